@@ -1,0 +1,109 @@
+#include "startup.h"
+
+#include "editor/editor_state.h"
+#include "editor/file_browser.h"
+#include "editor/glyph_editing.h"
+#include "editor/main_loop.h"
+#include "editor/palette_editor.h"
+#include "font/active_font.h"
+#include "font/builtin_font.h"
+#include "font/text_drawing.h"
+#include "input/mouse.h"
+#include "machine/pc.h"
+#include "platform/directory.h"
+#include "platform/files.h"
+#include "platform/keyboard.h"
+#include "platform/runtime.h"
+#include "screen/palette.h"
+#include "screen/pcx_picture.h"
+#include "screen/video_modes.h"
+
+EditorStateRecord EditorState;
+
+namespace {
+
+// A fresh run starts with every variable of every part zero (and the
+// initialised ones at their initial values), also when one process runs the
+// program more than once, as the test bench does.
+void ClearProgramVariables() {
+  ResetRuntimeVariables();
+  ResetKeyboardVariables();
+  ResetDirectoryVariables();
+  ResetVideoVariables();
+  ResetPaletteVariables();
+  ResetPcxVariables();
+  ResetMouseVariables();
+  ResetFontVariables();
+  EditorState = EditorStateRecord{};
+}
+
+void StartUp() {
+  ClearProgramVariables();
+
+  // A directory the program cannot create files in stops it here, still in text mode.
+  BindFile(EditorState.CreationFile, "GLYFO.TMP");
+  CreateFile(EditorState.CreationFile, 128);
+  CloseFile(EditorState.CreationFile);
+  CheckIoError();
+
+  StoreText(EditorState.CurrentFontFile, "                                ");
+  SetVideoMode(VideoModeTable[EditorModeIndex]);
+  ShowPcxPicture(EditorScreenPicture, EditorScreenPictureSize, 0, 0, 1);
+  const uint8_t* screen = ScreenWindow();
+  for (int r = 0; r < 5; ++r)
+    for (int c = 0; c < 5; ++c)
+      EditorState.SavedCheckMark[r * 5 + c] = screen[(118 + r) * 320 + 17 + c];
+
+  SelectMemoryFont(BuiltInFont);
+  EditorState.CurrentGlyph = 1;
+  StoreText(ActiveFont.Description, DefaultDescription);
+  DrawText(0, "R", 105, 159, 64, 55);
+  DrawText(0, "G", 105, 172, 64, 55);
+  DrawText(0, "B", 105, 185, 64, 55);
+  DrawText(1, ActiveFont.Description.View(), 128, 19, 64, 16);
+  ShowGlyphNumber();
+  BuildFileList();
+
+  MouseReset();
+  SetMouseRows(0, 197);
+  SetMouseColumns(2, 636);
+  MouseShow();
+  InstallTickHook();
+
+  EditorState.KnobX[Red] = EditorState.KnobX[Green] = EditorState.KnobX[Blue] = 15;
+  EditorState.FileListIndex = 1;
+  EditorState.SelectedColour = 0;
+  WorkGlyphs.fill(0);
+  ActiveFont.Mode = Colour;
+  RefreshColourPanel();
+}
+
+// Whatever way the program ends, the tick hook goes first, and graphics mode
+// with it: the exit button has done both already, a run-time stop has not.
+void LeaveCleanly() {
+  if (TickHookInstalled()) RemoveTickHook();
+  if (ScreenWidth != 0) SetVideoMode(VideoModeTable[TextModeIndex]);
+}
+
+}  // namespace
+
+void Shutdown() {
+  RemoveTickHook();
+  MouseHide();
+  SetVideoMode(VideoModeTable[TextModeIndex]);
+  EndProgram(0);
+}
+
+int RunGlyfo() {
+  try {
+    try {
+      StartUp();
+      RunMainLoop();
+    } catch (const CloseRequest&) {
+      Shutdown();  // a closed window ends the program as the exit button does
+    }
+  } catch (const ProgramEnd& end) {
+    LeaveCleanly();
+    return end.Code;
+  }
+}

@@ -1,0 +1,45 @@
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "platform/text.h"
+#include "screen/palette.h"
+
+// What a font is, the one active font that text drawing uses, the editor's
+// working glyphs, and the bracket that borrows the active font for interface text.
+
+constexpr int GlyphCount = 100;
+constexpr int LastGlyph = 99;
+
+// Glyph g, row r, column c is element g * 64 + r * 8 + c.
+using GlyphTable = std::array<uint8_t, GlyphCount * 64>;
+
+using FontMode = uint8_t;  // a byte from a file keeps any value it had
+constexpr FontMode Mono = 0;
+constexpr FontMode Colour = 1;
+
+using FontDescription = Text<22>;
+using FontPalette = ColourTable16;
+
+struct FontRecord {
+  Text<3> Magic;
+  FontDescription Description;
+  FontMode Mode = Mono;
+  GlyphTable Glyphs = {};
+  FontPalette Palette = {};
+};
+
+extern FontRecord ActiveFont;
+// The glyphs being edited. Owned by the editor, kept here because the
+// bracket below puts them back into the active font.
+extern GlyphTable WorkGlyphs;
+extern String DefaultDescription;
+extern const uint8_t GlyphCodeTable[GlyphCount];
+
+// The bracket's state, meaningful only between its two halves.
+extern FontMode SavedMode;
+extern FontDescription SavedDescription;
+
+void EnterInterfaceFont();
+void LeaveInterfaceFont();
+void ResetFontVariables();

@@ -1,0 +1,2 @@
+// placeholder: replaced by the SDL host work
+int main() { return 0; }

@@ -1,0 +1,16 @@
+#include "keyboard_buffer.h"
+
+bool PutKey(KeyboardBuffer& buffer, KeyStroke key) {
+  if (buffer.Count == KeyboardBuffer::Capacity) return false;
+  buffer.Keys[(buffer.Head + buffer.Count) % KeyboardBuffer::Capacity] = key;
+  ++buffer.Count;
+  return true;
+}
+
+bool TakeKey(KeyboardBuffer& buffer, KeyStroke& key) {
+  if (buffer.Count == 0) return false;
+  key = buffer.Keys[buffer.Head];
+  buffer.Head = (buffer.Head + 1) % KeyboardBuffer::Capacity;
+  --buffer.Count;
+  return true;
+}

@@ -1,0 +1,216 @@
+#include "machine.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+
+namespace {
+
+std::atomic<Machine*> Attached{nullptr};
+
+Machine& Pc() { return *Attached.load(); }
+
+// Called by the program thread whenever it is about to wait: the picture it
+// has drawn so far is complete, so this is the moment to show it.
+void PublishFrame(Machine& pc) {
+  std::lock_guard<std::mutex> hold(pc.Lock);
+  Frame& frame = pc.Published;
+  const VideoModeInfo& mode = pc.Video.Mode;
+  size_t size = static_cast<size_t>(mode.Width) * static_cast<size_t>(mode.Height);
+  bool same = frame.Mode == mode.Number && frame.RefreshOn == pc.Video.RefreshOn &&
+              frame.Pixels.size() == size &&
+              std::memcmp(frame.Pixels.data(), pc.Video.Memory.data(), size) == 0 &&
+              std::memcmp(frame.Palette, pc.Colours.Levels, sizeof frame.Palette) == 0;
+  if (same) return;
+  frame.Mode = mode.Number;
+  frame.Width = mode.Width;
+  frame.Height = mode.Height;
+  frame.RefreshOn = pc.Video.RefreshOn;
+  frame.Pixels.assign(pc.Video.Memory.begin(), pc.Video.Memory.begin() + static_cast<long>(size));
+  std::memcpy(frame.Palette, pc.Colours.Levels, sizeof frame.Palette);
+  ++frame.Version;
+}
+
+void RunProgram(Machine* pc, const std::function<int()>& entry) {
+  int code = 0;
+  try {
+    code = entry();
+  } catch (const CloseRequest&) {
+    code = 0;  // an entry that does not handle the close still ends cleanly
+  }
+  PublishFrame(*pc);
+  std::lock_guard<std::mutex> hold(pc->Lock);
+  pc->ProgramEnded = true;
+  pc->ProgramRunning = false;
+  pc->ExitCode = code;
+  pc->Changed.notify_all();
+}
+
+}  // namespace
+
+Machine::Machine() { ResetVectorTable(Vectors); }
+
+Machine::~Machine() {
+  if (ProgramThread.joinable()) {
+    RequestClose(*this);
+    ProgramThread.join();
+  }
+  Machine* self = this;
+  Attached.compare_exchange_strong(self, nullptr);
+}
+
+// ---- program side ----------------------------------------------------------
+
+Machine* CurrentMachine() { return Attached.load(); }
+
+void Int10h(Registers& regs) {
+  Machine& pc = Pc();
+  std::lock_guard<std::mutex> hold(pc.Lock);
+  VideoBiosCall(pc.Video, pc.Colours, regs);
+}
+
+void Int33h(Registers& regs) {
+  Machine& pc = Pc();
+  std::lock_guard<std::mutex> hold(pc.Lock);
+  MouseDriverCall(pc.Mouse, regs, pc.Video.Mode.Width, pc.Video.Mode.Height);
+}
+
+void Int16h(Registers& regs) {
+  if (HighByte(regs.AX) != 0) return;  // only "wait for a key" is offered
+  Machine& pc = Pc();
+  PublishFrame(pc);
+  std::unique_lock<std::mutex> hold(pc.Lock);
+  KeyStroke key{};
+  while (!TakeKey(pc.Keys, key)) {
+    if (pc.CloseRequested) throw CloseRequest{};
+    pc.WaitingForKey = true;
+    pc.Changed.notify_all();
+    pc.Changed.wait(hold, [&] { return pc.Keys.Count > 0 || pc.CloseRequested; });
+    pc.WaitingForKey = false;
+  }
+  regs.AX = MakeWord(key.Scan, key.Char);
+}
+
+void PortOut(uint16_t port, uint8_t value) {
+  Machine& pc = Pc();
+  std::lock_guard<std::mutex> hold(pc.Lock);
+  if (IsDacPort(port)) DacOut(pc.Colours, port, value);
+}
+
+uint8_t PortIn(uint16_t port) {
+  Machine& pc = Pc();
+  std::lock_guard<std::mutex> hold(pc.Lock);
+  return IsDacPort(port) ? DacIn(pc.Colours, port) : 0xFF;
+}
+
+uint8_t* ScreenWindow() {
+  Machine& pc = Pc();
+  std::lock_guard<std::mutex> hold(pc.Lock);
+  return pc.Video.Memory.data() + static_cast<size_t>(pc.Video.WindowBank) * WindowSize;
+}
+
+InterruptHandler ReadVectorTable(uint8_t vector) { return Pc().Vectors.Entries[vector].load(); }
+
+void WriteVectorTable(uint8_t vector, InterruptHandler handler) {
+  Pc().Vectors.Entries[vector].store(handler);
+}
+
+void WaitForTick() {
+  Machine& pc = Pc();
+  PublishFrame(pc);
+  std::unique_lock<std::mutex> hold(pc.Lock);
+  if (pc.CloseRequested) throw CloseRequest{};
+  pc.WaitStartTick = pc.Ticks;
+  pc.WaitingForTick = true;
+  pc.Changed.notify_all();
+  pc.Changed.wait(hold, [&] { return pc.Ticks != pc.WaitStartTick || pc.CloseRequested; });
+  pc.WaitingForTick = false;
+  if (pc.CloseRequested) throw CloseRequest{};
+}
+
+void WriteConsole(std::string_view text) {
+  Machine& pc = Pc();
+  std::lock_guard<std::mutex> hold(pc.Lock);
+  pc.Console.append(text);
+}
+
+// ---- host side -------------------------------------------------------------
+
+void AttachMachine(Machine* pc) { Attached.store(pc); }
+
+void StartProgram(Machine& pc, std::function<int()> entry) {
+  AttachMachine(&pc);
+  {
+    std::lock_guard<std::mutex> hold(pc.Lock);
+    pc.ProgramRunning = true;
+    pc.ProgramEnded = false;
+  }
+  pc.ProgramThread = std::thread(RunProgram, &pc, std::move(entry));
+}
+
+int JoinProgram(Machine& pc) {
+  if (pc.ProgramThread.joinable()) pc.ProgramThread.join();
+  std::lock_guard<std::mutex> hold(pc.Lock);
+  return pc.ExitCode;
+}
+
+void Tick(Machine& pc) {
+  // The handler runs here, on the tick source's thread, as an interrupt would
+  // run between two instructions of the program.
+  InterruptHandler handler = pc.Vectors.Entries[TimerTickVector].load();
+  handler();
+  std::lock_guard<std::mutex> hold(pc.Lock);
+  ++pc.Ticks;
+  pc.Changed.notify_all();
+}
+
+bool ProgramIdle(Machine& pc) {
+  if (!pc.ProgramRunning) return true;
+  if (pc.WaitingForTick && pc.Ticks == pc.WaitStartTick && !pc.CloseRequested) return true;
+  return pc.WaitingForKey && pc.Keys.Count == 0 && !pc.CloseRequested;
+}
+
+void WaitUntilIdle(Machine& pc) {
+  std::unique_lock<std::mutex> hold(pc.Lock);
+  pc.Changed.wait(hold, [&] { return ProgramIdle(pc); });
+}
+
+bool WaitUntilIdleFor(Machine& pc, int milliseconds) {
+  std::unique_lock<std::mutex> hold(pc.Lock);
+  return pc.Changed.wait_for(hold, std::chrono::milliseconds(milliseconds),
+                             [&] { return ProgramIdle(pc); });
+}
+
+void MoveMouseToPixel(Machine& pc, int x, int y) {
+  std::lock_guard<std::mutex> hold(pc.Lock);
+  MoveMouseTo(pc.Mouse, x * MouseUnitsPerPixel(pc.Video.Mode.Width), y);
+}
+
+void PressMouse(Machine& pc, uint16_t mask) {
+  std::lock_guard<std::mutex> hold(pc.Lock);
+  PressMouseButtons(pc.Mouse, mask);
+}
+
+void ReleaseMouse(Machine& pc, uint16_t mask) {
+  std::lock_guard<std::mutex> hold(pc.Lock);
+  ReleaseMouseButtons(pc.Mouse, mask);
+}
+
+void PushKey(Machine& pc, uint8_t character, uint8_t scan) {
+  std::lock_guard<std::mutex> hold(pc.Lock);
+  PutKey(pc.Keys, {character, scan});
+  pc.Changed.notify_all();
+}
+
+void RequestClose(Machine& pc) {
+  std::lock_guard<std::mutex> hold(pc.Lock);
+  pc.CloseRequested = true;
+  pc.Changed.notify_all();
+}
+
+bool CopyFrameIfNewer(Machine& pc, uint64_t version, Frame& out) {
+  std::lock_guard<std::mutex> hold(pc.Lock);
+  if (pc.Published.Version == version) return false;
+  out = pc.Published;
+  return true;
+}

@@ -1,0 +1,85 @@
+#pragma once
+#include <condition_variable>
+#include <functional>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "dac.h"
+#include "interrupt_vectors.h"
+#include "keyboard_buffer.h"
+#include "mouse_driver.h"
+#include "registers.h"
+#include "pc.h"
+#include "video_card.h"
+
+// The emulated PC the program runs on. It offers exactly the calls the
+// program makes (the program side below) and lets a host drive it (the host
+// side). One machine is attached at a time; the program reaches it through
+// the free functions, which is how a DOS program reaches its hardware.
+
+// A consistent copy of what the display shows, taken when the program goes
+// idle so that a host never reads half-drawn memory.
+struct Frame {
+  uint16_t Mode = 0x03;
+  int Width = 0;  // 0 in text mode
+  int Height = 0;
+  bool RefreshOn = true;
+  std::vector<uint8_t> Pixels;
+  uint8_t Palette[256][3] = {};
+  uint64_t Version = 0;
+};
+
+struct Machine {
+  VideoCard Video;
+  Dac Colours;
+  MouseDriver Mouse;
+  VectorTable Vectors;
+  KeyboardBuffer Keys;
+
+  std::mutex Lock;  // guards everything below and the devices above but video memory
+  std::condition_variable Changed;
+  uint64_t Ticks = 0;
+  uint64_t WaitStartTick = 0;
+  bool WaitingForTick = false;
+  bool WaitingForKey = false;
+  bool CloseRequested = false;
+  bool ProgramRunning = false;
+  bool ProgramEnded = false;
+  int ExitCode = 0;
+  std::string Console;  // what the program wrote to standard output
+  Frame Published;
+  std::thread ProgramThread;
+
+  Machine();
+  ~Machine();
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+};
+
+// The machine the program side of pc.h talks to.
+Machine* CurrentMachine();
+
+// ---- host side -------------------------------------------------------------
+
+void AttachMachine(Machine* pc);
+// Runs entry on a thread of its own; its result is the exit code.
+void StartProgram(Machine& pc, std::function<int()> entry);
+int JoinProgram(Machine& pc);
+// Runs the handler chain of vector 1Ch once, then lets the program see the tick.
+void Tick(Machine& pc);
+// Blocks until the program waits for a tick or a key, or has ended.
+void WaitUntilIdle(Machine& pc);
+// As WaitUntilIdle, for at most the given milliseconds; true when idle.
+bool WaitUntilIdleFor(Machine& pc, int milliseconds);
+bool ProgramIdle(Machine& pc);  // call with pc.Lock held
+void MoveMouseToPixel(Machine& pc, int x, int y);
+void PressMouse(Machine& pc, uint16_t mask);
+void ReleaseMouse(Machine& pc, uint16_t mask);
+void PushKey(Machine& pc, uint8_t character, uint8_t scan);
+void RequestClose(Machine& pc);
+// Copies the published frame when it is newer than version; true when it was.
+bool CopyFrameIfNewer(Machine& pc, uint64_t version, Frame& out);

@@ -1,0 +1,80 @@
+#include "mouse_driver.h"
+
+#include <algorithm>
+
+namespace {
+
+void ClampPosition(MouseDriver& mouse) {
+  mouse.X = std::clamp(mouse.X, mouse.MinX, mouse.MaxX);
+  mouse.Y = std::clamp(mouse.Y, mouse.MinY, mouse.MaxY);
+}
+
+void SetRange(int& low, int& high, uint16_t first, uint16_t second) {
+  // Real drivers accept the bounds in either order.
+  low = std::min<int>(first, second);
+  high = std::max<int>(first, second);
+}
+
+void Reset(MouseDriver& mouse, Registers& regs, int modeWidth, int modeHeight) {
+  int units = MouseUnitsPerPixel(modeWidth);
+  int width = modeWidth > 0 ? modeWidth * units : 640;
+  int height = modeHeight > 0 ? modeHeight : 200;
+  mouse = MouseDriver{};
+  mouse.MaxX = width - 1;
+  mouse.MaxY = height - 1;
+  mouse.X = width / 2;
+  mouse.Y = height / 2;
+  regs.AX = 0xFFFF;  // driver installed
+  regs.BX = 3;       // three buttons
+}
+
+}  // namespace
+
+int MouseUnitsPerPixel(int modeWidth) { return modeWidth == 320 ? 2 : 1; }
+
+void MouseDriverCall(MouseDriver& mouse, Registers& regs, int modeWidth, int modeHeight) {
+  switch (regs.AX) {
+    case 0:
+      Reset(mouse, regs, modeWidth, modeHeight);
+      break;
+    case 1:
+      if (mouse.ShowCount < 0) ++mouse.ShowCount;
+      break;
+    case 2:
+      --mouse.ShowCount;
+      break;
+    case 3:
+      regs.BX = mouse.Buttons | mouse.UnseenPresses;
+      regs.CX = static_cast<uint16_t>(mouse.X);
+      regs.DX = static_cast<uint16_t>(mouse.Y);
+      mouse.UnseenPresses = 0;
+      break;
+    case 7:
+      SetRange(mouse.MinX, mouse.MaxX, regs.CX, regs.DX);
+      ClampPosition(mouse);
+      break;
+    case 8:
+      SetRange(mouse.MinY, mouse.MaxY, regs.CX, regs.DX);
+      ClampPosition(mouse);
+      break;
+    default:
+      break;
+  }
+}
+
+void MoveMouseTo(MouseDriver& mouse, int x, int y) {
+  mouse.X = x;
+  mouse.Y = y;
+  ClampPosition(mouse);
+}
+
+void PressMouseButtons(MouseDriver& mouse, uint16_t mask) {
+  mouse.Buttons |= mask;
+  mouse.UnseenPresses |= mask;
+}
+
+void ReleaseMouseButtons(MouseDriver& mouse, uint16_t mask) {
+  mouse.Buttons &= static_cast<uint16_t>(~mask);
+}
+
+bool MousePointerShown(const MouseDriver& mouse) { return mouse.ShowCount == 0; }

@@ -1,0 +1,75 @@
+#include <cstring>
+
+#include "video_card.h"
+
+namespace {
+
+constexpr VideoModeInfo AdapterModes[] = {
+    {0x03, 0, 0},        {0x13, 320, 200},    {0x100, 640, 400},   {0x101, 640, 480},
+    {0x103, 800, 600},   {0x105, 1024, 768},  {0x107, 1280, 1024},
+};
+
+constexpr uint16_t VesaOk = 0x004F;
+constexpr uint16_t VesaFailed = 0x014F;
+
+void SetMode(VideoCard& card, Registers& regs) {
+  const VideoModeInfo* mode = FindVideoMode(regs.BX & 0x3FFF);
+  if (mode == nullptr) {
+    regs.AX = VesaFailed;
+    return;
+  }
+  card.Mode = *mode;
+  card.WindowBank = 0;
+  card.RefreshOn = true;
+  if ((regs.BX & 0x8000) == 0) std::memset(card.Memory.data(), 0, card.Memory.size());
+  regs.AX = VesaOk;
+}
+
+void WindowControl(VideoCard& card, Registers& regs) {
+  uint8_t function = HighByte(regs.BX);
+  uint8_t window = LowByte(regs.BX);
+  if (window != 0) {  // only window A exists
+    regs.AX = VesaFailed;
+  } else if (function == 0) {
+    if (regs.DX >= BankCount) {
+      regs.AX = VesaFailed;  // the window stays where it was, inside video memory
+      return;
+    }
+    card.WindowBank = regs.DX;
+    regs.AX = VesaOk;
+  } else if (function == 1) {
+    regs.DX = card.WindowBank;
+    regs.AX = VesaOk;
+  } else {
+    regs.AX = VesaFailed;
+  }
+}
+
+}  // namespace
+
+const VideoModeInfo* FindVideoMode(uint16_t number) {
+  for (const VideoModeInfo& mode : AdapterModes)
+    if (mode.Number == number) return &mode;
+  return nullptr;
+}
+
+void VideoBiosCall(VideoCard& card, Dac& dac, Registers& regs) {
+  Registers asked = regs;
+  if (regs.AX == 0x4F02) {
+    SetMode(card, regs);
+  } else if (regs.AX == 0x4F05) {
+    WindowControl(card, regs);
+  } else if (regs.AX == 0x1012) {
+    if (regs.EsDx != nullptr)
+      DacSetBlock(dac, LowByte(regs.BX), static_cast<const uint8_t*>(regs.EsDx),
+                  regs.CX > 256 ? 256 : regs.CX);  // one pass over the registers at most
+  } else if (HighByte(regs.AX) == 0x12 && LowByte(regs.BX) == 0x36) {
+    uint8_t setting = LowByte(regs.AX);
+    if (setting <= 1) {
+      card.RefreshOn = setting == 0;
+      regs.AX = MakeWord(0x12, 0x12);  // "function supported"
+    }
+  }
+  ++card.CallCount;
+  if (card.Log.size() < LogCap) card.Log.push_back({asked.AX, asked.BX, asked.CX, asked.DX, regs.AX});
+}

@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+#include "text.h"
+
+// The current host directory as DOS shows it: 8.3 names in capitals (code
+// page 437), a ~N alias for a host name that does not fit, DOS attributes.
+
+constexpr uint8_t ReadOnlyAttribute = 0x01;
+constexpr uint8_t HiddenAttribute = 0x02;
+constexpr uint8_t SystemAttribute = 0x04;
+constexpr uint8_t DirectoryAttribute = 0x10;
+constexpr uint8_t ArchiveAttribute = 0x20;
+
+// Joins a directory from GetCurrentDirectory and a listed name.
+constexpr char DirectorySeparator = '/';
+
+struct SearchEntry {
+  Text<12> Name;
+  uint8_t Attribute = 0;
+};
+
+// 0 after a search step that found an entry, else the DOS error code.
+extern uint16_t SearchError;
+
+void FindFirstEntry(std::string_view pattern, uint8_t mask, SearchEntry& entry);
+void FindNextEntry(SearchEntry& entry);
+// The host path of the current directory (drive 0: the current drive).
+String GetCurrentDirectory(uint8_t drive);
+// A listed directory name, "." and ".." included; failure sets PendingIoError.
+void ChangeDirectory(std::string_view name);
+void ResetDirectoryVariables();

@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+#include "text.h"
+
+// DOS file services over the host file system. Failures set PendingIoError
+// (runtime.h) to the DOS code: 2 file not found, 3 path not found, 4 too
+// many open files, 5 access denied, 100 short read, 101 short write, 103
+// file not open.
+struct FileHandle {
+  String Name;  // a whole host path fits, where DOS allowed 79 characters
+  bool Open = false;
+  uint16_t RecordSize = 0;
+  int SystemHandle = -1;
+};
+
+// Names the file; a handle that was open is abandoned, not closed.
+void BindFile(FileHandle& file, std::string_view name);
+// The existing file, for reading and writing, at position 0.
+void OpenFile(FileHandle& file, uint16_t recordSize);
+// A new empty file, or an existing one emptied.
+void CreateFile(FileHandle& file, uint16_t recordSize);
+void CloseFile(FileHandle& file);
+void ReadBlock(FileHandle& file, void* buffer, uint16_t records);
+void WriteBlock(FileHandle& file, const void* buffer, uint16_t records);
+uint32_t FileLength(FileHandle& file);

@@ -1,0 +1,39 @@
+#include "runtime.h"
+
+#include <string>
+
+#include "../machine/pc.h"
+
+uint16_t PendingIoError = 0;
+
+void SetIoError(uint16_t code) { PendingIoError = code; }
+
+uint16_t TakeIoError() {
+  uint16_t code = PendingIoError;
+  PendingIoError = 0;
+  return code;
+}
+
+namespace {
+
+// The code location is the source file and line of the failing check: the
+// nearest thing we have to the segment:offset a DOS run-time prints.
+std::string CodeLocation(const std::source_location& where) {
+  std::string file = where.file_name();
+  size_t slash = file.find_last_of('/');
+  if (slash != std::string::npos) file.erase(0, slash + 1);
+  return file + ":" + std::to_string(where.line());
+}
+
+}  // namespace
+
+void CheckIoError(std::source_location where) {
+  if (PendingIoError == 0) return;
+  int code = PendingIoError;
+  WriteConsole("Runtime error " + std::to_string(code) + " at " + CodeLocation(where) + ".\n");
+  EndProgram(code);
+}
+
+void EndProgram(int code) { throw ProgramEnd{code}; }
+
+void ResetRuntimeVariables() { PendingIoError = 0; }

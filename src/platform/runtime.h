@@ -1,0 +1,21 @@
+#pragma once
+#include <cstdint>
+#include <source_location>
+
+// The run-time's error bookkeeping and its ways out of the program.
+
+// Code of the last failed file operation, 0 when none.
+extern uint16_t PendingIoError;
+
+// Thrown by EndProgram and caught at the program's entry, so that ending the
+// program unwinds the program thread instead of leaving it mid-call.
+struct ProgramEnd {
+  int Code;
+};
+
+void SetIoError(uint16_t code);
+uint16_t TakeIoError();
+// A pending code stops the program with the run-time's message.
+void CheckIoError(std::source_location where = std::source_location::current());
+[[noreturn]] void EndProgram(int code);
+void ResetRuntimeVariables();

@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+// A length-prefixed text of at most Capacity 8-bit character codes. Storing
+// copies only what fits and leaves the positions behind the new length as
+// they were, so a fixed field keeps its old tail (descriptions rely on it).
+template <int Capacity>
+struct Text {
+  static_assert(Capacity > 0 && Capacity <= 255);
+  uint8_t Length = 0;
+  uint8_t Chars[Capacity] = {};
+
+  std::string_view View() const {
+    return {reinterpret_cast<const char*>(Chars), Length};
+  }
+};
+
+template <int Capacity>
+void StoreText(Text<Capacity>& target, std::string_view source) {
+  size_t count = source.size() < Capacity ? source.size() : Capacity;
+  std::memcpy(target.Chars, source.data(), count);
+  target.Length = static_cast<uint8_t>(count);
+}
+
+template <int Capacity, int SourceCapacity>
+void StoreText(Text<Capacity>& target, const Text<SourceCapacity>& source) {
+  StoreText(target, source.View());
+}
+
+template <int Capacity>
+Text<Capacity> MakeText(std::string_view source) {
+  Text<Capacity> text;
+  StoreText(text, source);
+  return text;
+}
+
+// Appends one character when there is room; false when the text is full.
+template <int Capacity>
+bool AppendChar(Text<Capacity>& target, uint8_t character) {
+  if (target.Length >= Capacity) return false;
+  target.Chars[target.Length++] = character;
+  return true;
+}
+
+using String = Text<255>;

@@ -1,0 +1,54 @@
+#include "video_modes.h"
+
+#include "../machine/pc.h"
+
+const VideoModeRecord VideoModeTable[7] = {
+    {0x03, 0, 0},       {0x13, 320, 200},    {0x100, 640, 400},  {0x101, 640, 480},
+    {0x103, 800, 600},  {0x105, 1024, 768},  {0x107, 1280, 1024},
+};
+
+int16_t CurrentBank = 0;
+int16_t ScreenWidth = 0;
+int16_t ScreenHeight = 0;
+
+bool SetVideoMode(VideoModeRecord mode) {
+  Registers regs;
+  regs.AX = 0x4F02;
+  regs.BX = mode.ModeNumber & 0x7FFF;  // bit 15 clear: the BIOS clears the display
+  Int10h(regs);
+  CurrentBank = 0;
+  ScreenWidth = mode.Width;
+  ScreenHeight = mode.Height;
+  return regs.AX == 0x004F;
+}
+
+bool SetBank(uint16_t bank) {
+  CurrentBank = static_cast<int16_t>(bank);
+  Registers regs;
+  regs.AX = 0x4F05;
+  regs.BX = 0;  // set the position of window A
+  regs.DX = bank;
+  Int10h(regs);
+  return regs.AX == 0x004F;
+}
+
+void PutPixel(int16_t x, int16_t y, uint8_t colour) {
+  int32_t offset = static_cast<int32_t>(y) * ScreenWidth + x;
+  uint32_t bank = static_cast<uint32_t>(offset) >> 16;
+  if (static_cast<int32_t>(bank) != static_cast<int32_t>(CurrentBank))
+    SetBank(static_cast<uint16_t>(bank));
+  ScreenWindow()[static_cast<uint32_t>(offset) & 0xFFFF] = colour;
+}
+
+void FillRect(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint8_t colour) {
+  // 32-bit counters, so a bound of FFFFh cannot wrap the loop round forever.
+  for (uint32_t y = y1; y <= y2; ++y)
+    for (uint32_t x = x1; x <= x2; ++x)
+      PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y), colour);
+}
+
+void ResetVideoVariables() {
+  CurrentBank = 0;
+  ScreenWidth = 0;
+  ScreenHeight = 0;
+}

@@ -1,0 +1,25 @@
+#pragma once
+#include <cstdint>
+
+// Video modes and pixel plotting through the banked A000h window.
+
+struct VideoModeRecord {
+  uint16_t ModeNumber;
+  int16_t Width;
+  int16_t Height;
+};
+
+extern const VideoModeRecord VideoModeTable[7];
+constexpr int TextModeIndex = 0;   // 03h, set at shut-down
+constexpr int EditorModeIndex = 1;  // 13h, 320 x 200 x 256
+
+// The bank the window shows and the size of the mode last set; 0 before the first switch.
+extern int16_t CurrentBank;
+extern int16_t ScreenWidth;
+extern int16_t ScreenHeight;
+
+bool SetVideoMode(VideoModeRecord mode);
+bool SetBank(uint16_t bank);
+void PutPixel(int16_t x, int16_t y, uint8_t colour);
+void FillRect(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint8_t colour);
+void ResetVideoVariables();
