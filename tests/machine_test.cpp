@@ -1,0 +1,124 @@
+// The emulated PC's own devices and its bench: BIOS calls, DAC ports, keys, waits.
+#include <gtest/gtest.h>
+
+#include "host/headless/headless_pc.h"
+#include "input/mouse.h"
+#include "machine/machine.h"
+#include "platform/keyboard.h"
+#include "screen/video_modes.h"
+
+namespace {
+
+TEST(VideoBios, UnknownCallsChangeNothing) {
+  Machine pc;
+  AttachMachine(&pc);
+  Registers mode;
+  mode.AX = 0x4F02;
+  mode.BX = 0x13;
+  Int10h(mode);
+  pc.Video.Memory[100] = 7;
+  pc.Colours.Levels[3][1] = 20;
+  const uint16_t calls[][2] = {{0x0000, 0x0003}, {0x4F01, 0}, {0x4F03, 0}, {0x1013, 0},
+                               {0x1200, 0x0010}, {0x4F05, 0x0001}, {0x4F05, 0x0200}};
+  for (const auto& call : calls) {
+    Registers regs;
+    regs.AX = call[0];
+    regs.BX = call[1];
+    Int10h(regs);
+  }
+  EXPECT_EQ(pc.Video.Mode.Number, 0x13);
+  EXPECT_EQ(pc.Video.Memory[100], 7);
+  EXPECT_EQ(pc.Colours.Levels[3][1], 20);
+  EXPECT_EQ(pc.Video.WindowBank, 0);
+  EXPECT_TRUE(pc.Video.RefreshOn);
+  AttachMachine(nullptr);
+}
+
+TEST(VideoBios, WindowRefusesBanksPastVideoMemory) {
+  Machine pc;
+  AttachMachine(&pc);
+  Registers regs;
+  regs.AX = 0x4F05;
+  regs.DX = BankCount - 1;
+  Int10h(regs);
+  EXPECT_EQ(regs.AX, 0x004F);
+  regs = {};
+  regs.AX = 0x4F05;
+  regs.DX = BankCount;
+  Int10h(regs);
+  EXPECT_NE(regs.AX, 0x004F);
+  EXPECT_EQ(pc.Video.WindowBank, BankCount - 1);
+  AttachMachine(nullptr);
+}
+
+TEST(DacPorts, IndexMovesOnAfterThreeLevelsAndLevelsKeepSixBits) {
+  Dac dac;
+  DacOut(dac, 0x3C8, 254);
+  for (int level : {1, 2, 3, 4, 5, 0xFF}) DacOut(dac, 0x3C9, static_cast<uint8_t>(level));
+  EXPECT_EQ(dac.Levels[254][2], 3);
+  EXPECT_EQ(dac.Levels[255][0], 4);
+  EXPECT_EQ(dac.Levels[255][2], 63);
+  DacOut(dac, 0x3C7, 255);
+  EXPECT_EQ(DacIn(dac, 0x3C9), 4);
+  EXPECT_EQ(DacIn(dac, 0x3C9), 5);
+  EXPECT_EQ(DacIn(dac, 0x3C9), 63);
+  EXPECT_EQ(DacIn(dac, 0x3C9), 0) << "the read index wrapped round to register 0";
+}
+
+TEST(Keyboard, KeysComeInTheOrderTypedAndExtendedKeysInTwoHalves) {
+  HeadlessPc pc([] {
+    std::string got;
+    for (int i = 0; i < 5; ++i) got += std::to_string(ReadKey()) + " ";
+    WriteConsole(got);
+    return 0;
+  });
+  PushKey(pc.Pc(), 'a', 0x1E);
+  PushKey(pc.Pc(), 0, 72);  // up arrow
+  pc.Start();
+  EXPECT_FALSE(pc.Ended()) << "waits for the keys not typed yet";
+  pc.Type("7\r");
+  EXPECT_TRUE(pc.Ended());
+  EXPECT_EQ(pc.Console(), "97 0 72 55 13 ");
+}
+
+TEST(Keyboard, AFullBufferDropsFurtherKeys) {
+  KeyboardBuffer buffer;
+  for (int i = 0; i < KeyboardBuffer::Capacity; ++i)
+    EXPECT_TRUE(PutKey(buffer, {static_cast<uint8_t>('a' + i % 26), 0}));
+  EXPECT_FALSE(PutKey(buffer, {'z', 0}));
+  KeyStroke key{};
+  ASSERT_TRUE(TakeKey(buffer, key));
+  EXPECT_EQ(key.Char, 'a');
+}
+
+TEST(Bench, TickReturnsOnceTheProgramWaitsAgain) {
+  // A program that counts the ticks it has seen; each bench tick is one more.
+  static int seen;
+  seen = 0;
+  HeadlessPc pc([] {
+    for (;;) {
+      WaitForTick();
+      ++seen;
+    }
+    return 0;
+  });
+  pc.Start();
+  EXPECT_EQ(seen, 0);
+  pc.Tick(3);
+  EXPECT_EQ(seen, 3);
+  pc.CloseWindow();
+  EXPECT_TRUE(pc.Ended());
+  EXPECT_EQ(pc.ExitCode(), 0);
+}
+
+TEST(Bench, ClosingEndsAProgramThatWaitsForAKey) {
+  HeadlessPc pc([] {
+    ReadKey();
+    return 5;
+  });
+  pc.Start();
+  pc.CloseWindow();
+  EXPECT_TRUE(pc.Ended());
+}
+
+}  // namespace

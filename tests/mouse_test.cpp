@@ -1,0 +1,133 @@
+// The mouse driver, PollMouse and the timer-tick hook.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "input/mouse.h"
+#include "machine/machine.h"
+#include "platform/vectors.h"
+#include "screen/video_modes.h"
+
+namespace {
+
+class MouseTest : public testing::Test {
+ protected:
+  MouseTest() {
+    AttachMachine(&pc);
+    ResetMouseVariables();
+    ResetVideoVariables();
+    SetVideoMode(VideoModeTable[EditorModeIndex]);
+    MouseReset();
+  }
+  ~MouseTest() override { AttachMachine(nullptr); }
+
+  Machine pc;
+};
+
+TEST_F(MouseTest, PollTurnsDriverUnitsIntoScreenPixels) {
+  struct Case {
+    int column, row;
+    int16_t x, y;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 0},     {1, 0, 0, 0},       {2, 0, 0, 0},   {3, 5, 0, 4},
+      {4, 1, 1, 0},     {639, 199, 318, 198}, {320, 100, 159, 99},
+  };
+  for (const Case& c : cases) {
+    MoveMouseTo(pc.Mouse, c.column, c.row);
+    PollMouse();
+    EXPECT_EQ(MouseState.X.load(), c.x) << "column " << c.column;
+    EXPECT_EQ(MouseState.Y.load(), c.y) << "row " << c.row;
+  }
+}
+
+TEST_F(MouseTest, RangesClampThePointer) {
+  SetMouseRows(0, 197);
+  SetMouseColumns(2, 636);
+  MoveMouseTo(pc.Mouse, 639, 199);
+  PollMouse();
+  EXPECT_EQ(MouseState.X.load(), 317);  // columns 318 and 319 are out of reach
+  EXPECT_EQ(MouseState.Y.load(), 196);
+  MoveMouseTo(pc.Mouse, 0, 0);
+  PollMouse();
+  EXPECT_EQ(MouseState.X.load(), 0);
+  SetMouseColumns(192, 32);  // bounds in either order
+  PollMouse();
+  EXPECT_EQ(MouseState.X.load(), 15);
+}
+
+TEST_F(MouseTest, HidesAndShowsNest) {
+  EXPECT_FALSE(MousePointerShown(pc.Mouse)) << "hidden after a reset";
+  MouseShow();
+  EXPECT_TRUE(MousePointerShown(pc.Mouse));
+  MouseShow();  // extra shows do not bank up
+  MouseHide();
+  EXPECT_FALSE(MousePointerShown(pc.Mouse));
+  MouseHide();
+  MouseShow();
+  EXPECT_FALSE(MousePointerShown(pc.Mouse)) << "a show after two hides leaves it hidden";
+  MouseShow();
+  EXPECT_TRUE(MousePointerShown(pc.Mouse));
+}
+
+TEST_F(MouseTest, APressShorterThanATickIsStillSeenOnce) {
+  PressMouseButtons(pc.Mouse, 1);
+  ReleaseMouseButtons(pc.Mouse, 1);
+  PollMouse();
+  EXPECT_EQ(MouseState.Buttons.load(), 1);
+  PollMouse();
+  EXPECT_EQ(MouseState.Buttons.load(), 0);
+  PressMouseButtons(pc.Mouse, 1 | 2);
+  PollMouse();
+  PollMouse();
+  EXPECT_EQ(MouseState.Buttons.load(), 3) << "a held press stays reported";
+}
+
+TEST_F(MouseTest, UnknownDriverFunctionsChangeNothing) {
+  MoveMouseTo(pc.Mouse, 100, 50);
+  MouseDriver before = pc.Mouse;
+  for (int function : {4, 5, 9, 0x21, 0xFFFF}) {
+    Registers regs;
+    regs.AX = static_cast<uint16_t>(function);
+    regs.CX = 7;
+    regs.DX = 9;
+    Int33h(regs);
+  }
+  EXPECT_EQ(pc.Mouse.X, before.X);
+  EXPECT_EQ(pc.Mouse.Y, before.Y);
+  EXPECT_EQ(pc.Mouse.MinX, before.MinX);
+  EXPECT_EQ(pc.Mouse.MaxY, before.MaxY);
+  EXPECT_EQ(pc.Mouse.ShowCount, before.ShowCount);
+}
+
+std::vector<int> Order;
+void RecordingTickHandler() { Order.push_back(1); }
+
+TEST_F(MouseTest, TickHookRunsTheOldHandlerFirstThenPolls) {
+  Order.clear();
+  SetInterruptVector(TimerTickVector, &RecordingTickHandler);
+  InstallTickHook();
+  EXPECT_EQ(SavedTickVector.load(), &RecordingTickHandler);
+  EXPECT_EQ(MouseState.Buttons.load(), 0) << "nothing before the first tick";
+  MoveMouseTo(pc.Mouse, 200, 80);
+  PressMouseButtons(pc.Mouse, 1);
+  Tick(pc);
+  EXPECT_EQ(Order.size(), 1u);
+  EXPECT_EQ(MouseState.X.load(), 99);
+  EXPECT_EQ(MouseState.Y.load(), 79);
+  EXPECT_EQ(MouseState.Buttons.load(), 1);
+  RemoveTickHook();
+  EXPECT_EQ(GetInterruptVector(TimerTickVector), &RecordingTickHandler);
+  MoveMouseTo(pc.Mouse, 0, 0);
+  Tick(pc);
+  EXPECT_EQ(Order.size(), 2u);
+  EXPECT_EQ(MouseState.X.load(), 99) << "no polling once the hook is out";
+}
+
+TEST_F(MouseTest, TheBiosTickHandlerIsInPlaceAtPowerOn) {
+  Tick(pc);
+  Tick(pc);
+  EXPECT_EQ(pc.Vectors.BiosTicks.load(), 2u);
+}
+
+}  // namespace
