@@ -1,0 +1,169 @@
+// The editor's start-up, its main loop's first steps and its ways out,
+// driven through the headless bench.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "editor/main_loop.h"
+#include "host/headless/headless_pc.h"
+#include "input/mouse.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Screen pixel that puts MouseState at (x, y): MouseState is one less than the pixel.
+void PointAt(HeadlessPc& pc, int x, int y) { pc.MoveTo(x + 1, y + 1); }
+
+bool PointerShown(HeadlessPc& pc) {
+  std::lock_guard<std::mutex> hold(pc.Pc().Lock);
+  return MousePointerShown(pc.Pc().Mouse);
+}
+
+bool ModeSwitched(HeadlessPc& pc) {
+  for (const BiosCall& call : pc.BiosLog())
+    if (call.AX == 0x4F02) return true;
+  return false;
+}
+
+TEST(StartUp, CreatesAnEmptyTemporaryFileEveryTime) {
+  HeadlessPc pc;
+  { std::ofstream(pc.PathOf("GLYFO.TMP")) << "left over from an earlier run"; }
+  pc.Start();
+  ASSERT_TRUE(fs::exists(pc.PathOf("GLYFO.TMP")));
+  EXPECT_EQ(fs::file_size(pc.PathOf("GLYFO.TMP")), 0u);
+  EXPECT_FALSE(pc.Ended());
+  EXPECT_EQ(pc.VideoMode(), 0x13);
+}
+
+TEST(StartUp, StopsInTextModeWhereNoFileCanBeCreated) {
+  // A directory in the way of the file, and a current directory that is gone.
+  for (bool removeDirectory : {false, true}) {
+    HeadlessPc pc;
+    if (removeDirectory) {
+      fs::create_directory(pc.PathOf("gone"));
+      ASSERT_EQ(chdir(pc.PathOf("gone").c_str()), 0);
+      fs::remove(pc.PathOf("gone"));
+    } else {
+      fs::create_directory(pc.PathOf("GLYFO.TMP"));
+    }
+    pc.Start();
+    ASSERT_TRUE(pc.Ended());
+    EXPECT_EQ(pc.ExitCode(), 103);
+    EXPECT_TRUE(pc.Console().starts_with("Runtime error 103 at ")) << pc.Console();
+    EXPECT_TRUE(pc.Console().ends_with(".\n")) << pc.Console();
+    EXPECT_FALSE(ModeSwitched(pc)) << "the screen changed before the stop";
+  }
+}
+
+TEST(StartUp, HandsOverToTheLoopWithTheHookInAndThePointerShown) {
+  HeadlessPc pc;
+  pc.Start();
+  EXPECT_TRUE(TickHookInstalled());
+  EXPECT_TRUE(PointerShown(pc));
+  PointAt(pc, 400, 400);  // confined to columns 2..636 and rows 0..197 of the driver
+  pc.Tick();
+  EXPECT_EQ(MouseState.X.load(), 317);
+  EXPECT_EQ(MouseState.Y.load(), 196);
+}
+
+TEST(ExitButton, EndsWithCodeZeroInTextModeWithTheHookRemoved) {
+  HeadlessPc pc;
+  pc.Start();
+  pc.Click(294, 5);
+  ASSERT_TRUE(pc.Ended());
+  EXPECT_EQ(pc.ExitCode(), 0);
+  EXPECT_EQ(pc.VideoMode(), 0x03);
+  EXPECT_FALSE(TickHookInstalled());
+  EXPECT_EQ(pc.Pc().Vectors.Entries[TimerTickVector].load(), &BiosTickHandler);
+  EXPECT_TRUE(fs::exists(pc.PathOf("GLYFO.TMP"))) << "the start-up file stays";
+}
+
+TEST(ExitButton, ReleasedOutsideItDoesNotEnd) {
+  HeadlessPc pc;
+  pc.Start();
+  PointAt(pc, 293, 3);
+  pc.Press(Button::Left);
+  pc.Tick(3);
+  EXPECT_TRUE(PointerShown(pc)) << "the exit button waits with the pointer shown";
+  PointAt(pc, 250, 3);
+  pc.Release();
+  pc.Tick(3);
+  EXPECT_FALSE(pc.Ended());
+  pc.Click(294, 5);  // and it still works afterwards
+  EXPECT_TRUE(pc.Ended());
+}
+
+TEST(MainLoop, OnlyTheLeftButtonAloneActs) {
+  for (int buttons : {2, 3, 4, 5}) {
+    HeadlessPc pc;
+    pc.Start();
+    pc.MoveTo(294, 5);
+    pc.Press(static_cast<uint16_t>(buttons));
+    pc.Tick(2);
+    pc.Release();
+    pc.Tick(2);
+    EXPECT_FALSE(pc.Ended()) << "buttons " << buttons;
+  }
+}
+
+TEST(MainLoop, TheLetterAButtonDoesNothing) {
+  HeadlessPc pc;
+  pc.Start();
+  std::vector<uint8_t> before = pc.Screen();
+  pc.MoveTo(264, 5);
+  pc.Press(Button::Left);
+  pc.Tick(2);
+  EXPECT_TRUE(PointerShown(pc));
+  pc.Release();
+  pc.Tick(2);
+  EXPECT_FALSE(pc.Ended());
+  EXPECT_EQ(pc.Screen(), before);
+}
+
+TEST(MainLoop, ControlsThatWaitForTheReleaseHideThePointerAtTheirExactBounds) {
+  // Regions 1-3, 5-7, 9 and 10 hide the pointer while the button is held,
+  // from the first to the last pixel of their bounds and not one beyond.
+  for (int index : {0, 1, 2, 4, 5, 6, 8, 9}) {
+    const HitRegion& region = HitRegions[index];
+    const int inside[][2] = {{region.XFrom, region.YFrom}, {region.XTo, region.YTo}};
+    const int outside[][2] = {{region.XTo + 1, region.YTo}, {region.XFrom, region.YFrom - 1}};
+    for (const auto& point : inside) {
+      HeadlessPc pc;
+      pc.Start();
+      PointAt(pc, point[0], point[1]);
+      pc.Press(Button::Left);
+      pc.Tick(2);
+      EXPECT_FALSE(PointerShown(pc)) << "region " << index + 1 << " at " << point[0] << "," << point[1];
+      pc.Release();
+      pc.Tick();
+      EXPECT_TRUE(PointerShown(pc)) << "region " << index + 1 << " after the release";
+    }
+    for (const auto& point : outside) {
+      HeadlessPc pc;
+      pc.Start();
+      PointAt(pc, point[0], point[1]);
+      pc.Press(Button::Left);
+      pc.Tick(2);
+      EXPECT_TRUE(PointerShown(pc)) << "region " << index + 1 << " reaches " << point[0] << "," << point[1];
+    }
+  }
+}
+
+TEST(Window, ClosingEndsTheProgramAsTheExitButtonDoes) {
+  HeadlessPc pc;
+  pc.Start();
+  PointAt(pc, 50, 160);  // in the middle of a slider drag
+  pc.Press(Button::Left);
+  pc.Tick(2);
+  pc.CloseWindow();
+  ASSERT_TRUE(pc.Ended());
+  EXPECT_EQ(pc.ExitCode(), 0);
+  EXPECT_EQ(pc.VideoMode(), 0x03);
+  EXPECT_FALSE(TickHookInstalled());
+}
+
+}  // namespace
