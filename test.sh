@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds Glyfo twice (plain, and with AddressSanitizer and UndefinedBehaviorSanitizer)
+# and runs every test: unit and whole-program tests on the headless bench in
+# both builds, the end-to-end tests of the real window under Xvfb in the plain one.
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+"$here/tools/install-deps" build-essential cmake libgtest-dev libsdl2-dev libx11-dev \
+  xvfb xdotool x11-utils imagemagick python3-pil
+jobs=$(nproc)
+
+cmake -S "$here" -B "$here/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$here/build/test" -j"$jobs"
+cmake -S "$here" -B "$here/build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DGLYFO_SANITIZE=ON -DGLYFO_SDL=OFF >/dev/null
+cmake --build "$here/build/sanitize" -j"$jobs"
+
+echo "== tests with AddressSanitizer and UndefinedBehaviorSanitizer"
+(cd "$here/build/sanitize" && ctest --output-on-failure -j"$jobs" --timeout 300)
+echo "== all tests"
+(cd "$here/build/test" && ctest --output-on-failure -j"$jobs" --timeout 300)
