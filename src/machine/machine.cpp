@@ -19,7 +19,7 @@ void PublishFrame(Machine& pc) {
   size_t size = static_cast<size_t>(mode.Width) * static_cast<size_t>(mode.Height);
   bool same = frame.Mode == mode.Number && frame.RefreshOn == pc.Video.RefreshOn &&
               frame.Pixels.size() == size &&
-              std::memcmp(frame.Pixels.data(), pc.Video.Memory.data(), size) == 0 &&
+              (size == 0 || std::memcmp(frame.Pixels.data(), pc.Video.Memory.data(), size) == 0) &&
               std::memcmp(frame.Palette, pc.Colours.Levels, sizeof frame.Palette) == 0;
   if (same) return;
   frame.Mode = mode.Number;
