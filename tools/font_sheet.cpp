@@ -93,7 +93,8 @@ int main(int argc, char** argv) {
     }
   }
   if (png) {
-    std::string command = "convert '" + ppm + "' '" + output + "'";
+    // No time stamps, so the same font always gives the same file.
+    std::string command = "convert '" + ppm + "' -strip -define png:exclude-chunks=date,time '" + output + "'";
     int status = std::system(command.c_str());
     std::remove(ppm.c_str());
     if (status != 0) {
