@@ -31,6 +31,17 @@ std::pair<int, int> InkedRows(int g) {
   return {top, bottom};
 }
 
+uint8_t BuiltInPixel(int g, int r, int c) { return BuiltInInk(g, r, c) ? 1 : 0; }
+
+template <typename PixelRule>
+GlyphTable ExpectedGlyphs(PixelRule pixel) {
+  GlyphTable table = {};
+  for (int g = 0; g <= LastGlyph; ++g)
+    for (int r = 0; r < 8; ++r)
+      for (int c = 0; c < 8; ++c) table[g * 64 + r * 8 + c] = pixel(g, r, c);
+  return table;
+}
+
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream bytes;
@@ -149,10 +160,7 @@ TEST(SelectMemoryFont, BuiltInFontGivesMonoGlyphsAndClearsTheRest) {
     EXPECT_EQ(ActiveFont.Glyphs[32 * 64 + c], rowZeroOfA[c]) << c;
     EXPECT_EQ(ActiveFont.Glyphs[32 * 64 + 7 * 8 + c], 0) << c;
   }
-  for (int g = 0; g <= LastGlyph; ++g)
-    for (int r = 0; r < 8; ++r)
-      for (int c = 0; c < 8; ++c)
-        ASSERT_EQ(ActiveFont.Glyphs[g * 64 + r * 8 + c], BuiltInInk(g, r, c) ? 1 : 0) << g << r << c;
+  EXPECT_TRUE(ActiveFont.Glyphs == ExpectedGlyphs(BuiltInPixel));
 }
 
 TEST(SelectMemoryFont, MonoImageLeavesDescriptionMagicPaletteAndRegisters) {
@@ -177,10 +185,7 @@ TEST(SelectMemoryFont, AnyModeButOneDecodesAsMonoAndIsKept) {
   image[25] = 2;
   SelectMemoryFont(image.data());
   EXPECT_EQ(ActiveFont.Mode, 2);
-  for (int g = 0; g <= LastGlyph; ++g)
-    for (int r = 0; r < 8; ++r)
-      for (int c = 0; c < 8; ++c)
-        ASSERT_EQ(ActiveFont.Glyphs[g * 64 + r * 8 + c], BuiltInInk(g, r, c) ? 1 : 0) << g << r << c;
+  EXPECT_TRUE(ActiveFont.Glyphs == ExpectedGlyphs(BuiltInPixel));
 }
 
 // Each record repeats the three rows that follow it; here the repeats lie, and
@@ -202,10 +207,7 @@ TEST(SelectMemoryFont, ColourImageTakesEachRowFromItsOwnRecord) {
 
   SelectMemoryFont(image.data());
   EXPECT_EQ(ActiveFont.Mode, Colour);
-  for (int g = 0; g <= LastGlyph; ++g)
-    for (int r = 0; r < 8; ++r)
-      for (int c = 0; c < 8; ++c)
-        ASSERT_EQ(ActiveFont.Glyphs[g * 64 + r * 8 + c], pixel(g, r, c)) << g << " " << r << " " << c;
+  EXPECT_TRUE(ActiveFont.Glyphs == ExpectedGlyphs(pixel));
   for (int i = 0; i < 48; ++i) EXPECT_EQ(ActiveFont.Palette[i], 63 - i) << i;
   EXPECT_EQ(ActiveFont.Description.View(), "kept");
 }

@@ -58,25 +58,18 @@ TEST(DrawText, EmptyTextPlotsNothing) {
   }
 }
 
-TEST(DrawText, OpaqueTextPlotsEveryCellAndTheSpaceInBackground) {
+// Opaque, every cell is plotted and the space all in background; transparent, only ink.
+TEST(DrawText, ASpaceBAt10And20) {
   FontBench bench;
   SelectMemoryFont(BuiltInFont);
-  DrawOn(bench, 1, "A B", 10, 20);
-  Picture expected = UntouchedScreen();
-  PaintCell(expected, 10, 20, BuiltInCell('A', true));
-  PaintCell(expected, 18, 20, BlankCell(true));
-  PaintCell(expected, 26, 20, BuiltInCell('B', true));
-  ExpectPicture(bench.Screen(), expected, "opaque-a-space-b");
-}
-
-TEST(DrawText, TransparentTextPlotsOnlyInk) {
-  FontBench bench;
-  SelectMemoryFont(BuiltInFont);
-  DrawOn(bench, 0, "A B", 10, 20);
-  Picture expected = UntouchedScreen();
-  PaintCell(expected, 10, 20, BuiltInCell('A', false));
-  PaintCell(expected, 26, 20, BuiltInCell('B', false));
-  ExpectPicture(bench.Screen(), expected, "transparent-a-space-b");
+  for (uint8_t opaque : {uint8_t{0}, uint8_t{1}}) {
+    DrawOn(bench, opaque, "A B", 10, 20);
+    Picture expected = UntouchedScreen();
+    PaintCell(expected, 10, 20, BuiltInCell('A', opaque));
+    PaintCell(expected, 18, 20, BlankCell(opaque));
+    PaintCell(expected, 26, 20, BuiltInCell('B', opaque));
+    ExpectPicture(bench.Screen(), expected, "a-space-b-" + std::to_string(opaque));
+  }
 }
 
 // Glyph "A" holds every value 0 to 15; how each is drawn depends on the mode
