@@ -1,11 +1,42 @@
 #include "active_font.h"
-// placeholder: replaced by the font issue
+
+#include "builtin_font.h"
+
+namespace {
+
+constexpr std::string_view StartDescription = "Created by Glyfo V5.0";
+
+constexpr std::array<uint8_t, GlyphCount> MakeGlyphCodes() {
+  std::array<uint8_t, GlyphCount> codes = {};
+  for (int g = 0; g <= LastGlyph; ++g) codes[g] = static_cast<uint8_t>(g + 33);
+  return codes;
+}
+
+}  // namespace
+
 FontRecord ActiveFont;
-GlyphTable WorkGlyphs;
-String DefaultDescription;
-const uint8_t GlyphCodeTable[GlyphCount] = {};
+GlyphTable WorkGlyphs = {};
+String DefaultDescription = MakeText<255>(StartDescription);
+const std::array<uint8_t, GlyphCount> GlyphCodeTable = MakeGlyphCodes();
 FontMode SavedMode = Mono;
 FontDescription SavedDescription;
-void EnterInterfaceFont() {}
-void LeaveInterfaceFont() {}
-void ResetFontVariables() {}
+
+void EnterInterfaceFont() {
+  SavedMode = ActiveFont.Mode;
+  StoreText(SavedDescription, ActiveFont.Description);
+  SelectMemoryFont(BuiltInFont);
+}
+
+void LeaveInterfaceFont() {
+  ActiveFont.Glyphs = WorkGlyphs;
+  ActiveFont.Mode = SavedMode;
+  StoreText(ActiveFont.Description, SavedDescription);
+}
+
+void ResetFontVariables() {
+  ActiveFont = FontRecord{};
+  WorkGlyphs.fill(0);
+  DefaultDescription = MakeText<255>(StartDescription);
+  SavedMode = Mono;
+  SavedDescription = FontDescription{};
+}

@@ -34,7 +34,8 @@ extern FontRecord ActiveFont;
 // bracket below puts them back into the active font.
 extern GlyphTable WorkGlyphs;
 extern String DefaultDescription;
-extern const uint8_t GlyphCodeTable[GlyphCount];
+// Entry g is the character code that shows glyph g: g + 33.
+extern const std::array<uint8_t, GlyphCount> GlyphCodeTable;
 
 // The bracket's state, meaningful only between its two halves.
 extern FontMode SavedMode;

@@ -1,0 +1,106 @@
+// Draws a picture of the built-in font with the program's own text drawing:
+// every glyph and some sample lines at 1x, as the editor shows them, and all
+// 100 glyphs enlarged 4x on their 8 x 8 cells.
+//   font_sheet docs/builtin-font.png   (a .ppm is written directly; a .png
+//                                       through ImageMagick's convert)
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "font/active_font.h"
+#include "font/builtin_font.h"
+#include "font/text_drawing.h"
+#include "machine/machine.h"
+#include "screen/palette.h"
+#include "screen/video_modes.h"
+
+namespace {
+
+constexpr uint8_t Black = 16, Panel = 55, Ink = 64, Cell = 20, Paper = 21;
+
+struct Picture {
+  int Width, Height;
+  std::vector<uint8_t> Rgb;
+  void Put(int x, int y, const uint8_t* level) {
+    for (int i = 0; i < 3; ++i) Rgb[(y * Width + x) * 3 + i] = static_cast<uint8_t>(level[i] * 255 / 63);
+  }
+};
+
+std::string AllGlyphs(int first, int count) {
+  std::string text;
+  for (int g = first; g < first + count; ++g) text += static_cast<char>(GlyphCodeTable[g]);
+  return text;
+}
+
+// The screen region (x, y, w, h) into the picture at (px, py), each pixel scale x scale.
+void CopyScreen(Machine& pc, Picture& picture, int x, int y, int w, int h, int px, int py, int scale) {
+  for (int r = 0; r < h * scale; ++r)
+    for (int c = 0; c < w * scale; ++c) {
+      uint8_t index = pc.Video.Memory[(y + r / scale) * 320 + x + c / scale];
+      picture.Put(px + c, py + r, pc.Colours.Levels[index]);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string output = argc > 1 ? argv[1] : "docs/builtin-font.png";
+  Machine pc;
+  AttachMachine(&pc);
+  SetVideoMode(VideoModeTable[EditorModeIndex]);
+  SetDacColour(Black, 0, 0, 0);
+  SetDacColour(Panel, 0, 0, 40);
+  SetDacColour(Ink, 63, 63, 63);
+  SetDacColour(Cell, 14, 14, 14);
+  SetDacColour(Paper, 48, 48, 48);
+  SelectMemoryFont(BuiltInFont);
+
+  // 1x: the glyphs in rows of 20 on the black fields, sample lines on the panel.
+  FillRect(0, 0, 319, 95, Black);
+  for (int line = 0; line < 5; ++line)
+    DrawText(1, AllGlyphs(line * 20, 20), 8, static_cast<int16_t>(4 + line * 10), Ink, Black);
+  FillRect(0, 56, 319, 95, Panel);
+  DrawText(1, "The quick brown fox jumps over the lazy", 4, 60, Ink, Panel);
+  DrawText(1, "dog! PACK MY BOX WITH FIVE DOZEN JUGS?", 4, 70, Ink, Panel);
+  DrawText(1, "Created by Glyfo V5.0 ", 4, 82, Ink, Black);
+  DrawText(1, "FONTS.GLY   ", 196, 82, Ink, Black);
+
+  // For the enlargement: each glyph opaque on a grey cell, black between cells.
+  FillRect(0, 100, 319, 199, Paper);
+  for (int g = 0; g <= LastGlyph; ++g)
+    DrawText(1, AllGlyphs(g, 1), static_cast<int16_t>(1 + (g % 10) * 10),
+             static_cast<int16_t>(101 + (g / 10) * 10), Ink, Cell);
+
+  constexpr int Margin = 8;
+  constexpr int Scale = 4;
+  Picture picture{Margin * 2 + 100 * Scale, Margin * 3 + 96 + 100 * Scale, {}};
+  picture.Rgb.assign(static_cast<size_t>(picture.Width * picture.Height * 3), 255);
+  CopyScreen(pc, picture, 0, 0, 320, 96, Margin + (100 * Scale - 320) / 2, Margin, 1);
+  CopyScreen(pc, picture, 0, 100, 100, 100, Margin, Margin * 2 + 96, Scale);
+  AttachMachine(nullptr);
+
+  bool png = output.size() > 4 && output.substr(output.size() - 4) == ".png";
+  std::string ppm = png ? output + ".ppm" : output;
+  {
+    std::ofstream out(ppm, std::ios::binary | std::ios::trunc);
+    out << "P6\n" << picture.Width << " " << picture.Height << "\n255\n";
+    out.write(reinterpret_cast<const char*>(picture.Rgb.data()), static_cast<std::streamsize>(picture.Rgb.size()));
+    if (!out) {
+      std::cerr << ppm << ": cannot write\n";
+      return 1;
+    }
+  }
+  if (png) {
+    // No time stamps, so the same font always gives the same file.
+    std::string command = "convert '" + ppm + "' -strip -define png:exclude-chunks=date,time '" + output + "'";
+    int status = std::system(command.c_str());
+    std::remove(ppm.c_str());
+    if (status != 0) {
+      std::cerr << "convert failed; is ImageMagick installed?\n";
+      return 1;
+    }
+  }
+  return 0;
+}
