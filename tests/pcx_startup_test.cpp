@@ -69,3 +69,31 @@ TEST(PcxStartup, SavesTheCheckMarkFromThePicture) {
 }
 
 }  // namespace
+
+namespace {
+
+// The screen dump shows the start-up screen through the registers; its PNG
+// and its PPM are the same picture.
+TEST(PcxStartup, DumpScreenWritesTheStartUpScreen) {
+  Bytes screen, palette8;
+  {
+    HeadlessPc pc;
+    pc.Start();
+    screen = pc.Screen();
+    palette8 = DacPalette8(pc.Pc());
+  }
+  std::string ppm = OutputPath("dump.ppm"), png = OutputPath("dump.png");
+  std::string tool = std::string(GLYFO_BINARY_DIR) + "/dump_screen ";
+  ASSERT_EQ(std::system((tool + ppm).c_str()), 0);
+  ASSERT_EQ(std::system((tool + png).c_str()), 0);
+  std::string header = "P6\n320 200\n255\n";
+  Bytes expected(header.begin(), header.end());
+  for (uint8_t index : screen) expected.insert(expected.end(), &palette8[index * 3], &palette8[index * 3 + 3]);
+  EXPECT_EQ(ReadBytes(ppm), expected);
+  if (!HaveImageMagick()) GTEST_SKIP() << "the PNG is not read back: ImageMagick's convert is not installed";
+  std::string readBack = OutputPath("dump.png.ppm");
+  ASSERT_TRUE(ShellSucceeds("convert '" + png + "' '" + readBack + "'"));
+  EXPECT_EQ(ReadBytes(readBack), expected);
+}
+
+}  // namespace

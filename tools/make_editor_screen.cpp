@@ -219,9 +219,9 @@ struct MarkedImage {
 
 const MarkedImage Icons[] = {
     {"letter A", 262, 3, "a35 b49",
-     {"..aab.",
-      ".ab.ab",
-      ".ab.ab",
+     {"..aa..",
+      ".ab.a.",
+      ".a..ab",
       ".aaaab",
       ".ab.ab",
       ".ab.ab"}},
