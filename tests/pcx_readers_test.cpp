@@ -52,10 +52,11 @@ with open(sys.argv[2], "wb") as out:
     out.write(bytes(im.getdata()))
 )";
 
-Decoded PilIndices(const std::string& python, const std::string& pcx) {
-  std::string script = pcx + ".py";  // one each, so that tests may run side by side
+// name keeps the files of tests that run side by side apart.
+Decoded PilIndices(const std::string& python, const std::string& pcx, const std::string& name) {
+  std::string script = OutputPath(name + ".pil.py");
   WriteBytes(script, Bytes(PilScript, PilScript + std::char_traits<char>::length(PilScript)));
-  std::string out = pcx + ".pil";
+  std::string out = OutputPath(name + ".pil");
   std::filesystem::remove(out);
   EXPECT_TRUE(ShellSucceeds(python + " '" + script + "' '" + pcx + "' '" + out + "'")) << pcx;
   Bytes file = ReadBytes(out);
@@ -132,7 +133,7 @@ TEST(PcxReaders, PilReadsTheEditorScreenAsWeShowIt) {
   if (python.empty()) GTEST_SKIP() << "no python3 with PIL (Debian's python3-pil) is installed";
   Bytes file = ReadBytes(AssetPath());
   ExpectSameAsPil(ShowAtOrigin(file, 320, 200), Bytes(file.end() - 768, file.end()),
-                  PilIndices(python, AssetPath()), 320, 200);
+                  PilIndices(python, AssetPath(), "editor_screen"), 320, 200);
 }
 
 struct ForeignPicture {
@@ -171,7 +172,7 @@ TEST(PcxReaders, PicturesImageMagickWroteDecodeAsItDecodesThem) {
     Bytes palette8(file.end() - 768, file.end());
     Shown shown = ShowAtOrigin(file, picture.Width, picture.Height);
     ExpectSameAsImageMagick(shown, palette8, ImageMagickColours(path), picture.Width, picture.Height);
-    if (!python.empty()) ExpectSameAsPil(shown, palette8, PilIndices(python, path), picture.Width, picture.Height);
+    if (!python.empty()) ExpectSameAsPil(shown, palette8, PilIndices(python, path, picture.Name), picture.Width, picture.Height);
   }
   if (python.empty()) GTEST_SKIP() << "indices not compared: no python3 with PIL is installed";
 }
