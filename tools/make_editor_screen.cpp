@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -291,14 +293,15 @@ struct Caption {
   std::string_view Name;
   int X, Y;  // top left of the first letter
   std::string_view Text;
+  std::span<const Letter> Letters;
   int Height;
 };
 
 constexpr int LetterAdvance = 7;  // 6 pixels and a gap
 
-constexpr Caption Captions[] = {
-    {"title", 2, 2, "GLYFO EDITOR", 8},           // x 2 to 84 of 2 to 101
-    {"check box label", 25, 117, "COLOUR FONT", 7},  // x 25 to 100
+const Caption Captions[] = {
+    {"title", 2, 2, "GLYFO EDITOR", TitleLetters, 8},                // x 2 to 84 of 2 to 101
+    {"check box label", 25, 117, "COLOUR FONT", LabelLetters, 7},  // x 25 to 100
 };
 
 // ---- drawing ------------------------------------------------------------------
@@ -308,7 +311,7 @@ using Picture = std::vector<uint8_t>;
 void Plot(Picture& picture, int x, int y, uint8_t entry) {
   if (x < 0 || x >= Width || y < 0 || y >= Height) {
     std::fprintf(stderr, "make_editor_screen: pixel (%d, %d) is off the screen\n", x, y);
-    throw 1;
+    std::exit(1);
   }
   picture[static_cast<size_t>(y * Width + x)] = entry;
 }
@@ -376,7 +379,7 @@ uint8_t EntryOfMark(std::string_view legend, char mark, std::string_view name) {
   }
   std::fprintf(stderr, "make_editor_screen: mark '%c' of %.*s is not in its legend\n", mark,
                static_cast<int>(name.size()), name.data());
-  throw 1;
+  std::exit(1);
 }
 
 template <size_t N>
@@ -390,18 +393,17 @@ void DrawMarks(Picture& picture, int x, int y, std::string_view legend,
 
 constexpr std::string_view LetterLegend = "#64 +48";
 
-template <size_t N>
-void DrawCaption(Picture& picture, const Caption& caption, const Letter (&letters)[N]) {
+void DrawCaption(Picture& picture, const Caption& caption) {
   int x = caption.X;
   for (char character : caption.Text) {
     if (character != ' ') {
       const Letter* found = nullptr;
-      for (const Letter& letter : letters)
+      for (const Letter& letter : caption.Letters)
         if (letter.Character == character) found = &letter;
       if (found == nullptr) {
         std::fprintf(stderr, "make_editor_screen: no letter %c for the %.*s\n", character,
                      static_cast<int>(caption.Name.size()), caption.Name.data());
-        throw 1;
+        std::exit(1);
       }
       DrawMarks(picture, x, caption.Y, LetterLegend, found->Rows, static_cast<size_t>(caption.Height),
                 caption.Name);
@@ -418,8 +420,7 @@ Picture DrawEditorScreen() {
   for (const PlacedImage& placed : PlacedImages) DrawImage(picture, placed);
   for (const MarkedImage& icon : Icons)
     DrawMarks(picture, icon.X, icon.Y, icon.Legend, icon.Rows, icon.Rows.size(), icon.Name);
-  DrawCaption(picture, Captions[0], TitleLetters);
-  DrawCaption(picture, Captions[1], LabelLetters);
+  for (const Caption& caption : Captions) DrawCaption(picture, caption);
   return picture;
 }
 
@@ -475,12 +476,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: make_editor_screen OUTPUT.pcx\n");
     return 2;
   }
-  std::vector<uint8_t> file;
-  try {
-    file = EncodePcx(DrawEditorScreen(), MakePalette());
-  } catch (int) {
-    return 1;
-  }
+  std::vector<uint8_t> file = EncodePcx(DrawEditorScreen(), MakePalette());
   std::FILE* out = std::fopen(argv[1], "wb");
   if (out == nullptr || std::fwrite(file.data(), 1, file.size(), out) != file.size() ||
       std::fclose(out) != 0) {
