@@ -1,0 +1,99 @@
+// Start-up shows the editor screen picture with its palette and saves the
+// check mark from it.
+
+#include "editor/editor_state.h"
+#include "host/headless/headless_pc.h"
+#include <cstring>
+
+#include "pcx_test_support.h"
+
+namespace {
+
+struct Area {
+  int X1, Y1, X2, Y2;
+};
+
+// Where start-up draws text over the picture: the slider labels and values,
+// the description, the glyph number and its character, the name field and
+// the list.
+const Area TextAreas[] = {
+    {105, 159, 112, 166}, {105, 172, 112, 179}, {105, 185, 112, 192},
+    {115, 159, 130, 166}, {115, 172, 130, 179}, {115, 185, 130, 192},
+    {127, 18, 313, 27},   {5, 15, 39, 22},      {186, 79, 307, 88},
+    {186, 93, 307, 192},
+};
+
+Bytes OutsideTextAreas() {
+  Bytes mask(ScreenPixels, 1);
+  for (const Area& a : TextAreas)
+    for (int y = a.Y1; y <= a.Y2; ++y)
+      for (int x = a.X1; x <= a.X2; ++x) mask[y * 320 + x] = 0;
+  return mask;
+}
+
+struct PictureShown {
+  Bytes Screen;
+  Bytes Palette8;
+  uint8_t Levels[256][3];
+};
+
+PictureShown ShowAsset() {
+  LibraryPc bench;
+  ShowPcxPicture(EditorScreenPicture, EditorScreenPictureSize, 0, 0, 1);
+  PictureShown shown{bench.Screen(), DacPalette8(bench.Pc), {}};
+  std::memcpy(shown.Levels, bench.Pc.Colours.Levels, sizeof shown.Levels);
+  return shown;
+}
+
+TEST(PcxStartup, ShowsTheEditorScreenPictureAndItsPalette) {
+  PictureShown expected = ShowAsset();
+  HeadlessPc pc;
+  pc.Start();
+  ASSERT_FALSE(pc.Ended()) << pc.Console();
+  ExpectSamePicture(pc.Screen(), expected.Screen, "startup-screen", expected.Palette8, OutsideTextAreas());
+  for (int i = 0; i < 256; ++i)
+    EXPECT_EQ(pc.Dac(i), (DacLevels{expected.Levels[i][0], expected.Levels[i][1], expected.Levels[i][2]}))
+        << "register " << i;
+  EXPECT_EQ(pc.Dac(255), (DacLevels{0, 0, 0})) << "register 255 keeps its power-on value";
+}
+
+TEST(PcxStartup, SavesTheCheckMarkFromThePicture) {
+  const uint8_t checkMark[25] = {16, 16, 16, 88, 64, 16, 16, 88, 64, 88, 88, 16, 64,
+                                 88, 16, 64, 80, 68, 16, 16, 88, 64, 88, 16, 16};
+  HeadlessPc pc;
+  pc.Start();
+  for (int i = 0; i < 25; ++i) {
+    EXPECT_EQ(EditorState.SavedCheckMark[i], checkMark[i]) << "row " << i / 5 << " column " << i % 5;
+    EXPECT_EQ(pc.Pixel(17 + i % 5, 118 + i / 5), checkMark[i]);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The screen dump shows the start-up screen through the registers; its PNG
+// and its PPM are the same picture.
+TEST(PcxStartup, DumpScreenWritesTheStartUpScreen) {
+  Bytes screen, palette8;
+  {
+    HeadlessPc pc;
+    pc.Start();
+    screen = pc.Screen();
+    palette8 = DacPalette8(pc.Pc());
+  }
+  std::string ppm = OutputPath("dump.ppm"), png = OutputPath("dump.png");
+  std::string tool = std::string(GLYFO_BINARY_DIR) + "/dump_screen ";
+  ASSERT_EQ(std::system((tool + ppm).c_str()), 0);
+  ASSERT_EQ(std::system((tool + png).c_str()), 0);
+  std::string header = "P6\n320 200\n255\n";
+  Bytes expected(header.begin(), header.end());
+  for (uint8_t index : screen) expected.insert(expected.end(), &palette8[index * 3], &palette8[index * 3 + 3]);
+  EXPECT_EQ(ReadBytes(ppm), expected);
+  if (!HaveImageMagick()) GTEST_SKIP() << "the PNG is not read back: ImageMagick's convert is not installed";
+  std::string readBack = OutputPath("dump.png.ppm");
+  ASSERT_TRUE(ShellSucceeds("convert '" + png + "' '" + readBack + "'"));
+  EXPECT_EQ(ReadBytes(readBack), expected);
+}
+
+}  // namespace
