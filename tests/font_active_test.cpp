@@ -39,7 +39,7 @@ TEST(FontDescription, ShorterTextKeepsThePositionsBehindIt) {
 }
 
 TEST(InterfaceFontBracket, InsideItTheBuiltInFontDrawsTheEditedDescription) {
-  FontBench bench;
+  LibraryPc bench;
   MakeEditedFont();
   FontRecord edited = ActiveFont;
   EnterInterfaceFont();
@@ -51,7 +51,7 @@ TEST(InterfaceFontBracket, InsideItTheBuiltInFontDrawsTheEditedDescription) {
 }
 
 TEST(InterfaceFontBracket, LeavesTheEditedFontExactlyAsItWas) {
-  FontBench bench;
+  LibraryPc bench;
   MakeEditedFont();
   FontRecord edited = ActiveFont;
   EnterInterfaceFont();
@@ -61,7 +61,7 @@ TEST(InterfaceFontBracket, LeavesTheEditedFontExactlyAsItWas) {
 }
 
 TEST(InterfaceFontBracket, EndsWithTheWorkGlyphs) {
-  FontBench bench;
+  LibraryPc bench;
   MakeEditedFont();
   ActiveFont.Glyphs.fill(7);  // glyphs that were only in the active font
   FontRecord expected = ActiveFont;
@@ -72,7 +72,7 @@ TEST(InterfaceFontBracket, EndsWithTheWorkGlyphs) {
 }
 
 TEST(FontVariables, ResetPutsEveryVariableBackToItsStart) {
-  FontBench bench;
+  LibraryPc bench;
   MakeEditedFont();
   StoreText(DefaultDescription, "A loaded font's words.");
   EnterInterfaceFont();

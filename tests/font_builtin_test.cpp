@@ -150,7 +150,7 @@ TEST(BuiltInFont, GeneratorRejectsBrokenDrawings) {
 }
 
 TEST(SelectMemoryFont, BuiltInFontGivesMonoGlyphsAndClearsTheRest) {
-  FontBench bench;
+  LibraryPc bench;
   ActiveFont.Glyphs.fill(9);  // ink everywhere from a previous font
   ActiveFont.Mode = Colour;
   SelectMemoryFont(BuiltInFont);
@@ -164,7 +164,7 @@ TEST(SelectMemoryFont, BuiltInFontGivesMonoGlyphsAndClearsTheRest) {
 }
 
 TEST(SelectMemoryFont, MonoImageLeavesDescriptionMagicPaletteAndRegisters) {
-  FontBench bench;
+  LibraryPc bench;
   StoreText(ActiveFont.Magic, "FNT");
   StoreText(ActiveFont.Description, "Edited font, 22 chars.");
   for (size_t i = 0; i < ActiveFont.Palette.size(); ++i) ActiveFont.Palette[i] = static_cast<uint8_t>(i);
@@ -180,7 +180,7 @@ TEST(SelectMemoryFont, MonoImageLeavesDescriptionMagicPaletteAndRegisters) {
 }
 
 TEST(SelectMemoryFont, AnyModeButOneDecodesAsMonoAndIsKept) {
-  FontBench bench;
+  LibraryPc bench;
   std::vector<uint8_t> image(BuiltInFont, BuiltInFont + BuiltInFontSize);
   image[25] = 2;
   SelectMemoryFont(image.data());
@@ -191,7 +191,7 @@ TEST(SelectMemoryFont, AnyModeButOneDecodesAsMonoAndIsKept) {
 // Each record repeats the three rows that follow it; here the repeats lie, and
 // every row must come from its own record all the same.
 TEST(SelectMemoryFont, ColourImageTakesEachRowFromItsOwnRecord) {
-  FontBench bench;
+  LibraryPc bench;
   auto pixel = [](int g, int r, int c) { return static_cast<uint8_t>((g * 7 + r * 3 + c) % 16); };
   std::vector<uint8_t> image(12874, 0);
   image[25] = Colour;

@@ -42,7 +42,7 @@ CellRule BlankCell(bool opaque) {
   };
 }
 
-void DrawOn(FontBench& bench, uint8_t opaque, std::string_view text, int16_t x, int16_t y) {
+void DrawOn(LibraryPc& bench, uint8_t opaque, std::string_view text, int16_t x, int16_t y) {
   bench.Fill(Untouched);
   DrawText(opaque, text, x, y, Fg, Bg);
 }
@@ -50,17 +50,17 @@ void DrawOn(FontBench& bench, uint8_t opaque, std::string_view text, int16_t x, 
 }  // namespace
 
 TEST(DrawText, EmptyTextPlotsNothing) {
-  FontBench bench;
+  LibraryPc bench;
   SelectMemoryFont(BuiltInFont);
   for (uint8_t opaque : {uint8_t{0}, uint8_t{7}}) {  // any flag but 0 is opaque
     DrawOn(bench, opaque, "", 10, 20);
-    ExpectPicture(bench.Screen(), UntouchedScreen(), "empty-text-" + std::to_string(opaque));
+    ExpectSamePicture(bench.Screen(), UntouchedScreen(), "empty-text-" + std::to_string(opaque));
   }
 }
 
 // Opaque, every cell is plotted and the space all in background; transparent, only ink.
 TEST(DrawText, ASpaceBAt10And20) {
-  FontBench bench;
+  LibraryPc bench;
   SelectMemoryFont(BuiltInFont);
   for (uint8_t opaque : {uint8_t{0}, uint8_t{1}}) {
     DrawOn(bench, opaque, "A B", 10, 20);
@@ -68,7 +68,7 @@ TEST(DrawText, ASpaceBAt10And20) {
     PaintCell(expected, 10, 20, BuiltInCell('A', opaque));
     PaintCell(expected, 18, 20, BlankCell(opaque));
     PaintCell(expected, 26, 20, BuiltInCell('B', opaque));
-    ExpectPicture(bench.Screen(), expected, "a-space-b-" + std::to_string(opaque));
+    ExpectSamePicture(bench.Screen(), expected, "a-space-b-" + std::to_string(opaque));
   }
 }
 
@@ -96,19 +96,19 @@ TEST(DrawText, PixelValuesByModeAndOpacity) {
       {2, 0, [](uint8_t v) -> std::optional<uint8_t> { return v; }, "mode2-transparent"},
   };
   for (const Case& test : cases) {
-    FontBench bench;
+    LibraryPc bench;
     ActiveFont.Mode = test.Mode;
     for (int r = 0; r < 8; ++r)
       for (int c = 0; c < 8; ++c) ActiveFont.Glyphs[32 * 64 + r * 8 + c] = value(r, c);
     DrawOn(bench, test.Opaque, "A", 100, 50);
     Picture expected = UntouchedScreen();
     PaintCell(expected, 100, 50, [&](int r, int c) { return test.Shows(value(r, c)); });
-    ExpectPicture(bench.Screen(), expected, test.Name);
+    ExpectSamePicture(bench.Screen(), expected, test.Name);
   }
 }
 
 TEST(DrawText, CodesOutsideTheFontAreBlankCellsAndCodes127To132AreGlyphs) {
-  FontBench bench;
+  LibraryPc bench;
   for (int g = 94; g <= LastGlyph; ++g) ActiveFont.Glyphs[g * 64 + (g - 94) * 9] = 1;  // one dot each
   const std::string text = {'\x00', ' ', '\x7f', '\x80', '\x81', '\x82', '\x83', '\x84', '\x85', '\xff'};
   for (uint8_t opaque : {uint8_t{0}, uint8_t{7}}) {  // any flag but 0 is opaque
@@ -123,13 +123,13 @@ TEST(DrawText, CodesOutsideTheFontAreBlankCellsAndCodes127To132AreGlyphs) {
         return std::nullopt;
       });
     }
-    ExpectPicture(bench.Screen(), expected, "codes-outside-" + std::to_string(opaque));
+    ExpectSamePicture(bench.Screen(), expected, "codes-outside-" + std::to_string(opaque));
   }
 }
 
 // The description field: 22 cells from x = 128 to 303, blank cells included.
 TEST(DrawText, TwentyTwoCharactersAt128EndAtColumn303) {
-  FontBench bench;
+  LibraryPc bench;
   SelectMemoryFont(BuiltInFont);
   const std::string text = std::string("Created by Glyfo V5.0") + '\0';
   DrawOn(bench, 1, text, 128, 19);
@@ -139,7 +139,7 @@ TEST(DrawText, TwentyTwoCharactersAt128EndAtColumn303) {
     bool glyph = text[i] > 32;
     PaintCell(expected, x, 19, glyph ? BuiltInCell(text[i], true) : BlankCell(true));
   }
-  ExpectPicture(bench.Screen(), expected, "twenty-two-characters");
+  ExpectSamePicture(bench.Screen(), expected, "twenty-two-characters");
   EXPECT_EQ(bench.Screen()[19 * 320 + 303], Bg);
   EXPECT_EQ(bench.Screen()[19 * 320 + 304], Untouched);
 }
@@ -147,7 +147,7 @@ TEST(DrawText, TwentyTwoCharactersAt128EndAtColumn303) {
 // In a 640-pixel mode the first bank ends inside row 102 at column 256: a
 // cell drawn row by row, left to right, moves the window there once only.
 TEST(DrawText, PlotsRowByRowThroughPutPixel) {
-  FontBench bench;
+  LibraryPc bench;
   SetVideoMode(VideoModeTable[2]);  // 640 x 400
   SelectMemoryFont(BuiltInFont);
   bench.Pc.Video.Log.clear();

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "machine/machine.h"
-#include "picture.h"
+#include "bench.h"
 #include "screen/palette.h"
 #include "screen/video_modes.h"
 
@@ -33,14 +33,14 @@ class ScreenTest : public testing::Test {
 
 TEST_F(ScreenTest, FillRectIncludesBothCornersAndDrawsNothingWhenReversed) {
   SetVideoMode(VideoModeTable[EditorModeIndex]);
-  Picture expected;
+  Bytes expected(ScreenPixels);
   FillRect(5, 5, 5, 5, 9);
-  expected.At(5, 5) = 9;
+  expected[5 * 320 + 5] = 9;
   FillRect(6, 5, 5, 5, 7);
   FillRect(5, 9, 5, 8, 7);
   FillRect(300, 190, 302, 191, 4);
-  expected.Fill(300, 190, 302, 191, 4);
-  EXPECT_TRUE(SamePicture("fill-rect", PictureOf(Memory()), expected));
+  FillPicture(expected, 300, 190, 302, 191, 4);
+  ExpectSamePicture(Memory(), expected, "fill-rect");
 }
 
 TEST_F(ScreenTest, PutPixelInMode13hStaysInBankZero) {

@@ -1,0 +1,89 @@
+#include "bench.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "font/active_font.h"
+#include "input/mouse.h"
+#include "screen/palette.h"
+#include "screen/pcx_picture.h"
+#include "screen/video_modes.h"
+
+LibraryPc::LibraryPc() {
+  AttachMachine(&Pc);
+  ResetVideoVariables();
+  ResetPaletteVariables();
+  ResetPcxVariables();
+  ResetMouseVariables();
+  ResetFontVariables();
+  SetVideoMode(VideoModeTable[EditorModeIndex]);
+}
+
+LibraryPc::~LibraryPc() { AttachMachine(nullptr); }
+
+Bytes LibraryPc::Screen() const { return {Pc.Video.Memory.begin(), Pc.Video.Memory.begin() + ScreenPixels}; }
+
+void LibraryPc::Fill(uint8_t colour) {
+  std::fill(Pc.Video.Memory.begin(), Pc.Video.Memory.begin() + ScreenPixels, colour);
+}
+
+void FillPicture(Bytes& picture, int x1, int y1, int x2, int y2, uint8_t colour) {
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) picture[static_cast<size_t>(y * 320 + x)] = colour;
+}
+
+Bytes DacPalette8(const Machine& pc) {
+  Bytes palette(768);
+  for (int i = 0; i < 256; ++i)
+    for (int c = 0; c < 3; ++c)
+      palette[static_cast<size_t>(i * 3 + c)] = static_cast<uint8_t>((pc.Colours.Levels[i][c] * 255 + 31) / 63);
+  return palette;
+}
+
+void WritePpm(const std::string& path, const Bytes& pixels, int width, int height,
+              const Bytes& palette8) {
+  std::ofstream out(path, std::ios::binary);
+  out << "P6\n" << width << " " << height << "\n255\n";
+  for (uint8_t index : pixels)
+    for (int c = 0; c < 3; ++c) out.put(static_cast<char>(palette8[static_cast<size_t>(index * 3 + c)]));
+}
+
+namespace {
+
+Bytes FalseColours() {
+  Bytes palette(768);
+  for (int i = 1; i < 256; ++i) {
+    palette[static_cast<size_t>(i * 3)] = static_cast<uint8_t>(i * 37);
+    palette[static_cast<size_t>(i * 3 + 1)] = static_cast<uint8_t>(i * 91);
+    palette[static_cast<size_t>(i * 3 + 2)] = static_cast<uint8_t>(i * 53);
+  }
+  return palette;
+}
+
+}  // namespace
+
+void ExpectSamePicture(const Bytes& actual, const Bytes& expected, const std::string& name,
+                       const Bytes& palette8, const Bytes& mask) {
+  ASSERT_EQ(actual.size(), static_cast<size_t>(ScreenPixels));
+  ASSERT_EQ(expected.size(), static_cast<size_t>(ScreenPixels));
+  int differences = 0;
+  std::string first;
+  for (int i = 0; i < ScreenPixels; ++i) {
+    size_t at = static_cast<size_t>(i);
+    if ((!mask.empty() && mask[at] == 0) || actual[at] == expected[at]) continue;
+    if (differences++ == 0)
+      first = "(" + std::to_string(i % 320) + ", " + std::to_string(i / 320) + ") is " +
+              std::to_string(actual[at]) + ", expected " + std::to_string(expected[at]);
+  }
+  if (differences == 0) return;
+  std::string file = name;
+  std::replace(file.begin(), file.end(), ' ', '-');
+  std::filesystem::path folder = std::filesystem::path(GLYFO_BINARY_DIR) / "test-pictures";
+  std::filesystem::create_directories(folder);
+  const Bytes& colours = palette8.empty() ? FalseColours() : palette8;
+  WritePpm((folder / (file + ".actual.ppm")).string(), actual, 320, 200, colours);
+  WritePpm((folder / (file + ".expected.ppm")).string(), expected, 320, 200, colours);
+  ADD_FAILURE() << name << ": " << differences << " pixels differ; first " << first
+                << "; pictures in " << (folder / (file + ".*.ppm")).string();
+}
