@@ -72,6 +72,16 @@ uint16_t SplitName(std::string_view name, bool pathAllowed, std::string& directo
   return CheckDosName(dosName);
 }
 
+// The first step of opening: the handle let go of, and the entry that its
+// name stands for found (2 when there is none).
+uint16_t LookUpName(FileHandle& file, uint16_t recordSize, bool pathAllowed, std::string& directory,
+                    std::string& dosName, HostEntry& entry) {
+  ReleaseHandle(file);
+  file.RecordSize = recordSize;
+  uint16_t code = SplitName(file.Name.View(), pathAllowed, directory, dosName);
+  return code != 0 ? code : FindHostEntry(directory, dosName, entry);
+}
+
 // Only a regular file that may be written: a FIFO would block the program,
 // and DOS refuses to open a read-only file for writing.
 uint16_t OpenWritableFile(const char* path, int flags, int& descriptor) {
@@ -164,12 +174,9 @@ void BindFile(FileHandle& file, std::string_view name) {
 }
 
 void OpenFile(FileHandle& file, uint16_t recordSize) {
-  ReleaseHandle(file);
-  file.RecordSize = recordSize;
   std::string directory, dosName;
   HostEntry entry;
-  uint16_t code = SplitName(file.Name.View(), true, directory, dosName);
-  if (code == 0) code = FindHostEntry(directory, dosName, entry);
+  uint16_t code = LookUpName(file, recordSize, true, directory, dosName, entry);
   // The copy goes beside the file itself, also when the name is a link to it.
   char real[PATH_MAX];
   if (code == 0 && realpath((directory + "/" + entry.HostName).c_str(), real) == nullptr) code = FileErrorOf(errno);
@@ -186,12 +193,9 @@ void OpenFile(FileHandle& file, uint16_t recordSize) {
 }
 
 void CreateFile(FileHandle& file, uint16_t recordSize) {
-  ReleaseHandle(file);
-  file.RecordSize = recordSize;
   std::string directory, dosName;
   HostEntry entry;
-  uint16_t code = SplitName(file.Name.View(), false, directory, dosName);
-  if (code == 0) code = FindHostEntry(directory, dosName, entry);
+  uint16_t code = LookUpName(file, recordSize, false, directory, dosName, entry);
   if (code == 0) {
     // An existing file is emptied only once it is known to be one that may be.
     code = OpenWritableFile(entry.HostName.c_str(), 0, file.SystemHandle);
