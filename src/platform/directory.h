@@ -26,7 +26,9 @@ extern uint16_t SearchError;
 
 void FindFirstEntry(std::string_view pattern, uint8_t mask, SearchEntry& entry);
 void FindNextEntry(SearchEntry& entry);
-// The host path of the current directory (drive 0: the current drive).
+// The host path of the current directory (drive 0: the current drive), with
+// no final separator but in the root; "?", which names nothing, when it
+// cannot be told or is too long to be joined with a name in a String.
 String GetCurrentDirectory(uint8_t drive);
 // A listed directory name, "." and ".." included; failure sets PendingIoError.
 void ChangeDirectory(std::string_view name);

@@ -8,11 +8,24 @@
 // (runtime.h) to the DOS code: 2 file not found, 3 path not found, 4 too
 // many open files, 5 access denied, 100 short read, 101 short write, 103
 // file not open.
+//
+// A name is a DOS name in the current directory (any case, aliases
+// included), or for BindFile/OpenFile also an absolute host path whose last
+// part is a DOS name in that directory. A file opened with OpenFile is
+// written through a copy beside it that CloseFile puts in its place, so a
+// failed write leaves the file as it was.
 struct FileHandle {
   String Name;  // a whole host path fits, where DOS allowed 79 characters
   bool Open = false;
   uint16_t RecordSize = 0;
   int SystemHandle = -1;
+  // The copy that an opened file's writes go to, and where it goes.
+  bool WritesToCopy = false;
+  bool WriteFailed = false;
+  int CopyHandle = -1;
+  Text<40> CopyName;         // empty while the copy has no name
+  int DirectoryHandle = -1;  // the directory of the file itself
+  String HostName;           // its host name there
 };
 
 // Names the file; a handle that was open is abandoned, not closed.

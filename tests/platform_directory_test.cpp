@@ -1,0 +1,191 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform_fixture.h"
+
+namespace {
+
+using PlatformDirectory = PlatformTest;
+
+TEST_F(PlatformDirectory, ShowsANewUsersDirectoryAsDosWouldAndOpensEveryListedFile) {
+  WriteHostFile(PathOf("readme.txt"), "readme");
+  WriteHostFile(PathOf("My Font.gly"), "my font");
+  WriteHostFile(PathOf("abc.gly"), "abc");
+  WriteHostFile(PathOf("verylongname.gly"), "very long");
+  WriteHostFile(PathOf(".hidden.gly"), "hidden");
+  std::filesystem::create_directory(PathOf("sub"));
+
+  std::vector<Listed> expected = {
+      {".", 0x10},           {"..", 0x10},          {"ABC.GLY", 0x20}, {"HIDDEN~1.GLY", 0x22},
+      {"MYFONT~1.GLY", 0x20}, {"README.TXT", 0x20}, {"SUB", 0x10},     {"VERYLO~1.GLY", 0x20},
+  };
+  EXPECT_EQ(List("*", 0x37), expected);
+
+  const std::pair<const char*, const char*> opened[] = {
+      {"ABC.GLY", "abc"},           {"HIDDEN~1.GLY", "hidden"}, {"MYFONT~1.GLY", "my font"},
+      {"README.TXT", "readme"},     {"VERYLO~1.GLY", "very long"}, {"myfont~1.gly", "my font"},
+  };
+  for (auto [name, contents] : opened) {
+    EXPECT_EQ(ReadThrough(name), contents) << name;
+    // The way the file browser names a file: directory, separator, listed name.
+    std::string path = std::string(GetCurrentDirectory(0).View()) + DirectorySeparator + name;
+    EXPECT_EQ(ReadThrough(path), contents) << path;
+  }
+}
+
+TEST_F(PlatformDirectory, GivesEachEntryItsAttributesAndLetsTheMaskExcludeOnlyHiddenSystemAndDirectories) {
+  WriteHostFile(PathOf("plain.gly"), "p");
+  WriteHostFile(PathOf("ro.gly"), "r");
+  chmod(PathOf("ro.gly").c_str(), 0444);  // no write bits: read-only even for root
+  WriteHostFile(PathOf(".h.gly"), "h");
+  ASSERT_EQ(mkfifo(PathOf("pipe.gly").c_str(), 0644), 0);
+  ASSERT_EQ(symlink("nowhere", PathOf("gone.gly").c_str()), 0);
+  std::filesystem::create_directory(PathOf("dir"));
+  std::filesystem::create_directory(PathOf(".hdir"));
+  std::filesystem::create_directory(PathOf("lock"));
+  chmod(PathOf("lock").c_str(), 0555);  // directories are never read-only
+
+  std::vector<Listed> everything = {
+      {".", 0x10},        {"..", 0x10},       {"DIR", 0x10},       {"GONE.GLY", 0x04},  {"HDIR~1", 0x12},
+      {"H~1.GLY", 0x22},  {"LOCK", 0x10},     {"PIPE.GLY", 0x04},  {"PLAIN.GLY", 0x20}, {"RO.GLY", 0x21},
+  };
+  EXPECT_EQ(List("*", 0x37), everything);
+
+  struct Case {
+    const char* Pattern;
+    uint8_t Mask;
+    std::vector<std::string> Names;
+  };
+  const Case cases[] = {
+      {"*", 0x00, {"PLAIN.GLY", "RO.GLY"}},
+      {"*", 0x21, {"PLAIN.GLY", "RO.GLY"}},  // read-only and archive neither add nor exclude
+      {"*", 0x10, {".", "..", "DIR", "LOCK", "PLAIN.GLY", "RO.GLY"}},
+      {"*", 0x12, {".", "..", "DIR", "HDIR~1", "H~1.GLY", "LOCK", "PLAIN.GLY", "RO.GLY"}},
+      {"*", 0x27, {"GONE.GLY", "H~1.GLY", "PIPE.GLY", "PLAIN.GLY", "RO.GLY"}},
+      {"*.GLY", 0x27, {"GONE.GLY", "H~1.GLY", "PIPE.GLY", "PLAIN.GLY", "RO.GLY"}},
+      {"*.gly", 0x10, {"PLAIN.GLY", "RO.GLY"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> names;
+    for (const Listed& listed : List(c.Pattern, c.Mask)) names.push_back(listed.Name);
+    EXPECT_EQ(names, c.Names) << c.Pattern << " mask " << int{c.Mask};
+  }
+}
+
+TEST_F(PlatformDirectory, NamesAlikeButForCaseAndNamesOutsideTheCodePageEachOpenTheirOwnFile) {
+  const std::pair<const char*, const char*> files[] = {
+      {"ABC.GLY", "capitals"},
+      {"abc.gly", "small"},
+      {"caf\xc3\xa9.gly", "cafe"},                // e acute is in code page 437
+      {"\xe6\x97\xa5\xe6\x9c\xac.gly", "nihon"},  // these are not
+      {"\xe2\x82\xacuro.gly", "euro"},
+  };
+  for (auto [host, contents] : files) WriteHostFile(PathOf(host), contents);
+  std::vector<Listed> expected = {
+      {"ABC.GLY", 0x20}, {"ABC~1.GLY", 0x20}, {"CAF\x90.GLY", 0x20}, {"_URO~1.GLY", 0x20}, {"__~1.GLY", 0x20},
+  };
+  EXPECT_EQ(List("*.GLY", 0x27), expected);
+  EXPECT_EQ(ReadThrough("ABC.GLY"), "capitals");
+  EXPECT_EQ(ReadThrough("ABC~1.GLY"), "small");
+  EXPECT_EQ(ReadThrough("CAF\x90.GLY"), "cafe");
+  EXPECT_EQ(ReadThrough("caf\x82.gly"), "cafe");
+  EXPECT_EQ(ReadThrough("_URO~1.GLY"), "euro");
+  EXPECT_EQ(ReadThrough("__~1.GLY"), "nihon");
+}
+
+TEST_F(PlatformDirectory, SearchEndsWithNoMoreFiles) {
+  WriteHostFile(PathOf("one.gly"), "1");
+  SearchEntry entry;
+  FindFirstEntry("*.GLY", 0x27, entry);
+  EXPECT_EQ(SearchError, 0);
+  EXPECT_EQ(entry.Name.View(), "ONE.GLY");
+  FindNextEntry(entry);
+  EXPECT_EQ(SearchError, 18);
+  FindNextEntry(entry);
+  EXPECT_EQ(SearchError, 18);
+  FindFirstEntry("*.XYZ", 0x27, entry);
+  EXPECT_EQ(SearchError, 18);
+  ResetDirectoryVariables();
+  EXPECT_EQ(SearchError, 0);
+  FindNextEntry(entry);
+  EXPECT_EQ(SearchError, 18);
+}
+
+TEST_F(PlatformDirectory, ChangesIntoListedDirectoriesThroughTheirAliases) {
+  std::filesystem::create_directories(PathOf("My Fonts/deeper"));
+  std::filesystem::create_directory(PathOf("sub"));
+  EXPECT_EQ(GetCurrentDirectory(0).View(), directory_);
+
+  ChangeDirectory("SUB");
+  EXPECT_EQ(GetCurrentDirectory(0).View(), PathOf("sub"));
+  ChangeDirectory(".");
+  EXPECT_EQ(GetCurrentDirectory(0).View(), PathOf("sub"));
+  ChangeDirectory("..");
+  EXPECT_EQ(GetCurrentDirectory(0).View(), directory_);
+  ChangeDirectory("MYFONT~1");
+  ChangeDirectory("deeper");  // any case
+  EXPECT_EQ(GetCurrentDirectory(0).View(), PathOf("My Fonts/deeper"));
+  EXPECT_EQ(PendingIoError, 0);
+
+  ChangeDirectory("/");  // not a listed name
+  EXPECT_EQ(TakeIoError(), 3);
+  EXPECT_EQ(GetCurrentDirectory(0).View(), PathOf("My Fonts/deeper"));
+}
+
+TEST_F(PlatformDirectory, RefusesToChangeIntoAnythingButAListedDirectory) {
+  std::filesystem::create_directory(PathOf("sub"));
+  std::filesystem::create_directory(PathOf("other"));
+  WriteHostFile(PathOf("abc.gly"), "abc");
+  SearchEntry entry;
+  FindFirstEntry("*", 0x10, entry);  // listed, then removed behind the program's back
+  std::filesystem::remove(PathOf("other"));
+  const std::pair<const char*, uint16_t> cases[] = {
+      {"OTHER", 3}, {"ABC.GLY", 3}, {"NOPE", 3}, {"SUB/", 3}, {"../SUB", 3}, {"C:SUB", 3}, {"", 3}, {"CON", 5},
+  };
+  for (auto [name, code] : cases) {
+    ChangeDirectory(name);
+    EXPECT_EQ(TakeIoError(), code) << name;
+    EXPECT_EQ(GetCurrentDirectory(0).View(), directory_) << name;
+  }
+}
+
+TEST_F(PlatformDirectory, AVanishedCurrentDirectoryCannotBeSearchedNorJoined) {
+  std::filesystem::create_directory(PathOf("sub"));
+  ChangeDirectory("SUB");
+  std::filesystem::remove(PathOf("sub"));
+  SearchEntry entry;
+  FindFirstEntry("*", 0x10, entry);
+  EXPECT_EQ(SearchError, 3);
+  // Nothing joined to it names a file.
+  std::string path = std::string(GetCurrentDirectory(0).View()) + DirectorySeparator + "X.GLY";
+  EXPECT_EQ(ReadThrough(path), "(not opened)");
+  ChangeDirectory("..");
+  EXPECT_EQ(TakeIoError(), 0);
+  EXPECT_EQ(GetCurrentDirectory(0).View(), directory_);
+}
+
+TEST_F(PlatformDirectory, ADirectoryTooLongToJoinWithANameGivesNoPath) {
+  // Joined with a separator and a 12-character name it must fit in 255 characters.
+  std::string fits = PathOf(std::string(242 - directory_.size() - 1, 'a'));
+  std::string deeper = fits + "/b";
+  std::filesystem::create_directories(deeper);
+  WriteHostFile(deeper + "/font.gly", "font");
+  std::filesystem::current_path(fits);
+  EXPECT_EQ(GetCurrentDirectory(0).View(), fits);
+  ChangeDirectory("B");
+  String shown = GetCurrentDirectory(0);
+  EXPECT_EQ(shown.View(), "?");
+  EXPECT_EQ(ReadThrough(std::string(shown.View()) + DirectorySeparator + "FONT.GLY"), "(not opened)");
+  EXPECT_EQ(ReadThrough("FONT.GLY"), "font");
+}
+
+TEST_F(PlatformDirectory, TheRootIsShownWithOneSeparatorAndWithoutDotEntries) {
+  ASSERT_EQ(chdir("/"), 0);
+  EXPECT_EQ(GetCurrentDirectory(0).View(), "/");
+  for (const Listed& listed : List("*", 0x10)) {
+    EXPECT_NE(listed.Name, ".");
+    EXPECT_NE(listed.Name, "..");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+#pragma once
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/directory.h"
+#include "platform/files.h"
+#include "platform/runtime.h"
+
+// Each test runs in a fresh temporary directory that is the current one;
+// the previous current directory comes back afterwards.
+class PlatformTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = std::filesystem::current_path();
+    std::string pattern = (std::filesystem::temp_directory_path() / "glyfo-platform-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    directory_ = pattern;
+    std::filesystem::current_path(directory_);
+    ResetRuntimeVariables();
+    ResetDirectoryVariables();
+  }
+  void TearDown() override {
+    std::filesystem::current_path(previous_);
+    std::error_code ignored;
+    std::filesystem::remove_all(directory_, ignored);
+  }
+  std::string PathOf(std::string_view name) const { return directory_ + "/" + std::string(name); }
+
+  std::string directory_;
+  std::filesystem::path previous_;
+};
+
+inline void WriteHostFile(const std::string& path, std::string_view bytes) {
+  std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::string ReadHostFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The host names in a directory, sorted: shows whether anything was left or made.
+inline std::vector<std::string> HostNames(const std::string& path) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(path)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+struct Listed {
+  std::string Name;
+  int Attribute;
+  bool operator==(const Listed&) const = default;
+};
+
+inline void PrintTo(const Listed& listed, std::ostream* out) {
+  *out << '"' << listed.Name << "\" " << std::hex << listed.Attribute;
+}
+
+// Every entry a search finds.
+inline std::vector<Listed> List(std::string_view pattern, uint8_t mask) {
+  std::vector<Listed> listed;
+  SearchEntry entry;
+  FindFirstEntry(pattern, mask, entry);
+  while (SearchError == 0) {
+    listed.push_back({std::string(entry.Name.View()), entry.Attribute});
+    FindNextEntry(entry);
+  }
+  EXPECT_EQ(SearchError, 18);
+  return listed;
+}
+
+// The whole file a name opens, read through the file services.
+inline std::string ReadThrough(std::string_view name) {
+  FileHandle file;
+  BindFile(file, name);
+  OpenFile(file, 1);
+  if (TakeIoError() != 0) return "(not opened)";
+  std::string bytes(FileLength(file), '\0');
+  ReadBlock(file, bytes.data(), static_cast<uint16_t>(bytes.size()));
+  CloseFile(file);
+  EXPECT_EQ(TakeIoError(), 0) << name;
+  return bytes;
+}
