@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "editor/main_loop.h"
+#include "editor/startup.h"
 #include "host/headless/headless_pc.h"
 #include "input/mouse.h"
 
@@ -42,14 +43,16 @@ TEST(StartUp, CreatesAnEmptyTemporaryFileEveryTime) {
 TEST(StartUp, StopsInTextModeWhereNoFileCanBeCreated) {
   // A directory in the way of the file, and a current directory that is gone.
   for (bool removeDirectory : {false, true}) {
-    HeadlessPc pc;
-    if (removeDirectory) {
-      fs::create_directory(pc.PathOf("gone"));
-      ASSERT_EQ(chdir(pc.PathOf("gone").c_str()), 0);
-      fs::remove(pc.PathOf("gone"));
-    } else {
-      fs::create_directory(pc.PathOf("GLYFO.TMP"));
-    }
+    HeadlessPc pc([removeDirectory] {
+      if (removeDirectory) {
+        fs::create_directory("gone");
+        if (chdir("gone") != 0) return -1;
+        fs::remove("../gone");
+      } else {
+        fs::create_directory("GLYFO.TMP");
+      }
+      return RunGlyfo();
+    });
     pc.Start();
     ASSERT_TRUE(pc.Ended());
     EXPECT_EQ(pc.ExitCode(), 103);
