@@ -24,7 +24,8 @@ constexpr int NoPalette = -1;
 // A header, the data, gap bytes of the marker 0Ch and the 768-byte palette
 // (none for NoPalette).
 Bytes MakePcx(uint8_t encoding, Geometry g, const Bytes& data, int gap = 1) {
-  Bytes file(128, 0);
+  Bytes file(128 + data.size(), 0);
+  std::copy(data.begin(), data.end(), file.begin() + 128);
   file[0] = 0x0A;
   file[1] = 5;
   file[2] = encoding;
@@ -34,7 +35,6 @@ Bytes MakePcx(uint8_t encoding, Geometry g, const Bytes& data, int gap = 1) {
     file[4 + 2 * i] = static_cast<uint8_t>(words[i] & 0xFF);
     file[5 + 2 * i] = static_cast<uint8_t>(words[i] >> 8);
   }
-  file.insert(file.end(), data.begin(), data.end());
   if (gap != NoPalette) {
     file.insert(file.end(), static_cast<size_t>(gap), 0x0C);
     for (int i = 0; i < 768; ++i) file.push_back(PaletteByte(i));
