@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <mutex>
 #include <string>
 
 #include "editor/startup.h"
@@ -54,7 +55,9 @@ void UpdateWindow(Machine& pc, HostWindow& view, bool repaint) {
     return;
   }
   if (!view.Window) {
+    if (view.OpenFailed) return;
     if (!OpenHostWindow(view)) {
+      view.OpenFailed = true;
       RequestClose(pc);
       return;
     }
@@ -73,11 +76,24 @@ int MillisecondsUntil(Clock::time_point moment) {
   return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
 }
 
+// Waits for the next tick or an event, whichever comes first; true for an event.
+bool WaitForEvent(Machine& pc, const HostWindow& view, Clock::time_point nextTick, SDL_Event& event) {
+  if (view.Window) return SDL_WaitEventTimeout(&event, MillisecondsUntil(nextTick)) != 0;
+  // Without a window SDL's wait would poll; wait on the machine instead, which
+  // also shows at once a first picture or the end of the program.
+  {
+    std::unique_lock<std::mutex> hold(pc.Lock);
+    pc.Changed.wait_until(hold, nextTick, [&] {
+      return pc.ProgramEnded || pc.Published.Version != view.Shown.Version;
+    });
+  }
+  return SDL_PollEvent(&event) != 0;
+}
+
 int RunHost() {
   Machine pc;
   HostWindow view;
   StartProgram(pc, RunGlyfo);
-  WaitUntilIdleFor(pc, 1000);  // start-up draws the first picture
   size_t printed = 0;
   Clock::time_point nextTick = Clock::now() + TickPeriod;
   bool repaint = false;
@@ -87,9 +103,8 @@ int RunHost() {
     UpdateWindow(pc, view, repaint);
     repaint = false;
 
-    // Sleep until the next tick or an event, whichever comes first.
     SDL_Event event;
-    bool input = SDL_WaitEventTimeout(&event, MillisecondsUntil(nextTick)) != 0;
+    bool input = WaitForEvent(pc, view, nextTick, event);
     if (input) {
       do HandleHostEvent(pc, view, event, repaint);
       while (SDL_PollEvent(&event));
@@ -103,7 +118,8 @@ int RunHost() {
     if (ticked || input) WaitUntilIdleFor(pc, SettleMilliseconds);
   }
   CloseHostWindow(view);
-  return JoinProgram(pc);
+  int code = JoinProgram(pc);
+  return view.OpenFailed ? 1 : code;
 }
 
 }  // namespace
@@ -115,7 +131,11 @@ int main(int, char**) {
     std::fprintf(stderr, "glyfo: cannot start SDL: %s\n", SDL_GetError());
     return 1;
   }
-  int code = RunHost();
-  SDL_Quit();
-  return code;
+  // No SDL_Quit. On X11, SDL wakes its own event wait with a message to the
+  // window sent over a second connection; when the window has just been
+  // destroyed (text mode, or a close) the server may answer that message with
+  // BadWindow, and SDL_Quit reads the answer after it has put back Xlib's
+  // default error handler, which calls exit(1). Leaving the connections to the
+  // end of the process loses nothing: the window is already gone.
+  return RunHost();
 }

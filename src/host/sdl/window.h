@@ -12,6 +12,7 @@ struct HostWindow {
   Frame Shown;                     // the last frame taken from the machine
   PointerPlace Pointer;            // the arrow as last drawn
   bool HostCursorShown = true;
+  bool OpenFailed = false;         // no window could be had: the run ends
 };
 
 // Opens at the largest whole scale of width x height that fits comfortably
