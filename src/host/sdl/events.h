@@ -1,0 +1,10 @@
+#pragma once
+#include <SDL.h>
+
+#include "machine/machine.h"
+#include "window.h"
+
+// One event of the window system, handed to the machine: the pointer and its
+// buttons to the mouse driver, keys to the key buffer, a close to the program.
+// Sets repaint when the window needs drawing again.
+void HandleHostEvent(Machine& pc, HostWindow& view, const SDL_Event& event, bool& repaint);

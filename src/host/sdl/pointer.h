@@ -1,0 +1,17 @@
+#pragma once
+#include <cstdint>
+
+// Where the mouse driver's arrow stands, in screen pixels, and whether the
+// driver shows it.
+struct PointerPlace {
+  int X = 0;
+  int Y = 0;
+  bool Shown = false;
+  bool operator==(const PointerPlace&) const = default;
+};
+
+// The driver's arrow (white, outlined in black, hot spot at its top-left
+// corner) drawn into a width x height picture of 32-bit pixels, stride pixels
+// from one row to the next, clipped at its edges.
+void DrawMousePointer(uint32_t* pixels, int stride, int width, int height, PointerPlace place,
+                      uint32_t white, uint32_t black);

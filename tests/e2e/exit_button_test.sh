@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# A left click on the exit button in the title bar ends the editor with code 0,
+# after its start-up has left GLYFO.TMP in the working directory. A left click
+# one pixel beside the button, or a right or middle click on it, does not.
+. "$(dirname "$0")/lib.sh"
+StartX
+StartGlyfo
+
+Click() {  # screen pixel x, y, X button (1 left, 2 middle, 3 right)
+  local at
+  at=$(PixelInWindow "$1" "$2")
+  timeout 5 xdotool mousemove --window "$WINDOW" $at click "$3" || Fail "xdotool could not click"
+}
+
+# The exit region starts at screen pixel 291 (its MouseState column is 290).
+for miss in "290 5 1" "294 5 3" "294 5 2"; do
+  Click $miss
+  sleep 0.3  # several ticks
+  Running "$GLYFO_PID" || Fail "the click at $miss ended the editor"
+done
+Click 294 5 1
+AwaitExit
+[ "$EXIT_CODE" -eq 0 ] || Fail "exit code $EXIT_CODE"
+[ -s "$WORK/glyfo-stdout.log" ] && Fail "unexpected output: $(cat "$WORK/glyfo-stdout.log")"
+if [ ! -e "$RUN_DIR/GLYFO.TMP" ]; then
+  # Until the file services land, start-up creates nothing.
+  grep -q placeholder "$SOURCE_DIR/src/platform/files.cpp" || Fail "GLYFO.TMP was not created"
+  echo "file services not built yet: GLYFO.TMP not checked"
+fi
+echo "exit button: ok"

@@ -1,0 +1,93 @@
+# Shared by the end-to-end tests: each test sources this with the arguments
+#   GLYFO-BINARY SOURCE-DIR CLOSE-REQUEST-HELPER
+# and gets its own X server, an empty working directory, and clean-up of
+# every process it started, however it ends. Every wait is bounded.
+set -u
+
+GLYFO=$1
+SOURCE_DIR=$2
+CLOSE_REQUEST=$3
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/glyfo-e2e-XXXXXX")
+RUN_DIR=$WORK/run
+mkdir "$RUN_DIR"
+XVFB_PID=
+GLYFO_PID=
+WINDOW=
+SCREEN_WIDTH=1280
+SCREEN_HEIGHT=1024
+
+CleanUp() {
+  [ -n "$GLYFO_PID" ] && kill "$GLYFO_PID" 2>/dev/null
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$WORK"
+}
+trap CleanUp EXIT
+
+Fail() {
+  echo "FAIL: $*" >&2
+  for log in "$WORK"/*.log; do
+    [ -s "$log" ] && { echo "--- $(basename "$log")"; cat "$log"; } >&2
+  done
+  exit 1
+}
+
+# A process that has not ended (a zombie child has ended but is not reaped yet).
+Running() {
+  local state
+  state=$(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null) || return 1
+  [ "$state" != Z ]
+}
+
+# An X server on the first free display; -displayfd names it once it listens.
+StartX() {
+  Xvfb -displayfd 3 -screen 0 "${SCREEN_WIDTH}x${SCREEN_HEIGHT}x24" -nolisten tcp \
+    3>"$WORK/display" 2>"$WORK/xvfb.log" &
+  XVFB_PID=$!
+  local deadline=$((SECONDS + 10))
+  until [ -s "$WORK/display" ]; do
+    Running "$XVFB_PID" || Fail "Xvfb did not start"
+    [ $SECONDS -lt $deadline ] || Fail "Xvfb did not name its display"
+    sleep 0.02
+  done
+  export DISPLAY=":$(head -1 "$WORK/display")"
+  # Start with the pointer off the window, so it moves only when a test moves it.
+  timeout 5 xdotool mousemove 0 0 || Fail "xdotool cannot reach $DISPLAY"
+}
+
+# Starts the editor in the empty working directory and waits for its window.
+StartGlyfo() {
+  (cd "$RUN_DIR" && exec "$GLYFO" >"$WORK/glyfo-stdout.log" 2>"$WORK/glyfo-stderr.log") &
+  GLYFO_PID=$!
+  WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --pid "$GLYFO_PID" 2>/dev/null | head -1)
+  [ -n "$WINDOW" ] || Fail "no window appeared"
+  read -r WINDOW_WIDTH WINDOW_HEIGHT < <(xwininfo -id "$WINDOW" |
+    awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')
+  # The picture's placement: the largest whole scale that fits, centred.
+  local sx=$((WINDOW_WIDTH / 320)) sy=$((WINDOW_HEIGHT / 200))
+  SCALE=$((sx < sy ? sx : sy))
+  OFFSET_X=$(((WINDOW_WIDTH - 320 * SCALE) / 2))
+  OFFSET_Y=$(((WINDOW_HEIGHT - 200 * SCALE) / 2))
+}
+
+# Window coordinates of the middle of screen pixel (x, y).
+PixelInWindow() {
+  echo "$((OFFSET_X + $1 * SCALE + SCALE / 2)) $((OFFSET_Y + $2 * SCALE + SCALE / 2))"
+}
+
+# Waits for the editor to end and sets EXIT_CODE.
+AwaitExit() {
+  local deadline=$((SECONDS + ${1:-10}))
+  while Running "$GLYFO_PID"; do
+    [ $SECONDS -lt $deadline ] || Fail "the editor did not end"
+    sleep 0.02
+  done
+  wait "$GLYFO_PID"
+  EXIT_CODE=$?
+  GLYFO_PID=
+}
+
+# CPU time (user + system, all threads) of a process, in clock ticks.
+CpuTicks() {
+  awk '{print $14 + $15}' "/proc/$1/stat"
+}
