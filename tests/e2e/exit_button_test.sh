@@ -22,9 +22,5 @@ Click 294 5 1
 AwaitExit
 [ "$EXIT_CODE" -eq 0 ] || Fail "exit code $EXIT_CODE"
 [ -s "$WORK/glyfo-stdout.log" ] && Fail "unexpected output: $(cat "$WORK/glyfo-stdout.log")"
-if [ ! -e "$RUN_DIR/GLYFO.TMP" ]; then
-  # Until the file services land, start-up creates nothing.
-  grep -q placeholder "$SOURCE_DIR/src/platform/files.cpp" || Fail "GLYFO.TMP was not created"
-  echo "file services not built yet: GLYFO.TMP not checked"
-fi
+[ -e "$RUN_DIR/GLYFO.TMP" ] || Fail "GLYFO.TMP was not created"
 echo "exit button: ok"

@@ -1,5 +1,5 @@
 # Shared by the end-to-end tests: each test sources this with the arguments
-#   GLYFO-BINARY SOURCE-DIR CLOSE-REQUEST-HELPER
+#   GLYFO-BINARY SOURCE-DIR CLOSE-REQUEST-HELPER SCREEN-DUMP-TOOL
 # and gets its own X server, an empty working directory, and clean-up of
 # every process it started, however it ends. Every wait is bounded.
 set -u
@@ -7,6 +7,7 @@ set -u
 GLYFO=$1
 SOURCE_DIR=$2
 CLOSE_REQUEST=$3
+DUMP_SCREEN=$4
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/glyfo-e2e-XXXXXX")
 RUN_DIR=$WORK/run
 mkdir "$RUN_DIR"
