@@ -127,6 +127,26 @@ TEST(MainLoop, TheLetterAButtonDoesNothing) {
   EXPECT_EQ(pc.Screen(), before);
 }
 
+// Whether a fresh editor hides the pointer while the left button is held at
+// MouseState (x, y), and shows it again after the release.
+struct HoldSeen {
+  bool HiddenWhileHeld;
+  bool ShownAfterRelease;
+};
+
+HoldSeen HoldAt(int x, int y) {
+  HeadlessPc pc;
+  pc.Start();
+  PointAt(pc, x, y);
+  pc.Press(Button::Left);
+  pc.Tick(2);
+  HoldSeen seen{!PointerShown(pc), false};
+  pc.Release();
+  pc.Tick();
+  seen.ShownAfterRelease = PointerShown(pc);
+  return seen;
+}
+
 TEST(MainLoop, ControlsThatWaitForTheReleaseHideThePointerAtTheirExactBounds) {
   // Regions 1-3, 5-7, 9 and 10 hide the pointer while the button is held,
   // from the first to the last pixel of their bounds and not one beyond.
@@ -135,24 +155,13 @@ TEST(MainLoop, ControlsThatWaitForTheReleaseHideThePointerAtTheirExactBounds) {
     const int inside[][2] = {{region.XFrom, region.YFrom}, {region.XTo, region.YTo}};
     const int outside[][2] = {{region.XTo + 1, region.YTo}, {region.XFrom, region.YFrom - 1}};
     for (const auto& point : inside) {
-      HeadlessPc pc;
-      pc.Start();
-      PointAt(pc, point[0], point[1]);
-      pc.Press(Button::Left);
-      pc.Tick(2);
-      EXPECT_FALSE(PointerShown(pc)) << "region " << index + 1 << " at " << point[0] << "," << point[1];
-      pc.Release();
-      pc.Tick();
-      EXPECT_TRUE(PointerShown(pc)) << "region " << index + 1 << " after the release";
+      HoldSeen seen = HoldAt(point[0], point[1]);
+      EXPECT_TRUE(seen.HiddenWhileHeld) << "region " << index + 1 << " at " << point[0] << "," << point[1];
+      EXPECT_TRUE(seen.ShownAfterRelease) << "region " << index + 1 << " after the release";
     }
-    for (const auto& point : outside) {
-      HeadlessPc pc;
-      pc.Start();
-      PointAt(pc, point[0], point[1]);
-      pc.Press(Button::Left);
-      pc.Tick(2);
-      EXPECT_TRUE(PointerShown(pc)) << "region " << index + 1 << " reaches " << point[0] << "," << point[1];
-    }
+    for (const auto& point : outside)
+      EXPECT_FALSE(HoldAt(point[0], point[1]).HiddenWhileHeld)
+          << "region " << index + 1 << " reaches " << point[0] << "," << point[1];
   }
 }
 
