@@ -11,6 +11,8 @@
 #include "editor/startup.h"
 #include "host/headless/headless_pc.h"
 #include "input/mouse.h"
+#include "platform/runtime.h"
+#include "screen/video_modes.h"
 
 namespace {
 
@@ -163,6 +165,24 @@ TEST(MainLoop, ControlsThatWaitForTheReleaseHideThePointerAtTheirExactBounds) {
       EXPECT_FALSE(HoldAt(point[0], point[1]).HiddenWhileHeld)
           << "region " << index + 1 << " reaches " << point[0] << "," << point[1];
   }
+}
+
+TEST(RuntimeStop, LeavesWithTheHookRemovedAndTextModeSet) {
+  // A failed write after start-up stops the program where it stands.
+  HeadlessPc pc([] {
+    return RunProgram([] {
+      SetVideoMode(VideoModeTable[EditorModeIndex]);
+      InstallTickHook();
+      SetIoError(101);
+      CheckIoError();
+    });
+  });
+  pc.Start();
+  ASSERT_TRUE(pc.Ended());
+  EXPECT_EQ(pc.ExitCode(), 101);
+  EXPECT_TRUE(pc.Console().starts_with("Runtime error 101 at ")) << pc.Console();
+  EXPECT_EQ(pc.VideoMode(), 0x03);
+  EXPECT_FALSE(TickHookInstalled());
 }
 
 TEST(Window, ClosingEndsTheProgramAsTheExitButtonDoes) {

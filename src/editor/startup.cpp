@@ -94,11 +94,10 @@ void Shutdown() {
   EndProgram(0);
 }
 
-int RunGlyfo() {
+int RunProgram(void (*body)()) {
   try {
     try {
-      StartUp();
-      RunMainLoop();
+      body();
     } catch (const CloseRequest&) {
       Shutdown();  // a closed window ends the program as the exit button does
     }
@@ -106,4 +105,12 @@ int RunGlyfo() {
     LeaveCleanly();
     return end.Code;
   }
+  return 0;
+}
+
+int RunGlyfo() {
+  return RunProgram([] {
+    StartUp();
+    RunMainLoop();
+  });
 }
