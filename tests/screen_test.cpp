@@ -107,7 +107,7 @@ TEST_F(ScreenTest, PixelsOutsideTheModeNeverLeaveVideoMemory) {
   PutPixel(320, 199, 1);
   PutPixel(-5, -5, 1);
   FillRect(65530, 0, 65535, 0, 1);  // no wrap-round, no endless loop
-  SUCCEED();
+  EXPECT_LT(pc.Video.WindowBank, BankCount);  // and the sanitizers watch every write
 }
 
 TEST_F(ScreenTest, DacColourWritesAndReadsOneRegister) {
