@@ -37,7 +37,7 @@ Bytes DacPalette8(const Machine& pc) {
   Bytes palette(768);
   for (int i = 0; i < 256; ++i)
     for (int c = 0; c < 3; ++c)
-      palette[static_cast<size_t>(i * 3 + c)] = static_cast<uint8_t>((pc.Colours.Levels[i][c] * 255 + 31) / 63);
+      palette[static_cast<size_t>(i * 3 + c)] = EightBitLevel(pc.Colours.Levels[i][c]);
   return palette;
 }
 

@@ -1,10 +1,7 @@
 // Draws a picture of the built-in font with the program's own text drawing:
 // every glyph and some sample lines at 1x, as the editor shows them, and all
 // 100 glyphs enlarged 4x on their 8 x 8 cells.
-//   font_sheet docs/builtin-font.png   (a .ppm is written directly; a .png
-//                                       through ImageMagick's convert)
-#include <cstdlib>
-#include <fstream>
+//   font_sheet [OUTPUT.png | OUTPUT.ppm]   (default docs/builtin-font.png)
 #include <iostream>
 #include <string>
 #include <vector>
@@ -13,6 +10,7 @@
 #include "font/builtin_font.h"
 #include "font/text_drawing.h"
 #include "machine/machine.h"
+#include "picture_file.h"
 #include "screen/palette.h"
 #include "screen/video_modes.h"
 
@@ -20,13 +18,12 @@ namespace {
 
 constexpr uint8_t Black = 16, Panel = 55, Ink = 64, Cell = 20, Paper = 21;
 
-struct Picture {
-  int Width, Height;
-  std::vector<uint8_t> Rgb;
-  void Put(int x, int y, const uint8_t* level) {
-    for (int i = 0; i < 3; ++i) Rgb[(y * Width + x) * 3 + i] = static_cast<uint8_t>(level[i] * 255 / 63);
-  }
-};
+using picture_file::RgbPicture;
+
+void Put(RgbPicture& picture, int x, int y, const uint8_t* level) {
+  for (int i = 0; i < 3; ++i)
+    picture.Rgb[static_cast<size_t>((y * picture.Width + x) * 3 + i)] = EightBitLevel(level[i]);
+}
 
 std::string AllGlyphs(int first, int count) {
   std::string text;
@@ -35,11 +32,11 @@ std::string AllGlyphs(int first, int count) {
 }
 
 // The screen region (x, y, w, h) into the picture at (px, py), each pixel scale x scale.
-void CopyScreen(Machine& pc, Picture& picture, int x, int y, int w, int h, int px, int py, int scale) {
+void CopyScreen(Machine& pc, RgbPicture& picture, int x, int y, int w, int h, int px, int py, int scale) {
   for (int r = 0; r < h * scale; ++r)
     for (int c = 0; c < w * scale; ++c) {
       uint8_t index = pc.Video.Memory[(y + r / scale) * 320 + x + c / scale];
-      picture.Put(px + c, py + r, pc.Colours.Levels[index]);
+      Put(picture, px + c, py + r, pc.Colours.Levels[index]);
     }
 }
 
@@ -75,32 +72,15 @@ int main(int argc, char** argv) {
 
   constexpr int Margin = 8;
   constexpr int Scale = 4;
-  Picture picture{Margin * 2 + 100 * Scale, Margin * 3 + 96 + 100 * Scale, {}};
+  RgbPicture picture{Margin * 2 + 100 * Scale, Margin * 3 + 96 + 100 * Scale, {}};
   picture.Rgb.assign(static_cast<size_t>(picture.Width * picture.Height * 3), 255);
   CopyScreen(pc, picture, 0, 0, 320, 96, Margin + (100 * Scale - 320) / 2, Margin, 1);
   CopyScreen(pc, picture, 0, 100, 100, 100, Margin, Margin * 2 + 96, Scale);
   AttachMachine(nullptr);
 
-  bool png = output.size() > 4 && output.substr(output.size() - 4) == ".png";
-  std::string ppm = png ? output + ".ppm" : output;
-  {
-    std::ofstream out(ppm, std::ios::binary | std::ios::trunc);
-    out << "P6\n" << picture.Width << " " << picture.Height << "\n255\n";
-    out.write(reinterpret_cast<const char*>(picture.Rgb.data()), static_cast<std::streamsize>(picture.Rgb.size()));
-    if (!out) {
-      std::cerr << ppm << ": cannot write\n";
-      return 1;
-    }
-  }
-  if (png) {
-    // No time stamps, so the same font always gives the same file.
-    std::string command = "convert '" + ppm + "' -strip -define png:exclude-chunks=date,time '" + output + "'";
-    int status = std::system(command.c_str());
-    std::remove(ppm.c_str());
-    if (status != 0) {
-      std::cerr << "convert failed; is ImageMagick installed?\n";
-      return 1;
-    }
+  if (!picture_file::WritePicture(output, picture)) {
+    std::cerr << output << ": cannot write\n";
+    return 1;
   }
   return 0;
 }

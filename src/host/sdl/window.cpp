@@ -19,7 +19,6 @@ Placement PlacePicture(const HostWindow& view) {
 }
 
 // The DAC's 6-bit levels on an 8-bit display, rounded to the nearest.
-uint8_t EightBitLevel(uint8_t level) { return static_cast<uint8_t>(((level & 63) * 255 + 31) / 63); }
 
 // The picture surface for the current frame, made again when the mode's size
 // or the window's pixel format changes. It has the window's format where that
