@@ -18,8 +18,6 @@ Placement PlacePicture(const HostWindow& view) {
   return {scale, (width - pictureWidth * scale) / 2, (height - pictureHeight * scale) / 2};
 }
 
-// The DAC's 6-bit levels on an 8-bit display, rounded to the nearest.
-
 // The picture surface for the current frame, made again when the mode's size
 // or the window's pixel format changes. It has the window's format where that
 // is 32 bits, so that scaling it is a plain copy.
