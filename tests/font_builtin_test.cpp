@@ -117,7 +117,7 @@ TEST(BuiltInFont, VisibleCharactersHaveInkAndTheRestAreEmpty) {
 
 // The committed image, the embedded one and the drawing must never drift apart.
 TEST(BuiltInFont, ImageIsWhatTheGeneratorMakesOfTheDrawing) {
-  FontImage fromDrawing;
+  BuiltInFontImage fromDrawing;
   std::string error;
   ASSERT_TRUE(ParseFontDrawing(ReadFile(GLYFO_SOURCE_DIR "/assets/builtin_font.txt"), fromDrawing, error))
       << error;
@@ -132,7 +132,7 @@ TEST(BuiltInFont, GeneratorRejectsBrokenDrawings) {
   std::string glyph = "........\n........\n........\n........\n........\n........\n........\n........\n";
   std::string whole;
   for (int code = 33; code <= 132; ++code) whole += std::to_string(code) + "\n" + glyph;
-  FontImage image;
+  BuiltInFontImage image;
   std::string error;
   ASSERT_TRUE(ParseFontDrawing(whole, image, error)) << error;
 

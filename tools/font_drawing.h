@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-constexpr int FontImageSize = 826;
-using FontImage = std::array<uint8_t, FontImageSize>;
+constexpr int BuiltInFontImageSize = 826;
+using BuiltInFontImage = std::array<uint8_t, BuiltInFontImageSize>;
 
 // True with image filled; false with error naming the line at fault.
-inline bool ParseFontDrawing(std::string_view drawing, FontImage& image, std::string& error) {
+inline bool ParseFontDrawing(std::string_view drawing, BuiltInFontImage& image, std::string& error) {
   image.fill(0);
   constexpr std::string_view Description = "Glyfo V2.0";  // zero bytes up to offset 21
   for (size_t i = 0; i < Description.size(); ++i) image[i] = static_cast<uint8_t>(Description[i]);

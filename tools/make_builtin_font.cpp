@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
   }
   std::stringstream drawing;
   drawing << in.rdbuf();
-  FontImage image;
+  BuiltInFontImage image;
   std::string error;
   if (!ParseFontDrawing(drawing.str(), image, error)) {
     std::cerr << input << ": " << error << "\n";

@@ -2,21 +2,12 @@
 #include <array>
 #include <cstdint>
 
+#include "font/font_codec.h"
 #include "platform/text.h"
 #include "screen/palette.h"
 
 // What a font is, the one active font that text drawing uses, the editor's
 // working glyphs, and the bracket that borrows the active font for interface text.
-
-constexpr int GlyphCount = 100;
-constexpr int LastGlyph = 99;
-
-// Glyph g, row r, column c is element g * 64 + r * 8 + c.
-using GlyphTable = std::array<uint8_t, GlyphCount * 64>;
-
-using FontMode = uint8_t;  // a byte from a file keeps any value it had
-constexpr FontMode Mono = 0;
-constexpr FontMode Colour = 1;
 
 using FontDescription = Text<22>;
 using FontPalette = ColourTable16;
