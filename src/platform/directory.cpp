@@ -77,7 +77,7 @@ void ChangeDirectory(std::string_view name) {
     if (code == 0) code = FindHostEntry(".", name, entry);
     if (code == 0 && (entry.Attribute & DirectoryAttribute) == 0) code = PathNotFound;
     if (code != 0) {
-      SetIoError(code == FileNotFound ? PathNotFound : code);
+      SetIoError(code == FileNotFound ? uint16_t{PathNotFound} : code);
       return;
     }
     hostName = entry.HostName;

@@ -88,7 +88,8 @@ uint16_t LookUpName(FileHandle& file, uint16_t recordSize, bool pathAllowed, std
 // name that is a link is refused too.
 uint16_t OpenWritableFile(const char* path, int flags, int& descriptor) {
   descriptor = open(path, O_RDWR | O_NONBLOCK | O_CLOEXEC | flags, 0666);
-  if (descriptor < 0) return (flags & O_NOFOLLOW) != 0 && errno == ELOOP ? AccessDenied : FileErrorOf(errno);
+  if (descriptor < 0 && (flags & O_NOFOLLOW) != 0 && errno == ELOOP) return AccessDenied;
+  if (descriptor < 0) return FileErrorOf(errno);
   struct stat status;
   if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && !IsReadOnlyMode(status)) return 0;
   CloseQuietly(descriptor);

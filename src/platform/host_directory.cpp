@@ -90,7 +90,7 @@ uint16_t FileErrorOf(int error) {
   }
 }
 
-uint16_t DirectoryErrorOf(int error) { return error == ENOENT ? PathNotFound : FileErrorOf(error); }
+uint16_t DirectoryErrorOf(int error) { return error == ENOENT ? uint16_t{PathNotFound} : FileErrorOf(error); }
 
 uint16_t WriteErrorOf(int error) {
   switch (error) {
