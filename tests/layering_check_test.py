@@ -43,8 +43,11 @@ VIOLATIONS = [
     ("src/editor/planted.cpp", "/* a comment first */ #include <iostream>\n", "<iostream>"),
     ("src/editor/planted.cpp", "#define HEADER <thread>\n#include HEADER\n", "cannot read"),
     ("src/editor/planted.cpp", '#include "editor/no_such_file.h"\n', "no file"),
-    ("src/font/font_codec.inc", "#include <source_location>\n", "font codec stays pure"),
-    ("src/font/font_codec.inc", '#include "platform/text.h"\n', "font codec stays pure"),
+    ("src/font/font_codec.inc", "#include <source_location>\n", "font/font_codec. stays pure"),
+    ("src/font/font_codec.inc", '#include "platform/text.h"\n', "font/font_codec. stays pure"),
+    ("src/codepage/planted.cpp", '#include "machine/pc.h"\n', "codepage/ stays pure"),
+    ("src/codepage/planted.cpp", "#include <fstream>\n", "codepage/ stays pure"),
+    ("src/codepage/planted.cpp", '#include "platform/text.h"\n', "codepage/ stays pure"),
     ("src/machine/planted.cpp", '#include "editor/startup.h"\n', "the machine uses nothing"),
 ]
 # Files that must leave the tree clean: nothing in them is an include or a call.
@@ -56,6 +59,7 @@ HARMLESS = [
     ("src/editor/planted.cpp", "struct Clock { int time() { return 0; } };\nint T(Clock c) { return c.time(); }\n"),
     ("src/platform/planted.cpp", "#include <unistd.h>\n#include <filesystem>\n"),
     ("src/editor/planted.cpp", '#include "machine/pc.h"\n#include "platform/files.h"\n'),
+    ("src/platform/planted.cpp", '#include "codepage/code_page_437.h"\n'),
 ]
 
 
