@@ -2,11 +2,11 @@
 
 #include "editor/editor_state.h"
 #include "editor/file_browser.h"
+#include "editor/font_saving.h"
 #include "editor/glyph_editing.h"
 #include "editor/palette_editor.h"
 #include "editor/startup.h"
 #include "editor/text_entry.h"
-#include "font/font_file.h"
 #include "input/mouse.h"
 
 const HitRegion HitRegions[15] = {
@@ -58,7 +58,7 @@ void RunControl(int index) {
     case 8: HideAndWaitForRelease(); ShowPreviousGlyph(); break;
     case 9: HideAndWaitForRelease(); ShowNextGlyph(); break;
     case 10: WaitForRelease(); EditGlyphCell(); break;
-    case 11: WaitForRelease(); SaveFontFile(EditorState.CurrentFontFile.View()); break;
+    case 11: WaitForRelease(); SaveEditedFont(EditorState.CurrentFontFile.View()); break;
     case 12: MouseHide(); EditFontName(); break;
     case 13: MouseHide(); EditDescription(); break;
     case 14: WaitForRelease(); MouseHide(); SwitchFontMode(); break;
