@@ -78,7 +78,7 @@ inline std::vector<Listed> List(std::string_view pattern, uint8_t mask) {
     listed.push_back({std::string(entry.Name.View()), entry.Attribute});
     FindNextEntry(entry);
   }
-  EXPECT_EQ(SearchError, 18);
+  EXPECT_EQ(SearchError, NoMoreFiles);
   return listed;
 }
 

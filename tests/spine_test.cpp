@@ -49,7 +49,7 @@ TEST(StartUp, StopsInTextModeWhereNoFileCanBeCreated) {
     });
     pc.Start();
     ASSERT_TRUE(pc.Ended());
-    EXPECT_EQ(pc.ExitCode(), 103);
+    EXPECT_EQ(pc.ExitCode(), FileNotOpen);
     EXPECT_TRUE(pc.Console().starts_with("Runtime error 103 at ")) << pc.Console();
     EXPECT_TRUE(pc.Console().ends_with(".\n")) << pc.Console();
     EXPECT_FALSE(ModeSwitched(pc)) << "the screen changed before the stop";
@@ -165,13 +165,13 @@ TEST(RuntimeStop, LeavesWithTheHookRemovedAndTextModeSet) {
     return RunProgram([] {
       SetVideoMode(VideoModeTable[EditorModeIndex]);
       InstallTickHook();
-      SetIoError(101);
+      SetIoError(DiskWriteError);
       CheckIoError();
     });
   });
   pc.Start();
   ASSERT_TRUE(pc.Ended());
-  EXPECT_EQ(pc.ExitCode(), 101);
+  EXPECT_EQ(pc.ExitCode(), DiskWriteError);
   EXPECT_TRUE(pc.Console().starts_with("Runtime error 101 at ")) << pc.Console();
   EXPECT_EQ(pc.VideoMode(), 0x03);
   EXPECT_FALSE(TickHookInstalled());
