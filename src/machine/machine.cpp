@@ -85,9 +85,15 @@ int JoinProgram(Machine& pc) {
 void Tick(Machine& pc) {
   // The handler runs here, on the tick source's thread, as an interrupt would
   // run between two instructions of the program.
+  uint64_t answers = 0;
+  {
+    std::lock_guard<std::mutex> hold(pc.Lock);
+    answers = pc.Mouse.Answers;
+  }
   InterruptHandler handler = pc.Vectors.Entries[TimerTickVector].load();
   handler();
   std::lock_guard<std::mutex> hold(pc.Lock);
+  pc.LastTickPolledMouse = pc.Mouse.Answers != answers;
   ++pc.Ticks;
   pc.Changed.notify_all();
 }

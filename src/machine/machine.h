@@ -13,6 +13,7 @@
 #include "keyboard_buffer.h"
 #include "mouse_driver.h"
 #include "pc.h"
+#include "tick_source.h"
 #include "video_card.h"
 
 namespace host {
@@ -47,6 +48,7 @@ struct Machine {
   uint64_t WaitStartTick = 0;
   bool WaitingForTick = false;
   bool WaitingForKey = false;
+  bool LastTickPolledMouse = false;  // the handlers of the last tick asked the mouse driver
   bool CloseRequested = false;
   bool ProgramRunning = false;
   bool ProgramEnded = false;

@@ -45,12 +45,17 @@ void MouseDriverCall(MouseDriver& mouse, Registers& regs, int modeWidth, int mod
     case 2:
       --mouse.ShowCount;
       break;
-    case 3:
-      regs.BX = mouse.Buttons | mouse.UnseenPresses;
-      regs.CX = static_cast<uint16_t>(mouse.X);
-      regs.DX = static_cast<uint16_t>(mouse.Y);
+    case 3: {
+      MouseAnswer answer = PendingMouseAnswer(mouse);
+      regs.BX = answer.Buttons;
+      regs.CX = answer.X;
+      regs.DX = answer.Y;
       mouse.UnseenPresses = 0;
+      mouse.LastAnswer = answer;
+      mouse.Answered = true;
+      ++mouse.Answers;
       break;
+    }
     case 7:
       SetRange(mouse.MinX, mouse.MaxX, regs.CX, regs.DX);
       ClampPosition(mouse);
@@ -80,5 +85,14 @@ void ReleaseMouseButtons(MouseDriver& mouse, uint16_t mask) {
 }
 
 bool MousePointerShown(const MouseDriver& mouse) { return mouse.ShowCount == 0; }
+
+MouseAnswer PendingMouseAnswer(const MouseDriver& mouse) {
+  return {static_cast<uint16_t>(mouse.Buttons | mouse.UnseenPresses), static_cast<uint16_t>(mouse.X),
+          static_cast<uint16_t>(mouse.Y)};
+}
+
+bool MouseAtRest(const MouseDriver& mouse) {
+  return mouse.Answered && mouse.LastAnswer.Buttons == 0 && PendingMouseAnswer(mouse) == mouse.LastAnswer;
+}
 
 }  // namespace host

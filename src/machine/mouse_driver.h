@@ -5,6 +5,14 @@
 
 namespace host {
 
+// What a position query (function 3) returns: BX, CX and DX.
+struct MouseAnswer {
+  uint16_t Buttons = 0;
+  uint16_t X = 0;
+  uint16_t Y = 0;
+  bool operator==(const MouseAnswer&) const = default;
+};
+
 // A Microsoft-compatible mouse driver (interrupt 33h, functions 0, 1, 2, 3, 7
 // and 8). Positions are in the driver's own units: in mode 13h columns run
 // 0..639 (two per pixel) and rows 0..199.
@@ -14,6 +22,9 @@ struct MouseDriver {
   int ShowCount = -1;        // shown only at 0; hidden after a reset
   uint16_t Buttons = 0;      // what the hand holds now
   uint16_t UnseenPresses = 0;  // pressed since the last function-3 poll
+  MouseAnswer LastAnswer;    // what the last function-3 poll returned
+  bool Answered = false;     // false until the first poll after a reset
+  uint64_t Answers = 0;      // position queries answered since the reset
 };
 
 void MouseDriverCall(MouseDriver& mouse, Registers& regs, int modeWidth, int modeHeight);
@@ -23,6 +34,11 @@ void MoveMouseTo(MouseDriver& mouse, int x, int y);
 void PressMouseButtons(MouseDriver& mouse, uint16_t mask);
 void ReleaseMouseButtons(MouseDriver& mouse, uint16_t mask);
 bool MousePointerShown(const MouseDriver& mouse);
+// What a position query would return now, without asking it.
+MouseAnswer PendingMouseAnswer(const MouseDriver& mouse);
+// True when a position query now would return what the last one did and no
+// button was down for either: the mouse has rested since it was last asked.
+bool MouseAtRest(const MouseDriver& mouse);
 
 // Driver units per screen pixel in x: two in the 320-wide mode, one elsewhere.
 int MouseUnitsPerPixel(int modeWidth);

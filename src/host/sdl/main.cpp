@@ -17,11 +17,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The PC's timer: 1193182 Hz divided by 65536, about 18.2 ticks a second.
-constexpr auto TickPeriod = std::chrono::nanoseconds(65536LL * 1'000'000'000LL / 1193182);
 // How long the host lets the program work after a tick or an input before it
 // looks at the screen again; a longer action is shown as it goes.
 constexpr int SettleMilliseconds = 20;
+
+TickTime Now() { return std::chrono::duration_cast<TickTime>(Clock::now().time_since_epoch()); }
 
 PointerPlace ReadPointer(Machine& pc, int modeWidth) {
   std::lock_guard<std::mutex> hold(pc.Lock);
@@ -66,24 +66,35 @@ void UpdateWindow(Machine& pc, HostWindow& view, bool repaint) {
   PresentHostWindow(view);
 }
 
-int MillisecondsUntil(Clock::time_point moment) {
-  auto left = moment - Clock::now();
-  if (left <= Clock::duration::zero()) return 0;
+int MillisecondsUntil(TickTime moment) {
+  TickTime left = moment - Now();
+  if (left <= TickTime::zero()) return 0;
   return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
 }
 
-// Waits for the next tick or an event, whichever comes first; true for an event.
-bool WaitForEvent(Machine& pc, const HostWindow& view, Clock::time_point nextTick, SDL_Event& event) {
-  if (view.Window) return SDL_WaitEventTimeout(&event, MillisecondsUntil(nextTick)) != 0;
+// Waits for an event or the next tick due, whichever comes first; true for an
+// event. With no tick due (the ticks are held back) only an event ends it.
+bool WaitForEvent(Machine& pc, const HostWindow& view, TickTime due, SDL_Event& event) {
+  if (view.Window) {
+    if (due == NoTickDue) return SDL_WaitEvent(&event) != 0;
+    return SDL_WaitEventTimeout(&event, MillisecondsUntil(due)) != 0;
+  }
   // Without a window SDL's wait would poll; wait on the machine instead, which
   // also shows at once a first picture or the end of the program.
   {
     std::unique_lock<std::mutex> hold(pc.Lock);
-    pc.Changed.wait_until(hold, nextTick, [&] {
-      return pc.ProgramEnded || pc.Published.Version != view.Shown.Version;
-    });
+    auto shown = [&] { return pc.ProgramEnded || pc.Published.Version != view.Shown.Version; };
+    if (due == NoTickDue)
+      pc.Changed.wait(hold, shown);
+    else
+      pc.Changed.wait_until(hold, Clock::time_point(std::chrono::duration_cast<Clock::duration>(due)), shown);
   }
   return SDL_PollEvent(&event) != 0;
+}
+
+uint16_t HeldButtons(Machine& pc) {
+  std::lock_guard<std::mutex> hold(pc.Lock);
+  return pc.Mouse.Buttons;
 }
 
 int RunHost() {
@@ -91,7 +102,8 @@ int RunHost() {
   HostWindow view;
   StartProgram(pc, RunGlyfo);
   size_t printed = 0;
-  Clock::time_point nextTick = Clock::now() + TickPeriod;
+  TickSource ticks;
+  StartTicks(ticks, Now());
   bool repaint = false;
   for (;;) {
     FlushConsole(pc, printed);
@@ -100,18 +112,16 @@ int RunHost() {
     repaint = false;
 
     SDL_Event event;
-    bool input = WaitForEvent(pc, view, nextTick, event);
-    if (input) {
-      do HandleHostEvent(pc, view, event, repaint);
-      while (SDL_PollEvent(&event));
-    }
-    bool ticked = Clock::now() >= nextTick;
-    if (ticked) {
-      host::Tick(pc);
-      nextTick += TickPeriod;
-      if (nextTick <= Clock::now()) nextTick = Clock::now() + TickPeriod;  // fell behind: no burst
-    }
-    if (ticked || input) WaitUntilIdleFor(pc, SettleMilliseconds);
+    bool input = WaitForEvent(pc, view, NextTickDue(pc, ticks), event);
+    // The ticks that fell due while the host slept came before these events.
+    RunDueTicks(pc, ticks, Now(), SettleMilliseconds);
+    if (!input) continue;
+    do {
+      uint16_t before = HeldButtons(pc);
+      HandleHostEvent(pc, view, event, repaint);
+      if (HeldButtons(pc) != before) TickForButtonChange(pc, ticks, Now(), SettleMilliseconds);
+    } while (SDL_PollEvent(&event));
+    WaitUntilIdleFor(pc, SettleMilliseconds);
   }
   CloseHostWindow(view);
   int code = JoinProgram(pc);

@@ -1,0 +1,211 @@
+// The timer as a host runs it in real time: a tick of its own for every
+// button change, and ticks held back only while they would change nothing.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <random>
+#include <vector>
+
+#include "host/headless/headless_pc.h"
+#include "input/mouse.h"
+#include "machine/machine.h"
+#include "machine/tick_source.h"
+
+namespace {
+
+using host::TickPeriod;
+using host::TickTime;
+
+// What the program saw each time it woke from a tick, with the BIOS tick
+// count it could read then.
+struct Sight {
+  int16_t X, Y;
+  uint16_t Buttons;
+  uint32_t BiosTicks;
+  bool operator==(const Sight&) const = default;
+};
+std::vector<Sight> Seen;
+
+std::ostream& operator<<(std::ostream& out, const Sight& sight) {
+  return out << "{" << sight.X << ", " << sight.Y << ", buttons " << sight.Buttons << ", BIOS ticks "
+             << sight.BiosTicks << "}";
+}
+
+Sight Look() {
+  return {MouseState.X.load(), MouseState.Y.load(), MouseState.Buttons.load(),
+          host::CurrentMachine()->Vectors.BiosTicks.load()};
+}
+
+// A program shaped as the editor is: its tick hook keeps MouseState and its
+// loop looks at it after every tick.
+int WatchingProgram() {
+  Registers mode;
+  mode.AX = 0x4F02;
+  mode.BX = 0x13;
+  Int10h(mode);
+  ResetMouseVariables();
+  MouseReset();
+  InstallTickHook();
+  for (;;) {
+    AwaitNextTick();
+    Seen.push_back(Look());
+  }
+}
+
+constexpr int Settle = 60'000;  // the bench never waits for time: the program is idle far sooner
+
+struct TickSourceTest : ::testing::Test {
+  host::HeadlessPc pc{WatchingProgram};
+  host::TickSource ticks;
+
+  void SetUp() override {
+    Seen.clear();
+    pc.Start();
+    host::StartTicks(ticks, TickTime{0});
+  }
+  bool At(TickTime now) { return host::RunDueTicks(pc.Pc(), ticks, now, Settle); }
+  void ChangeButtons(TickTime now) { host::TickForButtonChange(pc.Pc(), ticks, now, Settle); }
+  TickTime NextDue() { return host::NextTickDue(pc.Pc(), ticks); }
+  uint32_t BiosTicks() { return pc.Pc().Vectors.BiosTicks.load(); }
+};
+
+TEST_F(TickSourceTest, AButtonChangeIsDeliveredAtOnceAndInOrder) {
+  EXPECT_TRUE(At(TickPeriod)) << "the first tick finds a mouse never asked";
+  EXPECT_FALSE(At(2 * TickPeriod)) << "the second finds it at rest";
+  ASSERT_EQ(Seen.size(), 1u);
+
+  // A press and a release in one batch of events, at the same moment.
+  TickTime now = 2 * TickPeriod + TickPeriod / 3;
+  pc.MoveTo(40, 50);
+  pc.Press(host::Button::Left);
+  ChangeButtons(now);
+  pc.Release();
+  ChangeButtons(now);
+  ASSERT_EQ(Seen.size(), 3u);
+  EXPECT_EQ(Seen[1], (Sight{39, 49, 1, 3}));
+  EXPECT_EQ(Seen[2], (Sight{39, 49, 0, 4}));
+
+  // The period starts again from the change, not from the old beat.
+  EXPECT_EQ(ticks.Next, now + TickPeriod);
+  EXPECT_FALSE(At(3 * TickPeriod));
+  EXPECT_EQ(BiosTicks(), 4u);
+  EXPECT_EQ(NextDue(), host::NoTickDue) << "at rest again: nothing to wake for";
+  EXPECT_FALSE(At(now + TickPeriod));
+  EXPECT_EQ(BiosTicks(), 5u);
+  EXPECT_EQ(Seen.size(), 3u);
+}
+
+TEST_F(TickSourceTest, AHeldButtonOrAMovingPointerGetsEveryTick) {
+  At(TickPeriod);
+  pc.Press(host::Button::Left);
+  ChangeButtons(TickPeriod + TickPeriod / 2);
+  for (int beat = 1; beat <= 10; ++beat) {
+    EXPECT_EQ(NextDue(), ticks.Next) << "held, beat " << beat;
+    EXPECT_TRUE(At(ticks.Next)) << "held, beat " << beat;
+  }
+  pc.Release();
+  ChangeButtons(ticks.Next - TickPeriod / 2);
+  for (int beat = 1; beat <= 10; ++beat) {
+    pc.MoveTo(beat * 3, beat);
+    EXPECT_EQ(NextDue(), ticks.Next) << "moving, beat " << beat;
+    EXPECT_TRUE(At(ticks.Next)) << "moving, beat " << beat;
+    EXPECT_EQ(Seen.back().X, beat * 3 - 1);
+  }
+  EXPECT_EQ(ticks.HeldBack, 0u);
+  EXPECT_EQ(Seen.size(), 1u + 1 + 10 + 1 + 10);
+  EXPECT_EQ(NextDue(), host::NoTickDue);
+}
+
+TEST_F(TickSourceTest, TheBiosTickCountStaysTrueAcrossHeldBackTicks) {
+  At(TickPeriod);
+  // The host slept through a long rest and wakes for a move.
+  TickTime wake = 1000 * TickPeriod + TickPeriod / 2;
+  EXPECT_FALSE(At(wake));
+  EXPECT_EQ(BiosTicks(), 1000u);
+  EXPECT_EQ(ticks.HeldBack, 999u);
+  EXPECT_EQ(Seen.size(), 1u) << "the program slept through them";
+  pc.MoveTo(100, 100);
+  EXPECT_TRUE(At(1001 * TickPeriod));
+  EXPECT_EQ(Seen.back(), (Sight{99, 99, 0, 1001})) << "the count it reads on waking is true";
+
+  // Ticks that fell behind while the pointer moves run as one, and count all.
+  pc.MoveTo(10, 10);
+  EXPECT_TRUE(At(1006 * TickPeriod));
+  EXPECT_EQ(ticks.Late, 4u);
+  EXPECT_EQ(Seen.size(), 3u);
+  EXPECT_EQ(Seen.back().BiosTicks, 1006u);
+}
+
+TEST_F(TickSourceTest, HeldBackTicksNeverHideAChangeOfMouseState) {
+  // Any mix of rests, moves, presses and releases at any moments: whenever a
+  // tick is held back, running it instead changes nothing the program sees.
+  std::mt19937 random(1977);
+  std::uniform_int_distribution<int> action(0, 9), x(0, 319), y(0, 199);
+  std::uniform_int_distribution<int64_t> gap(TickPeriod.count() / 5, TickPeriod.count() * 5 / 2);
+  TickTime now{0};
+  uint32_t probes = 0;
+  uint64_t checked = 0;
+  bool held = false;
+  for (int step = 0; step < 2000; ++step) {
+    now += TickTime{gap(random)};
+    uint64_t heldBefore = ticks.HeldBack;
+    size_t seenBefore = Seen.size();
+    At(now);
+    if (held) {
+      EXPECT_EQ(ticks.HeldBack, heldBefore) << "a held button lost a tick at step " << step;
+    }
+    if (ticks.HeldBack != heldBefore) {
+      ++checked;
+      EXPECT_EQ(Seen.size(), seenBefore) << "a held-back tick woke the program at step " << step;
+      Sight before = Look();
+      host::Tick(pc.Pc());  // the tick that was held back, run after all
+      host::WaitUntilIdle(pc.Pc());
+      ++probes;
+      Sight after = Look();
+      after.BiosTicks = before.BiosTicks;
+      EXPECT_EQ(after, before) << "a held-back tick would have changed MouseState at step " << step;
+    }
+    switch (action(random)) {
+      case 0: case 1: case 2:
+        pc.MoveTo(x(random), y(random));
+        break;
+      case 3:
+        pc.Press(held ? 2 : 1);
+        held = true;
+        ChangeButtons(now);
+        break;
+      case 4:
+        pc.Release();
+        held = false;
+        ChangeButtons(now);
+        break;
+      default:
+        break;  // the hand rests
+    }
+    ASSERT_EQ(BiosTicks(), ticks.Run + ticks.HeldBack + ticks.Late + probes) << "step " << step;
+  }
+  EXPECT_GT(checked, 200u) << "the script must rest often enough to hold ticks back";
+}
+
+int TickCountingProgram() {
+  PollMouse();  // the mouse has been asked, but the tick handler does not ask it
+  for (;;) {
+    WaitForTick();
+    Seen.push_back({});
+  }
+}
+
+TEST(TickSource, AProgramWhoseTicksDoNotPollTheMouseGetsEveryTick) {
+  Seen.clear();
+  host::HeadlessPc pc(TickCountingProgram);
+  pc.Start();
+  host::TickSource ticks;
+  host::StartTicks(ticks, TickTime{0});
+  for (int beat = 1; beat <= 5; ++beat) {
+    EXPECT_EQ(host::NextTickDue(pc.Pc(), ticks), beat * TickPeriod);
+    EXPECT_TRUE(host::RunDueTicks(pc.Pc(), ticks, beat * TickPeriod, Settle));
+  }
+  EXPECT_EQ(Seen.size(), 5u);
+}
+
+}  // namespace
