@@ -51,6 +51,30 @@ TEST(VideoBios, WindowRefusesBanksPastVideoMemory) {
   host::AttachMachine(nullptr);
 }
 
+TEST(VideoBios, AModeSetClearsAllThatWasWrittenAndTouchesNoMore) {
+  host::Machine pc;
+  host::AttachMachine(&pc);
+  auto setMode = [](uint16_t number) {
+    Registers regs;
+    regs.AX = 0x4F02;
+    regs.BX = number;
+    Int10h(regs);
+  };
+  setMode(0x13);
+  EXPECT_EQ(pc.Video.Memory.Written, 64000u) << "mode 13h reaches no further than its screen";
+  setMode(0x101);
+  Registers bank;
+  bank.AX = 0x4F05;
+  bank.DX = 17;
+  Int10h(bank);
+  ScreenWindow()[0xFFFF] = 9;
+  setMode(0x13);
+  const host::VideoMemory& memory = pc.Video.Memory;
+  EXPECT_EQ(memory[18 * host::WindowSize - 1], 0) << "what the larger mode wrote is cleared";
+  EXPECT_EQ(memory.Written, 18u * host::WindowSize);
+  host::AttachMachine(nullptr);
+}
+
 TEST(DacPorts, IndexMovesOnAfterThreeLevelsAndLevelsKeepSixBits) {
   host::Dac dac;
   host::DacOut(dac, 0x3C8, 254);

@@ -17,17 +17,18 @@ void PublishFrame(Machine& pc) {
   std::lock_guard<std::mutex> hold(pc.Lock);
   Frame& frame = pc.Published;
   const VideoModeInfo& mode = pc.Video.Mode;
+  const VideoMemory& memory = pc.Video.Memory;
   size_t size = static_cast<size_t>(mode.Width) * static_cast<size_t>(mode.Height);
   bool same = frame.Mode == mode.Number && frame.RefreshOn == pc.Video.RefreshOn &&
               frame.Pixels.size() == size &&
-              (size == 0 || std::memcmp(frame.Pixels.data(), pc.Video.Memory.data(), size) == 0) &&
+              (size == 0 || std::memcmp(frame.Pixels.data(), memory.data(), size) == 0) &&
               std::memcmp(frame.Palette, pc.Colours.Levels, sizeof frame.Palette) == 0;
   if (same) return;
   frame.Mode = mode.Number;
   frame.Width = mode.Width;
   frame.Height = mode.Height;
   frame.RefreshOn = pc.Video.RefreshOn;
-  frame.Pixels.assign(pc.Video.Memory.begin(), pc.Video.Memory.begin() + static_cast<long>(size));
+  frame.Pixels.assign(memory.begin(), memory.begin() + size);
   std::memcpy(frame.Palette, pc.Colours.Levels, sizeof frame.Palette);
   ++frame.Version;
 }
@@ -204,7 +205,7 @@ uint8_t PortIn(uint16_t port) {
 uint8_t* ScreenWindow() {
   Machine& pc = Pc();
   std::lock_guard<std::mutex> hold(pc.Lock);
-  return pc.Video.Memory.data() + static_cast<size_t>(pc.Video.WindowBank) * WindowSize;
+  return pc.Video.Memory.Window(pc.Video.WindowBank);
 }
 
 InterruptHandler ReadVectorTable(uint8_t vector) { return Pc().Vectors.Entries[vector].load(); }

@@ -1,4 +1,8 @@
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 
 #include "video_card.h"
 
@@ -23,7 +27,8 @@ void SetMode(VideoCard& card, Registers& regs) {
   card.Mode = *mode;
   card.WindowBank = 0;
   card.RefreshOn = true;
-  if ((regs.BX & 0x8000) == 0) std::memset(card.Memory.data(), 0, card.Memory.size());
+  if ((regs.BX & 0x8000) == 0)
+    card.Memory.Clear(static_cast<size_t>(mode->Width) * static_cast<size_t>(mode->Height));
   regs.AX = VesaOk;
 }
 
@@ -48,6 +53,39 @@ void WindowControl(VideoCard& card, Registers& regs) {
 }
 
 }  // namespace
+
+VideoMemory::VideoMemory() : Bytes(static_cast<uint8_t*>(std::calloc(VideoMemorySize, 1))) {
+  if (Bytes == nullptr) throw std::bad_alloc();
+}
+
+VideoMemory::~VideoMemory() { std::free(Bytes); }
+
+uint8_t VideoMemory::at(size_t at) const {
+  if (at >= VideoMemorySize) throw std::out_of_range("past the end of video memory");
+  return Bytes[at];
+}
+
+uint8_t* VideoMemory::data() {
+  Written = VideoMemorySize;
+  return Bytes;
+}
+
+uint8_t& VideoMemory::operator[](size_t at) {
+  Written = std::max(Written, at + 1);
+  return Bytes[at];
+}
+
+uint8_t* VideoMemory::Window(uint16_t bank) {
+  size_t start = static_cast<size_t>(bank) * WindowSize;
+  Written = std::max(Written, start + WindowSize);
+  return Bytes + start;
+}
+
+void VideoMemory::Clear(size_t bytes) {
+  size_t reach = std::min(std::max(bytes, Written), size());
+  std::memset(Bytes, 0, reach);
+  Written = reach;
+}
 
 const VideoModeInfo* FindVideoMode(uint16_t number) {
   for (const VideoModeInfo& mode : AdapterModes)

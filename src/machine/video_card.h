@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -26,8 +27,39 @@ struct BiosCall {
   uint16_t ResultAX;
 };
 
+// Video memory as the system's zero pages: a byte costs memory only once it
+// is written, so the largest mode's 1.25 MB cost nothing in mode 13h. Every
+// way to write it records how far writing may have reached, and a mode set
+// clears only that far.
+struct VideoMemory {
+  VideoMemory();
+  ~VideoMemory();
+  VideoMemory(const VideoMemory&) = delete;
+  VideoMemory& operator=(const VideoMemory&) = delete;
+
+  size_t size() const { return VideoMemorySize; }
+  const uint8_t* data() const { return Bytes; }
+  const uint8_t* begin() const { return Bytes; }
+  const uint8_t* end() const { return Bytes + VideoMemorySize; }
+  uint8_t operator[](size_t at) const { return Bytes[at]; }
+  uint8_t at(size_t at) const;
+  // Writable access, which the clearing must reach.
+  uint8_t* data();
+  uint8_t* begin() { return data(); }
+  uint8_t* end() { return data() + VideoMemorySize; }
+  uint8_t& operator[](size_t at);
+  // The window of 64 KiB that starts at bank.
+  uint8_t* Window(uint16_t bank);
+  // Sets the first bytes to 0, up to the end of the memory and past
+  // everything written so far.
+  void Clear(size_t bytes);
+
+  uint8_t* Bytes;
+  size_t Written = 0;  // nothing at or beyond this offset was ever writable
+};
+
 struct VideoCard {
-  std::vector<uint8_t> Memory = std::vector<uint8_t>(VideoMemorySize);
+  VideoMemory Memory;
   VideoModeInfo Mode = {0x03, 0, 0};
   uint16_t WindowBank = 0;
   bool RefreshOn = true;

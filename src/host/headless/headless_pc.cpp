@@ -108,12 +108,14 @@ int HeadlessPc::ExitCode() { return JoinProgram(pc_); }
 
 uint8_t HeadlessPc::Pixel(int x, int y) {
   std::lock_guard<std::mutex> hold(pc_.Lock);
-  return pc_.Video.Memory.at(static_cast<size_t>(y * 320 + x));
+  const VideoMemory& memory = pc_.Video.Memory;
+  return memory.at(static_cast<size_t>(y * 320 + x));
 }
 
 std::vector<uint8_t> HeadlessPc::Screen() {
   std::lock_guard<std::mutex> hold(pc_.Lock);
-  return {pc_.Video.Memory.begin(), pc_.Video.Memory.begin() + 64000};
+  const VideoMemory& memory = pc_.Video.Memory;
+  return {memory.begin(), memory.begin() + 64000};
 }
 
 DacLevels HeadlessPc::Dac(int index) {

@@ -1,0 +1,336 @@
+// One launch of a program under the bench's X server, timed from the server's
+// side: launch to the MapNotify of its window, resident memory, idle CPU and
+// context switches from the threads' own counters, a click sent through XTest
+// to the damage its next frame reports, and an exit click (or the window
+// manager's close request) to the end of the process.
+//
+//   probe [options] -- COMMAND [ARGUMENTS]
+//     --dir DIR        run the command in DIR
+//     --picture WxH    points are pixels of a WxH picture shown at the largest
+//                      whole scale that fits the window, centred (else window
+//                      coordinates)
+//     --setup X,Y      a click made first, to set the program up (repeatable)
+//     --edit X,Y       the click timed to the changed frame
+//     --exit X,Y|close the click (or close request) timed to the process exit
+//     --exit-button N  the button of the exit click (1 unless given)
+//     --confirm X,Y    after the close request, the click that confirms it
+//                      (screen coordinates), timed to the process exit
+//     --idle SECONDS   measure idle CPU and wake-ups first, the pointer resting
+//                      over the window
+//
+// Prints one line: launch_ms rss_kb edit_ms exit_ms idle_cpu_ns switches_per_s
+// (a figure not measured is "-").
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Point {
+  int X, Y;
+};
+
+struct Options {
+  std::string Dir = ".";
+  int PictureWidth = 0, PictureHeight = 0;
+  std::vector<Point> Setup;
+  bool HasEdit = false;
+  Point Edit{};
+  bool HasExit = false, ExitByClose = false;
+  Point Exit{};
+  unsigned ExitButton = 1;
+  bool HasConfirm = false;
+  Point Confirm{};
+  int IdleSeconds = 0;
+  char** Command = nullptr;
+};
+
+[[noreturn]] void Die(const std::string& why) {
+  std::fprintf(stderr, "probe: %s\n", why.c_str());
+  std::exit(1);
+}
+
+Point ParsePoint(const char* text) {
+  Point point{};
+  if (std::sscanf(text, "%d,%d", &point.X, &point.Y) != 2) Die(std::string("not a point: ") + text);
+  return point;
+}
+
+Options ParseOptions(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    std::string option = argv[i];
+    if (option == "--") {
+      options.Command = argv + i + 1;
+      break;
+    }
+    if (i + 1 >= argc) Die("missing value for " + option);
+    const char* value = argv[++i];
+    if (option == "--dir") {
+      options.Dir = value;
+    } else if (option == "--picture") {
+      if (std::sscanf(value, "%dx%d", &options.PictureWidth, &options.PictureHeight) != 2)
+        Die("not a size: " + std::string(value));
+    } else if (option == "--setup") {
+      options.Setup.push_back(ParsePoint(value));
+    } else if (option == "--edit") {
+      options.HasEdit = true;
+      options.Edit = ParsePoint(value);
+    } else if (option == "--exit") {
+      options.HasExit = true;
+      options.ExitByClose = std::strcmp(value, "close") == 0;
+      if (!options.ExitByClose) options.Exit = ParsePoint(value);
+    } else if (option == "--exit-button") {
+      options.ExitButton = static_cast<unsigned>(std::atoi(value));
+    } else if (option == "--confirm") {
+      options.HasConfirm = true;
+      options.Confirm = ParsePoint(value);
+    } else if (option == "--idle") {
+      options.IdleSeconds = std::atoi(value);
+    } else {
+      Die("unknown option " + option);
+    }
+  }
+  if (options.Command == nullptr || options.Command[0] == nullptr) Die("no command");
+  return options;
+}
+
+double MillisecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Waits up to timeout for an X event that matches; false when none came.
+template <typename Match>
+bool AwaitEvent(Display* display, double timeoutMs, XEvent& event, Match match) {
+  Clock::time_point start = Clock::now();
+  for (;;) {
+    while (XPending(display) > 0) {
+      XNextEvent(display, &event);
+      if (match(event)) return true;
+    }
+    double left = timeoutMs - MillisecondsSince(start);
+    if (left <= 0) return false;
+    pollfd fd{ConnectionNumber(display), POLLIN, 0};
+    poll(&fd, 1, static_cast<int>(left) + 1);
+  }
+}
+
+long StatusField(pid_t pid, const char* field) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field));
+  return 0;
+}
+
+// CPU nanoseconds and context switches of every thread of the process.
+void ThreadCounters(pid_t pid, unsigned long long& cpuNs, unsigned long long& switches) {
+  cpuNs = switches = 0;
+  std::string tasks = "/proc/" + std::to_string(pid) + "/task/";
+  FILE* list = popen(("ls " + tasks).c_str(), "r");
+  if (!list) return;
+  char name[64];
+  while (std::fscanf(list, "%63s", name) == 1) {
+    std::ifstream schedstat(tasks + name + "/schedstat");
+    unsigned long long ns = 0;
+    schedstat >> ns;
+    cpuNs += ns;
+    std::ifstream status(tasks + name + "/status");
+    std::string line;
+    while (std::getline(status, line))
+      if (line.find("ctxt_switches:") != std::string::npos)
+        switches += std::strtoull(line.c_str() + line.find(':') + 1, nullptr, 10);
+  }
+  pclose(list);
+}
+
+struct Target {
+  Window Id;
+  int RootX, RootY, Width, Height;
+};
+
+Target Locate(Display* display, Window window) {
+  XWindowAttributes attributes;
+  XGetWindowAttributes(display, window, &attributes);
+  Window child;
+  Target target{window, 0, 0, attributes.width, attributes.height};
+  XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &target.RootX,
+                        &target.RootY, &child);
+  return target;
+}
+
+// Screen coordinates of a point given in the options' terms.
+Point OnScreen(const Options& options, const Target& target, Point point) {
+  if (options.PictureWidth > 0) {
+    int scale = std::max(1, std::min(target.Width / options.PictureWidth,
+                                     target.Height / options.PictureHeight));
+    int left = (target.Width - options.PictureWidth * scale) / 2;
+    int top = (target.Height - options.PictureHeight * scale) / 2;
+    point = {left + point.X * scale + scale / 2, top + point.Y * scale + scale / 2};
+  }
+  return {target.RootX + point.X, target.RootY + point.Y};
+}
+
+void MovePointer(Display* display, Point at) {
+  XTestFakeMotionEvent(display, DefaultScreen(display), at.X, at.Y, CurrentTime);
+  XFlush(display);
+}
+
+void Click(Display* display, unsigned button) {
+  XTestFakeButtonEvent(display, button, True, CurrentTime);
+  XTestFakeButtonEvent(display, button, False, CurrentTime);
+  XFlush(display);
+}
+
+void Rest(double milliseconds) {
+  std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(milliseconds));
+}
+
+std::string Figure(double value) {
+  if (value < 0) return "-";
+  std::ostringstream out;
+  out.precision(3);
+  out << std::fixed << value;
+  return out.str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options = ParseOptions(argc, argv);
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) Die("cannot open the display");
+  Window root = DefaultRootWindow(display);
+  int damageEvent = 0, damageError = 0, xtestEvent = 0, xtestError = 0, major = 0, minor = 0;
+  if (!XDamageQueryExtension(display, &damageEvent, &damageError)) Die("no DAMAGE extension");
+  if (!XTestQueryExtension(display, &xtestEvent, &xtestError, &major, &minor)) Die("no XTEST extension");
+  XSelectInput(display, root, SubstructureNotifyMask);
+  XSync(display, False);
+
+  Clock::time_point launched = Clock::now();
+  pid_t pid = fork();
+  if (pid < 0) Die("cannot fork");
+  if (pid == 0) {
+    close(ConnectionNumber(display));
+    if (chdir(options.Dir.c_str()) != 0) _exit(126);
+    int null = open("/dev/null", O_RDWR);
+    dup2(null, 1);
+    dup2(null, 2);
+    execvp(options.Command[0], options.Command);
+    _exit(127);
+  }
+  // The program's own window: toolkits map small helper windows too, and may
+  // destroy them at once.
+  XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  auto isMainWindow = [&](const XEvent& e) {
+    if (e.type != MapNotify || e.xmap.override_redirect) return false;
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, e.xmap.window, &attributes) != 0 && attributes.width >= 100 &&
+           attributes.height >= 100;
+  };
+  XEvent event;
+  if (!AwaitEvent(display, 10000, event, isMainWindow)) Die("no window was mapped within 10 s");
+  double launchMs = MillisecondsSince(launched);
+  Window window = event.xmap.window;
+
+  Rest(1000);  // past start-up
+  long rssKb = StatusField(pid, "VmRSS:");
+  Target target = Locate(display, window);
+
+  double idleCpuNs = -1, switchesPerSecond = -1;
+  if (options.IdleSeconds > 0) {
+    MovePointer(display, {target.RootX + target.Width / 2, target.RootY + target.Height / 2});
+    Rest(500);
+    unsigned long long cpuBefore, switchesBefore, cpuAfter, switchesAfter;
+    ThreadCounters(pid, cpuBefore, switchesBefore);
+    Rest(options.IdleSeconds * 1000.0);
+    ThreadCounters(pid, cpuAfter, switchesAfter);
+    idleCpuNs = static_cast<double>(cpuAfter - cpuBefore);
+    switchesPerSecond = static_cast<double>(switchesAfter - switchesBefore) / options.IdleSeconds;
+  }
+
+  for (Point point : options.Setup) {
+    MovePointer(display, OnScreen(options, target, point));
+    Rest(100);
+    Click(display, 1);
+    Rest(300);
+  }
+
+  double editMs = -1;
+  if (options.HasEdit) {
+    Damage damage = XDamageCreate(display, window, XDamageReportNonEmpty);
+    MovePointer(display, OnScreen(options, target, options.Edit));
+    Rest(300);  // the arrow has moved and every frame of that is drawn
+    XDamageSubtract(display, damage, None, None);
+    XSync(display, False);
+    while (XPending(display) > 0) XNextEvent(display, &event);
+    Clock::time_point clicked = Clock::now();
+    Click(display, 1);
+    if (AwaitEvent(display, 5000, event,
+                   [&](const XEvent& e) { return e.type == damageEvent + XDamageNotify; }))
+      editMs = MillisecondsSince(clicked);
+    XDamageDestroy(display, damage);
+    Rest(200);
+  }
+
+  double exitMs = -1;
+  if (options.HasExit) {
+    Clock::time_point asked = Clock::now();
+    if (options.ExitByClose) {
+      XEvent close{};
+      close.xclient.type = ClientMessage;
+      close.xclient.window = window;
+      close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+      close.xclient.format = 32;
+      close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+      close.xclient.data.l[1] = CurrentTime;
+      asked = Clock::now();
+      XSendEvent(display, window, False, NoEventMask, &close);
+      XFlush(display);
+      if (options.HasConfirm) {
+        Rest(500);  // the question is up
+        MovePointer(display, options.Confirm);
+        Rest(300);
+        asked = Clock::now();
+        Click(display, 1);
+      }
+    } else {
+      MovePointer(display, OnScreen(options, target, options.Exit));
+      Rest(300);
+      asked = Clock::now();
+      Click(display, options.ExitButton);
+    }
+    // The process's pidfd turns readable the moment it ends.
+    int ending = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    pollfd fd{ending, POLLIN, 0};
+    if (ending >= 0 && poll(&fd, 1, 5000) == 1) exitMs = MillisecondsSince(asked);
+    if (ending >= 0) close(ending);
+    if (exitMs >= 0) waitpid(pid, nullptr, 0);
+  }
+  if (exitMs < 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+  std::printf("%s %ld %s %s %s %s\n", Figure(launchMs).c_str(), rssKb, Figure(editMs).c_str(),
+              Figure(exitMs).c_str(), Figure(idleCpuNs).c_str(), Figure(switchesPerSecond).c_str());
+  XCloseDisplay(display);
+  return 0;
+}
