@@ -4,9 +4,11 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 
+#include "compose.h"
 #include "editor/startup.h"
 #include "events.h"
 #include "machine/machine.h"
@@ -97,10 +99,26 @@ uint16_t HeldButtons(Machine& pc) {
   return pc.Mouse.Buttons;
 }
 
+// With no session bus named, libdbus would start a helper to find one for
+// SDL's look for an input method (IBus); on a desktop the bus is named, and
+// an input method on it keeps working.
+void NameNoSessionBus() {
+  const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (bus == nullptr || *bus == 0) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+}
+
 int RunHost() {
   Machine pc;
   HostWindow view;
+  // The program starts up while SDL connects to the window system.
   StartProgram(pc, RunGlyfo);
+  // Video alone: the timer and joystick subsystems would make the event wait poll.
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "glyfo: cannot start SDL: %s\n", SDL_GetError());
+    RequestClose(pc);
+    JoinProgram(pc);
+    return 1;
+  }
   size_t printed = 0;
   TickSource ticks;
   StartTicks(ticks, Now());
@@ -133,11 +151,10 @@ int RunHost() {
 
 int main(int, char**) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  // Video alone: the timer and joystick subsystems would make the event wait poll.
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "glyfo: cannot start SDL: %s\n", SDL_GetError());
-    return 1;
-  }
+  // An editor lets the screen saver work, and so needs no D-Bus call to hold it off.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  UseCodePageComposeTable();
+  host::NameNoSessionBus();
   // No SDL_Quit. On X11, SDL wakes its own event wait with a message to the
   // window sent over a second connection; when the window has just been
   // destroyed (text mode, or a close) the server may answer that message with
