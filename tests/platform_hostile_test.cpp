@@ -63,7 +63,7 @@ TEST_F(HostileDirectory, CreatingNeverReachesThroughALink) {
 }
 
 TEST(HostileStartUp, APlantedLinkAsTheStartUpFileStopsTheProgramAndEmptiesNothing) {
-  HeadlessPc pc([] {
+  host::HeadlessPc pc([] {
     WriteHostFile("victim.gly", "the user's font");
     if (symlink("victim.gly", "GLYFO.TMP") != 0) return -1;
     return RunGlyfo();
