@@ -18,6 +18,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using host::Button;
+using host::DacLevels;
+using host::HeadlessPc;
 
 // The list buttons and the save and exit buttons, in MouseState coordinates.
 void PressSelect(HeadlessPc& pc) { ClickAt(pc, 172, 80); }
