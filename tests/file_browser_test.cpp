@@ -437,27 +437,24 @@ TEST(SaveButton, ASaveOntoAFullDiskKeepsTheFileAndTheFontAndCanBeTriedAgain) {
   EXPECT_EQ(written.Glyphs, work);
 }
 
-TEST(SaveButton, PressedAndSlidOffItStillSaves) {
-  LoadedEditor editor;
-  PointAt(editor.Pc, 283, 3);
-  editor.Pc.Press(Button::Left);
-  editor.Pc.Tick();
-  PointAt(editor.Pc, 200, 60);
-  editor.Pc.Release();
-  editor.Pc.Tick();
-  EXPECT_TRUE(editor.Saved());
-}
-
-TEST(SaveButton, AnExitReleasedOverItSaves) {
-  LoadedEditor editor;
-  PointAt(editor.Pc, 294, 3);
-  editor.Pc.Press(Button::Left);
-  editor.Pc.Tick();
-  PointAt(editor.Pc, 283, 3);
-  editor.Pc.Release();
-  editor.Pc.Tick();
-  EXPECT_FALSE(editor.Pc.Ended());
-  EXPECT_TRUE(editor.Saved());
+TEST(SaveButton, SavesWhenPressedAndSlidOffAndWhenAnExitIsReleasedOverIt) {
+  struct Case {
+    std::string What;
+    int PressX, ReleaseX, ReleaseY;
+  };
+  const Case cases[] = {{"save pressed, released off it", 283, 200, 60},
+                        {"exit pressed, released over save", 294, 283, 3}};
+  for (const Case& c : cases) {
+    LoadedEditor editor;
+    PointAt(editor.Pc, c.PressX, 3);
+    editor.Pc.Press(Button::Left);
+    editor.Pc.Tick();
+    PointAt(editor.Pc, c.ReleaseX, c.ReleaseY);
+    editor.Pc.Release();
+    editor.Pc.Tick();
+    EXPECT_FALSE(editor.Pc.Ended()) << c.What;
+    EXPECT_TRUE(editor.Saved()) << c.What;
+  }
 }
 
 TEST(SaveButton, RightAfterStartUpItWritesAndShowsNothing) {
