@@ -7,6 +7,8 @@
 #include <mutex>
 #include <string>
 
+#include "command_line.h"
+#include "display.h"
 #include "editor/startup.h"
 #include "events.h"
 #include "machine/machine.h"
@@ -121,13 +123,9 @@ int RunHost() {
 }  // namespace
 }  // namespace host
 
-int main(int, char**) {
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  // Video alone: the timer and joystick subsystems would make the event wait poll.
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "glyfo: cannot start SDL: %s\n", SDL_GetError());
-    return 1;
-  }
+int main(int argc, char** argv) {
+  if (auto code = host::TakeCommandLine(argc, argv)) return *code;
+  if (!host::StartVideo()) return 1;
   // No SDL_Quit. On X11, SDL wakes its own event wait with a message to the
   // window sent over a second connection; when the window has just been
   // destroyed (text mode, or a close) the server may answer that message with
