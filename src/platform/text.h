@@ -44,4 +44,12 @@ bool AppendChar(Text<Capacity>& target, uint8_t character) {
   return true;
 }
 
+// Fills the text with spaces up to width characters (as far as it holds
+// them); a longer text stays as it is.
+template <int Capacity>
+void FillWithSpaces(Text<Capacity>& target, int width) {
+  while (target.Length < width && AppendChar(target, ' ')) {
+  }
+}
+
 using String = Text<255>;

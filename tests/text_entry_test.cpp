@@ -1,0 +1,394 @@
+// The two keyboard fields: a new font by its typed name, and the
+// description edited in place, driven through the main loop as a person
+// would, with keys, ticks and the mouse.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/editor_state.h"
+#include "editor/startup.h"
+#include "font/active_font.h"
+#include "font_test_bench.h"
+#include "host/headless/headless_pc.h"
+#include "input/mouse.h"
+#include "screen/video_modes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view StartDescription = "Created by Glyfo V5.0";
+constexpr std::string_view CreationError = "Error Creating File   ";
+
+struct Stroke {
+  uint8_t Char;
+  uint8_t Scan = 0;
+};
+
+using Strokes = std::vector<Stroke>;
+
+Strokes Typed(std::string_view text) {
+  Strokes strokes;
+  for (char c : text) strokes.push_back({static_cast<uint8_t>(c)});
+  return strokes;
+}
+
+Strokes operator+(Strokes a, const Strokes& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+const Strokes UpArrow = {{0, 72}};
+const Strokes DeleteKey = {{0, 83}};
+
+void Send(HeadlessPc& pc, const Strokes& strokes) {
+  for (const Stroke& stroke : strokes) pc.Key(stroke.Char, stroke.Scan);
+}
+
+bool WaitingForKey(HeadlessPc& pc) {
+  std::lock_guard<std::mutex> hold(pc.Pc().Lock);
+  return pc.Pc().WaitingForKey;
+}
+
+bool PointerShown(HeadlessPc& pc) {
+  std::lock_guard<std::mutex> hold(pc.Pc().Lock);
+  return MousePointerShown(pc.Pc().Mouse);
+}
+
+// A press on a control that acts without waiting for the release: the field
+// opens at the press and then waits for keys while the button comes up.
+void PressAndLetGo(HeadlessPc& pc, int x, int y) {
+  pc.MoveTo(x, y);
+  pc.Press(Button::Left);
+  pc.Tick();
+  pc.Release();
+  pc.Tick();
+}
+
+void OpenNameField(HeadlessPc& pc) { PressAndLetGo(pc, 276, 4); }
+void OpenDescriptionField(HeadlessPc& pc) { PressAndLetGo(pc, 200, 21); }
+
+// Text as the built-in font draws it opaque, 64 on 16: codes the font has no
+// glyph for are blank cells.
+void PaintText(Picture& picture, std::string_view text, int x, int y) {
+  for (char ch : text) {
+    auto code = static_cast<uint8_t>(ch);
+    for (int r = 0; r < 8; ++r)
+      for (int c = 0; c < 8; ++c) {
+        bool ink = code >= 33 && code <= 132 && BuiltInInk(code - 33, r, c);
+        picture[static_cast<size_t>((y + r) * 320 + x + c)] = ink ? 64 : 16;
+      }
+    x += 8;
+  }
+}
+
+std::string Padded(std::string_view text, size_t width) {
+  std::string padded(text);
+  if (padded.size() < width) padded.resize(width, ' ');
+  return padded;
+}
+
+template <typename Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& tested) {
+  return tested.param.What;
+}
+
+std::string CurrentFontFile() { return std::string(EditorState.CurrentFontFile.View()); }
+
+// Every file and directory under root with its bytes, to show that nothing
+// anywhere changed.
+std::map<std::string, std::string> TreeOf(const std::string& root) {
+  std::map<std::string, std::string> tree;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+    std::string name = fs::relative(entry.path(), root).string();
+    if (entry.is_directory()) {
+      tree[name + "/"] = "";
+    } else {
+      std::ifstream in(entry.path(), std::ios::binary);
+      tree[name] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+  }
+  return tree;
+}
+
+// ---- the name field ---------------------------------------------------------
+
+struct NameCase {
+  const char* What;
+  Strokes Keys;          // typed after the field opened, before Enter
+  std::string Shown;     // the name field's first 12 cells just before Enter
+  std::string FileName;  // the file made by Enter, as DOS names it
+  std::string HostName = FileName;
+};
+
+class NameKeys : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(NameKeys, ShowTheTypedNameAndMakeItsFile) {
+  const NameCase& test = GetParam();
+  HeadlessPc pc;
+  pc.Start();
+  Picture expected = pc.Screen();
+  OpenNameField(pc);
+  ASSERT_TRUE(WaitingForKey(pc));
+  EXPECT_FALSE(PointerShown(pc)) << "the field reads keys with the pointer hidden";
+  Send(pc, test.Keys);
+  PaintText(expected, Padded(test.Shown, 12), 188, 80);
+  ExpectSamePicture(pc.Screen(), expected, std::string("NameKeys_") + test.What);
+
+  pc.Type("\r");
+  EXPECT_FALSE(WaitingForKey(pc));
+  EXPECT_TRUE(PointerShown(pc));
+  EXPECT_TRUE(fs::exists(pc.PathOf(test.HostName))) << test.HostName;
+  EXPECT_EQ(CurrentFontFile(), pc.PathOf(test.FileName));
+  EXPECT_EQ(EditorState.NameInput.View(), test.FileName);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TextEntry, NameKeys,
+    ::testing::Values(
+        NameCase{"abc", Typed("abc"), "abc_", "ABC.GLY"},
+        NameCase{"NinthIgnored", Typed("abcdefghij"), "abcdefgh_", "ABCDEFGH.GLY"},
+        NameCase{"BackspaceOnEmpty", Typed("\b\bab"), "ab_", "AB.GLY"},
+        NameCase{"Backspace", Typed("abc\b\bd"), "ad_", "AD.GLY"},
+        NameCase{"BackspaceFromFull", Typed("abcdefgh\b\b"), "abcdef_", "ABCDEF.GLY"},
+        NameCase{"BackspaceAtTheLimit", Typed("abcdefgh\bx"), "abcdefgx_", "ABCDEFGX.GLY"},
+        NameCase{"ExclamationIgnored", Typed("a!b"), "ab_", "AB.GLY"},
+        NameCase{"SpaceIgnored", Typed("a b"), "ab_", "AB.GLY"},
+        NameCase{"EscapeAndControlsIgnored", Typed("a\x1b\t\x7") + Typed("b"), "ab_", "AB.GLY"},
+        NameCase{"UpArrowTypesH", Typed("a") + UpArrow, "aH_", "AH.GLY"},
+        NameCase{"DeleteTypesS", DeleteKey + Typed("x"), "Sx_", "SX.GLY"},
+        NameCase{"CodesAbove131Ignored", Typed("a\x84\xc8\xffz"), "az_", "AZ.GLY"},
+        // Code 131 is the last one taken; only a to z become capitals.
+        NameCase{"Code131Taken", Typed("a\x83"), "a\x83_", "A\x83.GLY", "A\u00e2.GLY"},
+        NameCase{"DigitsAndSigns", Typed("x-1_2~"), "x-1_2~_", "X-1_2~.GLY"}),
+    CaseName<NameCase>);
+
+TEST(NewFont, TypedNameMakesAnEmptyColourFontTheEditedOne) {
+  HeadlessPc pc;
+  pc.Start();
+  // Another font was being edited: Mono, glyph 42, its own description.
+  WorkGlyphs.fill(1);
+  ActiveFont.Glyphs = WorkGlyphs;
+  ActiveFont.Mode = Mono;
+  EditorState.CurrentGlyph = 42;
+  StoreText(ActiveFont.Description, "Somebody else's font!!");
+  OpenNameField(pc);
+  pc.Type("abc\r");
+
+  ASSERT_TRUE(fs::exists(pc.PathOf("ABC.GLY")));
+  EXPECT_EQ(CurrentFontFile(), pc.PathOf("ABC.GLY"));
+  EXPECT_EQ(ActiveFont.Mode, Colour);
+  EXPECT_EQ(EditorState.CurrentGlyph, 1);
+  EXPECT_EQ(WorkGlyphs, GlyphTable{});
+  EXPECT_EQ(ActiveFont.Glyphs, GlyphTable{});
+  EXPECT_EQ(ActiveFont.Description.View(), StartDescription);
+  EXPECT_EQ(EditorState.FileListIndex, 1);
+  for (int r = 0; r < 5; ++r)
+    for (int c = 0; c < 5; ++c)
+      EXPECT_EQ(pc.Pixel(17 + c, 118 + r), EditorState.SavedCheckMark[r * 5 + c]) << "check mark " << r << "," << c;
+  for (size_t i = 0; i < StartDescription.size(); ++i)
+    for (int r = 0; r < 8; ++r)
+      for (int c = 0; c < 8; ++c)
+        EXPECT_EQ(pc.Pixel(128 + 8 * static_cast<int>(i) + c, 19 + r),
+                  BuiltInInk(StartDescription[i] - 33, r, c) && StartDescription[i] != ' ' ? 64 : 16);
+  EXPECT_FALSE(pc.Ended());
+}
+
+TEST(NewFont, TwoNewFontsGetTheirOwnNames) {
+  HeadlessPc pc;
+  pc.Start();
+  OpenNameField(pc);
+  pc.Type("abc\r");
+  OpenNameField(pc);
+  pc.Type("de\r");
+  EXPECT_TRUE(fs::exists(pc.PathOf("ABC.GLY")));
+  EXPECT_TRUE(fs::exists(pc.PathOf("DE.GLY")));
+  EXPECT_FALSE(fs::exists(pc.PathOf("DEC.GLY")));
+  EXPECT_EQ(CurrentFontFile(), pc.PathOf("DE.GLY"));
+}
+
+TEST(NewFont, AKeyTypedBeforeTheFieldOpenedComesFirst) {
+  HeadlessPc pc;
+  pc.Start();
+  pc.Type("7");
+  pc.Tick(3);  // the main loop does not read keys
+  OpenNameField(pc);
+  pc.Type("x\r");
+  EXPECT_TRUE(fs::exists(pc.PathOf("7X.GLY")));
+}
+
+TEST(NewFont, HostNamesAreFoundCaseInsensitively) {
+  HeadlessPc pc;
+  { std::ofstream(pc.PathOf("abc.gly")) << "an old font"; }
+  pc.Start();
+  OpenNameField(pc);
+  pc.Type("abc\r");
+  // The file of that DOS name is the one emptied; no second file appears.
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(pc.Directory()))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"GLYFO.TMP", "abc.gly"}));
+}
+
+// ---- names that cannot be made -----------------------------------------------
+
+struct RefusedName {
+  const char* What;
+  std::string Typed;
+};
+
+class RefusedNames : public ::testing::TestWithParam<RefusedName> {};
+
+// The editor runs in run/ under the test's directory, beside a directory A
+// and a file in it, so that a name that got out of run/ would show.
+TEST_P(RefusedNames, ShowTheErrorKeepTheFontAndMakeNothingAnywhere) {
+  const RefusedName& test = GetParam();
+  HeadlessPc pc([] {
+    if (chdir("run") != 0) return -1;
+    return RunGlyfo();
+  });
+  fs::create_directories(pc.PathOf("run/SUB.GLY"));
+  fs::create_directories(pc.PathOf("A"));
+  fs::create_directories(pc.PathOf("run/A"));
+  { std::ofstream(pc.PathOf("A/KEEP.GLY")) << "kept"; }
+  { std::ofstream(pc.PathOf("run/LOCKED.GLY")) << "read-only"; }
+  fs::permissions(pc.PathOf("run/LOCKED.GLY"), fs::perms::owner_read | fs::perms::group_read);
+  pc.Start();
+  ASSERT_FALSE(pc.Ended());
+  WorkGlyphs.fill(3);
+  ActiveFont.Glyphs = WorkGlyphs;
+  EditorState.CurrentGlyph = 17;
+  std::map<std::string, std::string> before = TreeOf(pc.Directory());
+  Picture expected = pc.Screen();
+
+  OpenNameField(pc);
+  pc.Type(test.Typed + "\r");
+
+  EXPECT_EQ(TreeOf(pc.Directory()), before);
+  EXPECT_EQ(CurrentFontFile(), std::string(32, ' '));
+  GlyphTable threes;
+  threes.fill(3);
+  EXPECT_EQ(WorkGlyphs, threes);
+  EXPECT_EQ(ActiveFont.Mode, Colour);
+  EXPECT_EQ(ActiveFont.Description.View(), StartDescription);
+  EXPECT_EQ(EditorState.CurrentGlyph, 17);
+  EXPECT_EQ(EditorState.FileListIndex, 1);
+  EXPECT_FALSE(pc.Ended());
+  EXPECT_TRUE(PointerShown(pc));
+  PaintText(expected, CreationError, 128, 19);
+  Picture field(ScreenPixels, 0);
+  FillPicture(field, 128, 19, 128 + 22 * 8 - 1, 26, 1);
+  ExpectSamePicture(pc.Screen(), expected, std::string("RefusedNames_") + test.What, {}, field);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TextEntry, RefusedNames,
+    ::testing::Values(RefusedName{"Empty", ""}, RefusedName{"Slash", "a/keep"}, RefusedName{"Backslash", "a\\keep"},
+                      RefusedName{"DotDot", ".."}, RefusedName{"Dot", "."}, RefusedName{"UpAndOver", "../a/x"},
+                      RefusedName{"Drive", "c:"}, RefusedName{"DriveAndName", "c:abc"},
+                      RefusedName{"Con", "con"}, RefusedName{"Nul", "NUL"}, RefusedName{"Prn", "prn"},
+                      RefusedName{"Aux", "aux"}, RefusedName{"Com1", "com1"}, RefusedName{"Lpt9", "lpt9"},
+                      RefusedName{"Clock", "clock$"}, RefusedName{"Star", "a*"}, RefusedName{"Question", "a?"},
+                      RefusedName{"Quote", "a\""}, RefusedName{"Plus", "a+b"}, RefusedName{"Comma", "a,b"},
+                      RefusedName{"Semicolon", "a;b"}, RefusedName{"Less", "a<b"}, RefusedName{"Equals", "a=b"},
+                      RefusedName{"Greater", "a>b"}, RefusedName{"Brackets", "a[b]"}, RefusedName{"Bar", "a|b"},
+                      RefusedName{"InnerDot", "a.b"}, RefusedName{"Delete127", "a\x7f"},
+                      RefusedName{"ADirectory", "sub"}, RefusedName{"ReadOnlyFile", "locked"}),
+    CaseName<RefusedName>);
+
+// ---- the description field ----------------------------------------------------
+
+struct DescriptionCase {
+  const char* What;
+  Strokes Keys;
+  std::string Shown;   // the field's 23 cells just before Enter
+  std::string Stored;  // ActiveFont.Description after Enter
+};
+
+class DescriptionKeys : public ::testing::TestWithParam<DescriptionCase> {};
+
+TEST_P(DescriptionKeys, EditTheDescriptionInPlace) {
+  const DescriptionCase& test = GetParam();
+  HeadlessPc pc;
+  pc.Start();
+  Picture expected = pc.Screen();
+  OpenDescriptionField(pc);
+  ASSERT_TRUE(WaitingForKey(pc));
+  EXPECT_FALSE(PointerShown(pc));
+  Send(pc, test.Keys);
+  PaintText(expected, Padded(test.Shown, 23), 128, 19);
+  ExpectSamePicture(pc.Screen(), expected, std::string("DescriptionKeys_") + test.What);
+  EXPECT_EQ(ActiveFont.Description.View(), StartDescription) << "the font keeps its description until Enter";
+
+  pc.Type("\r");
+  EXPECT_FALSE(WaitingForKey(pc));
+  EXPECT_TRUE(PointerShown(pc));
+  EXPECT_EQ(ActiveFont.Description.View(), test.Stored);
+  PaintText(expected, Padded(test.Stored, 23), 128, 19);
+  ExpectSamePicture(pc.Screen(), expected, std::string("DescriptionKeys_") + test.What + "_stored");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TextEntry, DescriptionKeys,
+    ::testing::Values(
+        // Enter with no change stores 22 characters ending in a space.
+        DescriptionCase{"NoChange", {}, "Created by Glyfo V5.0_", "Created by Glyfo V5.0 "},
+        DescriptionCase{"OneMore", Typed("x"), "Created by Glyfo V5.0x_", "Created by Glyfo V5.0x"},
+        DescriptionCase{"FullRefusesMore", Typed("xyz"), "Created by Glyfo V5.0x_", "Created by Glyfo V5.0x"},
+        DescriptionCase{"BackspaceFromFull", Typed("x\b"), "Created by Glyfo V5.0_", "Created by Glyfo V5.0 "},
+        DescriptionCase{"SpaceTaken", Typed("\b\b\b\b ok"), "Created by Glyfo  ok_", "Created by Glyfo  ok  "},
+        DescriptionCase{"ExclamationIgnored", Typed("!"), "Created by Glyfo V5.0_", "Created by Glyfo V5.0 "},
+        DescriptionCase{"ControlsIgnored", Typed("\x1b\t"), "Created by Glyfo V5.0_", "Created by Glyfo V5.0 "},
+        DescriptionCase{"UpArrowTypesH", UpArrow, "Created by Glyfo V5.0H_", "Created by Glyfo V5.0H"},
+        DescriptionCase{"Rewritten", Typed(std::string(21, '\b') + "My font"), "My font_", "My font" + std::string(15, ' ')},
+        // Backspace on an empty description does nothing.
+        DescriptionCase{"BackspaceOnEmpty", Typed(std::string(25, '\b') + "a"), "a_", "a" + std::string(21, ' ')}),
+    CaseName<DescriptionCase>);
+
+TEST(Description, AfterAnErrorMessageOnlyTheCursorIsAddedUntilEnter) {
+  HeadlessPc pc;
+  pc.Start();
+  OpenNameField(pc);
+  pc.Type("con\r");
+  Picture expected = pc.Screen();
+  OpenDescriptionField(pc);
+  // The description has 21 characters: the cursor goes after them, over the
+  // message, which stays in every other cell.
+  PaintText(expected, std::string(CreationError.substr(0, 21)) + "_", 128, 19);
+  ExpectSamePicture(pc.Screen(), expected, "Description_ErrorShownUnderTheCursor");
+  pc.Type("AB");  // the field is full after the A
+  PaintText(expected, std::string(CreationError.substr(0, 21)) + "A_", 128, 19);
+  ExpectSamePicture(pc.Screen(), expected, "Description_TypedOverTheError");
+  pc.Type("\r");
+  PaintText(expected, "Created by Glyfo V5.0A ", 128, 19);
+  ExpectSamePicture(pc.Screen(), expected, "Description_RedrawnByEnter");
+}
+
+// ---- leaving --------------------------------------------------------------------
+
+TEST(TextEntry, ClosingTheWindowWhileAFieldWaitsEndsAsTheExitButtonDoes) {
+  for (bool nameField : {true, false}) {
+    HeadlessPc pc;
+    pc.Start();
+    nameField ? OpenNameField(pc) : OpenDescriptionField(pc);
+    pc.Type("abc");
+    ASSERT_TRUE(WaitingForKey(pc));
+    pc.CloseWindow();
+    ASSERT_TRUE(pc.Ended());
+    EXPECT_EQ(pc.ExitCode(), 0);
+    EXPECT_EQ(pc.VideoMode(), 0x03);
+    EXPECT_FALSE(TickHookInstalled());
+    EXPECT_EQ(pc.Console(), "");
+    EXPECT_FALSE(fs::exists(pc.PathOf("ABC.GLY"))) << "nothing is made without Enter";
+  }
+}
+
+}  // namespace
