@@ -2,8 +2,7 @@
 // check mark from it.
 
 #include "editor/editor_state.h"
-#include "host/headless/headless_pc.h"
-#include <cstring>
+#include "editor_bench.h"
 
 #include "pcx_test_support.h"
 
@@ -31,22 +30,8 @@ Bytes OutsideTextAreas() {
   return mask;
 }
 
-struct PictureShown {
-  Bytes Screen;
-  Bytes Palette8;
-  uint8_t Levels[256][3];
-};
-
-PictureShown ShowAsset() {
-  LibraryPc bench;
-  ShowPcxPicture(EditorScreenPicture, EditorScreenPictureSize, 0, 0, 1);
-  PictureShown shown{bench.Screen(), DacPalette8(bench.Pc), {}};
-  std::memcpy(shown.Levels, bench.Pc.Colours.Levels, sizeof shown.Levels);
-  return shown;
-}
-
 TEST(PcxStartup, ShowsTheEditorScreenPictureAndItsPalette) {
-  PictureShown expected = ShowAsset();
+  ShownPicture expected = ShowEditorScreenPicture();
   HeadlessPc pc;
   pc.Start();
   ASSERT_FALSE(pc.Ended()) << pc.Console();

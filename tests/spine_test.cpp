@@ -9,7 +9,7 @@
 
 #include "editor/main_loop.h"
 #include "editor/startup.h"
-#include "host/headless/headless_pc.h"
+#include "editor_bench.h"
 #include "input/mouse.h"
 #include "platform/runtime.h"
 #include "screen/video_modes.h"
@@ -17,14 +17,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// Screen pixel that puts MouseState at (x, y): MouseState is one less than the pixel.
-void PointAt(HeadlessPc& pc, int x, int y) { pc.MoveTo(x + 1, y + 1); }
-
-bool PointerShown(HeadlessPc& pc) {
-  std::lock_guard<std::mutex> hold(pc.Pc().Lock);
-  return MousePointerShown(pc.Pc().Mouse);
-}
 
 bool ModeSwitched(HeadlessPc& pc) {
   for (const BiosCall& call : pc.BiosLog())

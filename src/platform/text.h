@@ -52,4 +52,21 @@ void FillWithSpaces(Text<Capacity>& target, int width) {
   }
 }
 
+// Every position of target becomes a space, then the decimal digits of value
+// (no sign, no leading zeros) go in from the first; the length is width. So a
+// number drawn opaque over a longer one leaves none of its digits behind.
+template <int Capacity>
+void StoreFilledNumber(Text<Capacity>& target, unsigned value, uint8_t width) {
+  static_assert(Capacity >= 10);
+  for (uint8_t& position : target.Chars) position = ' ';
+  char digits[10];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  for (int i = 0; i < count; ++i) target.Chars[i] = static_cast<uint8_t>(digits[count - 1 - i]);
+  target.Length = width < count ? static_cast<uint8_t>(count) : width;
+}
+
 using String = Text<255>;
