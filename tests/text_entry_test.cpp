@@ -15,7 +15,7 @@
 #include "editor/editor_state.h"
 #include "editor/startup.h"
 #include "font/active_font.h"
-#include "font_test_bench.h"
+#include "editor_bench.h"
 #include "host/headless/headless_pc.h"
 #include "input/mouse.h"
 #include "screen/video_modes.h"
@@ -57,11 +57,6 @@ bool WaitingForKey(HeadlessPc& pc) {
   return pc.Pc().WaitingForKey;
 }
 
-bool PointerShown(HeadlessPc& pc) {
-  std::lock_guard<std::mutex> hold(pc.Pc().Lock);
-  return MousePointerShown(pc.Pc().Mouse);
-}
-
 // A press on a control that acts without waiting for the release: the field
 // opens at the press and then waits for keys while the button comes up.
 void PressAndLetGo(HeadlessPc& pc, int x, int y) {
@@ -74,20 +69,6 @@ void PressAndLetGo(HeadlessPc& pc, int x, int y) {
 
 void OpenNameField(HeadlessPc& pc) { PressAndLetGo(pc, 276, 4); }
 void OpenDescriptionField(HeadlessPc& pc) { PressAndLetGo(pc, 200, 21); }
-
-// Text as the built-in font draws it opaque, 64 on 16: codes the font has no
-// glyph for are blank cells.
-void PaintText(Picture& picture, std::string_view text, int x, int y) {
-  for (char ch : text) {
-    auto code = static_cast<uint8_t>(ch);
-    for (int r = 0; r < 8; ++r)
-      for (int c = 0; c < 8; ++c) {
-        bool ink = code >= 33 && code <= 132 && BuiltInInk(code - 33, r, c);
-        picture[static_cast<size_t>((y + r) * 320 + x + c)] = ink ? 64 : 16;
-      }
-    x += 8;
-  }
-}
 
 std::string Padded(std::string_view text, size_t width) {
   std::string padded(text);
@@ -139,7 +120,7 @@ TEST_P(NameKeys, ShowTheTypedNameAndMakeItsFile) {
   ASSERT_TRUE(WaitingForKey(pc));
   EXPECT_FALSE(PointerShown(pc)) << "the field reads keys with the pointer hidden";
   Send(pc, test.Keys);
-  PaintText(expected, Padded(test.Shown, 12), 188, 80);
+  PaintText(expected, Padded(test.Shown, 12), 188, 80, 64, 16);
   ExpectSamePicture(pc.Screen(), expected, std::string("NameKeys_") + test.What);
 
   pc.Type("\r");
@@ -170,35 +151,49 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"DigitsAndSigns", Typed("x-1_2~"), "x-1_2~_", "X-1_2~.GLY"}),
     CaseName<NameCase>);
 
-TEST(NewFont, TypedNameMakesAnEmptyColourFontTheEditedOne) {
+// The file list and the status face are the file browser's; they are left
+// out of the comparison.
+Bytes OutsideTheListAndTheFace() {
+  Bytes mask(ScreenPixels, 1);
+  FillPicture(mask, 186, 79, 307, 88, 0);
+  FillPicture(mask, 186, 93, 307, 192, 0);
+  FillPicture(mask, 310, 2, 314, 7, 0);
+  return mask;
+}
+
+TEST(NewFont, ReplacesTheEditedFontWithAnEmptyColourFontShownAsAtStartUp) {
   HeadlessPc pc;
   pc.Start();
-  // Another font was being edited: Mono, glyph 42, its own description.
-  WorkGlyphs.fill(1);
-  ActiveFont.Glyphs = WorkGlyphs;
-  ActiveFont.Mode = Mono;
-  EditorState.CurrentGlyph = 42;
-  StoreText(ActiveFont.Description, "Somebody else's font!!");
+  Picture expected = pc.Screen();
+  for (int r = 0; r < 8; ++r)
+    for (int c = 0; c < 8; ++c)
+      FillPicture(expected, GridCellX(c), GridCellY(r), GridCellX(c) + 9, GridCellY(r) + 9, 0);
+  FillPicture(expected, 107, 64, 114, 71, 16);
+  // Another font is being edited: Mono, glyph 2 with two cells set, its
+  // description typed.
+  ClickAt(pc, 18, 118);
+  ClickAt(pc, 108, 105);
+  ClickAt(pc, 14 + 11 * 3 + 5, 23 + 11 * 2 + 5);
+  ClickAt(pc, 14 + 11 * 7 + 5, 23 + 11 * 7 + 5);
+  OpenDescriptionField(pc);
+  pc.Type("\b\b\b\bmine\r");
+  ASSERT_EQ(ActiveFont.Mode, Mono);
+  ASSERT_EQ(EditorState.CurrentGlyph, 2);
+  ASSERT_NE(WorkGlyphs, GlyphTable{});
+
   OpenNameField(pc);
   pc.Type("abc\r");
-
   ASSERT_TRUE(fs::exists(pc.PathOf("ABC.GLY")));
   EXPECT_EQ(CurrentFontFile(), pc.PathOf("ABC.GLY"));
+  EXPECT_EQ(EditorState.FileListIndex, 1);
   EXPECT_EQ(ActiveFont.Mode, Colour);
   EXPECT_EQ(EditorState.CurrentGlyph, 1);
   EXPECT_EQ(WorkGlyphs, GlyphTable{});
   EXPECT_EQ(ActiveFont.Glyphs, GlyphTable{});
   EXPECT_EQ(ActiveFont.Description.View(), StartDescription);
-  EXPECT_EQ(EditorState.FileListIndex, 1);
-  for (int r = 0; r < 5; ++r)
-    for (int c = 0; c < 5; ++c)
-      EXPECT_EQ(pc.Pixel(17 + c, 118 + r), EditorState.SavedCheckMark[r * 5 + c]) << "check mark " << r << "," << c;
-  for (size_t i = 0; i < StartDescription.size(); ++i)
-    for (int r = 0; r < 8; ++r)
-      for (int c = 0; c < 8; ++c)
-        EXPECT_EQ(pc.Pixel(128 + 8 * static_cast<int>(i) + c, 19 + r),
-                  BuiltInInk(StartDescription[i] - 33, r, c) && StartDescription[i] != ' ' ? 64 : 16);
-  EXPECT_FALSE(pc.Ended());
+  ExpectSamePicture(pc.Screen(), expected, "NewFont_EmptyFontShown", DacPalette8(pc.Pc()),
+                    OutsideTheListAndTheFace());
+  EXPECT_TRUE(PointerShown(pc));
 }
 
 TEST(NewFont, TwoNewFontsGetTheirOwnNames) {
@@ -283,7 +278,7 @@ TEST_P(RefusedNames, ShowTheErrorKeepTheFontAndMakeNothingAnywhere) {
   EXPECT_EQ(EditorState.FileListIndex, 1);
   EXPECT_FALSE(pc.Ended());
   EXPECT_TRUE(PointerShown(pc));
-  PaintText(expected, CreationError, 128, 19);
+  PaintText(expected, CreationError, 128, 19, 64, 16);
   Picture field(ScreenPixels, 0);
   FillPicture(field, 128, 19, 128 + 22 * 8 - 1, 26, 1);
   ExpectSamePicture(pc.Screen(), expected, std::string("RefusedNames_") + test.What, {}, field);
@@ -324,7 +319,7 @@ TEST_P(DescriptionKeys, EditTheDescriptionInPlace) {
   ASSERT_TRUE(WaitingForKey(pc));
   EXPECT_FALSE(PointerShown(pc));
   Send(pc, test.Keys);
-  PaintText(expected, Padded(test.Shown, 23), 128, 19);
+  PaintText(expected, Padded(test.Shown, 23), 128, 19, 64, 16);
   ExpectSamePicture(pc.Screen(), expected, std::string("DescriptionKeys_") + test.What);
   EXPECT_EQ(ActiveFont.Description.View(), StartDescription) << "the font keeps its description until Enter";
 
@@ -332,7 +327,7 @@ TEST_P(DescriptionKeys, EditTheDescriptionInPlace) {
   EXPECT_FALSE(WaitingForKey(pc));
   EXPECT_TRUE(PointerShown(pc));
   EXPECT_EQ(ActiveFont.Description.View(), test.Stored);
-  PaintText(expected, Padded(test.Stored, 23), 128, 19);
+  PaintText(expected, Padded(test.Stored, 23), 128, 19, 64, 16);
   ExpectSamePicture(pc.Screen(), expected, std::string("DescriptionKeys_") + test.What + "_stored");
 }
 
@@ -362,13 +357,13 @@ TEST(Description, AfterAnErrorMessageOnlyTheCursorIsAddedUntilEnter) {
   OpenDescriptionField(pc);
   // The description has 21 characters: the cursor goes after them, over the
   // message, which stays in every other cell.
-  PaintText(expected, std::string(CreationError.substr(0, 21)) + "_", 128, 19);
+  PaintText(expected, std::string(CreationError.substr(0, 21)) + "_", 128, 19, 64, 16);
   ExpectSamePicture(pc.Screen(), expected, "Description_ErrorShownUnderTheCursor");
   pc.Type("AB");  // the field is full after the A
-  PaintText(expected, std::string(CreationError.substr(0, 21)) + "A_", 128, 19);
+  PaintText(expected, std::string(CreationError.substr(0, 21)) + "A_", 128, 19, 64, 16);
   ExpectSamePicture(pc.Screen(), expected, "Description_TypedOverTheError");
   pc.Type("\r");
-  PaintText(expected, "Created by Glyfo V5.0A ", 128, 19);
+  PaintText(expected, "Created by Glyfo V5.0A ", 128, 19, 64, 16);
   ExpectSamePicture(pc.Screen(), expected, "Description_RedrawnByEnter");
 }
 

@@ -28,8 +28,8 @@ struct TextField {
   bool TakesSpace;
 };
 
-constexpr TextField NameField{188, 80, 8, false};
-constexpr TextField DescriptionField{128, 19, 22, true};
+constexpr TextField NameEntry{188, 80, 8, false};
+constexpr TextField DescriptionEntry{128, 19, 22, true};
 
 // The exclamation mark and the codes above 131 are left out, although the
 // fonts have glyphs for them.
@@ -98,7 +98,7 @@ String PathInCurrentDirectory(std::string_view name) {
 // and all.
 void ShowCreationFailure() {
   ShowStatusFace(Face::Frown);
-  DrawInterfaceText("Error Creating File   ", DescriptionField.X, DescriptionField.Y);
+  DrawInterfaceText("Error Creating File   ", DescriptionEntry.X, DescriptionEntry.Y);
   EditorState.FileListIndex = 1;
   BuildFileList();
 }
@@ -113,7 +113,7 @@ void StartNewFont() {
   ShowStatusFace(Face::Smiley);
   StoreText(ActiveFont.Description, DefaultDescription);
   EnterInterfaceFont();
-  DrawFieldText(ActiveFont.Description.View(), DescriptionField.X, DescriptionField.Y);
+  DrawFieldText(ActiveFont.Description.View(), DescriptionEntry.X, DescriptionEntry.Y);
   ShowGlyphNumber();
   LeaveInterfaceFont();
   ShowPreviewChar();
@@ -132,11 +132,11 @@ void EditFontName() {
   EnterInterfaceFont();
   StoreText(EditorState.TextScratch, "");
   FillWithSpaces(EditorState.TextScratch, 12);
-  DrawFieldText(EditorState.TextScratch.View(), NameField.X, NameField.Y);
-  DrawCursor(NameField, 0);
+  DrawFieldText(EditorState.TextScratch.View(), NameEntry.X, NameEntry.Y);
+  DrawCursor(NameEntry, 0);
   LeaveInterfaceFont();
 
-  ReadField(NameField, name);
+  ReadField(NameEntry, name);
 
   for (uint8_t i = 0; i < name.Length; ++i)
     if (name.Chars[i] >= 'a' && name.Chars[i] <= 'z') name.Chars[i] = static_cast<uint8_t>(name.Chars[i] - 'a' + 'A');
@@ -164,17 +164,17 @@ void EditDescription() {
   StoreText(input, ActiveFont.Description);
   EditorState.InputLength = input.Length;
   EnterInterfaceFont();
-  DrawCursor(DescriptionField, EditorState.InputLength);
+  DrawCursor(DescriptionEntry, EditorState.InputLength);
   LeaveInterfaceFont();
 
-  ReadField(DescriptionField, input);
+  ReadField(DescriptionEntry, input);
 
   // Always 22 characters: a shorter text gets trailing spaces.
   StoreText(EditorState.TextScratch, input);
-  FillWithSpaces(EditorState.TextScratch, DescriptionField.Limit);
+  FillWithSpaces(EditorState.TextScratch, DescriptionEntry.Limit);
   StoreText(ActiveFont.Description, EditorState.TextScratch);
   // One more space blanks the cursor's cell after a full field.
-  FillWithSpaces(EditorState.TextScratch, DescriptionField.Limit + 1);
-  DrawInterfaceText(EditorState.TextScratch.View(), DescriptionField.X, DescriptionField.Y);
+  FillWithSpaces(EditorState.TextScratch, DescriptionEntry.Limit + 1);
+  DrawInterfaceText(EditorState.TextScratch.View(), DescriptionEntry.X, DescriptionEntry.Y);
   MouseShow();
 }
