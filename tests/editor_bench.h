@@ -13,16 +13,16 @@
 #include "screen/pcx_picture.h"
 
 // Screen pixel that puts MouseState at (x, y): MouseState is one less than the pixel.
-inline void PointAt(HeadlessPc& pc, int x, int y) { pc.MoveTo(x + 1, y + 1); }
+inline void PointAt(host::HeadlessPc& pc, int x, int y) { pc.MoveTo(x + 1, y + 1); }
 
-inline bool PointerShown(HeadlessPc& pc) {
+inline bool PointerShown(host::HeadlessPc& pc) {
   std::lock_guard<std::mutex> hold(pc.Pc().Lock);
-  return MousePointerShown(pc.Pc().Mouse);
+  return host::MousePointerShown(pc.Pc().Mouse);
 }
 
 // A press of the left button at MouseState (x, y) and its release there,
 // with a tick after each so the program sees both.
-inline void ClickAt(HeadlessPc& pc, int x, int y) { pc.Click(x + 1, y + 1); }
+inline void ClickAt(host::HeadlessPc& pc, int x, int y) { pc.Click(x + 1, y + 1); }
 
 // Text as the built-in font draws it: ink in fg, the rest in bg when opaque.
 // Codes outside 33..132 are blank cells.
