@@ -16,6 +16,8 @@
 #include "editor/startup.h"
 #include "font/active_font.h"
 #include "editor_bench.h"
+#include "platform_fixture.h"
+#include "screen/small_images.h"
 #include "host/headless/headless_pc.h"
 #include "input/mouse.h"
 #include "screen/video_modes.h"
@@ -23,6 +25,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using host::Button;
+using host::HeadlessPc;
 
 constexpr std::string_view StartDescription = "Created by Glyfo V5.0";
 constexpr std::string_view CreationError = "Error Creating File   ";
@@ -99,6 +103,40 @@ std::map<std::string, std::string> TreeOf(const std::string& root) {
   return tree;
 }
 
+// The list panel after a build: slot 1 in the name field, the next ten in
+// the lines below it.
+void PaintList(Picture& picture, const std::vector<std::string>& entries) {
+  for (size_t slot = 0; slot < 11; ++slot) {
+    std::string text = Padded(slot < entries.size() ? entries[slot] : "", 12);
+    PaintText(picture, text, 188, slot == 0 ? 80 : 84 + 10 * static_cast<int>(slot), 64, 16);
+  }
+}
+
+void PaintFace(Picture& picture, const uint8_t* face) {
+  for (int r = 0; r < 6; ++r)
+    for (int c = 0; c < 5; ++c) picture[static_cast<size_t>((2 + r) * 320 + 310 + c)] = face[r * 5 + c];
+}
+
+// The bytes of an empty Colour font: the header, 12800 zero bytes of glyphs,
+// and the registers 0 to 15 as they are.
+std::string EmptyColourFile(HeadlessPc& pc, std::string_view description) {
+  std::string file(12874, '\0');
+  file.replace(0, description.size(), description);
+  file.replace(22, 3, "FNT");
+  file[25] = 1;
+  for (int i = 0; i < 16; ++i) {
+    host::DacLevels levels = pc.Dac(i);
+    file[static_cast<size_t>(12826 + 3 * i)] = static_cast<char>(levels.red);
+    file[static_cast<size_t>(12826 + 3 * i + 1)] = static_cast<char>(levels.green);
+    file[static_cast<size_t>(12826 + 3 * i + 2)] = static_cast<char>(levels.blue);
+  }
+  return file;
+}
+
+// The 21 characters of the start-up description leave position 22 as it
+// was: zero.
+const std::string StartDescriptionBytes = std::string(StartDescription) + '\0';
+
 // ---- the name field ---------------------------------------------------------
 
 struct NameCase {
@@ -151,16 +189,6 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"DigitsAndSigns", Typed("x-1_2~"), "x-1_2~_", "X-1_2~.GLY"}),
     CaseName<NameCase>);
 
-// The file list and the status face are the file browser's; they are left
-// out of the comparison.
-Bytes OutsideTheListAndTheFace() {
-  Bytes mask(ScreenPixels, 1);
-  FillPicture(mask, 186, 79, 307, 88, 0);
-  FillPicture(mask, 186, 93, 307, 192, 0);
-  FillPicture(mask, 310, 2, 314, 7, 0);
-  return mask;
-}
-
 TEST(NewFont, ReplacesTheEditedFontWithAnEmptyColourFontShownAsAtStartUp) {
   HeadlessPc pc;
   pc.Start();
@@ -169,6 +197,8 @@ TEST(NewFont, ReplacesTheEditedFontWithAnEmptyColourFontShownAsAtStartUp) {
     for (int c = 0; c < 8; ++c)
       FillPicture(expected, GridCellX(c), GridCellY(r), GridCellX(c) + 9, GridCellY(r) + 9, 0);
   FillPicture(expected, 107, 64, 114, 71, 16);
+  PaintFace(expected, SmileyImage);
+  PaintList(expected, {".", "..", "ABC.GLY"});
   // Another font is being edited: Mono, glyph 2 with two cells set, its
   // description typed.
   ClickAt(pc, 18, 118);
@@ -191,9 +221,10 @@ TEST(NewFont, ReplacesTheEditedFontWithAnEmptyColourFontShownAsAtStartUp) {
   EXPECT_EQ(WorkGlyphs, GlyphTable{});
   EXPECT_EQ(ActiveFont.Glyphs, GlyphTable{});
   EXPECT_EQ(ActiveFont.Description.View(), StartDescription);
-  ExpectSamePicture(pc.Screen(), expected, "NewFont_EmptyFontShown", DacPalette8(pc.Pc()),
-                    OutsideTheListAndTheFace());
+  ExpectSamePicture(pc.Screen(), expected, "NewFont_EmptyFontShown", DacPalette8(pc.Pc()));
   EXPECT_TRUE(PointerShown(pc));
+  // Saved at once. The description's 22nd position is the edited one's.
+  EXPECT_TRUE(ReadHostFile(pc.PathOf("ABC.GLY")) == EmptyColourFile(pc, "Created by Glyfo V5.0 "));
 }
 
 TEST(NewFont, TwoNewFontsGetTheirOwnNames) {
@@ -231,6 +262,82 @@ TEST(NewFont, HostNamesAreFoundCaseInsensitively) {
     names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"GLYFO.TMP", "abc.gly"}));
+}
+
+TEST(NewFont, AnExistingFileOfThatNameIsEmptiedAndRewritten) {
+  HeadlessPc pc;
+  pc.Start();
+  WriteHostFile(pc.PathOf("ABC.GLY"), std::string(20000, 'x'));
+  OpenNameField(pc);
+  pc.Type("abc\r");
+  EXPECT_TRUE(ReadHostFile(pc.PathOf("ABC.GLY")) == EmptyColourFile(pc, StartDescriptionBytes))
+      << "the old tail would stay behind a save that does not empty the file first";
+}
+
+TEST(NewFont, TakesThePaletteTheColourRegistersHold) {
+  HeadlessPc pc;
+  pc.Start();
+  ClickAt(pc, 14 + 11 * 1 + 5, 130 + 11 + 5);  // swatch 9
+  ASSERT_EQ(EditorState.SelectedColour, 9);
+  PointAt(pc, 70, 161);  // its red slider, pressed far to the right
+  pc.Press(Button::Left);
+  pc.Tick(2);
+  pc.Release();
+  pc.Tick(2);
+  ASSERT_NE(pc.Dac(9), (host::DacLevels{21, 21, 63})) << "the slider changed nothing";
+  OpenNameField(pc);
+  pc.Type("abc\r");
+  EXPECT_TRUE(ReadHostFile(pc.PathOf("ABC.GLY")) == EmptyColourFile(pc, StartDescriptionBytes));
+  EXPECT_EQ(static_cast<uint8_t>(ReadHostFile(pc.PathOf("ABC.GLY"))[12826 + 27]), pc.Dac(9).red);
+}
+
+TEST(NewFont, SaveAfterAChangeOfDirectoryStillWritesTheNewFile) {
+  HeadlessPc pc;
+  fs::create_directory(pc.PathOf("SUB"));
+  WriteHostFile(pc.PathOf("SUB/ABC.GLY"), "another font of the same name");
+  pc.Start();
+  OpenNameField(pc);
+  pc.Type("abc\r");
+  // The list is ".", "..", "SUB", "ABC.GLY": into SUB, then draw and save.
+  ClickAt(pc, 172, 190);
+  ClickAt(pc, 172, 190);
+  ClickAt(pc, 172, 80);
+  ASSERT_TRUE(fs::equivalent(fs::current_path(), pc.PathOf("SUB")));
+  ClickAt(pc, 18, 118);                         // Mono
+  ClickAt(pc, 14 + 5, 23 + 5);                  // one cell of glyph 1
+  ClickAt(pc, 284, 3);                          // save
+  EXPECT_EQ(ReadHostFile(pc.PathOf("SUB/ABC.GLY")), "another font of the same name");
+  std::string saved = ReadHostFile(pc.PathOf("ABC.GLY"));
+  ASSERT_GE(saved.size(), 826u);
+  EXPECT_EQ(saved[25], 0) << "Mono";
+  EXPECT_EQ(static_cast<uint8_t>(saved[26 + 8]), 0x80) << "glyph 1, row 0, column 0";
+}
+
+TEST(NewFont, AFailedSaveOfTheNewFileSaysSoAndKeepsTheNewFont) {
+  HeadlessPc pc;
+  pc.Start();
+  Picture expected = pc.Screen();
+  OpenNameField(pc);
+  {
+    FileSizeLimit limit(4000);  // a disk that fills up part-way through the glyphs
+    pc.Type("abc\r");
+  }
+  EXPECT_FALSE(pc.Ended()) << pc.Console();
+  EXPECT_EQ(ReadHostFile(pc.PathOf("ABC.GLY")), "") << "the new file stays as it was made";
+  EXPECT_EQ(CurrentFontFile(), pc.PathOf("ABC.GLY"));
+  EXPECT_EQ(ActiveFont.Mode, Colour);
+  EXPECT_EQ(WorkGlyphs, GlyphTable{});
+  EXPECT_EQ(ActiveFont.Description.View(), StartDescription);
+  for (int r = 0; r < 8; ++r)
+    for (int c = 0; c < 8; ++c)
+      FillPicture(expected, GridCellX(c), GridCellY(r), GridCellX(c) + 9, GridCellY(r) + 9, 0);
+  FillPicture(expected, 107, 64, 114, 71, 16);
+  PaintList(expected, {".", "..", "ABC.GLY"});
+  PaintText(expected, "Error Saving Font     ", 128, 19, 64, 16);
+  PaintFace(expected, FrownImage);
+  ExpectSamePicture(pc.Screen(), expected, "NewFont_SaveFailed");
+  ClickAt(pc, 284, 3);  // and once there is room, the save button saves it
+  EXPECT_TRUE(ReadHostFile(pc.PathOf("ABC.GLY")) == EmptyColourFile(pc, StartDescriptionBytes));
 }
 
 // ---- names that cannot be made -----------------------------------------------
@@ -278,10 +385,10 @@ TEST_P(RefusedNames, ShowTheErrorKeepTheFontAndMakeNothingAnywhere) {
   EXPECT_EQ(EditorState.FileListIndex, 1);
   EXPECT_FALSE(pc.Ended());
   EXPECT_TRUE(PointerShown(pc));
+  // The list is rebuilt as it was, and covers the typed name.
   PaintText(expected, CreationError, 128, 19, 64, 16);
-  Picture field(ScreenPixels, 0);
-  FillPicture(field, 128, 19, 128 + 22 * 8 - 1, 26, 1);
-  ExpectSamePicture(pc.Screen(), expected, std::string("RefusedNames_") + test.What, {}, field);
+  PaintFace(expected, FrownImage);
+  ExpectSamePicture(pc.Screen(), expected, std::string("RefusedNames_") + test.What);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -365,6 +472,25 @@ TEST(Description, AfterAnErrorMessageOnlyTheCursorIsAddedUntilEnter) {
   pc.Type("\r");
   PaintText(expected, "Created by Glyfo V5.0A ", 128, 19, 64, 16);
   ExpectSamePicture(pc.Screen(), expected, "Description_RedrawnByEnter");
+}
+
+TEST(Description, OneOfTwentyTwoFromAFileTakesNoMoreUntilBackspace) {
+  HeadlessPc pc;
+  std::string file(826, '\0');
+  file.replace(0, 25, "Twenty-two characters!FNT");
+  WriteHostFile(pc.PathOf("FULL.GLY"), file);
+  pc.Start();
+  ClickAt(pc, 172, 190);
+  ClickAt(pc, 172, 190);
+  ClickAt(pc, 172, 80);  // ".", "..", "FULL.GLY": load it
+  ASSERT_EQ(ActiveFont.Description.View(), "Twenty-two characters!");
+  Picture expected = pc.Screen();
+  OpenDescriptionField(pc);
+  pc.Type("xy");
+  PaintText(expected, "Twenty-two characters!_", 128, 19, 64, 16);  // the cursor at x = 304
+  ExpectSamePicture(pc.Screen(), expected, "Description_FullFromAFile");
+  pc.Type("\bs\r");
+  EXPECT_EQ(ActiveFont.Description.View(), "Twenty-two characterss");
 }
 
 // ---- leaving --------------------------------------------------------------------

@@ -2,12 +2,11 @@
 
 #include "editor/editor_state.h"
 #include "editor/file_browser.h"
+#include "editor/font_saving.h"
 #include "editor/glyph_editing.h"
 #include "font/active_font.h"
-#include "font/font_file.h"
 #include "font/text_drawing.h"
 #include "input/mouse.h"
-#include "platform/directory.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/runtime.h"
@@ -77,35 +76,22 @@ void ReadField(const TextField& field, String& input) {
   } while (EditorState.LastKey != EnterKey);
 }
 
-void DrawInterfaceText(std::string_view text, int16_t x, int16_t y) {
-  EnterInterfaceFont();
-  DrawFieldText(text, x, y);
-  LeaveInterfaceFont();
-}
-
-// The new file by its whole path, as a load names its file, so that a save
-// after a change of directory still writes this file and not one of the same
-// name in the other directory.
-String PathInCurrentDirectory(std::string_view name) {
-  String path = GetCurrentDirectory(0);
-  if (path.View() == "?") return MakeText<255>(name);  // nothing better to go by
-  if (path.View().back() != DirectorySeparator) AppendChar(path, DirectorySeparator);
-  for (char c : name) AppendChar(path, static_cast<uint8_t>(c));
-  return path;
-}
-
 // The file could not be made: the font being edited stays, unsaved edits
 // and all.
 void ShowCreationFailure() {
-  ShowStatusFace(Face::Frown);
-  DrawInterfaceText("Error Creating File   ", DescriptionEntry.X, DescriptionEntry.Y);
+  ShowFailure("Error Creating File   ");
   EditorState.FileListIndex = 1;
   BuildFileList();
 }
 
 // An empty Colour font in the new file.
 void StartNewFont() {
-  StoreText(EditorState.CurrentFontFile, PathInCurrentDirectory(EditorState.NameInput.View()));
+  // By its whole path, as a load names its file, so that a save after a
+  // change of directory still writes this file and not one of the same name
+  // there. A directory too long to be told keeps the name as it was typed.
+  std::string_view name = EditorState.NameInput.View();
+  String path = PathInCurrentDirectory(name);
+  StoreText(EditorState.CurrentFontFile, path.View().starts_with('?') ? name : path.View());
   ActiveFont.Mode = Colour;
   DrawSmallImage(EditorState.SavedCheckMark, 17, 118, 5);
   EditorState.CurrentGlyph = 1;
@@ -120,7 +106,7 @@ void StartNewFont() {
   DrawGlyphGrid(EditorState.CurrentGlyph);
   EditorState.FileListIndex = 1;
   BuildFileList();
-  SaveFontFile(EditorState.CurrentFontFile.View());
+  SaveEditedFont(EditorState.CurrentFontFile.View());
 }
 
 }  // namespace
@@ -175,6 +161,8 @@ void EditDescription() {
   StoreText(ActiveFont.Description, EditorState.TextScratch);
   // One more space blanks the cursor's cell after a full field.
   FillWithSpaces(EditorState.TextScratch, DescriptionEntry.Limit + 1);
-  DrawInterfaceText(EditorState.TextScratch.View(), DescriptionEntry.X, DescriptionEntry.Y);
+  EnterInterfaceFont();
+  DrawFieldText(EditorState.TextScratch.View(), DescriptionEntry.X, DescriptionEntry.Y);
+  LeaveInterfaceFont();
   MouseShow();
 }
