@@ -10,7 +10,7 @@
 StartX
 StartGlyfo
 
-Settle() { sleep "${1:-0.25}"; }  # several ticks of the editor's 18.2 a second
+Settle() { sleep "${1:-0.3}"; }  # several ticks of the editor's 18.2 a second
 
 MoveTo() {  # screen pixel x, y
   local at
@@ -50,9 +50,9 @@ ClickCell() { Click "$(CellX "$2")" "$(CellY "$1")"; }  # row, column
 PickSwatch() { Click $((14 + 11 * ($1 % 8) + 5 + 1)) $((130 + 11 * ($1 / 8) + 5 + 1)); }
 
 FONT=$RUN_DIR/DEMO.GLY
-AwaitFile() {  # waits until the font file holds the description given
+AwaitFile() {  # waits until the font file starts with the description given (@ for a zero byte)
   local deadline=$((SECONDS + 5))
-  until [ -f "$FONT" ] && [ "$(head -c 22 "$FONT" 2>/dev/null)" = "$1" ]; do
+  until [ -f "$FONT" ] && [ "$(head -c 22 "$FONT" 2>/dev/null | tr '\0' @)" = "$1" ]; do
     [ $SECONDS -lt $deadline ] || Fail "DEMO.GLY does not start with '$1'"
     sleep 0.05
   done
@@ -64,7 +64,7 @@ timeout 5 xdotool windowfocus --sync "$WINDOW" || Fail "cannot give the window t
 Click 276 4
 Type demo
 Keys Return
-AwaitFile "Created by Glyfo V5.0 "
+AwaitFile "Created by Glyfo V5.0@"
 
 # Cells of glyph 1 in colours 4 and 9; then colour 9's red from its slider.
 PickSwatch 4
