@@ -137,6 +137,21 @@ std::string EmptyColourFile(HeadlessPc& pc, std::string_view description) {
 // was: zero.
 const std::string StartDescriptionBytes = std::string(StartDescription) + '\0';
 
+// Opens a field, types the keys and checks that the field's cells at (x, y)
+// show shown, filled with spaces, and nothing else changed; the picture
+// expected from then on.
+Picture TypeIntoField(HeadlessPc& pc, void (*open)(HeadlessPc&), const Strokes& keys, std::string_view shown,
+                      int16_t x, int16_t y, size_t cells, const std::string& name) {
+  Picture expected = pc.Screen();
+  open(pc);
+  EXPECT_TRUE(WaitingForKey(pc));
+  EXPECT_FALSE(PointerShown(pc)) << "a field reads keys with the pointer hidden";
+  Send(pc, keys);
+  PaintText(expected, Padded(shown, cells), x, y, 64, 16);
+  ExpectSamePicture(pc.Screen(), expected, name);
+  return expected;
+}
+
 // ---- the name field ---------------------------------------------------------
 
 struct NameCase {
@@ -153,13 +168,7 @@ TEST_P(NameKeys, ShowTheTypedNameAndMakeItsFile) {
   const NameCase& test = GetParam();
   HeadlessPc pc;
   pc.Start();
-  Picture expected = pc.Screen();
-  OpenNameField(pc);
-  ASSERT_TRUE(WaitingForKey(pc));
-  EXPECT_FALSE(PointerShown(pc)) << "the field reads keys with the pointer hidden";
-  Send(pc, test.Keys);
-  PaintText(expected, Padded(test.Shown, 12), 188, 80, 64, 16);
-  ExpectSamePicture(pc.Screen(), expected, std::string("NameKeys_") + test.What);
+  TypeIntoField(pc, OpenNameField, test.Keys, test.Shown, 188, 80, 12, std::string("NameKeys_") + test.What);
 
   pc.Type("\r");
   EXPECT_FALSE(WaitingForKey(pc));
@@ -421,13 +430,8 @@ TEST_P(DescriptionKeys, EditTheDescriptionInPlace) {
   const DescriptionCase& test = GetParam();
   HeadlessPc pc;
   pc.Start();
-  Picture expected = pc.Screen();
-  OpenDescriptionField(pc);
-  ASSERT_TRUE(WaitingForKey(pc));
-  EXPECT_FALSE(PointerShown(pc));
-  Send(pc, test.Keys);
-  PaintText(expected, Padded(test.Shown, 23), 128, 19, 64, 16);
-  ExpectSamePicture(pc.Screen(), expected, std::string("DescriptionKeys_") + test.What);
+  Picture expected = TypeIntoField(pc, OpenDescriptionField, test.Keys, test.Shown, 128, 19, 23,
+                                   std::string("DescriptionKeys_") + test.What);
   EXPECT_EQ(ActiveFont.Description.View(), StartDescription) << "the font keeps its description until Enter";
 
   pc.Type("\r");
