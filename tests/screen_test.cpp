@@ -146,7 +146,10 @@ TEST_F(ScreenTest, DacBlockOf255LeavesTheLastRegister) {
   EXPECT_EQ(pc.Colours.Levels[254][2], 63);
   EXPECT_EQ(pc.Colours.Levels[255][0], 10);
   EXPECT_EQ(pc.Colours.Levels[255][2], 30);
-  SetDacBlock(0, table.data(), 0);  // a count of 0 writes none
+  std::vector<uint8_t> zeros(768, 0);
+  SetDacBlock(0, zeros.data(), 0);  // a count of 0 writes none
+  EXPECT_EQ(pc.Colours.Levels[0][0], 63);
+  EXPECT_EQ(pc.Colours.Levels[255][0], 10);
 }
 
 TEST_F(ScreenTest, RefreshSwitchGoesOffAndOn) {
