@@ -74,6 +74,13 @@ constexpr Point SliderPoint(int channel, int x) { return {x, 161 + 13 * channel}
 
 inline void ClickAt(HeadlessPc& pc, Point at) { ClickAt(pc, at.X, at.Y); }
 
+// Holds the left button down at a point, with a tick so the program sees it.
+inline void PressAt(HeadlessPc& pc, Point at) {
+  PointAt(pc, at.X, at.Y);
+  pc.Press(Button::Left);
+  pc.Tick();
+}
+
 // Glyph g of glyphs as the grid and the preview show it under mode.
 inline void PaintGlyph(Picture& picture, const GlyphTable& glyphs, int g, uint8_t mode) {
   for (int r = 0; r < 8; ++r)

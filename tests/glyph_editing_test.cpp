@@ -126,9 +126,7 @@ TEST(CellEdit, APressReleasedOffTheGridChangesNothing) {
     HeadlessPc pc;
     pc.Start();
     Picture before = pc.Screen();
-    PointAt(pc, 50, 50);
-    pc.Press(Button::Left);
-    pc.Tick();
+    PressAt(pc, {50, 50});
     PointAt(pc, release.X, release.Y);
     pc.Release();
     pc.Tick(2);
@@ -142,9 +140,7 @@ TEST(CellEdit, TheCellIsTheOneUnderTheRelease) {
   HeadlessPc pc;
   pc.Start();
   ClickAt(pc, SwatchPoint(9));
-  PointAt(pc, 20, 30);  // cell (0, 0)
-  pc.Press(Button::Left);
-  pc.Tick();
+  PressAt(pc, {20, 30});  // cell (0, 0)
   PointAt(pc, 100, 109);  // the last pixel of the region: cell (7, 7)
   pc.Release();
   pc.Tick();

@@ -185,9 +185,7 @@ TEST(ExitButton, AReleaseElsewhereRunsTheControlAfterItInTheSamePass) {
     pc.Start();
     ClickAt(pc, SwatchPoint(6));
     Observed before = Observe(pc);
-    PointAt(pc, ExitPoint.X, ExitPoint.Y);
-    pc.Press(Button::Left);
-    pc.Tick();
+    PressAt(pc, ExitPoint);
     PointAt(pc, c.Release.X, c.Release.Y);
     pc.Release();
     pc.Tick();  // the tick that sees the release; no further one

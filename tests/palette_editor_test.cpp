@@ -28,10 +28,7 @@ void SetRegister(HeadlessPc& pc, int index, DacLevels levels) {
 
 // Presses the slider at MouseState x and lets go there.
 void DragTo(HeadlessPc& pc, int channel, int x) {
-  Point at = SliderPoint(channel, x);
-  PointAt(pc, at.X, at.Y);
-  pc.Press(Button::Left);
-  pc.Tick();
+  PressAt(pc, SliderPoint(channel, x));
   pc.Release();
   pc.Tick();
 }
@@ -124,10 +121,7 @@ TEST(Slider, DraggingRedOfColourThreeKeepsGreenAndBlue) {
 TEST(Slider, APressAtX96IsTakenAs95) {
   HeadlessPc pc;
   pc.Start();
-  Point at = SliderPoint(Red, 96);
-  PointAt(pc, at.X, at.Y);
-  pc.Press(Button::Left);
-  pc.Tick();  // the first step runs before the confinement reaches MouseState
+  PressAt(pc, SliderPoint(Red, 96));  // the first step runs before the confinement reaches MouseState
   EXPECT_EQ(EditorState.KnobX[Red], 95);
   EXPECT_EQ(pc.Dac(0).red, 63);
   for (int y = KnobTop[Red]; y < KnobTop[Red] + 6; ++y) EXPECT_EQ(pc.Pixel(101, y), 16) << "knob past the trough";
@@ -138,10 +132,7 @@ TEST(Slider, APressAtX96IsTakenAs95) {
 TEST(Slider, TheKnobFollowsWhileAnyButtonIsHeldWithThePointerConfinedAndHidden) {
   HeadlessPc pc;
   pc.Start();
-  Point at = SliderPoint(Green, 30);
-  PointAt(pc, at.X, at.Y);
-  pc.Press(Button::Left);
-  pc.Tick();
+  PressAt(pc, SliderPoint(Green, 30));
   EXPECT_FALSE(PointerShown(pc));
   pc.Press(Button::Right);
   pc.Tick();
@@ -218,10 +209,7 @@ TEST(Swatch, EverySwatchSelectsItsColour) {
 TEST(Swatch, DraggingAcrossSelectsEachInTurnAndASeparatorKeepsTheLast) {
   HeadlessPc pc;
   pc.Start();
-  Point first = SwatchPoint(0);
-  PointAt(pc, first.X, first.Y);
-  pc.Press(Button::Left);
-  pc.Tick();
+  PressAt(pc, SwatchPoint(0));
   for (int colour = 1; colour < 8; ++colour) {
     Point at = SwatchPoint(colour);
     PointAt(pc, at.X, at.Y);
