@@ -5,7 +5,7 @@
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/tools/install-deps" build-essential cmake libgtest-dev libsdl2-dev libx11-dev \
-  xvfb xdotool x11-utils imagemagick python3-pil
+  xvfb xdotool x11-utils imagemagick python3 python3-pil
 jobs=$(nproc)
 
 cmake -S "$here" -B "$here/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -13,16 +13,16 @@
 #include "screen/pcx_picture.h"
 
 // Screen pixel that puts MouseState at (x, y): MouseState is one less than the pixel.
-inline void PointAt(HeadlessPc& pc, int x, int y) { pc.MoveTo(x + 1, y + 1); }
+inline void PointAt(host::HeadlessPc& pc, int x, int y) { pc.MoveTo(x + 1, y + 1); }
 
-inline bool PointerShown(HeadlessPc& pc) {
+inline bool PointerShown(host::HeadlessPc& pc) {
   std::lock_guard<std::mutex> hold(pc.Pc().Lock);
-  return MousePointerShown(pc.Pc().Mouse);
+  return host::MousePointerShown(pc.Pc().Mouse);
 }
 
 // A press of the left button at MouseState (x, y) and its release there,
 // with a tick after each so the program sees both.
-inline void ClickAt(HeadlessPc& pc, int x, int y) { pc.Click(x + 1, y + 1); }
+inline void ClickAt(host::HeadlessPc& pc, int x, int y) { pc.Click(x + 1, y + 1); }
 
 // Text as the built-in font draws it: ink in fg, the rest in bg when opaque.
 // Codes outside 33..132 are blank cells.
@@ -72,12 +72,12 @@ constexpr Point CellPoint(int row, int column) { return {19 + 11 * column, 28 + 
 constexpr Point SwatchPoint(int colour) { return {19 + 11 * (colour % 8), colour < 8 ? 134 : 145}; }
 constexpr Point SliderPoint(int channel, int x) { return {x, 161 + 13 * channel}; }
 
-inline void ClickAt(HeadlessPc& pc, Point at) { ClickAt(pc, at.X, at.Y); }
+inline void ClickAt(host::HeadlessPc& pc, Point at) { ClickAt(pc, at.X, at.Y); }
 
 // Holds the left button down at a point, with a tick so the program sees it.
-inline void PressAt(HeadlessPc& pc, Point at) {
+inline void PressAt(host::HeadlessPc& pc, Point at) {
   PointAt(pc, at.X, at.Y);
-  pc.Press(Button::Left);
+  pc.Press(host::Button::Left);
   pc.Tick();
 }
 

@@ -29,15 +29,15 @@ TEST(EditorStartUp, ShowsGlyphOneAndTheColourPanelForColourZero) {
   for (int row : SliderValueRow) PaintText(expected, "0 ", 115, row, 64, 55);
   // Register 0 is black, so the knobs stay where the picture has them, at x 15.
 
-  HeadlessPc pc;
+  host::HeadlessPc pc;
   pc.Start();
   ASSERT_FALSE(pc.Ended()) << pc.Console();
   ExpectSamePicture(pc.Screen(), expected, "editor-startup", picture.Palette8, OutsideTheFileList());
-  EXPECT_EQ(pc.Dac(0), (DacLevels{0, 0, 0}));
+  EXPECT_EQ(pc.Dac(0), (host::DacLevels{0, 0, 0}));
 }
 
 TEST(EditorStartUp, LeavesTheEditedFontActiveAndTheBracketStateAsItsLastHalfLeftIt) {
-  HeadlessPc pc;
+  host::HeadlessPc pc;
   pc.Start();
   EXPECT_EQ(EditorState.CurrentGlyph, 1);
   EXPECT_EQ(EditorState.SelectedColour, 0);

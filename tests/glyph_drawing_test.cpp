@@ -69,9 +69,9 @@ TEST_F(GlyphDrawing, GridCellsTakeTheirColourFromTheMode) {
 TEST_F(GlyphDrawing, GridDrawnWithThePointerHiddenLeavesItHidden) {
   MouseHide();
   DrawGlyphGrid(0);
-  EXPECT_FALSE(MousePointerShown(bench.Pc.Mouse));
+  EXPECT_FALSE(host::MousePointerShown(bench.Pc.Mouse));
   MouseShow();
-  EXPECT_TRUE(MousePointerShown(bench.Pc.Mouse));
+  EXPECT_TRUE(host::MousePointerShown(bench.Pc.Mouse));
 }
 
 TEST_F(GlyphDrawing, PreviewShowsTheCurrentGlyphInTheEditedFont) {

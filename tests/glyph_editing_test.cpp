@@ -38,7 +38,7 @@ TEST(GlyphStepping, WrapsBothWays) {
       {NextGlyphPoint, 0, "0  ", '!'},      {NextGlyphPoint, 1, "1  ", '"'},
       {NextGlyphPoint, 2, "2  ", '#'},
   };
-  HeadlessPc pc;
+  host::HeadlessPc pc;
   pc.Start();
   MarkEveryGlyph();
   for (const Step& step : steps) {
@@ -52,7 +52,7 @@ TEST(GlyphStepping, WrapsBothWays) {
 }
 
 TEST(GlyphStepping, NoDigitOfALongerNumberStaysAndTheLastCodesAreBlank) {
-  HeadlessPc pc;
+  host::HeadlessPc pc;
   pc.Start();
   for (int i = 0; i < 9; ++i) ClickAt(pc, NextGlyphPoint);  // 10
   ClickAt(pc, PreviousGlyphPoint);
@@ -71,7 +71,7 @@ TEST(GlyphStepping, NoDigitOfALongerNumberStaysAndTheLastCodesAreBlank) {
 }
 
 TEST(CellEdit, MonoTogglesOneAgainstAnythingElse) {
-  HeadlessPc pc;
+  host::HeadlessPc pc;
   pc.Start();
   ClickAt(pc, CheckBoxPoint);
   ASSERT_EQ(ActiveFont.Mode, Mono);
@@ -100,7 +100,7 @@ TEST(CellEdit, MonoTogglesOneAgainstAnythingElse) {
 }
 
 TEST(CellEdit, ColourPaintsTheSelectedColourIntoTheCurrentGlyphOnly) {
-  HeadlessPc pc;
+  host::HeadlessPc pc;
   pc.Start();
   ClickAt(pc, SwatchPoint(5));
   ASSERT_EQ(EditorState.SelectedColour, 5);
@@ -123,7 +123,7 @@ TEST(CellEdit, ColourPaintsTheSelectedColourIntoTheCurrentGlyphOnly) {
 TEST(CellEdit, APressReleasedOffTheGridChangesNothing) {
   const Point releases[] = {{101, 50}, {102, 50}, {13, 50}, {5, 50}, {50, 110}, {50, 22}, {0, 0}, {130, 30}};
   for (const Point& release : releases) {
-    HeadlessPc pc;
+    host::HeadlessPc pc;
     pc.Start();
     Picture before = pc.Screen();
     PressAt(pc, {50, 50});
@@ -137,7 +137,7 @@ TEST(CellEdit, APressReleasedOffTheGridChangesNothing) {
 }
 
 TEST(CellEdit, TheCellIsTheOneUnderTheRelease) {
-  HeadlessPc pc;
+  host::HeadlessPc pc;
   pc.Start();
   ClickAt(pc, SwatchPoint(9));
   PressAt(pc, {20, 30});  // cell (0, 0)
@@ -150,7 +150,7 @@ TEST(CellEdit, TheCellIsTheOneUnderTheRelease) {
 }
 
 TEST(ModeSwitch, ColourMonoColourConvertsNoPixelAndBringsTheCheckMarkBack) {
-  HeadlessPc pc;
+  host::HeadlessPc pc;
   pc.Start();
   const int colours[] = {1, 7, 12};
   for (int k = 0; k < 3; ++k) {
@@ -177,7 +177,7 @@ TEST(ModeSwitch, ColourMonoColourConvertsNoPixelAndBringsTheCheckMarkBack) {
 }
 
 TEST(ModeSwitch, RedrawsGlyphZeroWhenItIsCurrent) {
-  HeadlessPc pc;
+  host::HeadlessPc pc;
   pc.Start();
   ClickAt(pc, PreviousGlyphPoint);
   ClickAt(pc, SwatchPoint(1));
@@ -191,7 +191,7 @@ TEST(ModeSwitch, RedrawsGlyphZeroWhenItIsCurrent) {
 
 // A mode byte other than 0 and 1 can come only from a file.
 TEST(ModeSwitch, AnOddModeByteDrawsTheGridAsMonoThePreviewAsColourAndPaints) {
-  HeadlessPc pc;
+  host::HeadlessPc pc;
   pc.Start();
   ClickAt(pc, SwatchPoint(5));
   ActiveFont.Mode = 7;

@@ -39,14 +39,14 @@ enum { ExitButton = 7, GlyphGrid = 10, ModeCheckBox = 14 };
 // What a press may change, taken whole.
 struct Observed {
   Picture Screen;
-  DacLevels Colours[16];
+  host::DacLevels Colours[16];
   uint8_t Glyph, Colour, Mode;
   GlyphTable Glyphs;
   bool Ended, Shown;
   bool operator==(const Observed&) const = default;
 };
 
-Observed Observe(HeadlessPc& pc) {
+Observed Observe(host::HeadlessPc& pc) {
   Observed seen{pc.Screen(), {}, EditorState.CurrentGlyph, EditorState.SelectedColour,
                 ActiveFont.Mode, WorkGlyphs, pc.Ended(), false};
   for (int i = 0; i < 16; ++i) seen.Colours[i] = pc.Dac(i);
@@ -56,7 +56,7 @@ Observed Observe(HeadlessPc& pc) {
 
 TEST(MainLoop, OnlyTheLeftButtonAloneActsOnEveryControl) {
   for (const Region& region : Regions) {
-    HeadlessPc pc;
+    host::HeadlessPc pc;
     pc.Start();
     ClickAt(pc, SwatchPoint(6));  // a colour that shows when a cell is painted
     Observed before = Observe(pc);
@@ -75,11 +75,11 @@ TEST(MainLoop, OnlyTheLeftButtonAloneActsOnEveryControl) {
 }
 
 TEST(MainLoop, TheLetterAButtonDoesNothing) {
-  HeadlessPc pc;
+  host::HeadlessPc pc;
   pc.Start();
   Observed before = Observe(pc);
   PointAt(pc, 263, 4);
-  pc.Press(Button::Left);
+  pc.Press(host::Button::Left);
   pc.Tick(2);
   EXPECT_TRUE(PointerShown(pc));
   pc.Release();
@@ -95,10 +95,10 @@ struct HoldSeen {
 };
 
 HoldSeen HoldAt(int x, int y) {
-  HeadlessPc pc;
+  host::HeadlessPc pc;
   pc.Start();
   PointAt(pc, x, y);
-  pc.Press(Button::Left);
+  pc.Press(host::Button::Left);
   pc.Tick(2);
   HoldSeen seen{!PointerShown(pc), false};
   pc.Release();
@@ -136,19 +136,19 @@ TEST(MainLoop, ControlsThatHideThePointerWhileHeldDoSoAtTheirExactBounds) {
 TEST(MainLoop, TheExitTheGridAndTheCheckBoxActAtTheirExactBounds) {
   struct Case {
     int Index;
-    bool (*Acted)(HeadlessPc& pc);
+    bool (*Acted)(host::HeadlessPc& pc);
   };
   const Case cases[] = {
-      {ExitButton, [](HeadlessPc& pc) { return pc.Ended(); }},
-      {GlyphGrid, [](HeadlessPc&) { return WorkGlyphs != GlyphTable{}; }},
-      {ModeCheckBox, [](HeadlessPc&) { return ActiveFont.Mode == Mono; }},
+      {ExitButton, [](host::HeadlessPc& pc) { return pc.Ended(); }},
+      {GlyphGrid, [](host::HeadlessPc&) { return WorkGlyphs != GlyphTable{}; }},
+      {ModeCheckBox, [](host::HeadlessPc&) { return ActiveFont.Mode == Mono; }},
   };
   for (const Case& c : cases) {
     const Region& region = Regions[c.Index];
     Corners corners = CornersOf(region);
     for (int inside = 0; inside < 2; ++inside)
       for (const Point& point : inside ? corners.Inside : corners.Outside) {
-        HeadlessPc pc;
+        host::HeadlessPc pc;
         pc.Start();
         ClickAt(pc, SwatchPoint(6));
         ClickAt(pc, point);
@@ -163,25 +163,25 @@ TEST(ExitButton, AReleaseElsewhereRunsTheControlAfterItInTheSamePass) {
   struct Case {
     const char* Over;
     Point Release;
-    void (*Expect)(const Observed& before, HeadlessPc& pc);
+    void (*Expect)(const Observed& before, host::HeadlessPc& pc);
   };
   const Case cases[] = {
-      {"next glyph", NextGlyphPoint, [](const Observed&, HeadlessPc&) { EXPECT_EQ(EditorState.CurrentGlyph, 2); }},
+      {"next glyph", NextGlyphPoint, [](const Observed&, host::HeadlessPc&) { EXPECT_EQ(EditorState.CurrentGlyph, 2); }},
       {"previous glyph", PreviousGlyphPoint,
-       [](const Observed&, HeadlessPc&) { EXPECT_EQ(EditorState.CurrentGlyph, 0); }},
+       [](const Observed&, host::HeadlessPc&) { EXPECT_EQ(EditorState.CurrentGlyph, 0); }},
       {"a cell", CellPoint(3, 4),
-       [](const Observed&, HeadlessPc&) { EXPECT_EQ(WorkGlyphs[64 + 3 * 8 + 4], 6); }},
-      {"the check box", CheckBoxPoint, [](const Observed&, HeadlessPc&) { EXPECT_EQ(ActiveFont.Mode, Mono); }},
+       [](const Observed&, host::HeadlessPc&) { EXPECT_EQ(WorkGlyphs[64 + 3 * 8 + 4], 6); }},
+      {"the check box", CheckBoxPoint, [](const Observed&, host::HeadlessPc&) { EXPECT_EQ(ActiveFont.Mode, Mono); }},
       {"the red slider", SliderPoint(Red, 60),
-       [](const Observed& before, HeadlessPc& pc) { EXPECT_TRUE(Observe(pc) == before); }},
+       [](const Observed& before, host::HeadlessPc& pc) { EXPECT_TRUE(Observe(pc) == before); }},
       {"a swatch", SwatchPoint(2),
-       [](const Observed& before, HeadlessPc& pc) { EXPECT_TRUE(Observe(pc) == before); }},
+       [](const Observed& before, host::HeadlessPc& pc) { EXPECT_TRUE(Observe(pc) == before); }},
       {"the list up button", {172, 95},
-       [](const Observed& before, HeadlessPc& pc) { EXPECT_TRUE(Observe(pc) == before); }},
+       [](const Observed& before, host::HeadlessPc& pc) { EXPECT_TRUE(Observe(pc) == before); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Over);
-    HeadlessPc pc;
+    host::HeadlessPc pc;
     pc.Start();
     ClickAt(pc, SwatchPoint(6));
     Observed before = Observe(pc);

@@ -18,7 +18,7 @@ int OffsetOf(int v) { return static_cast<int>(std::lround(80.0 * v / 63.0)); }
 
 std::string ValueText(int v) { return v < 10 ? std::to_string(v) + " " : std::to_string(v); }
 
-void SetRegister(HeadlessPc& pc, int index, DacLevels levels) {
+void SetRegister(host::HeadlessPc& pc, int index, host::DacLevels levels) {
   std::lock_guard<std::mutex> hold(pc.Pc().Lock);
   uint8_t* reg = pc.Pc().Colours.Levels[index];
   reg[0] = static_cast<uint8_t>(levels.red);
@@ -27,16 +27,16 @@ void SetRegister(HeadlessPc& pc, int index, DacLevels levels) {
 }
 
 // Presses the slider at MouseState x and lets go there.
-void DragTo(HeadlessPc& pc, int channel, int x) {
+void DragTo(host::HeadlessPc& pc, int channel, int x) {
   PressAt(pc, SliderPoint(channel, x));
   pc.Release();
   pc.Tick();
 }
 
-uint8_t& WriteIndex(HeadlessPc& pc) { return pc.Pc().Colours.WriteIndex; }
+uint8_t& WriteIndex(host::HeadlessPc& pc) { return pc.Pc().Colours.WriteIndex; }
 
 TEST(Slider, EveryKnobPositionGivesItsValue) {
-  HeadlessPc pc;
+  host::HeadlessPc pc;
   pc.Start();
   for (int d = 80; d >= 0; --d) {  // downwards: the knob starts at 15
     DragTo(pc, Red, 15 + d);
@@ -49,7 +49,7 @@ TEST(Slider, EveryKnobPositionGivesItsValue) {
 }
 
 TEST(Slider, EveryValueGetsItsKnobAndItsText) {
-  HeadlessPc pc;
+  host::HeadlessPc pc;
   pc.Start();
   for (int v = 0; v < 64; ++v) {
     SetRegister(pc, 0, {v, 63 - v, v / 2});
@@ -72,7 +72,7 @@ TEST(Slider, ARefreshMovesAKnobByOnePixelFromTheSeventeenSharedPositions) {
   const int moves[][2] = {{2, 3},   {7, 8},   {12, 11}, {16, 17}, {21, 22}, {26, 25},
                           {31, 30}, {35, 36}, {40, 41}, {45, 44}, {49, 50}, {54, 55},
                           {59, 58}, {64, 63}, {68, 69}, {73, 72}, {78, 77}};
-  HeadlessPc pc;
+  host::HeadlessPc pc;
   pc.Start();
   int moved = 0;
   for (int d = 0; d <= 80; ++d) {
@@ -91,7 +91,7 @@ TEST(Slider, ARefreshMovesAKnobByOnePixelFromTheSeventeenSharedPositions) {
 }
 
 TEST(Slider, APressAtTheKnobsOwnXWritesAndDrawsNothing) {
-  HeadlessPc pc;
+  host::HeadlessPc pc;
   pc.Start();
   DragTo(pc, Blue, 40);
   Picture before = pc.Screen();
@@ -108,18 +108,18 @@ TEST(Slider, APressAtTheKnobsOwnXWritesAndDrawsNothing) {
 }
 
 TEST(Slider, DraggingRedOfColourThreeKeepsGreenAndBlue) {
-  HeadlessPc pc;
+  host::HeadlessPc pc;
   pc.Start();
   ClickAt(pc, SwatchPoint(3));
-  DacLevels before = pc.Dac(3);
+  host::DacLevels before = pc.Dac(3);
   ASSERT_NE(before.green, 0);
   DragTo(pc, Red, 60);
-  EXPECT_EQ(pc.Dac(3), (DacLevels{ValueAt(45), before.green, before.blue}));
-  EXPECT_EQ(pc.Dac(0), (DacLevels{0, 0, 0})) << "colour 0 is not the one selected";
+  EXPECT_EQ(pc.Dac(3), (host::DacLevels{ValueAt(45), before.green, before.blue}));
+  EXPECT_EQ(pc.Dac(0), (host::DacLevels{0, 0, 0})) << "colour 0 is not the one selected";
 }
 
 TEST(Slider, APressAtX96IsTakenAs95) {
-  HeadlessPc pc;
+  host::HeadlessPc pc;
   pc.Start();
   PressAt(pc, SliderPoint(Red, 96));  // the first step runs before the confinement reaches MouseState
   EXPECT_EQ(EditorState.KnobX[Red], 95);
@@ -130,13 +130,13 @@ TEST(Slider, APressAtX96IsTakenAs95) {
 }
 
 TEST(Slider, TheKnobFollowsWhileAnyButtonIsHeldWithThePointerConfinedAndHidden) {
-  HeadlessPc pc;
+  host::HeadlessPc pc;
   pc.Start();
   PressAt(pc, SliderPoint(Green, 30));
   EXPECT_FALSE(PointerShown(pc));
-  pc.Press(Button::Right);
+  pc.Press(host::Button::Right);
   pc.Tick();
-  ReleaseMouse(pc.Pc(), static_cast<uint16_t>(Button::Left));  // the right button alone keeps it going
+  host::ReleaseMouse(pc.Pc(), static_cast<uint16_t>(host::Button::Left));  // the right button alone keeps it going
   PointAt(pc, 70, 20);  // far above: the rows are held to the slider
   pc.Tick();
   EXPECT_EQ(EditorState.KnobX[Green], 70);
@@ -159,7 +159,7 @@ TEST(Slider, TheKnobFollowsWhileAnyButtonIsHeldWithThePointerConfinedAndHidden) 
 }
 
 TEST(Slider, DraggingShowsTheNewColourEverywhereItIsOnTheScreen) {
-  HeadlessPc pc;
+  host::HeadlessPc pc;
   pc.Start();
   ClickAt(pc, SwatchPoint(4));
   ClickAt(pc, CellPoint(0, 0));
@@ -179,7 +179,7 @@ TEST(Slider, DraggingShowsTheNewColourEverywhereItIsOnTheScreen) {
 TEST(Swatch, SeparatorsTheFrameAndThePanelSelectNothing) {
   const Point misses[] = {{24, 134}, {57, 134}, {50, 140}, {13, 134}, {50, 128}, {50, 129},
                           {35, 145}, {46, 148}, {90, 145}, {13, 145}};
-  HeadlessPc pc;
+  host::HeadlessPc pc;
   pc.Start();
   ClickAt(pc, SwatchPoint(5));
   Picture before = pc.Screen();
@@ -193,21 +193,21 @@ TEST(Swatch, SeparatorsTheFrameAndThePanelSelectNothing) {
 }
 
 TEST(Swatch, EverySwatchSelectsItsColour) {
-  HeadlessPc pc;
+  host::HeadlessPc pc;
   pc.Start();
   for (int colour = 15; colour >= 0; --colour) {
     ClickAt(pc, SwatchPoint(colour));
     EXPECT_EQ(EditorState.SelectedColour, colour);
     EXPECT_EQ(pc.Pixel(107, 130), colour);
     EXPECT_EQ(pc.Pixel(116, 139), colour);
-    DacLevels levels = pc.Dac(colour);
+    host::DacLevels levels = pc.Dac(colour);
     EXPECT_EQ(EditorState.ChannelValue[Red], levels.red);
     EXPECT_EQ(EditorState.KnobX[Blue], 15 + OffsetOf(levels.blue));
   }
 }
 
 TEST(Swatch, DraggingAcrossSelectsEachInTurnAndASeparatorKeepsTheLast) {
-  HeadlessPc pc;
+  host::HeadlessPc pc;
   pc.Start();
   PressAt(pc, SwatchPoint(0));
   for (int colour = 1; colour < 8; ++colour) {

@@ -20,15 +20,15 @@
 namespace {
 
 // The frame through its palette, as a screen shows it.
-picture_file::RgbPicture PictureOf(const Frame& frame) {
+picture_file::RgbPicture PictureOf(const host::Frame& frame) {
   picture_file::RgbPicture picture{frame.Width, frame.Height, {}};
   for (uint8_t index : frame.Pixels)
-    for (uint8_t level : frame.Palette[index]) picture.Rgb.push_back(EightBitLevel(level));
+    for (uint8_t level : frame.Palette[index]) picture.Rgb.push_back(host::EightBitLevel(level));
   return picture;
 }
 
 // Runs the gestures of args on pc; false when they do not parse.
-bool MakeGestures(HeadlessPc& pc, const std::vector<std::string>& args) {
+bool MakeGestures(host::HeadlessPc& pc, const std::vector<std::string>& args) {
   for (size_t i = 0; i < args.size();) {
     bool drag = args[i] == "drag";
     size_t count = drag ? 4 : 2;
@@ -36,7 +36,7 @@ bool MakeGestures(HeadlessPc& pc, const std::vector<std::string>& args) {
     int n[4] = {};
     for (size_t k = 0; k < count; ++k) n[k] = std::atoi(args[i + 1 + k].c_str());
     pc.MoveTo(n[0], n[1]);
-    pc.Press(Button::Left);
+    pc.Press(host::Button::Left);
     pc.Tick();
     if (drag) {
       pc.MoveTo(n[2], n[3]);
@@ -55,15 +55,15 @@ int main(int argc, char** argv) {
   std::vector<std::string> gestures(argv + (argc > 1 ? 2 : 1), argv + argc);
   // The bench runs the editor in a directory of its own: fix the name first.
   std::filesystem::path out = std::filesystem::absolute(argc >= 2 ? argv[1] : "docs/editor-screen.png");
-  Frame frame;
+  host::Frame frame;
   {
-    HeadlessPc pc;
+    host::HeadlessPc pc;
     pc.Start();
     if (!MakeGestures(pc, gestures)) {
       std::fprintf(stderr, "usage: dump_screen [OUTPUT.png | OUTPUT.ppm] [click X Y | drag X1 Y1 X2 Y2]...\n");
       return 2;
     }
-    if (!CopyFrameIfNewer(pc.Pc(), 0, frame) || frame.Width != 320 || frame.Height != 200) {
+    if (!host::CopyFrameIfNewer(pc.Pc(), 0, frame) || frame.Width != 320 || frame.Height != 200) {
       std::fprintf(stderr, "dump_screen: the editor shows no 320 x 200 screen\n%s", pc.Console().c_str());
       return 1;
     }

@@ -20,7 +20,7 @@ struct Text {
 template <int Capacity>
 void StoreText(Text<Capacity>& target, std::string_view source) {
   size_t count = source.size() < Capacity ? source.size() : Capacity;
-  std::memcpy(target.Chars, source.data(), count);
+  if (count > 0) std::memcpy(target.Chars, source.data(), count);  // an empty view may hold no pointer
   target.Length = static_cast<uint8_t>(count);
 }
 
