@@ -4,13 +4,14 @@
 // the built-in font's image and the places of the editor screen.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <mutex>
+#include <optional>
 #include <string_view>
 
 #include "font_test_bench.h"
 #include "host/headless/headless_pc.h"
-#include "screen/pcx_picture.h"
+#include "input/mouse.h"
+#include "pcx_test_support.h"
 
 // Screen pixel that puts MouseState at (x, y): MouseState is one less than the pixel.
 inline void PointAt(host::HeadlessPc& pc, int x, int y) { pc.MoveTo(x + 1, y + 1); }
@@ -18,6 +19,16 @@ inline void PointAt(host::HeadlessPc& pc, int x, int y) { pc.MoveTo(x + 1, y + 1
 inline bool PointerShown(host::HeadlessPc& pc) {
   std::lock_guard<std::mutex> hold(pc.Pc().Lock);
   return host::MousePointerShown(pc.Pc().Mouse);
+}
+
+// The program has ended with code, in text mode, with the tick hook out and
+// the BIOS's handler back in vector 1Ch.
+inline void ExpectEndedCleanly(host::HeadlessPc& pc, int code) {
+  ASSERT_TRUE(pc.Ended());
+  EXPECT_EQ(pc.ExitCode(), code);
+  EXPECT_EQ(pc.VideoMode(), 0x03);
+  EXPECT_FALSE(TickHookInstalled());
+  EXPECT_EQ(pc.Pc().Vectors.Entries[TimerTickVector].load(), &host::BiosTickHandler);
 }
 
 // A press of the left button at MouseState (x, y) and its release there,
@@ -39,18 +50,26 @@ inline void PaintText(Picture& picture, std::string_view text, int x, int y, uin
   }
 }
 
-// The editor screen picture as the program shows it, with its palette.
+// The editor screen picture as start-up must show it, with its palette.
 struct ShownPicture {
   Picture Screen;
   Bytes Palette8;
-  uint8_t Levels[256][3];
+  uint8_t Levels[256][3];  // the registers: the file's levels divided by 4
 };
 
-inline ShownPicture ShowEditorScreenPicture() {
-  LibraryPc bench;
-  ShowPcxPicture(EditorScreenPicture, EditorScreenPictureSize, 0, 0, 1);
-  ShownPicture shown{bench.Screen(), DacPalette8(bench.Pc), {}};
-  std::memcpy(shown.Levels, bench.Pc.Colours.Levels, sizeof shown.Levels);
+// As PIL, a reader independent of ours, decodes the picture; nullopt (and the
+// test skips) without a python3 that has PIL.
+inline std::optional<ShownPicture> EditorScreenPictureAsPilReadsIt() {
+  std::string python = PythonWithPil();
+  if (python.empty()) return std::nullopt;
+  std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  Decoded pil = PilIndices(python, SourcePath("assets/editor_screen.pcx"), name);
+  EXPECT_EQ(pil.Width, 320);
+  EXPECT_EQ(pil.Height, 200);
+  if (pil.Pixels.size() != static_cast<size_t>(ScreenPixels) || pil.Palette.size() != 768) return std::nullopt;
+  ShownPicture shown{pil.Pixels, pil.Palette, {}};
+  for (int i = 0; i < 256; ++i)
+    for (int c = 0; c < 3; ++c) shown.Levels[i][c] = static_cast<uint8_t>(pil.Palette[i * 3 + c] >> 2);
   return shown;
 }
 

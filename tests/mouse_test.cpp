@@ -135,4 +135,22 @@ TEST_F(MouseTest, TheBiosTickHandlerIsInPlaceAtPowerOn) {
   EXPECT_EQ(pc.Vectors.BiosTicks.load(), 2u);
 }
 
+TEST_F(MouseTest, RemovingAHookThatIsNotInLeavesTheVectorAlone) {
+  RemoveTickHook();  // before any InstallTickHook: the saved vector is still empty
+  EXPECT_EQ(GetInterruptVector(TimerTickVector), &host::BiosTickHandler);
+  InstallTickHook();
+  RemoveTickHook();
+  RemoveTickHook();
+  EXPECT_EQ(GetInterruptVector(TimerTickVector), &host::BiosTickHandler);
+  host::Tick(pc);
+  EXPECT_EQ(pc.Vectors.BiosTicks.load(), 1u);
+}
+
+TEST_F(MouseTest, AnEmptyTickVectorIsSkippedNotCalled) {
+  SetInterruptVector(TimerTickVector, nullptr);
+  host::Tick(pc);  // would call address 0 on the host's thread
+  EXPECT_EQ(pc.Ticks, 1u);
+  EXPECT_EQ(pc.Vectors.BiosTicks.load(), 0u);
+}
+
 }  // namespace

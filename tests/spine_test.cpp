@@ -70,11 +70,7 @@ TEST(ExitButton, EndsWithCodeZeroInTextModeWithTheHookRemoved) {
   host::HeadlessPc pc;
   pc.Start();
   pc.Click(294, 5);
-  ASSERT_TRUE(pc.Ended());
-  EXPECT_EQ(pc.ExitCode(), 0);
-  EXPECT_EQ(pc.VideoMode(), 0x03);
-  EXPECT_FALSE(TickHookInstalled());
-  EXPECT_EQ(pc.Pc().Vectors.Entries[TimerTickVector].load(), &host::BiosTickHandler);
+  ExpectEndedCleanly(pc, 0);
   EXPECT_TRUE(fs::exists(pc.PathOf("GLYFO.TMP"))) << "the start-up file stays";
 }
 
@@ -104,11 +100,28 @@ TEST(RuntimeStop, LeavesWithTheHookRemovedAndTextModeSet) {
     });
   });
   pc.Start();
-  ASSERT_TRUE(pc.Ended());
-  EXPECT_EQ(pc.ExitCode(), DiskWriteError);
+  ExpectEndedCleanly(pc, DiskWriteError);
   EXPECT_TRUE(pc.Console().starts_with("Runtime error 101 at ")) << pc.Console();
-  EXPECT_EQ(pc.VideoMode(), 0x03);
-  EXPECT_FALSE(TickHookInstalled());
+}
+
+// A wait before start-up has put the hook in (and saved the vector it
+// displaces): the close shuts down with nothing to remove, and the tick that
+// follows still finds the BIOS's handler, not an empty entry.
+TEST(Window, ClosedBeforeTheHookIsInEndsCleanlyAndTicksGoOn) {
+  host::HeadlessPc pc([] {
+    return RunProgram([] {
+      SetVideoMode(VideoModeTable[EditorModeIndex]);
+      AwaitNextTick();
+      InstallTickHook();
+    });
+  });
+  pc.Start();
+  ASSERT_FALSE(pc.Ended());
+  pc.CloseWindow();
+  ExpectEndedCleanly(pc, 0);
+  EXPECT_EQ(pc.Pc().Vectors.Entries[TimerTickVector].load(), &host::BiosTickHandler);
+  pc.Tick();
+  EXPECT_EQ(pc.Pc().Vectors.BiosTicks.load(), 1u);
 }
 
 TEST(Window, ClosingEndsTheProgramAsTheExitButtonDoes) {
@@ -118,10 +131,7 @@ TEST(Window, ClosingEndsTheProgramAsTheExitButtonDoes) {
   pc.Press(host::Button::Left);
   pc.Tick(2);
   pc.CloseWindow();
-  ASSERT_TRUE(pc.Ended());
-  EXPECT_EQ(pc.ExitCode(), 0);
-  EXPECT_EQ(pc.VideoMode(), 0x03);
-  EXPECT_FALSE(TickHookInstalled());
+  ExpectEndedCleanly(pc, 0);
 }
 
 }  // namespace
