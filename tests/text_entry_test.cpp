@@ -507,10 +507,7 @@ TEST(TextEntry, ClosingTheWindowWhileAFieldWaitsEndsAsTheExitButtonDoes) {
     pc.Type("abc");
     ASSERT_TRUE(WaitingForKey(pc));
     pc.CloseWindow();
-    ASSERT_TRUE(pc.Ended());
-    EXPECT_EQ(pc.ExitCode(), 0);
-    EXPECT_EQ(pc.VideoMode(), 0x03);
-    EXPECT_FALSE(TickHookInstalled());
+    ExpectEndedCleanly(pc, 0);
     EXPECT_EQ(pc.Console(), "");
     EXPECT_FALSE(fs::exists(pc.PathOf("ABC.GLY"))) << "nothing is made without Enter";
   }
