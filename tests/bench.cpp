@@ -11,7 +11,7 @@
 #include "screen/video_modes.h"
 
 LibraryPc::LibraryPc() {
-  AttachMachine(&Pc);
+  host::AttachMachine(&Pc);
   ResetVideoVariables();
   ResetPaletteVariables();
   ResetPcxVariables();
@@ -20,7 +20,7 @@ LibraryPc::LibraryPc() {
   SetVideoMode(VideoModeTable[EditorModeIndex]);
 }
 
-LibraryPc::~LibraryPc() { AttachMachine(nullptr); }
+LibraryPc::~LibraryPc() { host::AttachMachine(nullptr); }
 
 Bytes LibraryPc::Screen() const { return {Pc.Video.Memory.begin(), Pc.Video.Memory.begin() + ScreenPixels}; }
 
@@ -33,11 +33,11 @@ void FillPicture(Bytes& picture, int x1, int y1, int x2, int y2, uint8_t colour)
     for (int x = x1; x <= x2; ++x) picture[static_cast<size_t>(y * 320 + x)] = colour;
 }
 
-Bytes DacPalette8(const Machine& pc) {
+Bytes DacPalette8(const host::Machine& pc) {
   Bytes palette(768);
   for (int i = 0; i < 256; ++i)
     for (int c = 0; c < 3; ++c)
-      palette[static_cast<size_t>(i * 3 + c)] = EightBitLevel(pc.Colours.Levels[i][c]);
+      palette[static_cast<size_t>(i * 3 + c)] = host::EightBitLevel(pc.Colours.Levels[i][c]);
   return palette;
 }
 

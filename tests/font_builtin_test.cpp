@@ -170,7 +170,7 @@ TEST(SelectMemoryFont, MonoImageLeavesDescriptionMagicPaletteAndRegisters) {
   for (size_t i = 0; i < ActiveFont.Palette.size(); ++i) ActiveFont.Palette[i] = static_cast<uint8_t>(i);
   for (int i = 0; i < 16; ++i) SetDacColour(static_cast<uint8_t>(i), 1, 2, static_cast<uint8_t>(i));
   FontRecord before = ActiveFont;
-  Dac registersBefore = bench.Pc.Colours;
+  host::Dac registersBefore = bench.Pc.Colours;
 
   SelectMemoryFont(BuiltInFont);
   EXPECT_EQ(ActiveFont.Magic.View(), before.Magic.View());

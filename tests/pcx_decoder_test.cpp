@@ -159,7 +159,7 @@ TEST(PcxDecoder, LoadsThePaletteDividedBy4AndKeepsRegister255) {
 TEST(PcxDecoder, SwitchesRefreshOffAroundOneBlockLoadOf255Registers) {
   Bench bench;
   bench.Show(MakePcx(1, {0, 0, 0, 0}, {3}));
-  const std::vector<BiosCall>& log = bench.Pc.Video.Log;
+  const std::vector<host::BiosCall>& log = bench.Pc.Video.Log;
   ASSERT_EQ(log.size(), 3u);
   EXPECT_EQ(log[0].AX, 0x1201);
   EXPECT_EQ(log[0].BX, 0x36);

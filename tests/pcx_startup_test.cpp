@@ -2,8 +2,7 @@
 // check mark from it.
 
 #include "editor/editor_state.h"
-#include "host/headless/headless_pc.h"
-#include <cstring>
+#include "editor_bench.h"
 
 #include "pcx_test_support.h"
 
@@ -31,36 +30,22 @@ Bytes OutsideTextAreas() {
   return mask;
 }
 
-struct PictureShown {
-  Bytes Screen;
-  Bytes Palette8;
-  uint8_t Levels[256][3];
-};
-
-PictureShown ShowAsset() {
-  LibraryPc bench;
-  ShowPcxPicture(EditorScreenPicture, EditorScreenPictureSize, 0, 0, 1);
-  PictureShown shown{bench.Screen(), DacPalette8(bench.Pc), {}};
-  std::memcpy(shown.Levels, bench.Pc.Colours.Levels, sizeof shown.Levels);
-  return shown;
-}
-
 TEST(PcxStartup, ShowsTheEditorScreenPictureAndItsPalette) {
-  PictureShown expected = ShowAsset();
-  HeadlessPc pc;
+  ShownPicture expected = ShowEditorScreenPicture();
+  host::HeadlessPc pc;
   pc.Start();
   ASSERT_FALSE(pc.Ended()) << pc.Console();
   ExpectSamePicture(pc.Screen(), expected.Screen, "startup-screen", expected.Palette8, OutsideTextAreas());
   for (int i = 0; i < 256; ++i)
-    EXPECT_EQ(pc.Dac(i), (DacLevels{expected.Levels[i][0], expected.Levels[i][1], expected.Levels[i][2]}))
+    EXPECT_EQ(pc.Dac(i), (host::DacLevels{expected.Levels[i][0], expected.Levels[i][1], expected.Levels[i][2]}))
         << "register " << i;
-  EXPECT_EQ(pc.Dac(255), (DacLevels{0, 0, 0})) << "register 255 keeps its power-on value";
+  EXPECT_EQ(pc.Dac(255), (host::DacLevels{0, 0, 0})) << "register 255 keeps its power-on value";
 }
 
 TEST(PcxStartup, SavesTheCheckMarkFromThePicture) {
   const uint8_t checkMark[25] = {16, 16, 16, 88, 64, 16, 16, 88, 64, 88, 88, 16, 64,
                                  88, 16, 64, 80, 68, 16, 16, 88, 64, 88, 16, 16};
-  HeadlessPc pc;
+  host::HeadlessPc pc;
   pc.Start();
   for (int i = 0; i < 25; ++i) {
     EXPECT_EQ(EditorState.SavedCheckMark[i], checkMark[i]) << "row " << i / 5 << " column " << i % 5;
@@ -77,13 +62,13 @@ namespace {
 TEST(PcxStartup, DumpScreenWritesTheStartUpScreen) {
   Bytes screen, palette8;
   {
-    HeadlessPc pc;
+    host::HeadlessPc pc;
     pc.Start();
     screen = pc.Screen();
     palette8 = DacPalette8(pc.Pc());
   }
   std::string ppm = OutputPath("dump.ppm"), png = OutputPath("dump.png");
-  std::string tool = std::string(GLYFO_BINARY_DIR) + "/dump_screen ";
+  std::string tool = std::string(GLYFO_DUMP_SCREEN) + " ";
   ASSERT_EQ(std::system((tool + ppm).c_str()), 0);
   ASSERT_EQ(std::system((tool + png).c_str()), 0);
   std::string header = "P6\n320 200\n255\n";

@@ -100,15 +100,15 @@ TEST_F(PlatformDirectory, SearchEndsWithNoMoreFiles) {
   EXPECT_EQ(SearchError, 0);
   EXPECT_EQ(entry.Name.View(), "ONE.GLY");
   FindNextEntry(entry);
-  EXPECT_EQ(SearchError, 18);
+  EXPECT_EQ(SearchError, NoMoreFiles);
   FindNextEntry(entry);
-  EXPECT_EQ(SearchError, 18);
+  EXPECT_EQ(SearchError, NoMoreFiles);
   FindFirstEntry("*.XYZ", 0x27, entry);
-  EXPECT_EQ(SearchError, 18);
+  EXPECT_EQ(SearchError, NoMoreFiles);
   ResetDirectoryVariables();
   EXPECT_EQ(SearchError, 0);
   FindNextEntry(entry);
-  EXPECT_EQ(SearchError, 18);
+  EXPECT_EQ(SearchError, NoMoreFiles);
 }
 
 TEST_F(PlatformDirectory, ChangesIntoListedDirectoriesThroughTheirAliases) {
@@ -128,7 +128,7 @@ TEST_F(PlatformDirectory, ChangesIntoListedDirectoriesThroughTheirAliases) {
   EXPECT_EQ(PendingIoError, 0);
 
   ChangeDirectory("/");  // not a listed name
-  EXPECT_EQ(TakeIoError(), 3);
+  EXPECT_EQ(TakeIoError(), PathNotFound);
   EXPECT_EQ(GetCurrentDirectory(0).View(), PathOf("My Fonts/deeper"));
 }
 
@@ -155,7 +155,7 @@ TEST_F(PlatformDirectory, AVanishedCurrentDirectoryCannotBeSearchedNorJoined) {
   std::filesystem::remove(PathOf("sub"));
   SearchEntry entry;
   FindFirstEntry("*", 0x10, entry);
-  EXPECT_EQ(SearchError, 3);
+  EXPECT_EQ(SearchError, PathNotFound);
   // Nothing joined to it names a file.
   std::string path = std::string(GetCurrentDirectory(0).View()) + DirectorySeparator + "X.GLY";
   EXPECT_EQ(ReadThrough(path), "(not opened)");

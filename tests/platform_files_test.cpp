@@ -1,9 +1,6 @@
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <csignal>
 
 #include "platform_fixture.h"
 
@@ -22,27 +19,6 @@ ino_t InodeOf(const std::string& path) {
   return lstat(path.c_str(), &status) == 0 ? status.st_ino : 0;
 }
 
-// Files may grow only to a given size while it lives: writes beyond fail as
-// on a full disk, also for root.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    previousSignal_ = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    rlimit limited = previous_;
-    limited.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limited);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previousSignal_);
-  }
-
- private:
-  rlimit previous_;
-  void (*previousSignal_)(int);
-};
-
 TEST_F(PlatformFiles, OpensAnExistingFileAtItsStartAndReadsRecords) {
   std::string contents = Pattern(300, 1);
   WriteHostFile(PathOf("font.gly"), contents);
@@ -59,7 +35,7 @@ TEST_F(PlatformFiles, OpensAnExistingFileAtItsStartAndReadsRecords) {
   EXPECT_EQ(TakeIoError(), 0);
   EXPECT_EQ(read.substr(0, 256), contents.substr(0, 256));
   ReadBlock(file, read.data(), 1);  // 44 bytes are left
-  EXPECT_EQ(TakeIoError(), 100);
+  EXPECT_EQ(TakeIoError(), DiskReadError);
   EXPECT_EQ(read.substr(0, 44), contents.substr(256));
   CloseFile(file);
   EXPECT_EQ(TakeIoError(), 0);
@@ -120,10 +96,10 @@ TEST_F(PlatformFiles, AFailedSaveLeavesTheOldFileWhole) {
     {
       FileSizeLimit limit(c.Limit);
       WriteBlock(file, bytes.data(), static_cast<uint16_t>(bytes.size()));
-      EXPECT_EQ(PendingIoError, 101) << c.What;
+      EXPECT_EQ(PendingIoError, DiskWriteError) << c.What;
       CloseFile(file);
     }
-    EXPECT_EQ(TakeIoError(), 101) << c.What;  // as the write left it
+    EXPECT_EQ(TakeIoError(), DiskWriteError) << c.What;  // as the write left it
     EXPECT_FALSE(file.Open);
     EXPECT_TRUE(ReadHostFile(PathOf("font.gly")) == old) << c.What;
     EXPECT_EQ(HostNames(directory_), std::vector<std::string>{"font.gly"}) << c.What;
@@ -140,7 +116,7 @@ TEST_F(PlatformFiles, AShortWriteSetsCode101) {
     FileSizeLimit limit(4096);
     WriteBlock(file, bytes.data(), 80);
   }
-  EXPECT_EQ(TakeIoError(), 101);
+  EXPECT_EQ(TakeIoError(), DiskWriteError);
   EXPECT_EQ(FileLength(file), 32u);  // 4096 bytes made it
   CloseFile(file);
   EXPECT_EQ(TakeIoError(), 0);
@@ -190,7 +166,9 @@ TEST_F(PlatformFiles, RefusesFilesThatAreNotPlainWritableFiles) {
   std::filesystem::create_directory(PathOf("dir.gly"));
   const std::tuple<const char*, uint16_t, uint16_t> cases[] = {
       // name, code of OpenFile, code of CreateFile
-      {"RO.GLY", 5, 5}, {"PIPE.GLY", 5, 5}, {"GONE.GLY", 2, 2}, {"DIR.GLY", 5, 5}, {"NOPE.GLY", 2, 0},
+      {"RO.GLY", AccessDenied, AccessDenied},  {"PIPE.GLY", AccessDenied, AccessDenied},
+      {"GONE.GLY", FileNotFound, AccessDenied}, {"DIR.GLY", AccessDenied, AccessDenied},
+      {"NOPE.GLY", FileNotFound, 0},
   };
   for (auto [name, openCode, createCode] : cases) {
     FileHandle file;
@@ -215,33 +193,33 @@ TEST_F(PlatformFiles, RefusesNamesThatCouldReachBeyondTheCurrentDirectory) {
   WriteHostFile(PathOf("sub/verylongname.gly"), "long");
   ChangeDirectory("SUB");
   const std::pair<std::string, uint16_t> cases[] = {
-      {"../X.GLY", 3},
-      {"..", 3},
-      {"..\\X.GLY", 3},
-      {"C:X.GLY", 3},
-      {"C:\\X.GLY", 3},
-      {"SUB/IN.GLY", 3},
-      {"CON", 5},
-      {"nul.gly", 5},
-      {"LPT1.GLY", 5},
-      {"CLOCK$", 5},
-      {"COM3.TXT", 5},
-      {"*.GLY", 3},
-      {"IN?.GLY", 3},
-      {"A\"B.GLY", 3},
-      {"A<B.GLY", 3},
-      {"A|B.GLY", 3},
-      {"A+B.GLY", 3},
-      {"A=B.GLY", 3},
-      {"A;B.GLY", 3},
-      {"A,B.GLY", 3},
-      {"A[B].GLY", 3},
-      {"A\x07" "B.GLY", 3},
-      {"A B.GLY", 3},
-      {"ABCDEFGHI.GLY", 3},
-      {"VERYLONGNAME.GLY", 3},
-      {".GLY", 3},
-      {"", 3},
+      {"../X.GLY", PathNotFound},
+      {"..", PathNotFound},
+      {"..\\X.GLY", PathNotFound},
+      {"C:X.GLY", PathNotFound},
+      {"C:\\X.GLY", PathNotFound},
+      {"SUB/IN.GLY", PathNotFound},
+      {"CON", AccessDenied},
+      {"nul.gly", AccessDenied},
+      {"LPT1.GLY", AccessDenied},
+      {"CLOCK$", AccessDenied},
+      {"COM3.TXT", AccessDenied},
+      {"*.GLY", PathNotFound},
+      {"IN?.GLY", PathNotFound},
+      {"A\"B.GLY", PathNotFound},
+      {"A<B.GLY", PathNotFound},
+      {"A|B.GLY", PathNotFound},
+      {"A+B.GLY", PathNotFound},
+      {"A=B.GLY", PathNotFound},
+      {"A;B.GLY", PathNotFound},
+      {"A,B.GLY", PathNotFound},
+      {"A[B].GLY", PathNotFound},
+      {"A\x07" "B.GLY", PathNotFound},
+      {"A B.GLY", PathNotFound},
+      {"ABCDEFGHI.GLY", PathNotFound},
+      {"VERYLONGNAME.GLY", PathNotFound},
+      {".GLY", PathNotFound},
+      {"", PathNotFound},
   };
   for (const auto& [name, code] : cases) {
     FileHandle file;
@@ -258,6 +236,23 @@ TEST_F(PlatformFiles, RefusesNamesThatCouldReachBeyondTheCurrentDirectory) {
   EXPECT_EQ(HostNames(PathOf("sub")), (std::vector<std::string>{"in.gly", "verylongname.gly"}));
 }
 
+TEST_F(PlatformFiles, ANameTooLongToKeepIsRefusedAsNoName) {
+  WriteHostFile(PathOf("a.gly"), "a");
+  for (size_t length : {255u, 256u, 300u, 4096u}) {
+    std::string name = std::string(GetCurrentDirectory(0).View()) + "/";
+    name += std::string(length - name.size() - 5, 'x') + "A.GLY";  // cut short it would still name a file
+    FileHandle file;
+    BindFile(file, name);
+    EXPECT_EQ(file.Name.Length, length <= 255 ? length : 0u) << length;
+    OpenFile(file, 1);
+    EXPECT_EQ(TakeIoError(), PathNotFound) << length;
+    BindFile(file, name);
+    CreateFile(file, 128);
+    EXPECT_EQ(TakeIoError(), PathNotFound) << length;
+  }
+  EXPECT_EQ(HostNames(directory_), std::vector<std::string>{"a.gly"});
+}
+
 TEST_F(PlatformFiles, AFullPathOpensOnlyAListedNameInAnExistingDirectory) {
   std::filesystem::create_directory(PathOf("sub"));
   WriteHostFile(PathOf("verylongname.gly"), "long");
@@ -265,12 +260,12 @@ TEST_F(PlatformFiles, AFullPathOpensOnlyAListedNameInAnExistingDirectory) {
   ChangeDirectory("SUB");  // the browser saves to a loaded file after moving on
   EXPECT_EQ(ReadThrough(loaded), "long");
   const std::pair<std::string, uint16_t> cases[] = {
-      {PathOf("verylongname.gly"), 3},  // the host name is no DOS name
-      {PathOf("NOPE.GLY"), 2},
-      {PathOf("nope/X.GLY"), 3},
-      {"sub/X.GLY", 3},  // not absolute
-      {"./VERYLO~1.GLY", 3},
-      {PathOf("CON"), 5},
+      {PathOf("verylongname.gly"), PathNotFound},  // the host name is no DOS name
+      {PathOf("NOPE.GLY"), FileNotFound},
+      {PathOf("nope/X.GLY"), PathNotFound},
+      {"sub/X.GLY", PathNotFound},  // not absolute
+      {"./VERYLO~1.GLY", PathNotFound},
+      {PathOf("CON"), AccessDenied},
   };
   for (const auto& [name, code] : cases) {
     FileHandle file;
@@ -281,7 +276,7 @@ TEST_F(PlatformFiles, AFullPathOpensOnlyAListedNameInAnExistingDirectory) {
   FileHandle file;  // a path is for existing files only
   BindFile(file, PathOf("NEW.GLY"));
   CreateFile(file, 128);
-  EXPECT_EQ(TakeIoError(), 3);
+  EXPECT_EQ(TakeIoError(), PathNotFound);
   EXPECT_FALSE(std::filesystem::exists(PathOf("NEW.GLY")));
 }
 
@@ -290,18 +285,18 @@ TEST_F(PlatformFiles, AHandleThatIsNotOpenSetsCode103) {
   BindFile(file, "X.GLY");
   char byte = 0;
   CloseFile(file);
-  EXPECT_EQ(TakeIoError(), 103);
+  EXPECT_EQ(TakeIoError(), FileNotOpen);
   ReadBlock(file, &byte, 1);
-  EXPECT_EQ(TakeIoError(), 103);
+  EXPECT_EQ(TakeIoError(), FileNotOpen);
   WriteBlock(file, &byte, 1);
-  EXPECT_EQ(TakeIoError(), 103);
+  EXPECT_EQ(TakeIoError(), FileNotOpen);
   FileLength(file);
-  EXPECT_EQ(TakeIoError(), 103);
+  EXPECT_EQ(TakeIoError(), FileNotOpen);
   CreateFile(file, 128);
   CloseFile(file);
   EXPECT_EQ(TakeIoError(), 0);
   CloseFile(file);
-  EXPECT_EQ(TakeIoError(), 103);
+  EXPECT_EQ(TakeIoError(), FileNotOpen);
 }
 
 TEST_F(PlatformFiles, BindingAnOpenHandleAbandonsItWithoutKeepingItsDescriptor) {
@@ -325,7 +320,7 @@ TEST_F(PlatformFiles, BindingAnOpenHandleAbandonsItWithoutKeepingItsDescriptor) 
 
 TEST_F(PlatformFiles, OperationsStillRunWhileACodeIsPending) {
   WriteHostFile(PathOf("a.gly"), "abc");
-  SetIoError(2);
+  SetIoError(FileNotFound);
   FileHandle file;
   BindFile(file, "A.GLY");
   OpenFile(file, 1);
@@ -333,7 +328,7 @@ TEST_F(PlatformFiles, OperationsStillRunWhileACodeIsPending) {
   char read[3];
   ReadBlock(file, read, 3);
   EXPECT_EQ(std::string(read, 3), "abc");
-  EXPECT_EQ(TakeIoError(), 2);
+  EXPECT_EQ(TakeIoError(), FileNotFound);
   CloseFile(file);
 }
 

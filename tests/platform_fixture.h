@@ -1,9 +1,11 @@
 #pragma once
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -76,7 +78,7 @@ inline std::vector<Listed> List(std::string_view pattern, uint8_t mask) {
     listed.push_back({std::string(entry.Name.View()), entry.Attribute});
     FindNextEntry(entry);
   }
-  EXPECT_EQ(SearchError, 18);
+  EXPECT_EQ(SearchError, NoMoreFiles);
   return listed;
 }
 
@@ -92,3 +94,24 @@ inline std::string ReadThrough(std::string_view name) {
   EXPECT_EQ(TakeIoError(), 0) << name;
   return bytes;
 }
+
+// Files may grow only to a given size while it lives: writes beyond fail as
+// on a full disk, also for root.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    previousSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &previous_);
+    rlimit limited = previous_;
+    limited.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &previous_);
+    std::signal(SIGXFSZ, previousSignal_);
+  }
+
+ private:
+  rlimit previous_;
+  void (*previousSignal_)(int);
+};

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos_errors.h"
 #include "platform/dos_names.h"
 
 namespace {
@@ -58,19 +59,23 @@ TEST_P(DosNameCheck, AcceptsWhatDosAcceptsAndRefusesTheRest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Platform, DosNameCheck,
-    ::testing::Values(NameCheck{"GLYFO.TMP", 0}, NameCheck{"abc.gly", 0}, NameCheck{"A", 0},
-                      NameCheck{"ABCDEFGH.ABC", 0}, NameCheck{"MYLONG~1.GLY", 0}, NameCheck{"CAF\x90.GLY", 0},
-                      NameCheck{"!#$%&'()", 0}, NameCheck{"COM10", 0}, NameCheck{"", 3}, NameCheck{".GLY", 3},
-                      NameCheck{"ABCDEFGHI", 3}, NameCheck{"A.ABCD", 3}, NameCheck{"A.B.C", 3}, NameCheck{"A.", 3},
-                      NameCheck{".", 3}, NameCheck{"..", 3}, NameCheck{"../X.GLY", 3}, NameCheck{"SUB/X.GLY", 3},
-                      NameCheck{"SUB\\X.GLY", 3}, NameCheck{"C:X.GLY", 3}, NameCheck{"A B.GLY", 3},
-                      NameCheck{"A*.GLY", 3}, NameCheck{"A?.GLY", 3}, NameCheck{"A\"B", 3}, NameCheck{"A<B", 3},
-                      NameCheck{"A>B", 3}, NameCheck{"A|B", 3}, NameCheck{"A+B", 3}, NameCheck{"A=B", 3},
-                      NameCheck{"A;B", 3}, NameCheck{"A,B", 3}, NameCheck{"A[B", 3}, NameCheck{"A]B", 3},
-                      NameCheck{"A\x01" "B", 3}, NameCheck{std::string("A\0B", 3), 3}, NameCheck{"A\x7F", 3},
-                      NameCheck{"CON", 5}, NameCheck{"con.gly", 5}, NameCheck{"PRN", 5}, NameCheck{"AUX.TXT", 5},
-                      NameCheck{"NUL", 5}, NameCheck{"COM1", 5}, NameCheck{"com9.gly", 5}, NameCheck{"LPT1", 5},
-                      NameCheck{"LPT9.X", 5}, NameCheck{"CLOCK$", 5}));
+    ::testing::Values(
+        NameCheck{"GLYFO.TMP", 0}, NameCheck{"abc.gly", 0}, NameCheck{"A", 0}, NameCheck{"ABCDEFGH.ABC", 0},
+        NameCheck{"MYLONG~1.GLY", 0}, NameCheck{"CAF\x90.GLY", 0}, NameCheck{"!#$%&'()", 0}, NameCheck{"COM10", 0},
+        NameCheck{"", PathNotFound}, NameCheck{".GLY", PathNotFound}, NameCheck{"ABCDEFGHI", PathNotFound},
+        NameCheck{"A.ABCD", PathNotFound}, NameCheck{"A.B.C", PathNotFound}, NameCheck{"A.", PathNotFound},
+        NameCheck{".", PathNotFound}, NameCheck{"..", PathNotFound}, NameCheck{"../X.GLY", PathNotFound},
+        NameCheck{"SUB/X.GLY", PathNotFound}, NameCheck{"SUB\\X.GLY", PathNotFound}, NameCheck{"C:X.GLY", PathNotFound},
+        NameCheck{"A B.GLY", PathNotFound}, NameCheck{"A*.GLY", PathNotFound}, NameCheck{"A?.GLY", PathNotFound},
+        NameCheck{"A\"B", PathNotFound}, NameCheck{"A<B", PathNotFound}, NameCheck{"A>B", PathNotFound},
+        NameCheck{"A|B", PathNotFound}, NameCheck{"A+B", PathNotFound}, NameCheck{"A=B", PathNotFound},
+        NameCheck{"A;B", PathNotFound}, NameCheck{"A,B", PathNotFound}, NameCheck{"A[B", PathNotFound},
+        NameCheck{"A]B", PathNotFound}, NameCheck{"A\001B", PathNotFound},
+        NameCheck{std::string("A\0B", 3), PathNotFound}, NameCheck{"A\x7F", PathNotFound},
+        NameCheck{"CON", AccessDenied}, NameCheck{"con.gly", AccessDenied}, NameCheck{"PRN", AccessDenied},
+        NameCheck{"AUX.TXT", AccessDenied}, NameCheck{"NUL", AccessDenied}, NameCheck{"COM1", AccessDenied},
+        NameCheck{"com9.gly", AccessDenied}, NameCheck{"LPT1", AccessDenied}, NameCheck{"LPT9.X", AccessDenied},
+        NameCheck{"CLOCK$", AccessDenied}));
 
 TEST(PlatformNames, WildcardsMatchBaseAndExtensionAsDosDoes) {
   struct Case {

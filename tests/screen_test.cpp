@@ -13,22 +13,22 @@ namespace {
 class ScreenTest : public testing::Test {
  protected:
   ScreenTest() {
-    AttachMachine(&pc);
+    host::AttachMachine(&pc);
     ResetVideoVariables();
     ResetPaletteVariables();
   }
-  ~ScreenTest() override { AttachMachine(nullptr); }
+  ~ScreenTest() override { host::AttachMachine(nullptr); }
 
   std::vector<uint8_t> Memory(size_t count = 64000) {
     return {pc.Video.Memory.begin(), pc.Video.Memory.begin() + static_cast<long>(count)};
   }
   int WindowCalls() {
     int calls = 0;
-    for (const BiosCall& call : pc.Video.Log) calls += call.AX == 0x4F05;
+    for (const host::BiosCall& call : pc.Video.Log) calls += call.AX == 0x4F05;
     return calls;
   }
 
-  Machine pc;
+  host::Machine pc;
 };
 
 TEST_F(ScreenTest, FillRectIncludesBothCornersAndDrawsNothingWhenReversed) {
@@ -102,12 +102,12 @@ TEST_F(ScreenTest, PixelsOutsideTheModeNeverLeaveVideoMemory) {
   SetVideoMode(VideoModeTable[6]);  // 1280 x 1024, the largest
   const int16_t corners[][2] = {{-1, -1}, {32767, 32767}, {-32768, 0}, {0, -32768}, {1279, 1023}};
   for (const auto& corner : corners) PutPixel(corner[0], corner[1], 9);
-  EXPECT_EQ(pc.Video.Memory[VideoMemorySize - 1], 9);  // (1279, 1023) is the last byte
+  EXPECT_EQ(pc.Video.Memory[host::VideoMemorySize - 1], 9);  // (1279, 1023) is the last byte
   SetVideoMode(VideoModeTable[EditorModeIndex]);
   PutPixel(320, 199, 1);
   PutPixel(-5, -5, 1);
   FillRect(65530, 0, 65535, 0, 1);  // no wrap-round, no endless loop
-  EXPECT_LT(pc.Video.WindowBank, BankCount);  // and the sanitizers watch every write
+  EXPECT_LT(pc.Video.WindowBank, host::BankCount);  // and the sanitizers watch every write
 }
 
 TEST_F(ScreenTest, DacColourWritesAndReadsOneRegister) {

@@ -9,7 +9,7 @@
 
 #include "editor/main_loop.h"
 #include "editor/startup.h"
-#include "host/headless/headless_pc.h"
+#include "editor_bench.h"
 #include "input/mouse.h"
 #include "platform/runtime.h"
 #include "screen/video_modes.h"
@@ -18,22 +18,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Screen pixel that puts MouseState at (x, y): MouseState is one less than the pixel.
-void PointAt(HeadlessPc& pc, int x, int y) { pc.MoveTo(x + 1, y + 1); }
-
-bool PointerShown(HeadlessPc& pc) {
-  std::lock_guard<std::mutex> hold(pc.Pc().Lock);
-  return MousePointerShown(pc.Pc().Mouse);
-}
-
-bool ModeSwitched(HeadlessPc& pc) {
-  for (const BiosCall& call : pc.BiosLog())
+bool ModeSwitched(host::HeadlessPc& pc) {
+  for (const host::BiosCall& call : pc.BiosLog())
     if (call.AX == 0x4F02) return true;
   return false;
 }
 
 TEST(StartUp, CreatesAnEmptyTemporaryFileEveryTime) {
-  HeadlessPc pc;
+  host::HeadlessPc pc;
   { std::ofstream(pc.PathOf("GLYFO.TMP")) << "left over from an earlier run"; }
   pc.Start();
   ASSERT_TRUE(fs::exists(pc.PathOf("GLYFO.TMP")));
@@ -45,7 +37,7 @@ TEST(StartUp, CreatesAnEmptyTemporaryFileEveryTime) {
 TEST(StartUp, StopsInTextModeWhereNoFileCanBeCreated) {
   // A directory in the way of the file, and a current directory that is gone.
   for (bool removeDirectory : {false, true}) {
-    HeadlessPc pc([removeDirectory] {
+    host::HeadlessPc pc([removeDirectory] {
       if (removeDirectory) {
         fs::create_directory("gone");
         if (chdir("gone") != 0) return -1;
@@ -57,7 +49,7 @@ TEST(StartUp, StopsInTextModeWhereNoFileCanBeCreated) {
     });
     pc.Start();
     ASSERT_TRUE(pc.Ended());
-    EXPECT_EQ(pc.ExitCode(), 103);
+    EXPECT_EQ(pc.ExitCode(), FileNotOpen);
     EXPECT_TRUE(pc.Console().starts_with("Runtime error 103 at ")) << pc.Console();
     EXPECT_TRUE(pc.Console().ends_with(".\n")) << pc.Console();
     EXPECT_FALSE(ModeSwitched(pc)) << "the screen changed before the stop";
@@ -65,7 +57,7 @@ TEST(StartUp, StopsInTextModeWhereNoFileCanBeCreated) {
 }
 
 TEST(StartUp, HandsOverToTheLoopWithTheHookInAndThePointerShown) {
-  HeadlessPc pc;
+  host::HeadlessPc pc;
   pc.Start();
   EXPECT_TRUE(TickHookInstalled());
   EXPECT_TRUE(PointerShown(pc));
@@ -76,22 +68,22 @@ TEST(StartUp, HandsOverToTheLoopWithTheHookInAndThePointerShown) {
 }
 
 TEST(ExitButton, EndsWithCodeZeroInTextModeWithTheHookRemoved) {
-  HeadlessPc pc;
+  host::HeadlessPc pc;
   pc.Start();
   pc.Click(294, 5);
   ASSERT_TRUE(pc.Ended());
   EXPECT_EQ(pc.ExitCode(), 0);
   EXPECT_EQ(pc.VideoMode(), 0x03);
   EXPECT_FALSE(TickHookInstalled());
-  EXPECT_EQ(pc.Pc().Vectors.Entries[TimerTickVector].load(), &BiosTickHandler);
+  EXPECT_EQ(pc.Pc().Vectors.Entries[TimerTickVector].load(), &host::BiosTickHandler);
   EXPECT_TRUE(fs::exists(pc.PathOf("GLYFO.TMP"))) << "the start-up file stays";
 }
 
 TEST(ExitButton, ReleasedOutsideItDoesNotEnd) {
-  HeadlessPc pc;
+  host::HeadlessPc pc;
   pc.Start();
   PointAt(pc, 293, 3);
-  pc.Press(Button::Left);
+  pc.Press(host::Button::Left);
   pc.Tick(3);
   EXPECT_TRUE(PointerShown(pc)) << "the exit button waits with the pointer shown";
   PointAt(pc, 250, 3);
@@ -104,7 +96,7 @@ TEST(ExitButton, ReleasedOutsideItDoesNotEnd) {
 
 TEST(MainLoop, OnlyTheLeftButtonAloneActs) {
   for (int buttons : {2, 3, 4, 5}) {
-    HeadlessPc pc;
+    host::HeadlessPc pc;
     pc.Start();
     pc.MoveTo(294, 5);
     pc.Press(static_cast<uint16_t>(buttons));
@@ -116,11 +108,11 @@ TEST(MainLoop, OnlyTheLeftButtonAloneActs) {
 }
 
 TEST(MainLoop, TheLetterAButtonDoesNothing) {
-  HeadlessPc pc;
+  host::HeadlessPc pc;
   pc.Start();
   std::vector<uint8_t> before = pc.Screen();
   pc.MoveTo(264, 5);
-  pc.Press(Button::Left);
+  pc.Press(host::Button::Left);
   pc.Tick(2);
   EXPECT_TRUE(PointerShown(pc));
   pc.Release();
@@ -137,10 +129,10 @@ struct HoldSeen {
 };
 
 HoldSeen HoldAt(int x, int y) {
-  HeadlessPc pc;
+  host::HeadlessPc pc;
   pc.Start();
   PointAt(pc, x, y);
-  pc.Press(Button::Left);
+  pc.Press(host::Button::Left);
   pc.Tick(2);
   HoldSeen seen{!PointerShown(pc), false};
   pc.Release();
@@ -169,27 +161,27 @@ TEST(MainLoop, ControlsThatWaitForTheReleaseHideThePointerAtTheirExactBounds) {
 
 TEST(RuntimeStop, LeavesWithTheHookRemovedAndTextModeSet) {
   // A failed write after start-up stops the program where it stands.
-  HeadlessPc pc([] {
+  host::HeadlessPc pc([] {
     return RunProgram([] {
       SetVideoMode(VideoModeTable[EditorModeIndex]);
       InstallTickHook();
-      SetIoError(101);
+      SetIoError(DiskWriteError);
       CheckIoError();
     });
   });
   pc.Start();
   ASSERT_TRUE(pc.Ended());
-  EXPECT_EQ(pc.ExitCode(), 101);
+  EXPECT_EQ(pc.ExitCode(), DiskWriteError);
   EXPECT_TRUE(pc.Console().starts_with("Runtime error 101 at ")) << pc.Console();
   EXPECT_EQ(pc.VideoMode(), 0x03);
   EXPECT_FALSE(TickHookInstalled());
 }
 
 TEST(Window, ClosingEndsTheProgramAsTheExitButtonDoes) {
-  HeadlessPc pc;
+  host::HeadlessPc pc;
   pc.Start();
   PointAt(pc, 50, 160);  // in the middle of a slider drag
-  pc.Press(Button::Left);
+  pc.Press(host::Button::Left);
   pc.Tick(2);
   pc.CloseWindow();
   ASSERT_TRUE(pc.Ended());

@@ -16,10 +16,10 @@
 namespace {
 
 // The frame through its palette, as a screen shows it.
-picture_file::RgbPicture PictureOf(const Frame& frame) {
+picture_file::RgbPicture PictureOf(const host::Frame& frame) {
   picture_file::RgbPicture picture{frame.Width, frame.Height, {}};
   for (uint8_t index : frame.Pixels)
-    for (uint8_t level : frame.Palette[index]) picture.Rgb.push_back(EightBitLevel(level));
+    for (uint8_t level : frame.Palette[index]) picture.Rgb.push_back(host::EightBitLevel(level));
   return picture;
 }
 
@@ -32,11 +32,11 @@ int main(int argc, char** argv) {
   }
   // The bench runs the editor in a directory of its own: fix the name first.
   std::filesystem::path out = std::filesystem::absolute(argc == 2 ? argv[1] : "docs/editor-screen.png");
-  Frame frame;
+  host::Frame frame;
   {
-    HeadlessPc pc;
+    host::HeadlessPc pc;
     pc.Start();
-    if (!CopyFrameIfNewer(pc.Pc(), 0, frame) || frame.Width != 320 || frame.Height != 200) {
+    if (!host::CopyFrameIfNewer(pc.Pc(), 0, frame) || frame.Width != 320 || frame.Height != 200) {
       std::fprintf(stderr, "dump_screen: the editor shows no 320 x 200 screen\n%s", pc.Console().c_str());
       return 1;
     }

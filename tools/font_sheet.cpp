@@ -22,7 +22,7 @@ using picture_file::RgbPicture;
 
 void Put(RgbPicture& picture, int x, int y, const uint8_t* level) {
   for (int i = 0; i < 3; ++i)
-    picture.Rgb[static_cast<size_t>((y * picture.Width + x) * 3 + i)] = EightBitLevel(level[i]);
+    picture.Rgb[static_cast<size_t>((y * picture.Width + x) * 3 + i)] = host::EightBitLevel(level[i]);
 }
 
 std::string AllGlyphs(int first, int count) {
@@ -32,7 +32,7 @@ std::string AllGlyphs(int first, int count) {
 }
 
 // The screen region (x, y, w, h) into the picture at (px, py), each pixel scale x scale.
-void CopyScreen(Machine& pc, RgbPicture& picture, int x, int y, int w, int h, int px, int py, int scale) {
+void CopyScreen(host::Machine& pc, RgbPicture& picture, int x, int y, int w, int h, int px, int py, int scale) {
   for (int r = 0; r < h * scale; ++r)
     for (int c = 0; c < w * scale; ++c) {
       uint8_t index = pc.Video.Memory[(y + r / scale) * 320 + x + c / scale];
@@ -44,8 +44,8 @@ void CopyScreen(Machine& pc, RgbPicture& picture, int x, int y, int w, int h, in
 
 int main(int argc, char** argv) {
   std::string output = argc > 1 ? argv[1] : "docs/builtin-font.png";
-  Machine pc;
-  AttachMachine(&pc);
+  host::Machine pc;
+  host::AttachMachine(&pc);
   SetVideoMode(VideoModeTable[EditorModeIndex]);
   SetDacColour(Black, 0, 0, 0);
   SetDacColour(Panel, 0, 0, 40);
@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
   picture.Rgb.assign(static_cast<size_t>(picture.Width * picture.Height * 3), 255);
   CopyScreen(pc, picture, 0, 0, 320, 96, Margin + (100 * Scale - 320) / 2, Margin, 1);
   CopyScreen(pc, picture, 0, 100, 100, 100, Margin, Margin * 2 + 96, Scale);
-  AttachMachine(nullptr);
+  host::AttachMachine(nullptr);
 
   if (!picture_file::WritePicture(output, picture)) {
     std::cerr << output << ": cannot write\n";

@@ -1,13 +1,102 @@
 #include "glyph_editing.h"
 
-#include "input/mouse.h"
+#include <string_view>
 
-// Glyph editing arrives with its own issue; until then the controls only
-// give the pointer back, as every action must.
-void DrawGlyphGrid(uint8_t) {}
-void ShowPreviewChar() {}
-void ShowGlyphNumber() {}
-void ShowPreviousGlyph() { MouseShow(); }
-void ShowNextGlyph() { MouseShow(); }
-void EditGlyphCell() {}
-void SwitchFontMode() { MouseShow(); }
+#include "editor/editor_state.h"
+#include "editor/main_loop.h"
+#include "font/active_font.h"
+#include "font/text_drawing.h"
+#include "input/mouse.h"
+#include "screen/pcx_picture.h"
+#include "screen/video_modes.h"
+
+namespace {
+
+// The one-character text that shows glyph g: its entry of the code table.
+std::string_view CharacterOf(uint8_t glyph) {
+  return {reinterpret_cast<const char*>(&GlyphCodeTable[glyph]), 1};
+}
+
+void DrawGlyphCharacter() { DrawText(1, CharacterOf(EditorState.CurrentGlyph), 5, 15, 64, 55); }
+
+// What the previous and the next glyph share once CurrentGlyph has moved.
+void ShowCurrentGlyph() {
+  ShowPreviewChar();
+  EnterInterfaceFont();
+  ShowGlyphNumber();
+  LeaveInterfaceFont();
+  DrawGlyphGrid(EditorState.CurrentGlyph);
+  MouseShow();
+}
+
+}  // namespace
+
+void DrawGlyphGrid(uint8_t glyph) {
+  if (glyph > LastGlyph) return;
+  MouseHide();
+  for (int r = 0; r < 8; ++r)
+    for (int c = 7; c >= 0; --c) {
+      uint8_t v = WorkGlyphs[glyph * 64 + r * 8 + c];
+      uint8_t colour = ActiveFont.Mode == Colour ? v : (v == 1 ? 64 : 16);
+      auto x = static_cast<uint16_t>(15 + 11 * c);
+      auto y = static_cast<uint16_t>(25 + 11 * r);
+      FillRect(x, y, static_cast<uint16_t>(x + 9), static_cast<uint16_t>(y + 9), colour);
+    }
+  MouseShow();
+}
+
+void ShowPreviewChar() { DrawText(1, CharacterOf(EditorState.CurrentGlyph), 107, 64, 64, 16); }
+
+void ShowGlyphNumber() {
+  StoreFilledNumber(EditorState.TextScratch, EditorState.CurrentGlyph, 3);
+  DrawText(1, EditorState.TextScratch.View(), 15, 15, 64, 55);
+  DrawGlyphCharacter();
+}
+
+void ShowPreviousGlyph() {
+  uint8_t& glyph = EditorState.CurrentGlyph;
+  glyph = glyph == 0 || glyph > LastGlyph ? LastGlyph : static_cast<uint8_t>(glyph - 1);
+  ShowCurrentGlyph();
+}
+
+void ShowNextGlyph() {
+  uint8_t& glyph = EditorState.CurrentGlyph;
+  glyph = glyph >= LastGlyph ? 0 : static_cast<uint8_t>(glyph + 1);
+  ShowCurrentGlyph();
+}
+
+// The cell under the release point. A press that slid off the grid before
+// its release is dropped, as the exit button drops one: the row and column
+// of a point outside would land on another cell, or in another glyph.
+void EditGlyphCell() {
+  auto x = static_cast<uint16_t>(MouseState.X.load());
+  auto y = static_cast<uint16_t>(MouseState.Y.load());
+  if (!RegionHolds(GlyphGrid, x, y) || EditorState.CurrentGlyph > LastGlyph) return;
+  int column = (x - 14) / 11;
+  int row = (y - 23) / 11;
+  uint8_t& pixel = WorkGlyphs[EditorState.CurrentGlyph * 64 + row * 8 + column];
+  if (ActiveFont.Mode == Mono)
+    pixel = pixel == 1 ? 0 : 1;
+  else
+    pixel = EditorState.SelectedColour;
+  ActiveFont.Glyphs = WorkGlyphs;
+  ShowPreviewChar();
+  DrawGlyphGrid(EditorState.CurrentGlyph);
+}
+
+// No pixel is converted: the same values show under the other mode's rules.
+void SwitchFontMode() {
+  if (ActiveFont.Mode == Colour) {
+    ActiveFont.Mode = Mono;
+    FillRect(17, 118, 21, 122, 16);
+  } else {
+    ActiveFont.Mode = Colour;
+    DrawSmallImage(EditorState.SavedCheckMark, 17, 118, 5);
+  }
+  EnterInterfaceFont();
+  DrawGlyphCharacter();
+  LeaveInterfaceFont();
+  ShowPreviewChar();
+  MouseShow();
+  DrawGlyphGrid(EditorState.CurrentGlyph);
+}

@@ -2,9 +2,17 @@
 #include <cstdint>
 
 // The glyph grid, the preview, the glyph number, and their four controls.
+
+// Draws glyph g of WorkGlyphs into the grid, under the active font's mode.
+// Hides the pointer while it draws.
 void DrawGlyphGrid(uint8_t glyph);
+// The character of CurrentGlyph in the edited font, in the preview box.
 void ShowPreviewChar();
+// The number of CurrentGlyph and its character; the built-in font must be active.
 void ShowGlyphNumber();
+
+// The actions of the previous-glyph, next-glyph, grid and check-box controls,
+// run after the main loop's first steps.
 void ShowPreviousGlyph();
 void ShowNextGlyph();
 void EditGlyphCell();

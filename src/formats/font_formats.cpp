@@ -2,26 +2,22 @@
 
 #include <algorithm>
 
-namespace {
+#include "codepage/code_page_437.h"
 
-// Code page 437 at 7Fh to 84h: house, C cedilla, u, e, a circumflex, a diaeresis.
-constexpr char32_t UpperCodes[LastCode - 126] = {0x2302, 0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4};
+namespace {
 
 int GlyphOf(int code) { return code - FirstCode; }
 
 }  // namespace
 
 char32_t UnicodeOfCode(int code) {
-  if (code >= 32 && code <= 126) return static_cast<char32_t>(code);
-  if (code >= 127 && code <= LastCode) return UpperCodes[code - 127];
-  return 0;
+  return code >= 32 && code <= LastCode ? UnicodeOfCodePage(static_cast<uint8_t>(code)) : 0;
 }
 
 int CodeOfUnicode(char32_t point) {
-  if (point >= 32 && point <= 126) return static_cast<int>(point);
-  for (int code = 127; code <= LastCode; ++code)
-    if (UpperCodes[code - 127] == point) return code;
-  return -1;
+  if (point < 32 || point == 0x7F) return -1;  // controls are no glyphs here
+  int code = CodePageOfUnicode(point);
+  return code >= 32 && code <= LastCode ? code : -1;
 }
 
 uint8_t PixelAt(const FontImage& font, int code, int row, int column) {

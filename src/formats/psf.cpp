@@ -4,6 +4,8 @@
 
 #include <map>
 
+#include "codepage/code_page_437.h"
+
 namespace {
 
 constexpr uint8_t Psf1Magic[2] = {0x36, 0x04};
@@ -19,19 +21,6 @@ void PutLe32(Bytes& out, uint32_t value) {
 
 uint32_t Le32(const Bytes& bytes, size_t at) {
   return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
-}
-
-void PutUtf8(Bytes& out, char32_t point) {
-  if (point < 0x80) {
-    out.push_back(static_cast<uint8_t>(point));
-  } else if (point < 0x800) {
-    out.push_back(static_cast<uint8_t>(0xC0 | point >> 6));
-    out.push_back(static_cast<uint8_t>(0x80 | (point & 0x3F)));
-  } else {
-    out.push_back(static_cast<uint8_t>(0xE0 | point >> 12));
-    out.push_back(static_cast<uint8_t>(0x80 | (point >> 6 & 0x3F)));
-    out.push_back(static_cast<uint8_t>(0x80 | (point & 0x3F)));
-  }
 }
 
 // Inflates a gzip stream; an empty Error when it is whole.
@@ -116,10 +105,10 @@ std::string ReadTable(const Bytes& b, const PsfLayout& layout, std::map<char32_t
         uint8_t lead = b[at++];
         if (lead == 0xFF) break;
         if (lead == 0xFE) { inSequence = true; continue; }
-        int more = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
-        if (more < 0 || at + more > b.size()) return "has a broken character in its Unicode table";
-        point = more == 0 ? lead : lead & (0x3F >> more);
-        for (int i = 0; i < more; ++i) point = point << 6 | (b[at++] & 0x3F);
+        std::string_view rest(reinterpret_cast<const char*>(b.data()) + at - 1, b.size() - at + 1);
+        size_t length = DecodeUtf8(rest, 0, point);
+        if (length == 0) return "has a broken character in its Unicode table";
+        at += length - 1;
       } else {
         if (at + 2 > b.size()) return "is cut short inside its Unicode table";
         point = b[at] | b[at + 1] << 8;
@@ -142,7 +131,11 @@ Bytes ExportPsf(const FontImage& font) {
     for (int r = 0; r < CellSize; ++r)
       out.push_back(position >= FirstCode && position <= LastCode ? InkRow(font, position, r) : 0);
   for (int position = 0; position < 256; ++position) {
-    if (char32_t point = UnicodeOfCode(position)) PutUtf8(out, point);
+    if (char32_t point = UnicodeOfCode(position)) {
+      std::string utf8;
+      AppendUtf8(utf8, point);
+      out.insert(out.end(), utf8.begin(), utf8.end());
+    }
     out.push_back(0xFF);
   }
   return out;

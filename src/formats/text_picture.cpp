@@ -2,26 +2,21 @@
 
 #include <algorithm>
 
-std::u32string DecodeUtf8(std::string_view text) {
+#include "codepage/code_page_437.h"
+
+std::u32string CharactersOf(std::string_view text) {
   std::u32string points;
   for (size_t at = 0; at < text.size();) {
-    auto lead = static_cast<uint8_t>(text[at++]);
-    int more = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
-    char32_t point = more <= 0 ? lead : lead & (0x3F >> more);
-    for (int i = 0; i < more && more > 0; ++i) {
-      if (at >= text.size() || (static_cast<uint8_t>(text[at]) & 0xC0) != 0x80) {
-        more = -1;
-        break;
-      }
-      point = point << 6 | (static_cast<uint8_t>(text[at++]) & 0x3F);
-    }
-    points.push_back(more < 0 ? U'\uFFFD' : point);
+    char32_t point = 0;
+    size_t length = DecodeUtf8(text, at, point);
+    points.push_back(length ? point : U'\uFFFD');
+    at += length ? length : 1;
   }
   return points;
 }
 
 TextPicture DrawTextPicture(const FontImage& font, std::string_view text, int scale) {
-  std::u32string points = DecodeUtf8(text);
+  std::u32string points = CharactersOf(text);
   std::vector<std::u32string> lines(1);
   for (char32_t point : points) {
     if (point == U'\n') lines.emplace_back();

@@ -13,4 +13,4 @@ struct TextPicture {
 // black ink. Colour: the font's palette, 0 the ground.
 TextPicture DrawTextPicture(const FontImage& font, std::string_view text, int scale);
 // The characters of UTF-8 text; a broken sequence gives U+FFFD.
-std::u32string DecodeUtf8(std::string_view text);
+std::u32string CharactersOf(std::string_view text);

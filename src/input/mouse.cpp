@@ -1,7 +1,7 @@
 #include "mouse.h"
 
-#include "../machine/pc.h"
-#include "../platform/vectors.h"
+#include "machine/pc.h"
+#include "platform/vectors.h"
 
 MouseStateRecord MouseState;
 std::atomic<InterruptHandler> SavedTickVector{nullptr};

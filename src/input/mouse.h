@@ -2,7 +2,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "../machine/interrupt_vectors.h"
+#include "machine/pc.h"
 
 // Mouse input: the driver calls the editor needs, and the timer-tick hook
 // that keeps MouseState current. The hook is the only writer of MouseState;

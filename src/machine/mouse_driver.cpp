@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace host {
+
 namespace {
 
 void ClampPosition(MouseDriver& mouse) {
@@ -78,3 +80,5 @@ void ReleaseMouseButtons(MouseDriver& mouse, uint16_t mask) {
 }
 
 bool MousePointerShown(const MouseDriver& mouse) { return mouse.ShowCount == 0; }
+
+}  // namespace host

@@ -2,6 +2,8 @@
 
 #include "video_card.h"
 
+namespace host {
+
 namespace {
 
 constexpr VideoModeInfo AdapterModes[] = {
@@ -73,3 +75,5 @@ void VideoBiosCall(VideoCard& card, Dac& dac, Registers& regs) {
   ++card.CallCount;
   if (card.Log.size() < LogCap) card.Log.push_back({asked.AX, asked.BX, asked.CX, asked.DX, regs.AX});
 }
+
+}  // namespace host

@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "dac.h"
-#include "registers.h"
+#include "pc.h"
+
+namespace host {
 
 // A VESA-capable VGA: banked video memory behind a 64 KiB window at A000h,
 // a fixed list of modes, and the refresh switch. Text mode has no pixels;
@@ -40,3 +42,5 @@ const VideoModeInfo* FindVideoMode(uint16_t number);
 
 // Interrupt 10h on this card and its DAC. Unknown functions change nothing.
 void VideoBiosCall(VideoCard& card, Dac& dac, Registers& regs);
+
+}  // namespace host

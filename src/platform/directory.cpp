@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dos_errors.h"
 #include "dos_names.h"
 #include "host_directory.h"
 #include "runtime.h"
@@ -37,7 +38,7 @@ void FindFirstEntry(std::string_view pattern, uint8_t mask, SearchEntry& entry) 
   NextFound = 0;
   std::vector<HostEntry> entries;
   if (ReadHostDirectory(".", entries) != 0) {
-    SearchError = 3;  // path not found
+    SearchError = PathNotFound;
     return;
   }
   for (const HostEntry& host : entries) {
@@ -52,7 +53,7 @@ void FindFirstEntry(std::string_view pattern, uint8_t mask, SearchEntry& entry) 
 
 void FindNextEntry(SearchEntry& entry) {
   if (NextFound >= Found.size()) {
-    SearchError = 18;  // no more files
+    SearchError = NoMoreFiles;
     return;
   }
   entry = Found[NextFound++];
@@ -74,9 +75,9 @@ void ChangeDirectory(std::string_view name) {
     HostEntry entry;
     uint16_t code = CheckDosName(name);
     if (code == 0) code = FindHostEntry(".", name, entry);
-    if (code == 0 && (entry.Attribute & DirectoryAttribute) == 0) code = 3;
+    if (code == 0 && (entry.Attribute & DirectoryAttribute) == 0) code = PathNotFound;
     if (code != 0) {
-      SetIoError(code == 2 ? 3 : code);
+      SetIoError(code == FileNotFound ? uint16_t{PathNotFound} : code);
       return;
     }
     hostName = entry.HostName;

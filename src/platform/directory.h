@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "dos_errors.h"
 #include "text.h"
 
 // The current host directory as DOS shows it: 8.3 names in capitals (code

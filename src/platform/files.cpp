@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "dos_errors.h"
 #include "dos_names.h"
 #include "host_directory.h"
 #include "runtime.h"
@@ -65,7 +66,7 @@ uint16_t SplitName(std::string_view name, bool pathAllowed, std::string& directo
   size_t slash = name.rfind('/');
   directory = ".";
   if (slash != std::string_view::npos) {
-    if (!pathAllowed || name[0] != '/' || name.find('\0') != std::string_view::npos) return 3;
+    if (!pathAllowed || name[0] != '/' || name.find('\0') != std::string_view::npos) return PathNotFound;
     directory = slash == 0 ? "/" : std::string(name.substr(0, slash));
   }
   dosName = name.substr(slash + 1);
@@ -73,7 +74,7 @@ uint16_t SplitName(std::string_view name, bool pathAllowed, std::string& directo
 }
 
 // The first step of opening: the handle let go of, and the entry that its
-// name stands for found (2 when there is none).
+// name stands for found (FileNotFound when there is none).
 uint16_t LookUpName(FileHandle& file, uint16_t recordSize, bool pathAllowed, std::string& directory,
                     std::string& dosName, HostEntry& entry) {
   ReleaseHandle(file);
@@ -83,14 +84,16 @@ uint16_t LookUpName(FileHandle& file, uint16_t recordSize, bool pathAllowed, std
 }
 
 // Only a regular file that may be written: a FIFO would block the program,
-// and DOS refuses to open a read-only file for writing.
+// and DOS refuses to open a read-only file for writing. With O_NOFOLLOW a
+// name that is a link is refused too.
 uint16_t OpenWritableFile(const char* path, int flags, int& descriptor) {
   descriptor = open(path, O_RDWR | O_NONBLOCK | O_CLOEXEC | flags, 0666);
+  if (descriptor < 0 && (flags & O_NOFOLLOW) != 0 && errno == ELOOP) return AccessDenied;
   if (descriptor < 0) return FileErrorOf(errno);
   struct stat status;
   if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && !IsReadOnlyMode(status)) return 0;
   CloseQuietly(descriptor);
-  return 5;
+  return AccessDenied;
 }
 
 // Gives the copy a fresh hidden name beside the file through attempt(name);
@@ -198,18 +201,19 @@ void CreateFile(FileHandle& file, uint16_t recordSize) {
   uint16_t code = LookUpName(file, recordSize, false, directory, dosName, entry);
   if (code == 0) {
     // An existing file is emptied only once it is known to be one that may be.
-    code = OpenWritableFile(entry.HostName.c_str(), 0, file.SystemHandle);
+    code = OpenWritableFile(entry.HostName.c_str(), O_NOFOLLOW, file.SystemHandle);
     if (code == 0 && ftruncate(file.SystemHandle, 0) != 0) code = WriteErrorOf(errno);
-  } else if (code == 2) {
+  } else if (code == FileNotFound) {
     std::string hostName = HostFromCodePage(UpperName(dosName));
-    code = OpenWritableFile(hostName.c_str(), O_CREAT | O_EXCL, file.SystemHandle);
+    // O_EXCL: a name that appeared meanwhile, a dangling link included, is not ours to empty.
+    code = OpenWritableFile(hostName.c_str(), O_CREAT | O_EXCL | O_NOFOLLOW, file.SystemHandle);
   }
   if (code != 0) return FailOpening(file, code);
   file.Open = true;
 }
 
 void CloseFile(FileHandle& file) {
-  if (!file.Open) return SetIoError(103);
+  if (!file.Open) return SetIoError(FileNotOpen);
   uint16_t code = 0;
   // After a failed write the copy is dropped and the file stays as it was.
   if (file.CopyHandle >= 0 && !file.WriteFailed) code = CommitCopy(file);
@@ -221,16 +225,16 @@ void CloseFile(FileHandle& file) {
 }
 
 void ReadBlock(FileHandle& file, void* buffer, uint16_t records) {
-  if (!file.Open) return SetIoError(103);
+  if (!file.Open) return SetIoError(FileNotOpen);
   size_t count = size_t{records} * file.RecordSize;
   uint8_t* bytes = static_cast<uint8_t*>(buffer);
   int descriptor = DataHandle(file);
   if (MoveFully(count, [&](size_t done) { return read(descriptor, bytes + done, count - done); }) < count)
-    SetIoError(100);
+    SetIoError(DiskReadError);
 }
 
 void WriteBlock(FileHandle& file, const void* buffer, uint16_t records) {
-  if (!file.Open) return SetIoError(103);
+  if (!file.Open) return SetIoError(FileNotOpen);
   if (file.WritesToCopy && file.CopyHandle < 0) {
     if (uint16_t code = MakeCopy(file)) {
       file.WriteFailed = true;
@@ -242,13 +246,13 @@ void WriteBlock(FileHandle& file, const void* buffer, uint16_t records) {
   int descriptor = DataHandle(file);
   if (MoveFully(count, [&](size_t done) { return write(descriptor, bytes + done, count - done); }) < count) {
     file.WriteFailed = true;
-    SetIoError(101);
+    SetIoError(DiskWriteError);
   }
 }
 
 uint32_t FileLength(FileHandle& file) {
   if (!file.Open) {
-    SetIoError(103);
+    SetIoError(FileNotOpen);
     return 0;
   }
   struct stat status;

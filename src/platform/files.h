@@ -5,9 +5,7 @@
 #include "text.h"
 
 // DOS file services over the host file system. Failures set PendingIoError
-// (runtime.h) to the DOS code: 2 file not found, 3 path not found, 4 too
-// many open files, 5 access denied, 100 short read, 101 short write, 103
-// file not open.
+// (runtime.h) to the DOS code (dos_errors.h).
 //
 // A name is a DOS name in the current directory (any case, aliases
 // included), or for BindFile/OpenFile also an absolute host path whose last
@@ -32,7 +30,9 @@ struct FileHandle {
 void BindFile(FileHandle& file, std::string_view name);
 // The existing file, for reading and writing, at position 0.
 void OpenFile(FileHandle& file, uint16_t recordSize);
-// A new empty file, or an existing one emptied.
+// A new empty file, or an existing one emptied. A name that is a link, or
+// that names anything but a plain writable file, is refused (AccessDenied):
+// emptying must never reach through a link to a file elsewhere.
 void CreateFile(FileHandle& file, uint16_t recordSize);
 void CloseFile(FileHandle& file);
 void ReadBlock(FileHandle& file, void* buffer, uint16_t records);

@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "directory.h"
+#include "dos_errors.h"
 #include "dos_names.h"
 
 namespace {
@@ -60,7 +61,7 @@ uint16_t ReadHostDirectory(const std::string& path, std::vector<HostEntry>& entr
   closedir(stream);
   if (failed) {
     entries.clear();
-    return 3;
+    return PathNotFound;
   }
   return 0;
 }
@@ -75,25 +76,25 @@ uint16_t FindHostEntry(const std::string& path, std::string_view dosName, HostEn
       return 0;
     }
   }
-  return 2;
+  return FileNotFound;
 }
 
 bool IsReadOnlyMode(const struct stat& status) { return (status.st_mode & 0222) == 0; }
 
 uint16_t FileErrorOf(int error) {
   switch (error) {
-    case ENOENT: return 2;
-    case ENOTDIR: case ENAMETOOLONG: case ELOOP: return 3;
-    case EMFILE: case ENFILE: return 4;
-    default: return 5;
+    case ENOENT: return FileNotFound;
+    case ENOTDIR: case ENAMETOOLONG: case ELOOP: return PathNotFound;
+    case EMFILE: case ENFILE: return TooManyOpenFiles;
+    default: return AccessDenied;
   }
 }
 
-uint16_t DirectoryErrorOf(int error) { return error == ENOENT ? 3 : FileErrorOf(error); }
+uint16_t DirectoryErrorOf(int error) { return error == ENOENT ? uint16_t{PathNotFound} : FileErrorOf(error); }
 
 uint16_t WriteErrorOf(int error) {
   switch (error) {
-    case ENOSPC: case EDQUOT: case EFBIG: case EIO: return 101;
+    case ENOSPC: case EDQUOT: case EFBIG: case EIO: return DiskWriteError;
     default: return FileErrorOf(error);
   }
 }

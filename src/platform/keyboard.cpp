@@ -1,6 +1,6 @@
 #include "keyboard.h"
 
-#include "../machine/pc.h"
+#include "machine/pc.h"
 
 namespace {
 uint8_t PendingScanCode = 0;  // the second half of an extended key

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <source_location>
 
+#include "dos_errors.h"
+
 // The run-time's error bookkeeping and its ways out of the program.
 
 // Code of the last failed file operation, 0 when none.

@@ -20,7 +20,7 @@ struct Text {
 template <int Capacity>
 void StoreText(Text<Capacity>& target, std::string_view source) {
   size_t count = source.size() < Capacity ? source.size() : Capacity;
-  std::memcpy(target.Chars, source.data(), count);
+  if (count > 0) std::memcpy(target.Chars, source.data(), count);  // an empty view may hold no pointer
   target.Length = static_cast<uint8_t>(count);
 }
 
@@ -42,6 +42,23 @@ bool AppendChar(Text<Capacity>& target, uint8_t character) {
   if (target.Length >= Capacity) return false;
   target.Chars[target.Length++] = character;
   return true;
+}
+
+// Every position of target becomes a space, then the decimal digits of value
+// (no sign, no leading zeros) go in from the first; the length is width. So a
+// number drawn opaque over a longer one leaves none of its digits behind.
+template <int Capacity>
+void StoreFilledNumber(Text<Capacity>& target, unsigned value, uint8_t width) {
+  static_assert(Capacity >= 10);
+  for (uint8_t& position : target.Chars) position = ' ';
+  char digits[10];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  for (int i = 0; i < count; ++i) target.Chars[i] = static_cast<uint8_t>(digits[count - 1 - i]);
+  target.Length = width < count ? static_cast<uint8_t>(count) : width;
 }
 
 using String = Text<255>;

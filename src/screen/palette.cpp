@@ -1,6 +1,6 @@
 #include "palette.h"
 
-#include "../machine/pc.h"
+#include "machine/pc.h"
 
 DacColour DacReadBack = {0, 0, 0};
 

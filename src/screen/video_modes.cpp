@@ -1,6 +1,6 @@
 #include "video_modes.h"
 
-#include "../machine/pc.h"
+#include "machine/pc.h"
 
 const VideoModeRecord VideoModeTable[7] = {
     {0x03, 0, 0},       {0x13, 320, 200},    {0x100, 640, 400},  {0x101, 640, 480},

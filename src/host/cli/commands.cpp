@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "codepage/code_page_437.h"
 #include "files.h"
 #include "formats/bdf.h"
 #include "formats/bmfont.h"
@@ -57,16 +58,7 @@ int WriteOutput(const std::string& path, const Bytes& bytes, bool force) {
 
 std::string Utf8Of(char32_t point) {
   std::string text;
-  if (point < 0x80) {
-    text += static_cast<char>(point);
-  } else if (point < 0x800) {
-    text += static_cast<char>(0xC0 | point >> 6);
-    text += static_cast<char>(0x80 | (point & 0x3F));
-  } else {
-    text += static_cast<char>(0xE0 | point >> 12);
-    text += static_cast<char>(0x80 | (point >> 6 & 0x3F));
-    text += static_cast<char>(0x80 | (point & 0x3F));
-  }
+  AppendUtf8(text, point);
   return text;
 }
 

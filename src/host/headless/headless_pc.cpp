@@ -8,6 +8,8 @@
 
 #include "editor/startup.h"
 
+namespace host {
+
 namespace {
 
 std::string MakeTemporaryDirectory() {
@@ -68,7 +70,7 @@ void HeadlessPc::Run(std::function<void()> code) {
 
 void HeadlessPc::Tick(int count) {
   for (int i = 0; i < count; ++i) {
-    ::Tick(pc_);
+    host::Tick(pc_);
     WaitUntilIdle(pc_);
   }
 }
@@ -100,10 +102,7 @@ void HeadlessPc::CloseWindow() {
   WaitUntilIdle(pc_);
 }
 
-bool HeadlessPc::Ended() {
-  std::lock_guard<std::mutex> hold(pc_.Lock);
-  return pc_.ProgramEnded;
-}
+bool HeadlessPc::Ended() { return ProgramHasEnded(pc_); }
 
 int HeadlessPc::ExitCode() { return JoinProgram(pc_); }
 
@@ -146,3 +145,5 @@ std::string HeadlessPc::Console() {
 std::string HeadlessPc::PathOf(std::string_view name) const {
   return (std::filesystem::path(directory_) / name).string();
 }
+
+}  // namespace host

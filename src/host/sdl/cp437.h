@@ -3,7 +3,7 @@
 #include <string_view>
 
 // Typed text as the program reads it: UTF-8 in, code page 437 out. Printable
-// ASCII passes through; a character with no place in the upper half of code
-// page 437 is dropped, and so are the control-picture characters of 01h-1Fh,
-// whose codes the program would read as Enter, Backspace or Escape.
+// ASCII passes through; a character code page 437 lacks is dropped, and so are
+// the controls and the pictures the PC shows for 01h-1Fh and 7Fh, whose codes
+// the program would read as keys such as Enter, Backspace or Escape.
 std::string Utf8ToCp437(std::string_view utf8);

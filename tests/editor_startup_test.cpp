@@ -1,0 +1,59 @@
+// What start-up leaves: the screen the user sees and the state the first
+// action starts from.
+#include <gtest/gtest.h>
+
+#include "editor/editor_state.h"
+#include "editor_bench.h"
+#include "font/active_font.h"
+
+namespace {
+
+// The list is the file browser's; it is left out of the comparison.
+Bytes OutsideTheFileList() {
+  Bytes mask(ScreenPixels, 1);
+  FillPicture(mask, 186, 79, 307, 88, 0);
+  FillPicture(mask, 186, 93, 307, 192, 0);
+  return mask;
+}
+
+TEST(EditorStartUp, ShowsGlyphOneAndTheColourPanelForColourZero) {
+  ShownPicture picture = ShowEditorScreenPicture();
+  Picture expected = picture.Screen;
+  PaintText(expected, "R", 105, 159, 64, 55, false);
+  PaintText(expected, "G", 105, 172, 64, 55, false);
+  PaintText(expected, "B", 105, 185, 64, 55, false);
+  PaintText(expected, "Created by Glyfo V5.0", 128, 19, 64, 16);
+  PaintText(expected, "1  ", 15, 15, 64, 55);
+  PaintText(expected, "\"", 5, 15, 64, 55);  // glyph 1 is code 34, not the "!" of glyph 0
+  FillPicture(expected, 107, 130, 116, 139, 0);
+  for (int row : SliderValueRow) PaintText(expected, "0 ", 115, row, 64, 55);
+  // Register 0 is black, so the knobs stay where the picture has them, at x 15.
+
+  host::HeadlessPc pc;
+  pc.Start();
+  ASSERT_FALSE(pc.Ended()) << pc.Console();
+  ExpectSamePicture(pc.Screen(), expected, "editor-startup", picture.Palette8, OutsideTheFileList());
+  EXPECT_EQ(pc.Dac(0), (host::DacLevels{0, 0, 0}));
+}
+
+TEST(EditorStartUp, LeavesTheEditedFontActiveAndTheBracketStateAsItsLastHalfLeftIt) {
+  host::HeadlessPc pc;
+  pc.Start();
+  EXPECT_EQ(EditorState.CurrentGlyph, 1);
+  EXPECT_EQ(EditorState.SelectedColour, 0);
+  EXPECT_EQ(EditorState.FileListIndex, 1);
+  for (int channel = 0; channel < 3; ++channel) {
+    EXPECT_EQ(EditorState.KnobX[channel], 15) << "channel " << channel;
+    EXPECT_EQ(EditorState.ChannelValue[channel], 0) << "channel " << channel;
+  }
+  EXPECT_EQ(WorkGlyphs, GlyphTable{});
+  EXPECT_EQ(ActiveFont.Glyphs, WorkGlyphs) << "the built-in glyphs are still in the active font";
+  EXPECT_EQ(ActiveFont.Mode, Colour);
+  EXPECT_EQ(ActiveFont.Description.View(), "Created by Glyfo V5.0");
+  EXPECT_EQ(SavedMode, Colour);
+  EXPECT_EQ(SavedDescription.View(), "Created by Glyfo V5.0");
+  EXPECT_EQ(EditorState.CurrentFontFile.View(), std::string(32, ' '));
+  EXPECT_TRUE(PointerShown(pc));
+}
+
+}  // namespace
