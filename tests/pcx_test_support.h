@@ -23,12 +23,8 @@ inline std::string SourcePath(const std::string& relative) {
 }
 
 // A directory of the build for what the tests make and leave to look at.
-// A directory for each test: CTest runs tests side by side, and two that
-// wrote the same file would read each other's.
 inline std::string OutputPath(const std::string& name) {
-  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::filesystem::path dir = std::filesystem::path(GLYFO_BINARY_DIR) / "pcx-test-output" /
-                              (test != nullptr ? std::string(test->name()) : std::string("outside-tests"));
+  std::filesystem::path dir = std::filesystem::path(GLYFO_BINARY_DIR) / "pcx-test-output";
   std::filesystem::create_directories(dir);
   return (dir / name).string();
 }
