@@ -81,7 +81,7 @@ void StartUp() {
 // Whatever way the program ends, the tick hook goes first, and graphics mode
 // with it: the exit button has done both already, a run-time stop has not.
 void LeaveCleanly() {
-  if (TickHookInstalled()) RemoveTickHook();
+  RemoveTickHook();
   if (ScreenWidth != 0) SetVideoMode(VideoModeTable[TextModeIndex]);
 }
 

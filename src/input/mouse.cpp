@@ -47,7 +47,12 @@ void InstallTickHook() {
   SetInterruptVector(TimerTickVector, &TickHook);
 }
 
-void RemoveTickHook() { SetInterruptVector(TimerTickVector, SavedTickVector.load()); }
+void RemoveTickHook() {
+  // Before InstallTickHook there is nothing to put back (the saved vector is
+  // still empty), and after a removal the hook is out already.
+  if (!TickHookInstalled()) return;
+  SetInterruptVector(TimerTickVector, SavedTickVector.load());
+}
 
 bool TickHookInstalled() { return GetInterruptVector(TimerTickVector) == &TickHook; }
 

@@ -85,8 +85,10 @@ int JoinProgram(Machine& pc) {
 void Tick(Machine& pc) {
   // The handler runs here, on the tick source's thread, as an interrupt would
   // run between two instructions of the program.
+  // An empty entry would send a real PC to 0000:0000; here it is skipped, so
+  // that a program that wrote one cannot crash the host's thread.
   InterruptHandler handler = pc.Vectors.Entries[TimerTickVector].load();
-  handler();
+  if (handler != nullptr) handler();
   std::lock_guard<std::mutex> hold(pc.Lock);
   ++pc.Ticks;
   pc.Changed.notify_all();

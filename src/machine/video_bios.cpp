@@ -72,7 +72,6 @@ void VideoBiosCall(VideoCard& card, Dac& dac, Registers& regs) {
       regs.AX = MakeWord(0x12, 0x12);  // "function supported"
     }
   }
-  ++card.CallCount;
   if (card.Log.size() < LogCap) card.Log.push_back({asked.AX, asked.BX, asked.CX, asked.DX, regs.AX});
 }
 

@@ -32,7 +32,6 @@ struct VideoCard {
   uint16_t WindowBank = 0;
   bool RefreshOn = true;
   std::vector<BiosCall> Log;  // capped: see LogCap
-  uint64_t CallCount = 0;
 };
 
 constexpr size_t LogCap = 1 << 16;

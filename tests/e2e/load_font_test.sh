@@ -11,12 +11,13 @@ StartGlyfo "$RUN_DIR/fonts"
 
 # The list is ".", "..", EMBER.GLY, LIGHT.GLY: two steps down reach the
 # Colour font, and the tick left of the name field loads it.
-clicks=("173 190" "173 190" "173 81")
-for at in "${clicks[@]}"; do
-  Click $at
+clicks=(173 190 173 190 173 81)
+for ((i = 0; i < ${#clicks[@]}; i += 2)); do
+  Click "${clicks[i]}" "${clicks[i + 1]}"
   sleep 0.3  # several ticks: each press is seen, then its release
 done
-(cd "$WORK" && "$DUMP_SCREEN" "$WORK/expected.png" "$SOURCE_DIR/fonts" 173,190 173,190 173,81 >/dev/null) ||
+(cd "$WORK" && "$DUMP_SCREEN" "$WORK/expected.png" in "$SOURCE_DIR/fonts" \
+  click 173 190 click 173 190 click 173 81 >/dev/null) ||
   Fail "cannot dump the screen after loading"
 AwaitScreen "$WORK/expected.png" "rectangle 173,81 184,97"
 Running "$GLYFO_PID" || Fail "the editor ended"

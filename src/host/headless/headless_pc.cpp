@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cassert>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -106,13 +107,18 @@ bool HeadlessPc::Ended() { return ProgramHasEnded(pc_); }
 
 int HeadlessPc::ExitCode() { return JoinProgram(pc_); }
 
+// The program writes video memory through ScreenWindow without the lock, so
+// the bench may read it only while the program waits (every step returns
+// then); a debug build checks that it does.
 uint8_t HeadlessPc::Pixel(int x, int y) {
   std::lock_guard<std::mutex> hold(pc_.Lock);
+  assert(ProgramIdle(pc_) && "screen memory read while the program runs");
   return pc_.Video.Memory.at(static_cast<size_t>(y * 320 + x));
 }
 
 std::vector<uint8_t> HeadlessPc::Screen() {
   std::lock_guard<std::mutex> hold(pc_.Lock);
+  assert(ProgramIdle(pc_) && "screen memory read while the program runs");
   return {pc_.Video.Memory.begin(), pc_.Video.Memory.begin() + 64000};
 }
 
