@@ -98,7 +98,9 @@ void ForEachPictureImageMagickWrote(
     const std::function<void(const ForeignPicture&, const std::string&, const Shown&, const Bytes&)>& reader) {
   for (const ForeignPicture& picture : ForeignPictures) {
     SCOPED_TRACE(picture.Name);
-    std::string path = OutputPath(std::string(picture.Name) + ".pcx");
+    // Named after the test too: the two tests that read these run at the same time.
+    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::string path = OutputPath(test + "-" + picture.Name + ".pcx");
     std::filesystem::remove(path);
     ASSERT_TRUE(ShellSucceeds(std::string("convert ") + picture.Source + " -type Palette PCX:'" + path + "'"));
     Bytes file = ReadBytes(path);
