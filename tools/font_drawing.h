@@ -1,24 +1,22 @@
 #pragma once
 // Reads the text drawing of the built-in font (assets/builtin_font.txt) into
-// the 826-byte Mono font image the program carries. Shared by the generator
-// and the test that keeps the committed image equal to the drawing.
+// the Mono font image the program carries, through the font codec. Shared by
+// the generator and the test that keeps the committed image equal to the drawing.
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-constexpr int BuiltInFontImageSize = 826;
-using BuiltInFontImage = std::array<uint8_t, BuiltInFontImageSize>;
+#include "font/font_codec.h"
+
+using BuiltInFontImage = std::array<uint8_t, MonoImageSize>;
 
 // True with image filled; false with error naming the line at fault.
 inline bool ParseFontDrawing(std::string_view drawing, BuiltInFontImage& image, std::string& error) {
-  image.fill(0);
-  constexpr std::string_view Description = "Glyfo V2.0";  // zero bytes up to offset 21
-  for (size_t i = 0; i < Description.size(); ++i) image[i] = static_cast<uint8_t>(Description[i]);
-  image[22] = 'F';
-  image[23] = 'N';
-  image[24] = 'T';
-  image[25] = 0;  // Mono
+  FontImage font;
+  constexpr std::string_view Description = "Glyfo V2.0";  // zero bytes to the end of the field
+  for (size_t i = 0; i < Description.size(); ++i) font.Description[i] = static_cast<uint8_t>(Description[i]);
+  font.Mode = Mono;
 
   int nextCode = 33;
   int rowsLeft = 0;  // rows still owed by the glyph being read
@@ -36,11 +34,8 @@ inline bool ParseFontDrawing(std::string_view drawing, BuiltInFontImage& image, 
     if (rowsLeft > 0) {
       if (line.size() != 8 || line.find_first_not_of("#.") != std::string_view::npos)
         return fail("a glyph row is 8 cells of '#' and '.'");
-      uint8_t bits = 0;
-      for (int c = 0; c < 8; ++c)
-        if (line[c] == '#') bits = static_cast<uint8_t>(bits | (0x80 >> c));
       int glyph = nextCode - 1 - 33;
-      image[26 + glyph * 8 + (8 - rowsLeft)] = bits;
+      for (int c = 0; c < 8; ++c) font.Glyphs[glyph * 64 + (8 - rowsLeft) * 8 + c] = line[c] == '#' ? 1 : 0;
       --rowsLeft;
       continue;
     }
@@ -55,5 +50,6 @@ inline bool ParseFontDrawing(std::string_view drawing, BuiltInFontImage& image, 
   }
   if (rowsLeft > 0) return fail("the last glyph has fewer than 8 rows");
   if (nextCode != 133) return fail("the glyphs end before code 132");
+  EncodeFontImage(font, image.data());
   return true;
 }
