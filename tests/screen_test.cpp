@@ -24,7 +24,7 @@ class ScreenTest : public testing::Test {
   }
   int WindowCalls() {
     int calls = 0;
-    for (const host::BiosCall& call : pc.Video.Log) calls += call.AX == 0x4F05;
+    for (const host::BiosCall& call : pc.Video.Log) calls += call.AX == FunctionNumber(VideoFunction::VesaWindow);
     return calls;
   }
 
@@ -88,7 +88,7 @@ TEST_F(ScreenTest, RefusedModeStillUpdatesTheLibraryState) {
   PutPixel(10, 10, 3);
   SetBank(2);
   EXPECT_FALSE(SetVideoMode({0x12F, 333, 111}));
-  EXPECT_NE(pc.Video.Log.back().ResultAX, 0x004F);
+  EXPECT_NE(pc.Video.Log.back().ResultAX, VesaSucceeded);
   EXPECT_EQ(CurrentBank, 0);
   EXPECT_EQ(ScreenWidth, 333);
   EXPECT_EQ(ScreenHeight, 111);

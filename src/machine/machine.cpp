@@ -170,7 +170,7 @@ void Int33h(Registers& regs) {
 }
 
 void Int16h(Registers& regs) {
-  if (HighByte(regs.AX) != 0) return;  // only "wait for a key" is offered
+  if (HighByte(regs.AX) != WaitForKeyFunction) return;  // the only one offered
   Machine& pc = Pc();
   PublishFrame(pc);
   std::unique_lock<std::mutex> hold(pc.Lock);
