@@ -26,7 +26,7 @@ TEST(VideoBios, UnknownCallsChangeNothing) {
     regs.BX = call[1];
     Int10h(regs);
   }
-  EXPECT_EQ(pc.Video.Mode.Number, 0x13);
+  EXPECT_EQ(pc.Video.Mode.ModeNumber, 0x13);
   EXPECT_EQ(pc.Video.Memory[100], 7);
   EXPECT_EQ(pc.Colours.Levels[3][1], 20);
   EXPECT_EQ(pc.Video.WindowBank, 0);

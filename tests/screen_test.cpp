@@ -75,7 +75,7 @@ TEST_F(ScreenTest, EveryModeOfTheTableIsSetAndClearsTheScreen) {
     std::memset(pc.Video.Memory.data(), 0xAA, pc.Video.Memory.size());
     SetBank(3);
     EXPECT_TRUE(SetVideoMode(mode)) << mode.ModeNumber;
-    EXPECT_EQ(pc.Video.Mode.Number, mode.ModeNumber);
+    EXPECT_EQ(pc.Video.Mode.ModeNumber, mode.ModeNumber);
     EXPECT_EQ(pc.Video.Memory[12345], 0) << "mode " << mode.ModeNumber << " left the screen";
     EXPECT_EQ(CurrentBank, 0);
     EXPECT_EQ(ScreenWidth, mode.Width);
@@ -92,7 +92,7 @@ TEST_F(ScreenTest, RefusedModeStillUpdatesTheLibraryState) {
   EXPECT_EQ(CurrentBank, 0);
   EXPECT_EQ(ScreenWidth, 333);
   EXPECT_EQ(ScreenHeight, 111);
-  EXPECT_EQ(pc.Video.Mode.Number, 0x13);  // the display did not switch
+  EXPECT_EQ(pc.Video.Mode.ModeNumber, 0x13);  // the display did not switch
   EXPECT_EQ(pc.Video.Memory[10 * 320 + 10], 3);
 }
 

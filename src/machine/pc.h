@@ -36,6 +36,19 @@ constexpr uint16_t DacReadIndexPort = 0x3C7;
 constexpr uint16_t DacWriteIndexPort = 0x3C8;
 constexpr uint16_t DacDataPort = 0x3C9;
 
+// The video modes of this PC's adapter, by VESA mode number, which is also the
+// program's table of them. Text mode (03h) has no pixels.
+struct VideoModeRecord {
+  uint16_t ModeNumber;
+  int16_t Width;
+  int16_t Height;
+};
+
+inline constexpr VideoModeRecord VideoModeTable[7] = {
+    {0x03, 0, 0},       {0x13, 320, 200},    {0x100, 640, 400},  {0x101, 640, 480},
+    {0x103, 800, 600},  {0x105, 1024, 768},  {0x107, 1280, 1024},
+};
+
 // The functions the program calls, as the two sides of each interrupt name them.
 // Interrupt 10h, the video BIOS: function in AX; the refresh switch is the
 // alternate select function (AH) with its subfunction in BL and the setting in AL.

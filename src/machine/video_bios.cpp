@@ -6,16 +6,11 @@ namespace host {
 
 namespace {
 
-constexpr VideoModeInfo AdapterModes[] = {
-    {0x03, 0, 0},        {0x13, 320, 200},    {0x100, 640, 400},   {0x101, 640, 480},
-    {0x103, 800, 600},   {0x105, 1024, 768},  {0x107, 1280, 1024},
-};
-
 constexpr uint16_t VesaOk = VesaSucceeded;
 constexpr uint16_t VesaFailed = 0x014F;
 
 void SetMode(VideoCard& card, Registers& regs) {
-  const VideoModeInfo* mode = FindVideoMode(regs.BX & 0x3FFF);
+  const VideoModeRecord* mode = FindVideoMode(regs.BX & 0x3FFF);
   if (mode == nullptr) {
     regs.AX = VesaFailed;
     return;
@@ -49,9 +44,9 @@ void WindowControl(VideoCard& card, Registers& regs) {
 
 }  // namespace
 
-const VideoModeInfo* FindVideoMode(uint16_t number) {
-  for (const VideoModeInfo& mode : AdapterModes)
-    if (mode.Number == number) return &mode;
+const VideoModeRecord* FindVideoMode(uint16_t number) {
+  for (const VideoModeRecord& mode : VideoModeTable)
+    if (mode.ModeNumber == number) return &mode;
   return nullptr;
 }
 

@@ -2,11 +2,6 @@
 
 #include "machine/pc.h"
 
-const VideoModeRecord VideoModeTable[7] = {
-    {0x03, 0, 0},       {0x13, 320, 200},    {0x100, 640, 400},  {0x101, 640, 480},
-    {0x103, 800, 600},  {0x105, 1024, 768},  {0x107, 1280, 1024},
-};
-
 int16_t CurrentBank = 0;
 int16_t ScreenWidth = 0;
 int16_t ScreenHeight = 0;
