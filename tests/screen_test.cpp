@@ -3,8 +3,9 @@
 
 #include <cstring>
 
-#include "machine/machine.h"
 #include "bench.h"
+#include "editor/startup.h"
+#include "machine/machine.h"
 #include "screen/palette.h"
 #include "screen/video_modes.h"
 
@@ -14,8 +15,7 @@ class ScreenTest : public testing::Test {
  protected:
   ScreenTest() {
     host::AttachMachine(&pc);
-    ResetVideoVariables();
-    ResetPaletteVariables();
+    ResetProgramVariables();
   }
   ~ScreenTest() override { host::AttachMachine(nullptr); }
 
