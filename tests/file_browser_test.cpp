@@ -80,7 +80,7 @@ void PaintFace(Picture& picture, const uint8_t* face) {
 // A font with a pattern of its own in every glyph and palette entry.
 FontImage MakeFont(FontMode mode, std::string_view description, int seed) {
   FontImage font;
-  for (size_t i = 0; i < description.size() && i < DescriptionSize; ++i) font.Description[i] = static_cast<uint8_t>(description[i]);
+  for (size_t i = 0; i < description.size() && i < 22; ++i) font.Description[i] = static_cast<uint8_t>(description[i]);
   font.Mode = mode;
   int values = mode == Colour ? 16 : 2;
   for (int i = 0; i < 6400; ++i) font.Glyphs[i] = static_cast<uint8_t>((i / 64 + (i % 64) * 3 + seed) % values);

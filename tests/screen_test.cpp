@@ -146,10 +146,12 @@ TEST_F(ScreenTest, DacBlockOf255LeavesTheLastRegister) {
   EXPECT_EQ(pc.Colours.Levels[254][2], 63);
   EXPECT_EQ(pc.Colours.Levels[255][0], 10);
   EXPECT_EQ(pc.Colours.Levels[255][2], 30);
-  std::vector<uint8_t> zeros(768, 0);
-  SetDacBlock(0, zeros.data(), 0);  // a count of 0 writes none
-  EXPECT_EQ(pc.Colours.Levels[0][0], 63);
-  EXPECT_EQ(pc.Colours.Levels[255][0], 10);
+  // A count of 0 writes no register, not 256 of them.
+  uint8_t before[256][3];
+  std::memcpy(before, pc.Colours.Levels, sizeof before);
+  std::vector<uint8_t> ones(768, 1);
+  SetDacBlock(0, ones.data(), 0);
+  EXPECT_EQ(std::memcmp(before, pc.Colours.Levels, sizeof before), 0);
 }
 
 TEST_F(ScreenTest, RefreshSwitchGoesOffAndOn) {

@@ -1,12 +1,16 @@
-// Runs the editor headless until it is idle after start-up and writes what
-// the display shows, through its colour registers, as a picture:
-//   dump_screen [OUTPUT.png | OUTPUT.ppm]      (default docs/editor-screen.png)
-// A 6-bit register level L becomes the 8-bit level round(L * 255 / 63).
+// Runs the editor headless until it is idle after start-up, makes the
+// gestures given with the left button (screen pixels, as a person would:
+// a tick after each press, move and release), and writes what the display
+// shows, through its colour registers, as a picture:
+//   dump_screen [OUTPUT.png | OUTPUT.ppm] [click X Y | drag X1 Y1 X2 Y2]...
+// The output defaults to docs/editor-screen.png. A 6-bit register level L
+// becomes the 8-bit level round(L * 255 / 63).
 
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -23,19 +27,42 @@ picture_file::RgbPicture PictureOf(const host::Frame& frame) {
   return picture_file::ThroughPalette(frame.Pixels, frame.Width, frame.Height, palette8);
 }
 
+// Runs the gestures of args on pc; false when they do not parse.
+bool MakeGestures(host::HeadlessPc& pc, const std::vector<std::string>& args) {
+  for (size_t i = 0; i < args.size();) {
+    bool drag = args[i] == "drag";
+    size_t count = drag ? 4 : 2;
+    if ((!drag && args[i] != "click") || i + count >= args.size()) return false;
+    int n[4] = {};
+    for (size_t k = 0; k < count; ++k) n[k] = std::atoi(args[i + 1 + k].c_str());
+    pc.MoveTo(n[0], n[1]);
+    pc.Press(host::Button::Left);
+    pc.Tick();
+    if (drag) {
+      pc.MoveTo(n[2], n[3]);
+      pc.Tick();
+    }
+    pc.Release();
+    pc.Tick();
+    i += count + 1;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 2) {
-    std::fprintf(stderr, "usage: dump_screen [OUTPUT.png | OUTPUT.ppm]\n");
-    return 2;
-  }
+  std::vector<std::string> gestures(argv + (argc > 1 ? 2 : 1), argv + argc);
   // The bench runs the editor in a directory of its own: fix the name first.
-  std::filesystem::path out = std::filesystem::absolute(argc == 2 ? argv[1] : "docs/editor-screen.png");
+  std::filesystem::path out = std::filesystem::absolute(argc >= 2 ? argv[1] : "docs/editor-screen.png");
   host::Frame frame;
   {
     host::HeadlessPc pc;
     pc.Start();
+    if (!MakeGestures(pc, gestures)) {
+      std::fprintf(stderr, "usage: dump_screen [OUTPUT.png | OUTPUT.ppm] [click X Y | drag X1 Y1 X2 Y2]...\n");
+      return 2;
+    }
     if (!host::CopyFrameIfNewer(pc.Pc(), 0, frame) || frame.Width != 320 || frame.Height != 200) {
       std::fprintf(stderr, "dump_screen: the editor shows no 320 x 200 screen\n%s", pc.Console().c_str());
       return 1;
