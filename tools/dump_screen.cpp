@@ -2,9 +2,10 @@
 // gestures given with the left button (screen pixels, as a person would:
 // a tick after each press, move and release), and writes what the display
 // shows, through its colour registers, as a picture:
-//   dump_screen [OUTPUT.png | OUTPUT.ppm] [click X Y | drag X1 Y1 X2 Y2]...
-// The output defaults to docs/editor-screen.png. A 6-bit register level L
-// becomes the 8-bit level round(L * 255 / 63).
+//   dump_screen [OUTPUT.png | OUTPUT.ppm] [in DIRECTORY] [click X Y | drag X1 Y1 X2 Y2]...
+// The output defaults to docs/editor-screen.png. With "in", the editor starts
+// among copies of the directory's files. A 6-bit register level L becomes
+// the 8-bit level round(L * 255 / 63).
 
 #include <array>
 #include <cstdint>
@@ -49,6 +50,16 @@ bool MakeGestures(host::HeadlessPc& pc, const std::vector<std::string>& args) {
   return true;
 }
 
+// Copies the regular files of directory into the bench's own; false when it cannot.
+bool CopyFilesInto(host::HeadlessPc& pc, const std::string& directory) {
+  std::error_code failed;
+  for (const auto& entry : std::filesystem::directory_iterator(directory, failed))
+    if (entry.is_regular_file(failed))
+      std::filesystem::copy_file(entry.path(), pc.PathOf(entry.path().filename().string()), failed);
+  if (failed) std::fprintf(stderr, "dump_screen: cannot copy %s: %s\n", directory.c_str(), failed.message().c_str());
+  return !failed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -58,9 +69,14 @@ int main(int argc, char** argv) {
   host::Frame frame;
   {
     host::HeadlessPc pc;
+    if (gestures.size() >= 2 && gestures[0] == "in") {
+      if (!CopyFilesInto(pc, gestures[1])) return 1;
+      gestures.erase(gestures.begin(), gestures.begin() + 2);
+    }
     pc.Start();
     if (!MakeGestures(pc, gestures)) {
-      std::fprintf(stderr, "usage: dump_screen [OUTPUT.png | OUTPUT.ppm] [click X Y | drag X1 Y1 X2 Y2]...\n");
+      std::fprintf(stderr,
+                   "usage: dump_screen [OUTPUT.png | OUTPUT.ppm] [in DIRECTORY] [click X Y | drag X1 Y1 X2 Y2]...\n");
       return 2;
     }
     if (!host::CopyFrameIfNewer(pc.Pc(), 0, frame) || frame.Width != 320 || frame.Height != 200) {
