@@ -18,7 +18,7 @@ namespace {
 
 int GlyphOf(char character) { return static_cast<uint8_t>(character) - 33; }
 
-uint8_t BuiltInRow(int g, int row) { return BuiltInFont[26 + g * 8 + row]; }
+uint8_t BuiltInRow(int g, int row) { return BuiltInFont[GlyphDataOffset + g * 8 + row]; }
 
 // First and last rows with ink; -1 for an empty glyph.
 std::pair<int, int> InkedRows(int g) {
@@ -52,10 +52,10 @@ std::string ReadFile(const std::string& path) {
 }  // namespace
 
 TEST(BuiltInFont, HeaderIsThatOfAMonoFontFile) {
-  const char description[22] = "Glyfo V2.0";  // the rest zero bytes
-  EXPECT_EQ(std::memcmp(BuiltInFont, description, 22), 0);
-  EXPECT_EQ(std::memcmp(BuiltInFont + 22, "FNT", 3), 0);
-  EXPECT_EQ(BuiltInFont[25], Mono);
+  const char description[DescriptionSize] = "Glyfo V2.0";  // the rest zero bytes
+  EXPECT_EQ(std::memcmp(BuiltInFont + DescriptionOffset, description, DescriptionSize), 0);
+  EXPECT_EQ(std::memcmp(BuiltInFont + MagicOffset, FontMagic, MagicSize), 0);
+  EXPECT_EQ(BuiltInFont[ModeOffset], Mono);
 }
 
 TEST(BuiltInFont, TellingRows) {
@@ -210,7 +210,7 @@ TEST(SelectMemoryFont, MonoImageLeavesDescriptionMagicPaletteAndRegisters) {
 TEST(SelectMemoryFont, AnyModeButOneDecodesAsMonoAndIsKept) {
   LibraryPc bench;
   std::vector<uint8_t> image(BuiltInFont, BuiltInFont + BuiltInFontSize);
-  image[25] = 2;
+  image[ModeOffset] = 2;
   SelectMemoryFont(image.data());
   EXPECT_EQ(ActiveFont.Mode, 2);
   EXPECT_TRUE(ActiveFont.Glyphs == ExpectedGlyphs(BuiltInPixel));
@@ -221,21 +221,21 @@ TEST(SelectMemoryFont, AnyModeButOneDecodesAsMonoAndIsKept) {
 TEST(SelectMemoryFont, ColourImageTakesEachRowFromItsOwnRecord) {
   LibraryPc bench;
   auto pixel = [](int g, int r, int c) { return static_cast<uint8_t>((g * 7 + r * 3 + c) % 16); };
-  std::vector<uint8_t> image(12874, 0);
-  image[25] = Colour;
+  std::vector<uint8_t> image(ColourImageSize, 0);
+  image[ModeOffset] = Colour;
   for (int g = 0; g <= LastGlyph; ++g)
     for (int r = 0; r < 8; ++r) {
-      uint8_t* record = image.data() + 26 + (g * 8 + r) * 16;
+      uint8_t* record = image.data() + GlyphDataOffset + (g * 8 + r) * ColourRecordSize;
       for (int k = 0; k < 4; ++k)
         record[k] = static_cast<uint8_t>(pixel(g, r, 2 * k) << 4 | pixel(g, r, 2 * k + 1));
       std::memset(record + 4, 0xAB, 12);  // disagrees with every following row
     }
-  for (int i = 0; i < 48; ++i) image[12826 + i] = static_cast<uint8_t>(63 - i);
+  for (int i = 0; i < PaletteSize; ++i) image[PaletteOffset + i] = static_cast<uint8_t>(63 - i);
   StoreText(ActiveFont.Description, "kept");
 
   SelectMemoryFont(image.data());
   EXPECT_EQ(ActiveFont.Mode, Colour);
   EXPECT_TRUE(ActiveFont.Glyphs == ExpectedGlyphs(pixel));
-  for (int i = 0; i < 48; ++i) EXPECT_EQ(ActiveFont.Palette[i], 63 - i) << i;
+  for (int i = 0; i < PaletteSize; ++i) EXPECT_EQ(ActiveFont.Palette[i], 63 - i) << i;
   EXPECT_EQ(ActiveFont.Description.View(), "kept");
 }

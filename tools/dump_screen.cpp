@@ -22,10 +22,10 @@ namespace {
 
 // The frame through its palette, as a screen shows it.
 picture_file::RgbPicture PictureOf(const host::Frame& frame) {
-  picture_file::RgbPicture picture{frame.Width, frame.Height, {}};
-  for (uint8_t index : frame.Pixels)
-    for (uint8_t level : frame.Palette[index]) picture.Rgb.push_back(host::EightBitLevel(level));
-  return picture;
+  picture_file::Bytes palette8;
+  for (const uint8_t* levels : frame.Palette)
+    for (int c = 0; c < 3; ++c) palette8.push_back(host::EightBitLevel(levels[c]));
+  return picture_file::ThroughPalette(frame.Pixels, frame.Width, frame.Height, palette8);
 }
 
 // Runs the gestures of args on pc; false when they do not parse.
