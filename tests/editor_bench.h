@@ -78,3 +78,36 @@ constexpr int GridCellX(int column) { return 15 + 11 * column; }
 constexpr int GridCellY(int row) { return 25 + 11 * row; }
 constexpr int SliderValueRow[3] = {159, 172, 185};  // red, green, blue; text at x 115
 constexpr int KnobTop[3] = {160, 173, 186};
+
+// Where to point, in MouseState coordinates, to press a control.
+struct Point {
+  int X, Y;
+};
+constexpr Point PreviousGlyphPoint{110, 26};
+constexpr Point NextGlyphPoint{110, 105};
+constexpr Point CheckBoxPoint{18, 118};
+constexpr Point ExitPoint{293, 3};
+constexpr Point CellPoint(int row, int column) { return {19 + 11 * column, 28 + 11 * row}; }
+constexpr Point SwatchPoint(int colour) { return {19 + 11 * (colour % 8), colour < 8 ? 134 : 145}; }
+constexpr Point SliderPoint(int channel, int x) { return {x, 161 + 13 * channel}; }
+
+inline void ClickAt(host::HeadlessPc& pc, Point at) { ClickAt(pc, at.X, at.Y); }
+
+// Holds the left button down at a point, with a tick so the program sees it.
+inline void PressAt(host::HeadlessPc& pc, Point at) {
+  PointAt(pc, at.X, at.Y);
+  pc.Press(host::Button::Left);
+  pc.Tick();
+}
+
+// Glyph g of glyphs as the grid and the preview show it under mode.
+inline void PaintGlyph(Picture& picture, const GlyphTable& glyphs, int g, uint8_t mode) {
+  for (int r = 0; r < 8; ++r)
+    for (int c = 0; c < 8; ++c) {
+      uint8_t v = glyphs[static_cast<size_t>(g * 64 + r * 8 + c)];
+      uint8_t cell = mode == 1 ? v : (v == 1 ? 64 : 16);
+      FillPicture(picture, GridCellX(c), GridCellY(r), GridCellX(c) + 9, GridCellY(r) + 9, cell);
+      uint8_t preview = mode == 0 ? (v == 1 ? 64 : 16) : (v == 0 ? 16 : v);
+      picture[static_cast<size_t>((64 + r) * 320 + 107 + c)] = preview;
+    }
+}

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "editor/main_loop.h"
 #include "editor/startup.h"
 #include "editor_bench.h"
 #include "input/mouse.h"
@@ -20,7 +19,7 @@ namespace fs = std::filesystem;
 
 bool ModeSwitched(host::HeadlessPc& pc) {
   for (const host::BiosCall& call : pc.BiosLog())
-    if (call.AX == 0x4F02) return true;
+    if (call.AX == FunctionNumber(VideoFunction::SetVesaMode)) return true;
   return false;
 }
 
@@ -88,71 +87,6 @@ TEST(ExitButton, ReleasedOutsideItDoesNotEnd) {
   EXPECT_FALSE(pc.Ended());
   pc.Click(294, 5);  // and it still works afterwards
   EXPECT_TRUE(pc.Ended());
-}
-
-TEST(MainLoop, OnlyTheLeftButtonAloneActs) {
-  for (int buttons : {2, 3, 4, 5}) {
-    host::HeadlessPc pc;
-    pc.Start();
-    pc.MoveTo(294, 5);
-    pc.Press(static_cast<uint16_t>(buttons));
-    pc.Tick(2);
-    pc.Release();
-    pc.Tick(2);
-    EXPECT_FALSE(pc.Ended()) << "buttons " << buttons;
-  }
-}
-
-TEST(MainLoop, TheLetterAButtonDoesNothing) {
-  host::HeadlessPc pc;
-  pc.Start();
-  std::vector<uint8_t> before = pc.Screen();
-  pc.MoveTo(264, 5);
-  pc.Press(host::Button::Left);
-  pc.Tick(2);
-  EXPECT_TRUE(PointerShown(pc));
-  pc.Release();
-  pc.Tick(2);
-  EXPECT_FALSE(pc.Ended());
-  EXPECT_EQ(pc.Screen(), before);
-}
-
-// Whether a fresh editor hides the pointer while the left button is held at
-// MouseState (x, y), and shows it again after the release.
-struct HoldSeen {
-  bool HiddenWhileHeld;
-  bool ShownAfterRelease;
-};
-
-HoldSeen HoldAt(int x, int y) {
-  host::HeadlessPc pc;
-  pc.Start();
-  PointAt(pc, x, y);
-  pc.Press(host::Button::Left);
-  pc.Tick(2);
-  HoldSeen seen{!PointerShown(pc), false};
-  pc.Release();
-  pc.Tick();
-  seen.ShownAfterRelease = PointerShown(pc);
-  return seen;
-}
-
-TEST(MainLoop, ControlsThatWaitForTheReleaseHideThePointerAtTheirExactBounds) {
-  // Regions 1-3, 5-7, 9 and 10 hide the pointer while the button is held,
-  // from the first to the last pixel of their bounds and not one beyond.
-  for (int index : {0, 1, 2, 4, 5, 6, 8, 9}) {
-    const HitRegion& region = HitRegions[index];
-    const int inside[][2] = {{region.XFrom, region.YFrom}, {region.XTo, region.YTo}};
-    const int outside[][2] = {{region.XTo + 1, region.YTo}, {region.XFrom, region.YFrom - 1}};
-    for (const auto& point : inside) {
-      HoldSeen seen = HoldAt(point[0], point[1]);
-      EXPECT_TRUE(seen.HiddenWhileHeld) << "region " << index + 1 << " at " << point[0] << "," << point[1];
-      EXPECT_TRUE(seen.ShownAfterRelease) << "region " << index + 1 << " after the release";
-    }
-    for (const auto& point : outside)
-      EXPECT_FALSE(HoldAt(point[0], point[1]).HiddenWhileHeld)
-          << "region " << index + 1 << " reaches " << point[0] << "," << point[1];
-  }
 }
 
 TEST(RuntimeStop, LeavesWithTheHookRemovedAndTextModeSet) {

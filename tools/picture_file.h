@@ -1,7 +1,8 @@
 #pragma once
-// Pictures the tools write: PPM, or PNG through a small encoder of our own
-// (true colour, with or without alpha, one fixed-code deflate block), so that
-// they need no library and the same picture always gives the same bytes.
+// Pictures the tools and the tests write: PPM, or PNG through a small encoder
+// of our own (true colour, with or without alpha, one fixed-code deflate
+// block), so that they need no library and the same picture always gives the
+// same bytes.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -152,6 +153,15 @@ inline Bytes EncodePng(const RgbPicture& picture) {
   PutChunk(png, "IDAT", Deflate(rows, picture.Channels, rowBytes + 1));
   PutChunk(png, "IEND", {});
   return png;
+}
+
+// Palette indices as a screen shows them through palette8 (768 8-bit levels).
+inline RgbPicture ThroughPalette(const Bytes& indices, int width, int height, const Bytes& palette8) {
+  RgbPicture picture{width, height, {}};
+  picture.Rgb.reserve(indices.size() * 3);
+  for (uint8_t index : indices)
+    picture.Rgb.insert(picture.Rgb.end(), palette8.begin() + index * 3, palette8.begin() + index * 3 + 3);
+  return picture;
 }
 
 inline Bytes EncodePpm(const RgbPicture& picture) {
