@@ -45,10 +45,15 @@ Box InkBox(const GlyphTable& glyphs, int g) {
   return box;
 }
 
+// Past the rounded corner of the given radius: the pixel's middle lies
+// outside the quarter circle. In half pixels, so that the sums stay whole.
 bool OutsideCorner(int x, int y, int size, int radius) {
-  auto away = [&](int v) { return v < radius ? radius - v : v >= size - radius ? v - (size - radius - 1) : 0; };
-  int dx = away(x), dy = away(y);
-  return dx > 0 && dy > 0 && (dx - 1) * (dx - 1) + (dy - 1) * (dy - 1) >= radius * radius;
+  auto fromMiddle = [&](int v) {
+    int mirrored = std::min(v, size - 1 - v);
+    return std::max(0, 2 * radius - (2 * mirrored + 1));
+  };
+  int dx = fromMiddle(x), dy = fromMiddle(y);
+  return dx * dx + dy * dy > 4 * radius * radius;
 }
 
 picture_file::RgbPicture DrawIcon(const GlyphTable& glyphs, int g, int size) {
@@ -59,7 +64,7 @@ picture_file::RgbPicture DrawIcon(const GlyphTable& glyphs, int g, int size) {
   int cell = inner / std::max(columns, rows);
   int line = cell >= 6 ? std::max(1, cell / 8) : 0;
   int left = (size - cell * columns) / 2, top = (size - cell * rows) / 2;
-  int radius = size >= 32 ? 2 * border : 0;
+  int radius = 2 * border;
 
   picture_file::RgbPicture picture{size, size, {}, 4};
   picture.Rgb.reserve(static_cast<size_t>(size * size * 4));
