@@ -70,6 +70,8 @@ TEST(FormatBadInput, OneLineExitOneAndNoOutput) {
   Bytes psf1 = {0x36, 0x04, 0x02, 8};
   psf1.resize(4 + 256 * 8 + 10, 0);
   Bytes zeroGlyphs = WithLe32(psf, 16, 0);
+  FontImage empty = colour;
+  empty.Glyphs.fill(0);
   const std::string exportPng = "export IN --to png -o OUT", importPsf = "import IN --from psf -o OUT";
   const std::string importBdf = "import IN --from bdf -o OUT", importPng = "import IN --from png -o OUT";
   const std::vector<BadInput> cases = {
@@ -79,6 +81,10 @@ TEST(FormatBadInput, OneLineExitOneAndNoOutput) {
       {"Mono font of 825 bytes", "export IN --to bdf -o OUT", Cut(gly, 825), "826"},
       {"Colour font of 12873 bytes", "export IN --to c -o OUT", Cut(colourGly, 12873), "12874"},
       {"render of a cut font", "render IN Hello -o OUT", Cut(gly, 100), "cut short"},
+      {"Mono font to colr", "export IN --to colr -o OUT", gly, "is a Mono font; colr needs a Colour font"},
+      {"empty font to ttf", "export IN --to ttf -o OUT", EncodedFont(empty), "no pixel set in any glyph"},
+      {"empty font to colr", "export IN --to colr -o OUT", EncodedFont(empty), "no pixel set in any glyph"},
+      {"cut font to ttf", "export IN --to ttf -o OUT", Cut(colourGly, 12000), "12874"},
       {"PSF wrong magic", importPsf, Text("not a font at all"), "no PSF1 or PSF2 magic"},
       {"PSF2 inside its header", importPsf, Cut(psf, 20), "header"},
       {"PSF2 cut inside its glyphs", importPsf, Cut(psf, 32 + 100 * 8), "cut short"},
