@@ -2,8 +2,9 @@
 // gestures given with the left button (screen pixels, as a person would:
 // a tick after each press, move and release), and writes what the display
 // shows, through its colour registers, as a picture:
-//   dump_screen [OUTPUT.png | OUTPUT.ppm] [click X Y | drag X1 Y1 X2 Y2]...
-// The output defaults to docs/editor-screen.png. A 6-bit register level L
+//   dump_screen [OUTPUT.png | OUTPUT.ppm] [load FONT.GLY] [click X Y | drag X1 Y1 X2 Y2]...
+// load puts a copy of the font beside the editor and loads it through the file
+// browser before the gestures. The output defaults to docs/editor-screen.png. A 6-bit register level L
 // becomes the 8-bit level round(L * 255 / 63).
 
 #include <array>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/editor_state.h"
 #include "host/headless/headless_pc.h"
 #include "picture_file.h"
 
@@ -49,6 +51,18 @@ bool MakeGestures(host::HeadlessPc& pc, const std::vector<std::string>& args) {
   return true;
 }
 
+// Steps the file list to name with its down button and loads it with the
+// select button; false when name is not listed.
+bool LoadListedFont(host::HeadlessPc& pc, std::string_view name) {
+  int slot = 1;
+  while (slot < EditorState.FileListCount && EditorState.FileList[slot].EntryText.View().substr(0, name.size()) != name)
+    ++slot;
+  if (slot >= EditorState.FileListCount) return false;
+  while (EditorState.FileListIndex < slot) pc.Click(173, 190);
+  pc.Click(173, 81);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -58,9 +72,16 @@ int main(int argc, char** argv) {
   host::Frame frame;
   {
     host::HeadlessPc pc;
+    bool load = gestures.size() >= 2 && gestures[0] == "load";
+    if (load) std::filesystem::copy_file(gestures[1], pc.PathOf("SAMPLE.GLY"));
     pc.Start();
+    if (load && !LoadListedFont(pc, "SAMPLE.GLY")) {
+      std::fprintf(stderr, "dump_screen: the editor does not list the font to load\n");
+      return 1;
+    }
+    if (load) gestures.erase(gestures.begin(), gestures.begin() + 2);
     if (!MakeGestures(pc, gestures)) {
-      std::fprintf(stderr, "usage: dump_screen [OUTPUT.png | OUTPUT.ppm] [click X Y | drag X1 Y1 X2 Y2]...\n");
+      std::fprintf(stderr, "usage: dump_screen [OUTPUT.png | OUTPUT.ppm] [load FONT.GLY] [click X Y | drag X1 Y1 X2 Y2]...\n");
       return 2;
     }
     if (!host::CopyFrameIfNewer(pc.Pc(), 0, frame) || frame.Width != 320 || frame.Height != 200) {

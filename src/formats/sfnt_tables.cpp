@@ -22,6 +22,17 @@ void SetU32At(Bytes& out, size_t at, uint32_t value) {
   for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(value >> (24 - 8 * i));
 }
 
+void PutSearchFields(Bytes& out, uint32_t count, uint32_t size) {
+  uint32_t power = 1, log = 0;
+  while (power * 2 <= count) {
+    power *= 2;
+    ++log;
+  }
+  PutU16(out, power * size);
+  PutU16(out, log);
+  PutU16(out, (count - power) * size);
+}
+
 uint32_t TableChecksum(const uint8_t* data, size_t size) {
   uint32_t sum = 0;
   for (size_t i = 0; i < size; i += 4) {
@@ -35,17 +46,10 @@ uint32_t TableChecksum(const uint8_t* data, size_t size) {
 Bytes AssembleSfnt(std::vector<SfntTable> tables) {
   std::sort(tables.begin(), tables.end(), [](const SfntTable& a, const SfntTable& b) { return a.Tag < b.Tag; });
   auto count = static_cast<uint32_t>(tables.size());
-  uint32_t power = 1, log = 0;
-  while (power * 2 <= count) {
-    power *= 2;
-    ++log;
-  }
   Bytes out;
   PutU32(out, 0x00010000);  // TrueType outlines
   PutU16(out, count);
-  PutU16(out, power * 16);
-  PutU16(out, log);
-  PutU16(out, count * 16 - power * 16);
+  PutSearchFields(out, count, 16);
   size_t offset = 12 + 16 * tables.size();
   size_t head = 0;
   for (const auto& table : tables) {

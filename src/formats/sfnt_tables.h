@@ -18,6 +18,9 @@ void PutU32(Bytes& out, uint32_t value);
 void PutTag(Bytes& out, const std::string& tag);
 void SetU32At(Bytes& out, size_t at, uint32_t value);
 
+// The searchRange, entrySelector and rangeShift of count entries of size bytes.
+void PutSearchFields(Bytes& out, uint32_t count, uint32_t size);
+
 uint32_t TableChecksum(const uint8_t* data, size_t size);
 // The font file: a TrueType header, the tables sorted by tag, each padded to
 // four bytes, and head's checkSumAdjustment (at offset 8 of head) set so the

@@ -124,19 +124,12 @@ Bytes CmapTable() {
   std::sort(segments.begin(), segments.end(), [](const Segment& a, const Segment& b) { return a.Start < b.Start; });
   segments.push_back({0xFFFF, 0xFFFF, 1});
   auto count = static_cast<uint32_t>(segments.size());
-  uint32_t power = 1, log = 0;
-  while (power * 2 <= count) {
-    power *= 2;
-    ++log;
-  }
   Bytes sub;
   PutU16(sub, 4);
   PutU16(sub, 16 + 8 * count);
   PutU16(sub, 0);
   PutU16(sub, 2 * count);
-  PutU16(sub, 2 * power);
-  PutU16(sub, log);
-  PutU16(sub, 2 * count - 2 * power);
+  PutSearchFields(sub, count, 2);
   for (const auto& s : segments) PutU16(sub, s.End);
   PutU16(sub, 0);
   for (const auto& s : segments) PutU16(sub, s.Start);
