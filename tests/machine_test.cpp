@@ -13,7 +13,7 @@ TEST(VideoBios, UnknownCallsChangeNothing) {
   host::Machine pc;
   host::AttachMachine(&pc);
   Registers mode;
-  mode.AX = 0x4F02;
+  mode.AX = FunctionNumber(VideoFunction::SetVesaMode);
   mode.BX = 0x13;
   Int10h(mode);
   pc.Video.Memory[100] = 7;
@@ -26,7 +26,7 @@ TEST(VideoBios, UnknownCallsChangeNothing) {
     regs.BX = call[1];
     Int10h(regs);
   }
-  EXPECT_EQ(pc.Video.Mode.Number, 0x13);
+  EXPECT_EQ(pc.Video.Mode.ModeNumber, 0x13);
   EXPECT_EQ(pc.Video.Memory[100], 7);
   EXPECT_EQ(pc.Colours.Levels[3][1], 20);
   EXPECT_EQ(pc.Video.WindowBank, 0);
@@ -38,31 +38,31 @@ TEST(VideoBios, WindowRefusesBanksPastVideoMemory) {
   host::Machine pc;
   host::AttachMachine(&pc);
   Registers regs;
-  regs.AX = 0x4F05;
+  regs.AX = FunctionNumber(VideoFunction::VesaWindow);
   regs.DX = host::BankCount - 1;
   Int10h(regs);
-  EXPECT_EQ(regs.AX, 0x004F);
+  EXPECT_EQ(regs.AX, VesaSucceeded);
   regs = {};
-  regs.AX = 0x4F05;
+  regs.AX = FunctionNumber(VideoFunction::VesaWindow);
   regs.DX = host::BankCount;
   Int10h(regs);
-  EXPECT_NE(regs.AX, 0x004F);
+  EXPECT_NE(regs.AX, VesaSucceeded);
   EXPECT_EQ(pc.Video.WindowBank, host::BankCount - 1);
   host::AttachMachine(nullptr);
 }
 
 TEST(DacPorts, IndexMovesOnAfterThreeLevelsAndLevelsKeepSixBits) {
   host::Dac dac;
-  host::DacOut(dac, 0x3C8, 254);
-  for (int level : {1, 2, 3, 4, 5, 0xFF}) host::DacOut(dac, 0x3C9, static_cast<uint8_t>(level));
+  host::DacOut(dac, DacWriteIndexPort, 254);
+  for (int level : {1, 2, 3, 4, 5, 0xFF}) host::DacOut(dac, DacDataPort, static_cast<uint8_t>(level));
   EXPECT_EQ(dac.Levels[254][2], 3);
   EXPECT_EQ(dac.Levels[255][0], 4);
   EXPECT_EQ(dac.Levels[255][2], 63);
-  host::DacOut(dac, 0x3C7, 255);
-  EXPECT_EQ(host::DacIn(dac, 0x3C9), 4);
-  EXPECT_EQ(host::DacIn(dac, 0x3C9), 5);
-  EXPECT_EQ(host::DacIn(dac, 0x3C9), 63);
-  EXPECT_EQ(host::DacIn(dac, 0x3C9), 0) << "the read index wrapped round to register 0";
+  host::DacOut(dac, DacReadIndexPort, 255);
+  EXPECT_EQ(host::DacIn(dac, DacDataPort), 4);
+  EXPECT_EQ(host::DacIn(dac, DacDataPort), 5);
+  EXPECT_EQ(host::DacIn(dac, DacDataPort), 63);
+  EXPECT_EQ(host::DacIn(dac, DacDataPort), 0) << "the read index wrapped round to register 0";
 }
 
 TEST(Keyboard, KeysComeInTheOrderTypedAndExtendedKeysInTwoHalves) {

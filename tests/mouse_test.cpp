@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "editor/startup.h"
 #include "input/mouse.h"
 #include "machine/machine.h"
 #include "platform/vectors.h"
@@ -14,8 +15,7 @@ class MouseTest : public testing::Test {
  protected:
   MouseTest() {
     host::AttachMachine(&pc);
-    ResetMouseVariables();
-    ResetVideoVariables();
+    ResetProgramVariables();
     SetVideoMode(VideoModeTable[EditorModeIndex]);
     MouseReset();
   }

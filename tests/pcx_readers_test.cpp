@@ -98,7 +98,7 @@ void ForEachPictureImageMagickWrote(
     const std::function<void(const ForeignPicture&, const std::string&, const Shown&, const Bytes&)>& reader) {
   for (const ForeignPicture& picture : ForeignPictures) {
     SCOPED_TRACE(picture.Name);
-    // Named after the test too: the two tests that read these run at the same time.
+    // Named after the test as well: the tests of the two readers run side by side.
     std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::string path = OutputPath(test + "-" + picture.Name + ".pcx");
     std::filesystem::remove(path);
@@ -128,7 +128,8 @@ TEST(PcxReaders, PicturesImageMagickWroteDecodeAsPilDecodesThem) {
   if (python.empty()) GTEST_SKIP() << "no python3 with PIL (Debian's python3-pil) is installed";
   ForEachPictureImageMagickWrote([&python](const ForeignPicture& picture, const std::string& path,
                                            const Shown& shown, const Bytes& palette8) {
-    ExpectSameAsPil(shown, palette8, PilIndices(python, path, picture.Name), picture.Width, picture.Height);
+    std::string name = std::filesystem::path(path).filename().string();
+    ExpectSameAsPil(shown, palette8, PilIndices(python, path, name), picture.Width, picture.Height);
   });
 }
 

@@ -1,6 +1,7 @@
 // Start-up shows the editor screen picture with its palette and saves the
 // check mark from it.
 
+#include "../tools/picture_file.h"
 #include "editor/editor_state.h"
 #include "editor_bench.h"
 
@@ -60,12 +61,7 @@ TEST(PcxStartup, SavesTheCheckMarkFromThePicture) {
 Bytes StartUpScreenAsPpm() {
   host::HeadlessPc pc;
   pc.Start();
-  Bytes screen = pc.Screen();
-  Bytes palette8 = DacPalette8(pc.Pc());
-  std::string header = "P6\n320 200\n255\n";
-  Bytes ppm(header.begin(), header.end());
-  for (uint8_t index : screen) ppm.insert(ppm.end(), &palette8[index * 3], &palette8[index * 3 + 3]);
-  return ppm;
+  return picture_file::EncodePpm(picture_file::ThroughPalette(pc.Screen(), 320, 200, DacPalette8(pc.Pc())));
 }
 
 bool DumpScreen(const std::string& path) {

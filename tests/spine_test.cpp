@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 bool ModeSwitched(host::HeadlessPc& pc) {
   for (const host::BiosCall& call : pc.BiosLog())
-    if (call.AX == 0x4F02) return true;
+    if (call.AX == FunctionNumber(VideoFunction::SetVesaMode)) return true;
   return false;
 }
 

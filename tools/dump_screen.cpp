@@ -2,10 +2,10 @@
 // gestures given with the left button (screen pixels, as a person would:
 // a tick after each press, move and release), and writes what the display
 // shows, through its colour registers, as a picture:
-//   dump_screen [OUTPUT.png | OUTPUT.ppm] [load FONT.GLY] [click X Y | drag X1 Y1 X2 Y2]...
-// load puts a copy of the font beside the editor and loads it through the file
-// browser before the gestures. The output defaults to docs/editor-screen.png. A 6-bit register level L
-// becomes the 8-bit level round(L * 255 / 63).
+//   dump_screen [OUTPUT.png | OUTPUT.ppm] [in DIRECTORY] [click X Y | drag X1 Y1 X2 Y2]...
+// The output defaults to docs/editor-screen.png. With "in", the editor starts
+// among copies of the directory's files. A 6-bit register level L becomes
+// the 8-bit level round(L * 255 / 63).
 
 #include <array>
 #include <cstdint>
@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "editor/editor_state.h"
 #include "host/headless/headless_pc.h"
 #include "picture_file.h"
 
@@ -23,10 +22,10 @@ namespace {
 
 // The frame through its palette, as a screen shows it.
 picture_file::RgbPicture PictureOf(const host::Frame& frame) {
-  picture_file::RgbPicture picture{frame.Width, frame.Height, {}};
-  for (uint8_t index : frame.Pixels)
-    for (uint8_t level : frame.Palette[index]) picture.Rgb.push_back(host::EightBitLevel(level));
-  return picture;
+  picture_file::Bytes palette8;
+  for (const uint8_t* levels : frame.Palette)
+    for (int c = 0; c < 3; ++c) palette8.push_back(host::EightBitLevel(levels[c]));
+  return picture_file::ThroughPalette(frame.Pixels, frame.Width, frame.Height, palette8);
 }
 
 // Runs the gestures of args on pc; false when they do not parse.
@@ -51,16 +50,14 @@ bool MakeGestures(host::HeadlessPc& pc, const std::vector<std::string>& args) {
   return true;
 }
 
-// Steps the file list to name with its down button and loads it with the
-// select button; false when name is not listed.
-bool LoadListedFont(host::HeadlessPc& pc, std::string_view name) {
-  int slot = 1;
-  while (slot < EditorState.FileListCount && EditorState.FileList[slot].EntryText.View().substr(0, name.size()) != name)
-    ++slot;
-  if (slot >= EditorState.FileListCount) return false;
-  while (EditorState.FileListIndex < slot) pc.Click(173, 190);
-  pc.Click(173, 81);
-  return true;
+// Copies the regular files of directory into the bench's own; false when it cannot.
+bool CopyFilesInto(host::HeadlessPc& pc, const std::string& directory) {
+  std::error_code failed;
+  for (const auto& entry : std::filesystem::directory_iterator(directory, failed))
+    if (entry.is_regular_file(failed))
+      std::filesystem::copy_file(entry.path(), pc.PathOf(entry.path().filename().string()), failed);
+  if (failed) std::fprintf(stderr, "dump_screen: cannot copy %s: %s\n", directory.c_str(), failed.message().c_str());
+  return !failed;
 }
 
 }  // namespace
@@ -72,16 +69,14 @@ int main(int argc, char** argv) {
   host::Frame frame;
   {
     host::HeadlessPc pc;
-    bool load = gestures.size() >= 2 && gestures[0] == "load";
-    if (load) std::filesystem::copy_file(gestures[1], pc.PathOf("SAMPLE.GLY"));
-    pc.Start();
-    if (load && !LoadListedFont(pc, "SAMPLE.GLY")) {
-      std::fprintf(stderr, "dump_screen: the editor does not list the font to load\n");
-      return 1;
+    if (gestures.size() >= 2 && gestures[0] == "in") {
+      if (!CopyFilesInto(pc, gestures[1])) return 1;
+      gestures.erase(gestures.begin(), gestures.begin() + 2);
     }
-    if (load) gestures.erase(gestures.begin(), gestures.begin() + 2);
+    pc.Start();
     if (!MakeGestures(pc, gestures)) {
-      std::fprintf(stderr, "usage: dump_screen [OUTPUT.png | OUTPUT.ppm] [load FONT.GLY] [click X Y | drag X1 Y1 X2 Y2]...\n");
+      std::fprintf(stderr,
+                   "usage: dump_screen [OUTPUT.png | OUTPUT.ppm] [in DIRECTORY] [click X Y | drag X1 Y1 X2 Y2]...\n");
       return 2;
     }
     if (!host::CopyFrameIfNewer(pc.Pc(), 0, frame) || frame.Width != 320 || frame.Height != 200) {

@@ -23,8 +23,7 @@ constexpr uint8_t FontFileMask = ReadOnlyAttribute | HiddenAttribute | SystemAtt
 
 void FillSlot(FileListEntry& slot, std::string_view name, bool directory) {
   StoreText(slot.EntryText, name);
-  while (AppendChar(slot.EntryText, ' ')) {
-  }
+  FillWithSpaces(slot.EntryText, 12);
   slot.IsDirectory = directory ? 1 : 0;
 }
 
@@ -69,15 +68,6 @@ void EnterListedDirectory(const FileListEntry& slot) {
   BuildFileList();
 }
 
-// The current directory joined with the name by one separator, also in the root.
-String ListedFontPath(const FileListEntry& slot) {
-  String path = GetCurrentDirectory(0);
-  if (path.Length == 0 || path.Chars[path.Length - 1] != DirectorySeparator) AppendChar(path, DirectorySeparator);
-  Text<12> name = ListedName(slot);
-  for (uint8_t character : name.View()) AppendChar(path, character);
-  return path;
-}
-
 // The loaded font becomes the edited one and is shown whole.
 void TakeLoadedFont(const String& path) {
   StoreText(EditorState.CurrentFontFile, path);
@@ -101,7 +91,7 @@ void TakeLoadedFont(const String& path) {
 }
 
 void LoadListedFont(const FileListEntry& slot) {
-  String path = ListedFontPath(slot);
+  String path = PathInCurrentDirectory(ListedName(slot).View());
   if (LoadFontFile(path.View()))
     TakeLoadedFont(path);
   else
@@ -115,6 +105,13 @@ void BuildFileList() {
   ListEntries("*", DirectoryAttribute, true);
   ListEntries("*.GLY", FontFileMask, false);
   DrawListFrom(1);
+}
+
+String PathInCurrentDirectory(std::string_view name) {
+  String path = GetCurrentDirectory(0);
+  if (path.Length == 0 || path.Chars[path.Length - 1] != DirectorySeparator) AppendChar(path, DirectorySeparator);
+  for (char character : name) AppendChar(path, static_cast<uint8_t>(character));
+  return path;
 }
 
 void DrawFileList() { DrawListFrom(EditorState.FileListIndex); }

@@ -16,14 +16,14 @@ Machine& Pc() { return *Attached.load(); }
 void PublishFrame(Machine& pc) {
   std::lock_guard<std::mutex> hold(pc.Lock);
   Frame& frame = pc.Published;
-  const VideoModeInfo& mode = pc.Video.Mode;
+  const VideoModeRecord& mode = pc.Video.Mode;
   size_t size = static_cast<size_t>(mode.Width) * static_cast<size_t>(mode.Height);
-  bool same = frame.Mode == mode.Number && frame.RefreshOn == pc.Video.RefreshOn &&
+  bool same = frame.Mode == mode.ModeNumber && frame.RefreshOn == pc.Video.RefreshOn &&
               frame.Pixels.size() == size &&
               (size == 0 || std::memcmp(frame.Pixels.data(), pc.Video.Memory.data(), size) == 0) &&
               std::memcmp(frame.Palette, pc.Colours.Levels, sizeof frame.Palette) == 0;
   if (same) return;
-  frame.Mode = mode.Number;
+  frame.Mode = mode.ModeNumber;
   frame.Width = mode.Width;
   frame.Height = mode.Height;
   frame.RefreshOn = pc.Video.RefreshOn;
@@ -170,7 +170,7 @@ void Int33h(Registers& regs) {
 }
 
 void Int16h(Registers& regs) {
-  if (HighByte(regs.AX) != 0) return;  // only "wait for a key" is offered
+  if (HighByte(regs.AX) != WaitForKeyFunction) return;  // the only one offered
   Machine& pc = Pc();
   PublishFrame(pc);
   std::unique_lock<std::mutex> hold(pc.Lock);

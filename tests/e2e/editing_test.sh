@@ -40,7 +40,6 @@ arrow="rectangle 250,60 262,76"
 changed=(-draw "rectangle 25,130 34,139" -draw "rectangle 107,130 116,139" -draw "rectangle 15,25 101,111"
   -draw "rectangle 107,64 114,71" -draw "rectangle 15,160 100,191" -draw "rectangle 115,159 130,192")
 Masked() { convert "$1" -fill black -draw "$arrow" "${@:3}" "$2"; }
-Masked "$WORK/expected.png" "$WORK/expected-masked.png"
 Masked "$WORK/start.png" "$WORK/start-outside.png" "${changed[@]}"
 Masked "$WORK/expected.png" "$WORK/expected-outside.png" "${changed[@]}"
 [ "$(compare -metric AE "$WORK/start-outside.png" "$WORK/expected-outside.png" null: 2>&1)" = 0 ] ||
@@ -48,20 +47,6 @@ Masked "$WORK/expected.png" "$WORK/expected-outside.png" "${changed[@]}"
 [ "$(compare -metric AE "$WORK/start.png" "$WORK/expected.png" null: 2>&1)" != 0 ] ||
   Fail "the bench's gestures changed nothing"
 
-deadline=$((SECONDS + 5))
-for ((;;)); do
-  import -window "$WINDOW" "$WORK/window.png" 2>>"$WORK/import.log" || Fail "no screenshot"
-  convert "$WORK/window.png" -crop "$((320 * SCALE))x$((200 * SCALE))+$OFFSET_X+$OFFSET_Y" +repage \
-    -sample 320x200 "$WORK/screen.png"
-  Masked "$WORK/screen.png" "$WORK/screen-masked.png"
-  same=$(compare -metric AE "$WORK/screen-masked.png" "$WORK/expected-masked.png" null: 2>&1)
-  [ "$same" = 0 ] && break
-  [ $SECONDS -lt $deadline ] || {
-    mkdir -p e2e-pictures && cp "$WORK/screen.png" e2e-pictures/editing-screen.png &&
-      cp "$WORK/expected.png" e2e-pictures/editing-expected.png
-    Fail "the window differs from the bench in $same pixels; see $(pwd)/e2e-pictures"
-  }
-  sleep 0.1
-done
+AwaitScreen "$WORK/expected.png" "$arrow"
 Running "$GLYFO_PID" || Fail "the editor ended"
 echo "editing in the window: ok"

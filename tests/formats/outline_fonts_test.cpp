@@ -4,6 +4,7 @@
 #include FT_COLOR_H
 
 #include <memory>
+#include <utility>
 
 #include "format_test_support.h"
 #include "formats/colr.h"
@@ -11,12 +12,14 @@
 
 namespace {
 
+// FreeType reads the font from memory it does not copy: the face keeps it.
 struct FreeTypeFace {
+  Bytes Font;
   FT_Library Library = nullptr;
   FT_Face Face = nullptr;
-  explicit FreeTypeFace(const Bytes& font) {
+  explicit FreeTypeFace(Bytes font) : Font(std::move(font)) {
     EXPECT_EQ(FT_Init_FreeType(&Library), 0);
-    EXPECT_EQ(FT_New_Memory_Face(Library, font.data(), static_cast<FT_Long>(font.size()), 0, &Face), 0);
+    EXPECT_EQ(FT_New_Memory_Face(Library, Font.data(), static_cast<FT_Long>(Font.size()), 0, &Face), 0);
   }
   ~FreeTypeFace() {
     if (Face) FT_Done_Face(Face);
@@ -74,8 +77,7 @@ TEST(OutlineFonts, FreeTypeDrawsEveryGlyphAsItsPixelsAtOneTwoAndThreeTimesTheSiz
     for (bool colourFont : {false, true}) {
       if (colourFont && !IsColourImage(font.Mode)) continue;
       SCOPED_TRACE(colourFont ? "colr" : IsColourImage(font.Mode) ? "ttf of a Colour font" : "ttf");
-      Bytes file = colourFont ? ExportColr(font) : ExportTtf(font);
-      FreeTypeFace face(file);
+      FreeTypeFace face(colourFont ? ExportColr(font) : ExportTtf(font));
       ASSERT_NE(face.Face, nullptr);
       EXPECT_TRUE(FT_IS_SCALABLE(face.Face));
       EXPECT_TRUE(FT_IS_FIXED_WIDTH(face.Face));
@@ -95,8 +97,8 @@ TEST(OutlineFonts, FreeTypeDrawsEveryGlyphAsItsPixelsAtOneTwoAndThreeTimesTheSiz
   }
 }
 
-TEST(OutlineFonts, FreeTypeDrawsTheColourLayersInThePalettesColours) {
-  FontImage font = SampleColourFont();
+void ExpectColourLayersDrawn(const FontImage& font) {
+  SCOPED_TRACE(DescriptionText(font));
   FreeTypeFace face(ExportColr(font));
   ASSERT_NE(face.Face, nullptr);
   EXPECT_TRUE(FT_HAS_COLOR(face.Face));
@@ -121,6 +123,14 @@ TEST(OutlineFonts, FreeTypeDrawsTheColourLayersInThePalettesColours) {
           << "code " << code << " at " << 8 * scale << " ppem";
     }
   }
+}
+
+TEST(OutlineFonts, FreeTypeDrawsTheColourLayersInThePalettesColours) {
+  ExpectColourLayersDrawn(SampleColourFont());
+  Bytes ember = ReadBytes(std::string(GLYFO_SOURCE_DIR) + "/fonts/EMBER.GLY");
+  FontImage bundled;
+  ASSERT_EQ(DecodeFontImage(ember.data(), ember.size(), bundled), FontImageCheck::Whole);
+  ExpectColourLayersDrawn(bundled);
 }
 
 TEST(OutlineFonts, InkBecomesRectanglesThatCoverItExactlyWithoutOverlaps) {

@@ -130,7 +130,7 @@ DacLevels HeadlessPc::Dac(int index) {
 
 uint16_t HeadlessPc::VideoMode() {
   std::lock_guard<std::mutex> hold(pc_.Lock);
-  return pc_.Video.Mode.Number;
+  return pc_.Video.Mode.ModeNumber;
 }
 
 std::vector<BiosCall> HeadlessPc::BiosLog() {
