@@ -32,6 +32,15 @@ inline void ExpectEndedCleanly(host::HeadlessPc& pc, int code) {
   EXPECT_EQ(pc.Pc().Vectors.Entries[TimerTickVector].load(), &host::BiosTickHandler);
 }
 
+// The pointer is held to the editor's normal limits, the driver's columns
+// 2..636 and rows 0..197: a point past them stops at MouseState (317, 196).
+inline void ExpectNormalMouseLimits(host::HeadlessPc& pc) {
+  PointAt(pc, 400, 400);
+  pc.Tick();
+  EXPECT_EQ(MouseState.X.load(), 317);
+  EXPECT_EQ(MouseState.Y.load(), 196);
+}
+
 // A press of the left button at MouseState (x, y) and its release there,
 // with a tick after each so the program sees both.
 inline void ClickAt(host::HeadlessPc& pc, int x, int y) { pc.Click(x + 1, y + 1); }

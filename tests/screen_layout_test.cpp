@@ -2,18 +2,13 @@
 // editor screen is drawn to, spelled here once.
 #include <gtest/gtest.h>
 
+#include "expected_numbers.h"
 #include "editor/screen_layout.h"
 
 namespace {
 
-struct LayoutNumber {
-  const char* Name;
-  int Shared;
-  int Screen;
-};
-
 TEST(ScreenLayout, TheSharedNumbersAreTheEditorScreens) {
-  const LayoutNumber numbers[] = {
+  ExpectNumbers({
       {"text colour", TextColour, 64},
       {"field colour", FieldColour, 16},
       {"panel colour", PanelColour, 55},
@@ -50,8 +45,7 @@ TEST(ScreenLayout, TheSharedNumbersAreTheEditorScreens) {
       {"swatch 7 left", CellX(SwatchCells, 7), 91},
       {"swatch 15 top", CellY(SwatchCells, 1), 141},
       {"swatch size", SwatchCells.Size, 10},
-  };
-  for (const LayoutNumber& number : numbers) EXPECT_EQ(number.Shared, number.Screen) << number.Name;
+  });
 }
 
 }  // namespace
