@@ -258,7 +258,11 @@ TEST_F(FontFiles, IncompleteOrForeignFilesAreRejectedWithNothingPendingAndNothin
     EXPECT_TRUE(SameFont(ActiveFont, before)) << c.What;
     EXPECT_EQ(OpenDescriptors(), descriptors) << c.What << ": the file was left open";
   }
-  for (std::string name : {PathOf("NONE.GLY"), PathOf(""), PathOf("NO/FONT.GLY"), std::string("FONT.GLY")}) {
+  // Fonts open for reading and writing: a whole font that may not be written does not load.
+  WriteHostFile(PathOf("LOCKED.GLY"), mono);
+  chmod(PathOf("LOCKED.GLY").c_str(), 0444);
+  for (std::string name : {PathOf("LOCKED.GLY"), PathOf("NONE.GLY"), PathOf(""), PathOf("NO/FONT.GLY"),
+                           std::string("FONT.GLY")}) {
     EXPECT_FALSE(LoadFontFile(name)) << name;
     EXPECT_EQ(PendingIoError, 0) << name;
     EXPECT_TRUE(SameFont(ActiveFont, before)) << name;

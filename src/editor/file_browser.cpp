@@ -24,8 +24,7 @@ constexpr uint8_t FontFileMask = ReadOnlyAttribute | HiddenAttribute | SystemAtt
 
 void FillSlot(FileListEntry& slot, std::string_view name, bool directory) {
   StoreText(slot.EntryText, name);
-  while (AppendChar(slot.EntryText, ' ')) {
-  }
+  FillWithSpaces(slot.EntryText, 12);
   slot.IsDirectory = directory ? 1 : 0;
 }
 
@@ -45,11 +44,12 @@ void ListEntries(std::string_view pattern, uint8_t mask, bool directories) {
 // Slot first in the name field and the ten slots after it in the list lines.
 void DrawListFrom(uint16_t first) {
   EnterInterfaceFont();
-  DrawText(1, EditorState.FileList[first].EntryText.View(), NameFieldPlace.X, NameFieldPlace.Y, TextColour, FieldColour);
+  DrawText(1, EditorState.FileList[first].EntryText.View(), NameFieldPlace.X, NameFieldPlace.Y, TextColour,
+           FieldColour);
   for (int k = first + 1; k <= first + 10; ++k) {
     std::string_view line = k <= FileListSlots ? EditorState.FileList[k].EntryText.View() : BlankLine;
-    DrawText(1, line, FirstListLinePlace.X, static_cast<int16_t>(FirstListLinePlace.Y + ListLinePitch * (k - first - 1)),
-             TextColour, FieldColour);
+    auto y = static_cast<int16_t>(FirstListLinePlace.Y + ListLinePitch * (k - first - 1));
+    DrawText(1, line, FirstListLinePlace.X, y, TextColour, FieldColour);
   }
   LeaveInterfaceFont();
 }
@@ -69,15 +69,6 @@ void EnterListedDirectory(const FileListEntry& slot) {
   if (TakeIoError() != 0) ShowFailure("Error Opening Dir     ");
   EditorState.FileListIndex = 1;
   BuildFileList();
-}
-
-// The current directory joined with the name by one separator, also in the root.
-String ListedFontPath(const FileListEntry& slot) {
-  String path = GetCurrentDirectory(0);
-  if (path.Length == 0 || path.Chars[path.Length - 1] != DirectorySeparator) AppendChar(path, DirectorySeparator);
-  Text<12> name = ListedName(slot);
-  for (uint8_t character : name.View()) AppendChar(path, character);
-  return path;
 }
 
 // The loaded font becomes the edited one and is shown whole.
@@ -103,7 +94,7 @@ void TakeLoadedFont(const String& path) {
 }
 
 void LoadListedFont(const FileListEntry& slot) {
-  String path = ListedFontPath(slot);
+  String path = PathInCurrentDirectory(ListedName(slot).View());
   if (LoadFontFile(path.View()))
     TakeLoadedFont(path);
   else
@@ -117,6 +108,13 @@ void BuildFileList() {
   ListEntries("*", DirectoryAttribute, true);
   ListEntries("*.GLY", FontFileMask, false);
   DrawListFrom(1);
+}
+
+String PathInCurrentDirectory(std::string_view name) {
+  String path = GetCurrentDirectory(0);
+  if (path.Length == 0 || path.Chars[path.Length - 1] != DirectorySeparator) AppendChar(path, DirectorySeparator);
+  for (char character : name) AppendChar(path, static_cast<uint8_t>(character));
+  return path;
 }
 
 void DrawFileList() { DrawListFrom(EditorState.FileListIndex); }
