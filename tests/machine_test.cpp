@@ -1,6 +1,8 @@
 // The emulated PC's own devices and its bench: BIOS calls, DAC ports, keys, waits.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "bench.h"
 #include "host/headless/headless_pc.h"
 #include "input/mouse.h"
@@ -105,6 +107,26 @@ TEST(Bench, TickReturnsOnceTheProgramWaitsAgain) {
   EXPECT_TRUE(pc.Ended());
   EXPECT_EQ(pc.ExitCode(), 0);
 }
+
+#ifndef NDEBUG
+// Video memory is the program's to write without the lock; the bench reading
+// it while the program runs is caught in a debug build.
+TEST(BenchDeathTest, ReadingTheScreenWhileTheProgramRunsIsCaught) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        static std::atomic<bool> stop{false};
+        host::HeadlessPc pc;
+        host::StartProgram(pc.Pc(), [] {
+          while (!stop.load()) {
+          }
+          return 0;
+        });
+        pc.Screen();
+      },
+      "screen memory read while the program runs");
+}
+#endif
 
 TEST(Bench, ClosingEndsAProgramThatWaitsForAKey) {
   host::HeadlessPc pc([] {
