@@ -106,6 +106,7 @@ TEST(FormatBadInput, OneLineExitOneAndNoOutput) {
       {"PNG with a damaged chunk", importPng, badCrc, "damaged PNG"},
       {"PNG of 80 x 81", importPng, EncodePng({80, 81, true, Bytes(80 * 81, 0), {{}, {}}}), "80 x 81"},
       {"PNG of 100 x 100", importPng, EncodePng({100, 100, true, Bytes(100 * 100, 0), {{}, {}}}), "not a sheet"},
+      {"PNG of 6000 x 6000", importPng, EncodePng({6000, 6000, true, Bytes(6000 * 6000, 0), {{}, {}}}), "larger than any sheet"},
       {"PNG of 17 colours", "import IN --from png --mode colour -o OUT", SeventeenColours(scratch), "16 colours"},
       {"BDF without STARTFONT", importBdf, Text("FONT x\nENDFONT\n"), "no STARTFONT"},
       {"BDF without ENDCHAR", importBdf, Replaced(bdf, "ENDCHAR\nSTARTCHAR uni0022", "STARTCHAR uni0022"), "ENDCHAR"},

@@ -155,7 +155,7 @@ TEST(FontToolCommandLine, RenderDrawsTheTextAndNamesMissingCharacters) {
   EXPECT_EQ(run.Exit, 0);
   EXPECT_EQ(run.Err, "glyfo-font: note: f.gly has no glyph for \xE2\x82\xAC; drawn blank\n");
   PngPicture picture;
-  ASSERT_EQ(DecodePng(ReadBytes(scratch / "r.png"), picture), "");
+  ASSERT_EQ(DecodePng(ReadBytes(scratch / "r.png"), picture, 1 << 14), "");
   ASSERT_EQ(picture.Width, 4 * 16);
   ASSERT_EQ(picture.Height, 2 * 16);
   // (line, place, code): H, i, space, a-umlaut; euro sign blank, then !
