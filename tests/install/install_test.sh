@@ -86,7 +86,7 @@ PY
 
 # The command lines glyfo answers by itself, with no display to open a window on.
 Run() {
-  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER HOME="$WORK/home" timeout 10 "$PREFIX/bin/glyfo" "$@" \
+  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER HOME="${RUN_HOME:-$WORK/home}" timeout 10 "$PREFIX/bin/glyfo" "$@" \
     >"$WORK/stdout" 2>"$WORK/stderr"
   CODE=$?
 }
@@ -128,6 +128,12 @@ rm "$WORK/home/Glyfo/EMBER.GLY"
 Expect 1 1 "" --user-fonts
 [ "$(cat "$WORK/home/Glyfo/LIGHT.GLY")" = changed ] && [ ! -e "$WORK/home/Glyfo/EMBER.GLY" ] ||
   Fail "a later --user-fonts changed the folder"
+
+# A home folder that is not there: one line naming the folder, and nothing made.
+RUN_HOME=$WORK/gone Expect 1 1 "" --user-fonts
+grep -q "^glyfo: cannot make $WORK/gone/Glyfo: No such file or directory\$" "$WORK/stderr" ||
+  Fail "--user-fonts without a home folder: $(cat "$WORK/stderr")"
+[ -e "$WORK/gone" ] && Fail "--user-fonts made a home folder"
 
 [ $FAILED -eq 0 ] && echo "installed under $PREFIX: ok"
 exit $FAILED

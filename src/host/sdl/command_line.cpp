@@ -37,7 +37,7 @@ void PrintHelp() {
       "\n"
       "  --user-fonts  start in your own font folder, %s; the first time,\n"
       "                it is made with copies of the sample fonts\n"
-      "  --help        show this help and exit\n"
+      "  -h, --help    show this help and exit\n"
       "  --version     show the version and exit\n"
       "\n"
       "Sample fonts: %s\n"
