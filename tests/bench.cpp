@@ -2,21 +2,14 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
-#include "font/active_font.h"
-#include "input/mouse.h"
-#include "screen/palette.h"
-#include "screen/pcx_picture.h"
+#include "../tools/picture_file.h"
+#include "editor/startup.h"
 #include "screen/video_modes.h"
 
 LibraryPc::LibraryPc() {
   host::AttachMachine(&Pc);
-  ResetVideoVariables();
-  ResetPaletteVariables();
-  ResetPcxVariables();
-  ResetMouseVariables();
-  ResetFontVariables();
+  ResetProgramVariables();
   SetVideoMode(VideoModeTable[EditorModeIndex]);
 }
 
@@ -43,10 +36,7 @@ Bytes DacPalette8(const host::Machine& pc) {
 
 void WritePpm(const std::string& path, const Bytes& pixels, int width, int height,
               const Bytes& palette8) {
-  std::ofstream out(path, std::ios::binary);
-  out << "P6\n" << width << " " << height << "\n255\n";
-  for (uint8_t index : pixels)
-    for (int c = 0; c < 3; ++c) out.put(static_cast<char>(palette8[static_cast<size_t>(index * 3 + c)]));
+  picture_file::WritePicture(path, picture_file::ThroughPalette(pixels, width, height, palette8));
 }
 
 namespace {

@@ -17,8 +17,9 @@ Bytes OutsideTheFileList() {
 }
 
 TEST(EditorStartUp, ShowsGlyphOneAndTheColourPanelForColourZero) {
-  ShownPicture picture = ShowEditorScreenPicture();
-  Picture expected = picture.Screen;
+  std::optional<ShownPicture> picture = EditorScreenPictureAsPilReadsIt();
+  if (!picture) GTEST_SKIP() << "no python3 with PIL (Debian's python3-pil) to read the picture";
+  Picture expected = picture->Screen;
   PaintText(expected, "R", 105, 159, 64, 55, false);
   PaintText(expected, "G", 105, 172, 64, 55, false);
   PaintText(expected, "B", 105, 185, 64, 55, false);
@@ -32,7 +33,7 @@ TEST(EditorStartUp, ShowsGlyphOneAndTheColourPanelForColourZero) {
   host::HeadlessPc pc;
   pc.Start();
   ASSERT_FALSE(pc.Ended()) << pc.Console();
-  ExpectSamePicture(pc.Screen(), expected, "editor-startup", picture.Palette8, OutsideTheFileList());
+  ExpectSamePicture(pc.Screen(), expected, "editor-startup", picture->Palette8, OutsideTheFileList());
   EXPECT_EQ(pc.Dac(0), (host::DacLevels{0, 0, 0}));
 }
 

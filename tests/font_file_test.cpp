@@ -24,9 +24,10 @@ struct ByteAt {
   uint8_t Byte;
 };
 
-constexpr size_t MonoSize = 826;
-constexpr size_t ColourSize = 12874;
-constexpr size_t PaletteStart = 12826;
+// The layout's numbers are the codec's (font_codec_test pins them to the format's).
+constexpr size_t MonoSize = MonoImageSize;
+constexpr size_t ColourSize = ColourImageSize;
+constexpr size_t PaletteStart = PaletteOffset;
 
 // ReadDacColour needs a display; every test starts in a fresh directory.
 class FontFiles : public PlatformTest {
@@ -36,7 +37,7 @@ class FontFiles : public PlatformTest {
 
 bool SameFont(const FontRecord& a, const FontRecord& b) {
   return a.Magic.View() == b.Magic.View() && a.Description.Length == b.Description.Length &&
-         std::memcmp(a.Description.Chars, b.Description.Chars, 22) == 0 && a.Mode == b.Mode &&
+         std::memcmp(a.Description.Chars, b.Description.Chars, DescriptionSize) == 0 && a.Mode == b.Mode &&
          a.Glyphs == b.Glyphs && a.Palette == b.Palette;
 }
 
@@ -48,8 +49,8 @@ void SetPixels(GlyphTable& glyphs, const std::vector<PixelAt>& pixels) {
 std::string ExpectedFile(size_t size, std::string_view description, uint8_t mode, const std::vector<ByteAt>& bytes) {
   std::string file(size, '\0');
   file.replace(0, description.size(), description);  // positions behind it stay zero
-  file.replace(22, 3, "FNT");
-  file[25] = static_cast<char>(mode);
+  file.replace(MagicOffset, MagicSize, "FNT");
+  file[ModeOffset] = static_cast<char>(mode);
   for (const ByteAt& at : bytes) file[at.Offset] = static_cast<char>(at.Byte);
   return file;
 }
@@ -89,9 +90,9 @@ int OpenDescriptors() {
 // A whole Mono file with glyph g, row r holding the byte g + r.
 std::string MonoFileBytes(uint8_t mode = 0, std::string_view magic = "FNT") {
   std::string file = ExpectedFile(MonoSize, "A Mono font, from file", mode, {});
-  file.replace(22, 3, magic);
+  file.replace(MagicOffset, MagicSize, magic);
   for (int g = 0; g < 100; ++g)
-    for (int r = 0; r < 8; ++r) file[26 + 8 * g + r] = static_cast<char>(g + r);
+    for (int r = 0; r < 8; ++r) file[GlyphDataOffset + 8 * g + r] = static_cast<char>(g + r);
   return file;
 }
 
@@ -110,7 +111,7 @@ TEST_F(FontFiles, MonoFontSavesTo826BytesWhereTheFormatPutsThem) {
   for (int c = 0; c < 8; ++c) pixels.push_back({99, 7, c, 1});
   SetPixels(WorkGlyphs, pixels);
   // bit 7 is the left column; any value of 1 or more is ink
-  std::vector<ByteAt> bytes = {{26, 0x80}, {33, 0x01}, {34, 0x10}, {26 + 8 * 42 + 5, 0x42}, {825, 0xFF}};
+  std::vector<ByteAt> bytes = {{GlyphDataOffset, 0x80}, {33, 0x01}, {34, 0x10}, {GlyphDataOffset + 8 * 42 + 5, 0x42}, {MonoSize - 1, 0xFF}};
   ASSERT_EQ(SaveFontFile("MONO.GLY"), SaveResult::Saved);
   EXPECT_EQ(PendingIoError, 0);
   EXPECT_TRUE(ReadHostFile(PathOf("MONO.GLY")) == ExpectedFile(MonoSize, WrittenDescription, 0, bytes));
@@ -124,11 +125,11 @@ TEST_F(FontFiles, ColourFontSavesTo12874BytesWithEveryRepeatedRowAndTheRegisters
   ActiveFont.Palette.fill(9);  // the registers are saved, not this
   SetPixels(WorkGlyphs, {{0, 0, 0, 9}, {0, 0, 1, 4}, {1, 0, 0, 10}, {1, 2, 7, 3}});
   std::vector<ByteAt> bytes = {
-      {26, 0x94},  // glyph 0 record 0, byte 0: columns 0 and 1, the left one high
+      {GlyphDataOffset, 0x94},  // glyph 0 record 0, byte 0: columns 0 and 1, the left one high
       // glyph 1 row 0 in its own record and at the ends of glyph 0's records 5, 6, 7
-      {26 + 128, 0xA0}, {26 + 80 + 12, 0xA0}, {26 + 96 + 8, 0xA0}, {26 + 112 + 4, 0xA0},
+      {GlyphDataOffset + 128, 0xA0}, {GlyphDataOffset + 80 + 12, 0xA0}, {GlyphDataOffset + 96 + 8, 0xA0}, {GlyphDataOffset + 112 + 4, 0xA0},
       // glyph 1 row 2 column 7 in its own record 2, in its records 1 and 0, and in glyph 0's record 7
-      {26 + 128 + 32 + 3, 0x03}, {26 + 128 + 16 + 7, 0x03}, {26 + 128 + 11, 0x03}, {26 + 112 + 15, 0x03}};
+      {GlyphDataOffset + 128 + 32 + 3, 0x03}, {GlyphDataOffset + 128 + 16 + 7, 0x03}, {GlyphDataOffset + 128 + 11, 0x03}, {GlyphDataOffset + 112 + 15, 0x03}};
   for (const ByteAt& level : FontRegisterBytes()) bytes.push_back(level);
   ASSERT_EQ(SaveFontFile("COLOUR.GLY"), SaveResult::Saved);
   EXPECT_EQ(PendingIoError, 0);
@@ -142,7 +143,7 @@ TEST_F(FontFiles, TheBytesPastTheLastGlyphAreWrittenAsZero) {
   ASSERT_EQ(SaveFontFile("COLOUR.GLY"), SaveResult::Saved);
   std::string file = ReadHostFile(PathOf("COLOUR.GLY"));
   // records 5, 6 and 7 of glyph 99 end with 4, 8 and 12 bytes that carry no pixels
-  size_t glyph99 = 26 + 128 * 99;
+  size_t glyph99 = GlyphDataOffset + 128 * 99;
   for (int r = 0; r < 8; ++r)
     for (int k = 0; k < 16; ++k) {
       bool pastTheEnd = (r == 5 && k >= 12) || (r == 6 && k >= 8) || (r == 7 && k >= 4);
@@ -188,7 +189,7 @@ TEST_F(FontFiles, MonoPixelsOfTwoToFifteenSaveAsInkAndLoadAsOne) {
   ASSERT_EQ(file.size(), MonoSize);
   // each row holds 0..7 or 8..15: only column 0 of the first half is no ink
   for (int g = 0; g < 100; ++g)
-    for (int r = 0; r < 8; ++r) EXPECT_EQ(static_cast<uint8_t>(file[26 + 8 * g + r]), r % 2 == 0 ? 0x7F : 0xFF);
+    for (int r = 0; r < 8; ++r) EXPECT_EQ(static_cast<uint8_t>(file[GlyphDataOffset + 8 * g + r]), r % 2 == 0 ? 0x7F : 0xFF);
   ASSERT_TRUE(LoadFontFile(PathOf("MONO.GLY")));
   for (int i = 0; i < 6400; ++i) ASSERT_EQ(ActiveFont.Glyphs[i], i % 16 == 0 ? 0 : 1) << i;
 }
@@ -199,7 +200,7 @@ TEST_F(FontFiles, EachColourRowLoadsFromItsOwnRecord) {
   for (int g = 0; g < 100; ++g)
     for (int r = 0; r < 8; ++r)
       for (int k = 0; k < 16; ++k)
-        file[26 + 128 * g + 16 * r + k] = static_cast<char>(k < 4 ? ((g + r) % 16) << 4 | (g * 3 + r) % 16 : 0xEE);
+        file[GlyphDataOffset + 128 * g + 16 * r + k] = static_cast<char>(k < 4 ? ((g + r) % 16) << 4 | (g * 3 + r) % 16 : 0xEE);
   WriteHostFile(PathOf("REPEATS.GLY"), file);
   ASSERT_TRUE(LoadFontFile(PathOf("REPEATS.GLY")));
   for (int g = 0; g < 100; ++g)
@@ -211,7 +212,7 @@ TEST_F(FontFiles, EachColourRowLoadsFromItsOwnRecord) {
 
 TEST_F(FontFiles, MonoOverALongerColourFileKeepsTheOldTailAndLoadsAsMono) {
   std::string colour = ExpectedFile(ColourSize, "The Colour font before", 1, {});
-  for (size_t i = 26; i < ColourSize; ++i) colour[i] = static_cast<char>(i * 13 % 251);
+  for (size_t i = GlyphDataOffset; i < ColourSize; ++i) colour[i] = static_cast<char>(i * 13 % 251);
   WriteHostFile(PathOf("FONT.GLY"), colour);
   ActiveFont.Mode = Mono;
   SetPixels(WorkGlyphs, {{3, 4, 5, 1}});
@@ -219,8 +220,8 @@ TEST_F(FontFiles, MonoOverALongerColourFileKeepsTheOldTailAndLoadsAsMono) {
   std::string file = ReadHostFile(PathOf("FONT.GLY"));
   ASSERT_EQ(file.size(), ColourSize);
   EXPECT_TRUE(file.substr(MonoSize) == colour.substr(MonoSize));
-  EXPECT_EQ(file[25], 0);
-  EXPECT_EQ(static_cast<uint8_t>(file[26 + 8 * 3 + 4]), 0x04);
+  EXPECT_EQ(file[ModeOffset], 0);
+  EXPECT_EQ(static_cast<uint8_t>(file[GlyphDataOffset + 8 * 3 + 4]), 0x04);
   GlyphTable saved = WorkGlyphs;
   ActiveFont.Palette.fill(21);
   ASSERT_TRUE(LoadFontFile(PathOf("FONT.GLY")));
@@ -242,7 +243,7 @@ TEST_F(FontFiles, IncompleteOrForeignFilesAreRejectedWithNothingPendingAndNothin
   std::vector<Rejected> cases = {
       {"empty", ""}, {"825-byte Mono", mono.substr(0, 825)}, {"12873-byte Colour", colour.substr(0, 12873)},
       {"magic fnt", MonoFileBytes(0, "fnt")}, {"magic FNX", MonoFileBytes(0, "FNX")}};
-  for (size_t size = 1; size <= 25; ++size) cases.push_back({std::to_string(size) + " bytes", mono.substr(0, size)});
+  for (size_t size = 1; size < GlyphDataOffset; ++size) cases.push_back({std::to_string(size) + " bytes", mono.substr(0, size)});
   StoreText(ActiveFont.Magic, "FNT");
   StoreText(ActiveFont.Description, "The font before");
   ActiveFont.Mode = Colour;
@@ -257,7 +258,11 @@ TEST_F(FontFiles, IncompleteOrForeignFilesAreRejectedWithNothingPendingAndNothin
     EXPECT_TRUE(SameFont(ActiveFont, before)) << c.What;
     EXPECT_EQ(OpenDescriptors(), descriptors) << c.What << ": the file was left open";
   }
-  for (std::string name : {PathOf("NONE.GLY"), PathOf(""), PathOf("NO/FONT.GLY"), std::string("FONT.GLY")}) {
+  // Fonts open for reading and writing: a whole font that may not be written does not load.
+  WriteHostFile(PathOf("LOCKED.GLY"), mono);
+  chmod(PathOf("LOCKED.GLY").c_str(), 0444);
+  for (std::string name : {PathOf("LOCKED.GLY"), PathOf("NONE.GLY"), PathOf(""), PathOf("NO/FONT.GLY"),
+                           std::string("FONT.GLY")}) {
     EXPECT_FALSE(LoadFontFile(name)) << name;
     EXPECT_EQ(PendingIoError, 0) << name;
     EXPECT_TRUE(SameFont(ActiveFont, before)) << name;

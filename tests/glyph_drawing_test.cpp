@@ -20,8 +20,7 @@ constexpr uint8_t Untouched = 200;
 class GlyphDrawing : public testing::Test {
  protected:
   GlyphDrawing() {
-    EditorState = EditorStateRecord{};
-    bench.Fill(Untouched);
+    bench.Fill(Untouched);  // the bench has reset every program variable
     MouseReset();
     MouseShow();
   }

@@ -49,6 +49,11 @@ VIOLATIONS = [
     ("src/codepage/planted.cpp", "#include <fstream>\n", "codepage/ stays pure"),
     ("src/codepage/planted.cpp", '#include "platform/text.h"\n', "codepage/ stays pure"),
     ("src/machine/planted.cpp", '#include "editor/startup.h"\n', "the machine uses nothing"),
+    ("src/formats/planted.cpp", "#include <cstdio>\n", "the formats work on byte buffers"),
+    ("src/formats/planted.cpp", '#include "machine/pc.h"\n', "formats/ uses only"),
+    ("src/formats/planted.cpp", '#include "font/active_font.h"\n', "formats/ uses only"),
+    ("src/host/cli/planted.cpp", '#include "platform/files.h"\n', "host/cli/ uses only"),
+    ("src/formats/planted.cpp", "#include <SDL.h>\n", "SDL belongs to src/host/sdl"),
 ]
 # Files that must leave the tree clean: nothing in them is an include or a call.
 HARMLESS = [

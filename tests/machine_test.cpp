@@ -1,6 +1,9 @@
 // The emulated PC's own devices and its bench: BIOS calls, DAC ports, keys, waits.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
+#include "bench.h"
 #include "host/headless/headless_pc.h"
 #include "input/mouse.h"
 #include "machine/machine.h"
@@ -10,12 +13,8 @@
 namespace {
 
 TEST(VideoBios, UnknownCallsChangeNothing) {
-  host::Machine pc;
-  host::AttachMachine(&pc);
-  Registers mode;
-  mode.AX = 0x4F02;
-  mode.BX = 0x13;
-  Int10h(mode);
+  LibraryPc bench;  // in mode 13h
+  host::Machine& pc = bench.Pc;
   pc.Video.Memory[100] = 7;
   pc.Colours.Levels[3][1] = 20;
   const uint16_t calls[][2] = {{0x0000, 0x0003}, {0x4F01, 0}, {0x4F03, 0}, {0x1013, 0},
@@ -26,29 +25,27 @@ TEST(VideoBios, UnknownCallsChangeNothing) {
     regs.BX = call[1];
     Int10h(regs);
   }
-  EXPECT_EQ(pc.Video.Mode.Number, 0x13);
+  EXPECT_EQ(pc.Video.Mode.ModeNumber, 0x13);
   EXPECT_EQ(pc.Video.Memory[100], 7);
   EXPECT_EQ(pc.Colours.Levels[3][1], 20);
   EXPECT_EQ(pc.Video.WindowBank, 0);
   EXPECT_TRUE(pc.Video.RefreshOn);
-  host::AttachMachine(nullptr);
 }
 
 TEST(VideoBios, WindowRefusesBanksPastVideoMemory) {
-  host::Machine pc;
-  host::AttachMachine(&pc);
+  LibraryPc bench;
+  host::Machine& pc = bench.Pc;
   Registers regs;
-  regs.AX = 0x4F05;
+  regs.AX = FunctionNumber(VideoFunction::VesaWindow);
   regs.DX = host::BankCount - 1;
   Int10h(regs);
-  EXPECT_EQ(regs.AX, 0x004F);
+  EXPECT_EQ(regs.AX, VesaSucceeded);
   regs = {};
-  regs.AX = 0x4F05;
+  regs.AX = FunctionNumber(VideoFunction::VesaWindow);
   regs.DX = host::BankCount;
   Int10h(regs);
-  EXPECT_NE(regs.AX, 0x004F);
+  EXPECT_NE(regs.AX, VesaSucceeded);
   EXPECT_EQ(pc.Video.WindowBank, host::BankCount - 1);
-  host::AttachMachine(nullptr);
 }
 
 TEST(VideoBios, AModeSetClearsAllThatWasWrittenAndTouchesNoMore) {
@@ -77,16 +74,16 @@ TEST(VideoBios, AModeSetClearsAllThatWasWrittenAndTouchesNoMore) {
 
 TEST(DacPorts, IndexMovesOnAfterThreeLevelsAndLevelsKeepSixBits) {
   host::Dac dac;
-  host::DacOut(dac, 0x3C8, 254);
-  for (int level : {1, 2, 3, 4, 5, 0xFF}) host::DacOut(dac, 0x3C9, static_cast<uint8_t>(level));
+  host::DacOut(dac, DacWriteIndexPort, 254);
+  for (int level : {1, 2, 3, 4, 5, 0xFF}) host::DacOut(dac, DacDataPort, static_cast<uint8_t>(level));
   EXPECT_EQ(dac.Levels[254][2], 3);
   EXPECT_EQ(dac.Levels[255][0], 4);
   EXPECT_EQ(dac.Levels[255][2], 63);
-  host::DacOut(dac, 0x3C7, 255);
-  EXPECT_EQ(host::DacIn(dac, 0x3C9), 4);
-  EXPECT_EQ(host::DacIn(dac, 0x3C9), 5);
-  EXPECT_EQ(host::DacIn(dac, 0x3C9), 63);
-  EXPECT_EQ(host::DacIn(dac, 0x3C9), 0) << "the read index wrapped round to register 0";
+  host::DacOut(dac, DacReadIndexPort, 255);
+  EXPECT_EQ(host::DacIn(dac, DacDataPort), 4);
+  EXPECT_EQ(host::DacIn(dac, DacDataPort), 5);
+  EXPECT_EQ(host::DacIn(dac, DacDataPort), 63);
+  EXPECT_EQ(host::DacIn(dac, DacDataPort), 0) << "the read index wrapped round to register 0";
 }
 
 TEST(Keyboard, KeysComeInTheOrderTypedAndExtendedKeysInTwoHalves) {
@@ -134,6 +131,26 @@ TEST(Bench, TickReturnsOnceTheProgramWaitsAgain) {
   EXPECT_TRUE(pc.Ended());
   EXPECT_EQ(pc.ExitCode(), 0);
 }
+
+#ifndef NDEBUG
+// Video memory is the program's to write without the lock; the bench reading
+// it while the program runs is caught in a debug build.
+TEST(BenchDeathTest, ReadingTheScreenWhileTheProgramRunsIsCaught) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        static std::atomic<bool> stop{false};
+        host::HeadlessPc pc;
+        host::StartProgram(pc.Pc(), [] {
+          while (!stop.load()) {
+          }
+          return 0;
+        });
+        pc.Screen();
+      },
+      "screen memory read while the program runs");
+}
+#endif
 
 TEST(Bench, ClosingEndsAProgramThatWaitsForAKey) {
   host::HeadlessPc pc([] {

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "editor/startup.h"
 #include "input/mouse.h"
 #include "machine/machine.h"
 #include "platform/vectors.h"
@@ -14,8 +15,7 @@ class MouseTest : public testing::Test {
  protected:
   MouseTest() {
     host::AttachMachine(&pc);
-    ResetMouseVariables();
-    ResetVideoVariables();
+    ResetProgramVariables();
     SetVideoMode(VideoModeTable[EditorModeIndex]);
     MouseReset();
   }
@@ -100,11 +100,12 @@ TEST_F(MouseTest, UnknownDriverFunctionsChangeNothing) {
   EXPECT_EQ(pc.Mouse.ShowCount, before.ShowCount);
 }
 
-std::vector<int> Order;
-void RecordingTickHandler() { Order.push_back(1); }
+// What the old handler saw of MouseState each time it ran.
+std::vector<int> SeenByOldHandler;
+void RecordingTickHandler() { SeenByOldHandler.push_back(MouseState.X.load()); }
 
-TEST_F(MouseTest, TickHookRunsTheOldHandlerFirstThenPolls) {
-  Order.clear();
+TEST_F(MouseTest, TickHookRunsTheOldHandlerBeforeItPolls) {
+  SeenByOldHandler.clear();
   SetInterruptVector(TimerTickVector, &RecordingTickHandler);
   InstallTickHook();
   EXPECT_EQ(SavedTickVector.load(), &RecordingTickHandler);
@@ -112,22 +113,44 @@ TEST_F(MouseTest, TickHookRunsTheOldHandlerFirstThenPolls) {
   host::MoveMouseTo(pc.Mouse, 200, 80);
   host::PressMouseButtons(pc.Mouse, 1);
   host::Tick(pc);
-  EXPECT_EQ(Order.size(), 1u);
   EXPECT_EQ(MouseState.X.load(), 99);
   EXPECT_EQ(MouseState.Y.load(), 79);
   EXPECT_EQ(MouseState.Buttons.load(), 1);
+  host::MoveMouseTo(pc.Mouse, 100, 80);
+  host::Tick(pc);
+  EXPECT_EQ(MouseState.X.load(), 49);
+  // Each time, the old handler saw the position of the poll before: it ran first.
+  EXPECT_EQ(SeenByOldHandler, (std::vector<int>{0, 99}));
   RemoveTickHook();
   EXPECT_EQ(GetInterruptVector(TimerTickVector), &RecordingTickHandler);
   host::MoveMouseTo(pc.Mouse, 0, 0);
   host::Tick(pc);
-  EXPECT_EQ(Order.size(), 2u);
-  EXPECT_EQ(MouseState.X.load(), 99) << "no polling once the hook is out";
+  EXPECT_EQ(SeenByOldHandler, (std::vector<int>{0, 99, 49})) << "the old handler alone runs";
+  EXPECT_EQ(MouseState.X.load(), 49) << "no polling once the hook is out";
 }
 
 TEST_F(MouseTest, TheBiosTickHandlerIsInPlaceAtPowerOn) {
   host::Tick(pc);
   host::Tick(pc);
   EXPECT_EQ(pc.Vectors.BiosTicks.load(), 2u);
+}
+
+TEST_F(MouseTest, RemovingAHookThatIsNotInLeavesTheVectorAlone) {
+  RemoveTickHook();  // before any InstallTickHook: the saved vector is still empty
+  EXPECT_EQ(GetInterruptVector(TimerTickVector), &host::BiosTickHandler);
+  InstallTickHook();
+  RemoveTickHook();
+  RemoveTickHook();
+  EXPECT_EQ(GetInterruptVector(TimerTickVector), &host::BiosTickHandler);
+  host::Tick(pc);
+  EXPECT_EQ(pc.Vectors.BiosTicks.load(), 1u);
+}
+
+TEST_F(MouseTest, AnEmptyTickVectorIsSkippedNotCalled) {
+  SetInterruptVector(TimerTickVector, nullptr);
+  host::Tick(pc);  // would call address 0 on the host's thread
+  EXPECT_EQ(pc.Ticks, 1u);
+  EXPECT_EQ(pc.Vectors.BiosTicks.load(), 0u);
 }
 
 }  // namespace

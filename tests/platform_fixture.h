@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/startup.h"
 #include "platform/directory.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
@@ -22,14 +23,14 @@
 // the previous current directory comes back afterwards.
 class PlatformTest : public ::testing::Test {
  protected:
+  // Before the members of a derived fixture, which may set up more (a display).
+  PlatformTest() { ResetProgramVariables(); }
   void SetUp() override {
     previous_ = std::filesystem::current_path();
     std::string pattern = (std::filesystem::temp_directory_path() / "glyfo-platform-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     directory_ = pattern;
     std::filesystem::current_path(directory_);
-    ResetRuntimeVariables();
-    ResetDirectoryVariables();
   }
   void TearDown() override {
     std::filesystem::current_path(previous_);

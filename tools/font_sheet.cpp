@@ -1,13 +1,18 @@
-// Draws a picture of the built-in font with the program's own text drawing:
-// every glyph and some sample lines at 1x, as the editor shows them, and all
-// 100 glyphs enlarged 4x on their 8 x 8 cells.
-//   font_sheet [OUTPUT.png | OUTPUT.ppm]   (default docs/builtin-font.png)
+// Draws a picture of a font with the program's own text drawing: every glyph
+// and some sample lines at 1x, as the editor shows them, and all 100 glyphs
+// enlarged 4x on their 8 x 8 cells. The font is the built-in one, or a font
+// file (a Colour font in its own palette).
+//   font_sheet [OUTPUT.png | OUTPUT.ppm [FONT.GLY]]   (default docs/builtin-font.png)
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "editor/screen_layout.h"
 #include "font/active_font.h"
 #include "font/builtin_font.h"
+#include "font/font_codec.h"
 #include "font/text_drawing.h"
 #include "machine/machine.h"
 #include "picture_file.h"
@@ -16,7 +21,8 @@
 
 namespace {
 
-constexpr uint8_t Black = 16, Panel = 55, Ink = 64, Cell = 20, Paper = 21;
+// The interface colours, and two entries of the font's own for the enlargement.
+constexpr uint8_t Black = FieldColour, Panel = PanelColour, Ink = TextColour, Cell = 20, Paper = 21;
 
 using picture_file::RgbPicture;
 
@@ -44,6 +50,16 @@ void CopyScreen(host::Machine& pc, RgbPicture& picture, int x, int y, int w, int
 
 int main(int argc, char** argv) {
   std::string output = argc > 1 ? argv[1] : "docs/builtin-font.png";
+  std::vector<uint8_t> image(BuiltInFont, BuiltInFont + BuiltInFontSize);
+  if (argc > 2) {
+    std::ifstream in(argv[2], std::ios::binary);
+    image.assign(std::istreambuf_iterator<char>(in), {});
+    FontImage checked;
+    if (DecodeFontImage(image.data(), image.size(), checked) != FontImageCheck::Whole) {
+      std::cerr << argv[2] << ": not a whole font file\n";
+      return 1;
+    }
+  }
   host::Machine pc;
   host::AttachMachine(&pc);
   SetVideoMode(VideoModeTable[EditorModeIndex]);
@@ -52,7 +68,8 @@ int main(int argc, char** argv) {
   SetDacColour(Ink, 63, 63, 63);
   SetDacColour(Cell, 14, 14, 14);
   SetDacColour(Paper, 48, 48, 48);
-  SelectMemoryFont(BuiltInFont);
+  SelectMemoryFont(image.data());
+  if (IsColourImage(ActiveFont.Mode)) SetFontPalette(0, ActiveFont.Palette);
 
   // 1x: the glyphs in rows of 20 on the black fields, sample lines on the panel.
   FillRect(0, 0, 319, 95, Black);

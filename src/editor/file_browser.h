@@ -1,6 +1,8 @@
 #pragma once
 #include <string_view>
 
+#include "platform/text.h"
+
 // The file list panel, its three buttons, and the status face.
 enum class Face { Smiley, Frown };
 
@@ -10,6 +12,9 @@ void ShowStatusFace(Face face);
 // The frown and a 22-character message in the description field, which stays
 // there until the description is drawn again.
 void ShowFailure(std::string_view message);
+// The current directory joined with a file name by one separator, also in
+// the root: how a font file is named for the save button.
+String PathInCurrentDirectory(std::string_view name);
 // The bodies of the up, down and select buttons, entered with the pointer
 // hidden and the button released; each shows the pointer again.
 void StepListUp();

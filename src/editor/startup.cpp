@@ -5,6 +5,7 @@
 #include "editor/glyph_editing.h"
 #include "editor/main_loop.h"
 #include "editor/palette_editor.h"
+#include "editor/screen_layout.h"
 #include "font/active_font.h"
 #include "font/builtin_font.h"
 #include "font/text_drawing.h"
@@ -20,12 +21,7 @@
 
 EditorStateRecord EditorState;
 
-namespace {
-
-// A fresh run starts with every variable of every part zero (and the
-// initialised ones at their initial values), also when one process runs the
-// program more than once, as the test bench does.
-void ClearProgramVariables() {
+void ResetProgramVariables() {
   ResetRuntimeVariables();
   ResetKeyboardVariables();
   ResetDirectoryVariables();
@@ -37,8 +33,10 @@ void ClearProgramVariables() {
   EditorState = EditorStateRecord{};
 }
 
+namespace {
+
 void StartUp() {
-  ClearProgramVariables();
+  ResetProgramVariables();
 
   // A directory the program cannot create files in stops it here, still in text mode.
   BindFile(EditorState.CreationFile, "GLYFO.TMP");
@@ -52,15 +50,15 @@ void StartUp() {
   const uint8_t* screen = ScreenWindow();
   for (int r = 0; r < 5; ++r)
     for (int c = 0; c < 5; ++c)
-      EditorState.SavedCheckMark[r * 5 + c] = screen[(118 + r) * 320 + 17 + c];
+      EditorState.SavedCheckMark[r * 5 + c] = screen[(CheckMarkBox.Y1 + r) * 320 + CheckMarkBox.X1 + c];
 
   SelectMemoryFont(BuiltInFont);
   EditorState.CurrentGlyph = 1;
   StoreText(ActiveFont.Description, DefaultDescription);
-  DrawText(0, "R", 105, 159, 64, 55);
-  DrawText(0, "G", 105, 172, 64, 55);
-  DrawText(0, "B", 105, 185, 64, 55);
-  DrawText(1, ActiveFont.Description.View(), 128, 19, 64, 16);
+  DrawText(0, "R", SliderLabelX, SliderTextRow[Red], TextColour, PanelColour);
+  DrawText(0, "G", SliderLabelX, SliderTextRow[Green], TextColour, PanelColour);
+  DrawText(0, "B", SliderLabelX, SliderTextRow[Blue], TextColour, PanelColour);
+  DrawText(1, ActiveFont.Description.View(), DescriptionPlace.X, DescriptionPlace.Y, TextColour, FieldColour);
   ShowGlyphNumber();
   BuildFileList();
 
@@ -81,7 +79,7 @@ void StartUp() {
 // Whatever way the program ends, the tick hook goes first, and graphics mode
 // with it: the exit button has done both already, a run-time stop has not.
 void LeaveCleanly() {
-  if (TickHookInstalled()) RemoveTickHook();
+  RemoveTickHook();
   if (ScreenWidth != 0) SetVideoMode(VideoModeTable[TextModeIndex]);
 }
 

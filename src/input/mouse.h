@@ -24,7 +24,7 @@ void SetMouseColumns(uint16_t min, uint16_t max);
 void PollMouse();
 void TickHook();
 void InstallTickHook();
-void RemoveTickHook();
+void RemoveTickHook();  // puts back what it displaced; nothing when it is not in
 bool TickHookInstalled();
 
 // Sleeps until the next tick. MouseState changes only at a tick, so a loop

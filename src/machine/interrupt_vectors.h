@@ -15,7 +15,8 @@ struct VectorTable {
 };
 
 void ResetVectorTable(VectorTable& table);
-// What the BIOS leaves at 1Ch: a handler that does nothing but return.
+// What the BIOS leaves at 1Ch: a handler that counts the tick in BiosTicks
+// and returns, so a test can see that a hook chained to it.
 void BiosTickHandler();
 
 }  // namespace host

@@ -16,15 +16,15 @@ Machine& Pc() { return *Attached.load(); }
 void PublishFrame(Machine& pc) {
   std::lock_guard<std::mutex> hold(pc.Lock);
   Frame& frame = pc.Published;
-  const VideoModeInfo& mode = pc.Video.Mode;
+  const VideoModeRecord& mode = pc.Video.Mode;
   const VideoMemory& memory = pc.Video.Memory;
   size_t size = static_cast<size_t>(mode.Width) * static_cast<size_t>(mode.Height);
-  bool same = frame.Mode == mode.Number && frame.RefreshOn == pc.Video.RefreshOn &&
+  bool same = frame.Mode == mode.ModeNumber && frame.RefreshOn == pc.Video.RefreshOn &&
               frame.Pixels.size() == size &&
               (size == 0 || std::memcmp(frame.Pixels.data(), memory.data(), size) == 0) &&
               std::memcmp(frame.Palette, pc.Colours.Levels, sizeof frame.Palette) == 0;
   if (same) return;
-  frame.Mode = mode.Number;
+  frame.Mode = mode.ModeNumber;
   frame.Width = mode.Width;
   frame.Height = mode.Height;
   frame.RefreshOn = pc.Video.RefreshOn;
@@ -86,13 +86,15 @@ int JoinProgram(Machine& pc) {
 void Tick(Machine& pc) {
   // The handler runs here, on the tick source's thread, as an interrupt would
   // run between two instructions of the program.
+  // An empty entry would send a real PC to 0000:0000; here it is skipped, so
+  // that a program that wrote one cannot crash the host's thread.
   uint64_t answers = 0;
   {
     std::lock_guard<std::mutex> hold(pc.Lock);
     answers = pc.Mouse.Answers;
   }
   InterruptHandler handler = pc.Vectors.Entries[TimerTickVector].load();
-  handler();
+  if (handler != nullptr) handler();
   std::lock_guard<std::mutex> hold(pc.Lock);
   pc.LastTickPolledMouse = pc.Mouse.Answers != answers;
   ++pc.Ticks;
@@ -175,7 +177,7 @@ void Int33h(Registers& regs) {
 }
 
 void Int16h(Registers& regs) {
-  if (HighByte(regs.AX) != 0) return;  // only "wait for a key" is offered
+  if (HighByte(regs.AX) != WaitForKeyFunction) return;  // the only one offered
   Machine& pc = Pc();
   PublishFrame(pc);
   std::unique_lock<std::mutex> hold(pc.Lock);

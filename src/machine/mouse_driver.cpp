@@ -11,10 +11,11 @@ void ClampPosition(MouseDriver& mouse) {
   mouse.Y = std::clamp(mouse.Y, mouse.MinY, mouse.MaxY);
 }
 
-void SetRange(int& low, int& high, uint16_t first, uint16_t second) {
-  // Real drivers accept the bounds in either order.
+// Real drivers accept the bounds in either order; the pointer moves inside them.
+void SetRange(MouseDriver& mouse, int& low, int& high, uint16_t first, uint16_t second) {
   low = std::min<int>(first, second);
   high = std::max<int>(first, second);
+  ClampPosition(mouse);
 }
 
 void Reset(MouseDriver& mouse, Registers& regs, int modeWidth, int modeHeight) {
@@ -35,17 +36,17 @@ void Reset(MouseDriver& mouse, Registers& regs, int modeWidth, int modeHeight) {
 int MouseUnitsPerPixel(int modeWidth) { return modeWidth == 320 ? 2 : 1; }
 
 void MouseDriverCall(MouseDriver& mouse, Registers& regs, int modeWidth, int modeHeight) {
-  switch (regs.AX) {
-    case 0:
+  switch (static_cast<MouseFunction>(regs.AX)) {
+    case MouseFunction::Reset:
       Reset(mouse, regs, modeWidth, modeHeight);
       break;
-    case 1:
+    case MouseFunction::Show:
       if (mouse.ShowCount < 0) ++mouse.ShowCount;
       break;
-    case 2:
+    case MouseFunction::Hide:
       --mouse.ShowCount;
       break;
-    case 3: {
+    case MouseFunction::Poll: {
       MouseAnswer answer = PendingMouseAnswer(mouse);
       regs.BX = answer.Buttons;
       regs.CX = answer.X;
@@ -56,13 +57,11 @@ void MouseDriverCall(MouseDriver& mouse, Registers& regs, int modeWidth, int mod
       ++mouse.Answers;
       break;
     }
-    case 7:
-      SetRange(mouse.MinX, mouse.MaxX, regs.CX, regs.DX);
-      ClampPosition(mouse);
+    case MouseFunction::SetColumnRange:
+      SetRange(mouse, mouse.MinX, mouse.MaxX, regs.CX, regs.DX);
       break;
-    case 8:
-      SetRange(mouse.MinY, mouse.MaxY, regs.CX, regs.DX);
-      ClampPosition(mouse);
+    case MouseFunction::SetRowRange:
+      SetRange(mouse, mouse.MinY, mouse.MaxY, regs.CX, regs.DX);
       break;
     default:
       break;

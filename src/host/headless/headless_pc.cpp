@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cassert>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -106,14 +107,19 @@ bool HeadlessPc::Ended() { return ProgramHasEnded(pc_); }
 
 int HeadlessPc::ExitCode() { return JoinProgram(pc_); }
 
+// The program writes video memory through ScreenWindow without the lock, so
+// the bench may read it only while the program waits (every step returns
+// then); a debug build checks that it does.
 uint8_t HeadlessPc::Pixel(int x, int y) {
   std::lock_guard<std::mutex> hold(pc_.Lock);
+  assert(ProgramIdle(pc_) && "screen memory read while the program runs");
   const VideoMemory& memory = pc_.Video.Memory;
   return memory.at(static_cast<size_t>(y * 320 + x));
 }
 
 std::vector<uint8_t> HeadlessPc::Screen() {
   std::lock_guard<std::mutex> hold(pc_.Lock);
+  assert(ProgramIdle(pc_) && "screen memory read while the program runs");
   const VideoMemory& memory = pc_.Video.Memory;
   return {memory.begin(), memory.begin() + 64000};
 }
@@ -126,7 +132,7 @@ DacLevels HeadlessPc::Dac(int index) {
 
 uint16_t HeadlessPc::VideoMode() {
   std::lock_guard<std::mutex> hold(pc_.Lock);
-  return pc_.Video.Mode.Number;
+  return pc_.Video.Mode.ModeNumber;
 }
 
 std::vector<BiosCall> HeadlessPc::BiosLog() {

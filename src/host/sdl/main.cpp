@@ -8,7 +8,9 @@
 #include <mutex>
 #include <string>
 
+#include "command_line.h"
 #include "compose.h"
+#include "display.h"
 #include "editor/startup.h"
 #include "events.h"
 #include "machine/machine.h"
@@ -110,15 +112,7 @@ void NameNoSessionBus() {
 int RunHost() {
   Machine pc;
   HostWindow view;
-  // The program starts up while SDL connects to the window system.
   StartProgram(pc, RunGlyfo);
-  // Video alone: the timer and joystick subsystems would make the event wait poll.
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "glyfo: cannot start SDL: %s\n", SDL_GetError());
-    RequestClose(pc);
-    JoinProgram(pc);
-    return 1;
-  }
   size_t printed = 0;
   TickSource ticks;
   StartTicks(ticks, Now());
@@ -149,12 +143,13 @@ int RunHost() {
 }  // namespace
 }  // namespace host
 
-int main(int, char**) {
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+int main(int argc, char** argv) {
+  if (auto code = host::TakeCommandLine(argc, argv)) return *code;
   // An editor lets the screen saver work, and so needs no D-Bus call to hold it off.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   UseCodePageComposeTable();
   host::NameNoSessionBus();
+  if (!host::StartVideo()) return 1;
   // No SDL_Quit. On X11, SDL wakes its own event wait with a message to the
   // window sent over a second connection; when the window has just been
   // destroyed (text mode, or a close) the server may answer that message with
