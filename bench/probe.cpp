@@ -10,7 +10,11 @@
 //                      whole scale that fits the window, centred (else window
 //                      coordinates)
 //     --setup X,Y      a click made first, to set the program up (repeatable)
-//     --edit X,Y       the click timed to the changed frame
+//     --edit X,Y[,WX,WY[,HOLD]]
+//                      a click timed to the frame that changes the pixel at
+//                      WX,WY (X,Y unless given; keep it off the program's own
+//                      arrow), the button held HOLD ms (none unless given);
+//                      repeatable
 //     --exit X,Y|close the click (or close request) timed to the process exit
 //     --exit-button N  the button of the exit click (1 unless given)
 //     --confirm X,Y    after the close request, the click that confirms it
@@ -18,10 +22,13 @@
 //     --idle SECONDS   measure idle CPU and wake-ups first, the pointer resting
 //                      over the window
 //
-// Prints one line: launch_ms rss_kb edit_ms exit_ms idle_cpu_ns switches_per_s
-// (a figure not measured is "-").
+// Prints one line of figures as name=value: launch (ms), rss (kB), for each
+// edit N pressN and releaseN (ms from the press and from the release), exit
+// (ms), idle_cpu (ns), switches (a second); a figure not measured is "-".
+// The setup clicks come first, then the idle measure, the edits, the exit.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
 #include <fcntl.h>
@@ -48,12 +55,16 @@ struct Point {
   int X, Y;
 };
 
+struct Edit {
+  Point Press, Watch;
+  int HoldMs = 0;
+};
+
 struct Options {
   std::string Dir = ".";
   int PictureWidth = 0, PictureHeight = 0;
   std::vector<Point> Setup;
-  bool HasEdit = false;
-  Point Edit{};
+  std::vector<Edit> Edits;
   bool HasExit = false, ExitByClose = false;
   Point Exit{};
   unsigned ExitButton = 1;
@@ -92,8 +103,12 @@ Options ParseOptions(int argc, char** argv) {
     } else if (option == "--setup") {
       options.Setup.push_back(ParsePoint(value));
     } else if (option == "--edit") {
-      options.HasEdit = true;
-      options.Edit = ParsePoint(value);
+      Edit edit{};
+      int got = std::sscanf(value, "%d,%d,%d,%d,%d", &edit.Press.X, &edit.Press.Y, &edit.Watch.X,
+                            &edit.Watch.Y, &edit.HoldMs);
+      if (got < 2 || got == 3) Die(std::string("not an edit: ") + value);
+      if (got == 2) edit.Watch = edit.Press;
+      options.Edits.push_back(edit);
     } else if (option == "--exit") {
       options.HasExit = true;
       options.ExitByClose = std::strcmp(value, "close") == 0;
@@ -200,6 +215,14 @@ void Click(Display* display, unsigned button) {
   XFlush(display);
 }
 
+unsigned long PixelAt(Display* display, Window window, Point at) {
+  XImage* image = XGetImage(display, window, at.X, at.Y, 1, 1, AllPlanes, ZPixmap);
+  if (!image) return ~0ul;
+  unsigned long pixel = XGetPixel(image, 0, 0);
+  XDestroyImage(image);
+  return pixel;
+}
+
 void Rest(double milliseconds) {
   std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(milliseconds));
 }
@@ -255,6 +278,13 @@ int main(int argc, char** argv) {
   long rssKb = StatusField(pid, "VmRSS:");
   Target target = Locate(display, window);
 
+  for (Point point : options.Setup) {
+    MovePointer(display, OnScreen(options, target, point));
+    Rest(100);
+    Click(display, 1);
+    Rest(300);
+  }
+
   double idleCpuNs = -1, switchesPerSecond = -1;
   if (options.IdleSeconds > 0) {
     MovePointer(display, {target.RootX + target.Width / 2, target.RootY + target.Height / 2});
@@ -267,27 +297,58 @@ int main(int argc, char** argv) {
     switchesPerSecond = static_cast<double>(switchesAfter - switchesBefore) / options.IdleSeconds;
   }
 
-  for (Point point : options.Setup) {
-    MovePointer(display, OnScreen(options, target, point));
-    Rest(100);
-    Click(display, 1);
-    Rest(300);
-  }
-
-  double editMs = -1;
-  if (options.HasEdit) {
+  std::string editFigures;
+  for (size_t n = 0; n < options.Edits.size(); ++n) {
+    const Edit& edit = options.Edits[n];
+    Point watch = OnScreen(options, target, edit.Watch);
+    watch = {watch.X - target.RootX, watch.Y - target.RootY};
     Damage damage = XDamageCreate(display, window, XDamageReportNonEmpty);
-    MovePointer(display, OnScreen(options, target, options.Edit));
+    MovePointer(display, OnScreen(options, target, edit.Press));
     Rest(300);  // the arrow has moved and every frame of that is drawn
+    unsigned long before = PixelAt(display, window, watch);
     XDamageSubtract(display, damage, None, None);
     XSync(display, False);
     while (XPending(display) > 0) XNextEvent(display, &event);
-    Clock::time_point clicked = Clock::now();
-    Click(display, 1);
-    if (AwaitEvent(display, 5000, event,
-                   [&](const XEvent& e) { return e.type == damageEvent + XDamageNotify; }))
-      editMs = MillisecondsSince(clicked);
+    Clock::time_point pressed = Clock::now(), released = pressed;
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    bool down = true;
+    if (edit.HoldMs == 0) {
+      XTestFakeButtonEvent(display, 1, False, CurrentTime);
+      down = false;
+    }
+    XFlush(display);
+    double pressMs = -1, releaseMs = -1;
+    // Every frame the program shows is damage; the one that counts changes the
+    // watched pixel, during the hold or after the release.
+    for (;;) {
+      double wait = down ? edit.HoldMs - MillisecondsSince(pressed) : 5000 - MillisecondsSince(released);
+      bool damaged = wait > 0 && AwaitEvent(display, wait, event, [&](const XEvent& e) {
+        return e.type == damageEvent + XDamageNotify;
+      });
+      if (damaged) {
+        XDamageSubtract(display, damage, None, None);
+        if (PixelAt(display, window, watch) != before) {
+          pressMs = MillisecondsSince(pressed);
+          releaseMs = down ? 0 : MillisecondsSince(released);
+          break;
+        }
+      } else if (down) {
+        released = Clock::now();
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);
+        XFlush(display);
+        down = false;
+      } else {
+        break;
+      }
+    }
+    if (down) {
+      XTestFakeButtonEvent(display, 1, False, CurrentTime);
+      XFlush(display);
+      Rest(edit.HoldMs - MillisecondsSince(pressed));
+    }
     XDamageDestroy(display, damage);
+    editFigures += " press" + std::to_string(n) + "=" + Figure(pressMs) + " release" + std::to_string(n) +
+                   "=" + Figure(releaseMs);
     Rest(200);
   }
 
@@ -329,8 +390,9 @@ int main(int argc, char** argv) {
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
   }
-  std::printf("%s %ld %s %s %s %s\n", Figure(launchMs).c_str(), rssKb, Figure(editMs).c_str(),
-              Figure(exitMs).c_str(), Figure(idleCpuNs).c_str(), Figure(switchesPerSecond).c_str());
+  std::printf("launch=%s rss=%ld%s exit=%s idle_cpu=%s switches=%s\n", Figure(launchMs).c_str(), rssKb,
+              editFigures.c_str(), Figure(exitMs).c_str(), Figure(idleCpuNs).c_str(),
+              Figure(switchesPerSecond).c_str());
   XCloseDisplay(display);
   return 0;
 }

@@ -1,16 +1,23 @@
 #!/usr/bin/env bash
-# An idle editor uses well under 1% of one core: over 5 s with the window
-# open and no input, its CPU time stays below 50 ms.
+# An idle editor sleeps: with the pointer resting on the window and no key,
+# neither of its threads wakes (under one context switch a second over 5 s,
+# where the old tick woke them about 100 times a second) and its CPU time is
+# nil. A move first gets its ticks, and the ticks stop again once it rests.
 . "$(dirname "$0")/lib.sh"
 StartX
 StartGlyfo
 
-sleep 1  # past start-up
-before=$(CpuTicks "$GLYFO_PID")
+read -r x y < <(PixelInWindow 200 100)
+timeout 5 xdotool mousemove --window "$WINDOW" "$x" "$y" || Fail "xdotool could not move the pointer"
+sleep 1  # past start-up and the ticks of the move
+switches_before=$(ContextSwitches "$GLYFO_PID")
+cpu_before=$(CpuNs "$GLYFO_PID")
 sleep 5
-after=$(CpuTicks "$GLYFO_PID")
+switches_after=$(ContextSwitches "$GLYFO_PID")
+cpu_after=$(CpuNs "$GLYFO_PID")
 Running "$GLYFO_PID" || Fail "the editor ended"
-hz=$(getconf CLK_TCK)
-used_ms=$(((after - before) * 1000 / hz))
-echo "CPU over 5 s idle: ${used_ms} ms"
-[ "$used_ms" -lt 50 ] || Fail "idle editor used ${used_ms} ms of CPU in 5 s"
+switches=$((switches_after - switches_before))
+cpu_us=$(((cpu_after - cpu_before) / 1000))
+echo "over 5 s idle: $switches context switches, ${cpu_us} us of CPU"
+[ "$switches" -lt 5 ] || Fail "the idle editor woke $switches times in 5 s"
+[ "$cpu_us" -lt 2000 ] || Fail "the idle editor used ${cpu_us} us of CPU in 5 s"

@@ -126,7 +126,15 @@ AwaitExit() {
   GLYFO_PID=
 }
 
-# CPU time (user + system, all threads) of a process, in clock ticks.
-CpuTicks() {
-  awk '{print $14 + $15}' "/proc/$1/stat"
+
+# CPU time of all threads of a process in nanoseconds (the scheduler's own
+# count, finer than the clock ticks of /proc/PID/stat).
+CpuNs() {
+  cat /proc/"$1"/task/*/schedstat | awk '{sum += $1} END {print sum}'
+}
+
+# Context switches, voluntary and not, of all threads of a process: each one
+# a time a thread woke or was put aside.
+ContextSwitches() {
+  cat /proc/"$1"/task/*/status | awk '/ctxt_switches:/ {sum += $2} END {print sum}'
 }
