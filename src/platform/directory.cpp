@@ -37,12 +37,12 @@ void FindFirstEntry(std::string_view pattern, uint8_t mask, SearchEntry& entry) 
   Found.clear();
   NextFound = 0;
   std::vector<HostEntry> entries;
-  if (ReadHostDirectory(".", entries) != 0) {
+  if (ReadHostDirectory(".", pattern, entries) != 0) {
     SearchError = PathNotFound;
     return;
   }
   for (const HostEntry& host : entries) {
-    if (!PassesMask(host.Attribute, mask) || !MatchesPattern(pattern, host.DosName)) continue;
+    if (!PassesMask(host.Attribute, mask)) continue;
     SearchEntry found;
     StoreText(found.Name, host.DosName);
     found.Attribute = host.Attribute;

@@ -1,7 +1,6 @@
 #include "dos_names.h"
 
 #include <algorithm>
-#include <set>
 
 #include "../codepage/code_page_437.h"
 #include "dos_errors.h"
@@ -33,18 +32,11 @@ std::string AliasPart(std::string_view part) {
   return kept;
 }
 
-std::string MakeAlias(std::string_view name, std::set<std::string>& taken) {
-  name.remove_prefix(std::min(name.find_first_not_of('.'), name.size()));
-  size_t dot = name.rfind('.');
-  std::string base = AliasPart(name.substr(0, dot));
-  std::string extension = dot == std::string_view::npos ? "" : AliasPart(name.substr(dot + 1)).substr(0, 3);
-  if (base.empty()) base = "_";
-  for (int number = 1;; ++number) {
-    std::string tail = "~" + std::to_string(number);
-    std::string alias = base.substr(0, 8 - tail.size()) + tail;
-    if (!extension.empty()) alias += "." + extension;
-    if (taken.insert(alias).second) return alias;
-  }
+// FNV-1a: a hash that is the same on every machine and in every run.
+uint64_t HashOf(std::string_view bytes) {
+  uint64_t hash = 14695981039346656037ull;
+  for (char c : bytes) hash = (hash ^ static_cast<uint8_t>(c)) * 1099511628211ull;
+  return hash;
 }
 
 // The 11 characters of a name or pattern as DOS compares them: base and
@@ -127,17 +119,42 @@ uint16_t CheckDosName(std::string_view name) {
   return 0;
 }
 
+std::string PlainDosName(std::string_view hostName) {
+  std::string upper = UpperName(CodePageFromHost(hostName));
+  return CheckDosName(upper) == 0 ? upper : std::string();
+}
+
+std::string AliasOf(std::string_view hostName) {
+  std::string page = CodePageFromHost(hostName);
+  std::string_view name = page;
+  name.remove_prefix(std::min(name.find_first_not_of('.'), name.size()));
+  size_t dot = name.rfind('.');
+  std::string alias = AliasPart(name.substr(0, dot)).substr(0, AliasBaseLength) + "~";
+  constexpr char Digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  uint64_t hash = HashOf(hostName);
+  std::string tail(AliasHashLength, '0');
+  for (size_t i = AliasHashLength; i-- > 0; hash /= 36) tail[i] = Digits[hash % 36];
+  alias += tail;
+  std::string extension = dot == std::string_view::npos ? "" : AliasPart(name.substr(dot + 1)).substr(0, 3);
+  if (!extension.empty()) alias += "." + extension;
+  return alias;
+}
+
+bool StandsFor(std::string_view hostName, std::string_view upperDosName) {
+  if (PlainDosName(hostName) == upperDosName) return true;
+  return upperDosName.find('~') != std::string_view::npos && AliasOf(hostName) == upperDosName;
+}
+
 std::vector<std::string> AssignDosNames(const std::vector<std::string>& hostNames) {
+  std::vector<std::string> plain(hostNames.size());
+  for (size_t i = 0; i < hostNames.size(); ++i) plain[i] = PlainDosName(hostNames[i]);
+  std::vector<std::string_view> sorted(plain.begin(), plain.end());
+  std::sort(sorted.begin(), sorted.end());
   std::vector<std::string> dosNames(hostNames.size());
-  std::vector<std::string> pageNames;
-  std::set<std::string> taken;
   for (size_t i = 0; i < hostNames.size(); ++i) {
-    pageNames.push_back(CodePageFromHost(hostNames[i]));
-    std::string upper = UpperName(pageNames[i]);
-    if (CheckDosName(upper) == 0 && taken.insert(upper).second) dosNames[i] = upper;
+    auto [first, last] = std::equal_range(sorted.begin(), sorted.end(), std::string_view(plain[i]));
+    dosNames[i] = plain[i].empty() || last - first > 1 ? AliasOf(hostNames[i]) : plain[i];
   }
-  for (size_t i = 0; i < hostNames.size(); ++i)
-    if (dosNames[i].empty()) dosNames[i] = MakeAlias(pageNames[i], taken);
   return dosNames;
 }
 

@@ -29,54 +29,79 @@ bool IsRoot(int directory) {
          here.st_ino == root.st_ino;
 }
 
-}  // namespace
+// A directory opened for reading: its descriptor (closed by the destructor)
+// and the names in it, "." and ".." left out.
+struct DirectoryNames {
+  int Descriptor = -1;
+  bool Root = false;
+  std::vector<std::string> Names;
+  DirectoryNames() = default;
+  DirectoryNames(const DirectoryNames&) = delete;
+  DirectoryNames& operator=(const DirectoryNames&) = delete;
+  ~DirectoryNames() {
+    if (Descriptor >= 0) close(Descriptor);
+  }
+};
 
-uint16_t ReadHostDirectory(const std::string& path, std::vector<HostEntry>& entries) {
-  entries.clear();
-  int descriptor = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (descriptor < 0) return DirectoryErrorOf(errno);
-  DIR* stream = fdopendir(descriptor);
+uint16_t ReadNames(const std::string& path, DirectoryNames& directory) {
+  directory.Descriptor = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (directory.Descriptor < 0) return DirectoryErrorOf(errno);
+  // The stream reads through a descriptor of its own, so ours stays for fstatat.
+  int streamDescriptor = dup(directory.Descriptor);
+  DIR* stream = streamDescriptor < 0 ? nullptr : fdopendir(streamDescriptor);
   if (stream == nullptr) {
-    close(descriptor);
+    if (streamDescriptor >= 0) close(streamDescriptor);
     return DirectoryErrorOf(errno);
   }
   struct stat status;
-  bool vanished = fstat(descriptor, &status) != 0 || status.st_nlink == 0;  // removed while we were in it
-  bool root = IsRoot(descriptor);
-  std::vector<std::string> names;
+  bool vanished = fstat(directory.Descriptor, &status) != 0 || status.st_nlink == 0;  // removed while we were in it
+  directory.Root = IsRoot(directory.Descriptor);
   errno = 0;
-  while (dirent* entry = readdir(stream)) names.emplace_back(entry->d_name);
+  while (dirent* entry = readdir(stream)) {
+    std::string_view name = entry->d_name;
+    if (name != "." && name != "..") directory.Names.emplace_back(name);
+  }
   bool failed = errno != 0 || vanished;
-  std::sort(names.begin(), names.end());
-  std::vector<std::string> others;
-  for (const std::string& name : names) {
-    if (name != "." && name != "..") others.push_back(name);
-    else if (!root) entries.push_back({name, name, AttributeOf(descriptor, name)});
-  }
-  size_t first = entries.size();
-  std::vector<std::string> dosNames = AssignDosNames(others);
-  for (size_t i = 0; i < others.size(); ++i) entries.push_back({others[i], dosNames[i], AttributeOf(descriptor, others[i])});
-  std::sort(entries.begin() + static_cast<std::ptrdiff_t>(first), entries.end(),
-            [](const HostEntry& a, const HostEntry& b) { return a.DosName < b.DosName; });
   closedir(stream);
-  if (failed) {
-    entries.clear();
-    return PathNotFound;
+  return failed ? uint16_t{PathNotFound} : uint16_t{0};
+}
+
+}  // namespace
+
+uint16_t ReadHostDirectory(const std::string& path, std::string_view pattern, std::vector<HostEntry>& entries) {
+  entries.clear();
+  DirectoryNames directory;
+  if (uint16_t code = ReadNames(path, directory)) return code;
+  if (!directory.Root)
+    for (const char* dots : {".", ".."})
+      if (MatchesPattern(pattern, dots)) entries.push_back({dots, dots, AttributeOf(directory.Descriptor, dots)});
+  size_t first = entries.size();
+  std::sort(directory.Names.begin(), directory.Names.end());
+  std::vector<std::string> dosNames = AssignDosNames(directory.Names);
+  for (size_t i = 0; i < dosNames.size(); ++i) {
+    if (!MatchesPattern(pattern, dosNames[i])) continue;
+    uint8_t attribute = AttributeOf(directory.Descriptor, directory.Names[i]);
+    entries.push_back({std::move(directory.Names[i]), std::move(dosNames[i]), attribute});
   }
+  // By DOS name; names alike (only where two aliases meet) in host order.
+  std::stable_sort(entries.begin() + static_cast<std::ptrdiff_t>(first), entries.end(),
+                   [](const HostEntry& a, const HostEntry& b) { return a.DosName < b.DosName; });
   return 0;
 }
 
 uint16_t FindHostEntry(const std::string& path, std::string_view dosName, HostEntry& found) {
-  std::vector<HostEntry> entries;
-  if (uint16_t code = ReadHostDirectory(path, entries)) return code;
+  DirectoryNames directory;
+  if (uint16_t code = ReadNames(path, directory)) return code;
   std::string wanted = UpperName(dosName);
-  for (HostEntry& entry : entries) {
-    if (entry.DosName == wanted) {
-      found = std::move(entry);
-      return 0;
-    }
+  const std::string* match = nullptr;
+  for (const std::string& name : directory.Names) {
+    if (!StandsFor(name, wanted)) continue;
+    if (match != nullptr) return AccessDenied;  // it could mean either file: neither is touched
+    match = &name;
   }
-  return FileNotFound;
+  if (match == nullptr) return FileNotFound;
+  found = {*match, wanted, AttributeOf(directory.Descriptor, *match)};
+  return 0;
 }
 
 bool IsReadOnlyMode(const struct stat& status) { return (status.st_mode & 0222) == 0; }
