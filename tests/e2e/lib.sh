@@ -56,9 +56,10 @@ StartX() {
   timeout 5 xdotool mousemove 0 0 || Fail "xdotool cannot reach $DISPLAY"
 }
 
-# Starts the editor in the empty working directory and waits for its window.
+# Starts the editor in the empty working directory and waits for its window;
+# GLYFO_LAUNCHER, when set, is a command (such as env) that runs it.
 StartGlyfo() {
-  (cd "$RUN_DIR" && exec "$GLYFO" >"$WORK/glyfo-stdout.log" 2>"$WORK/glyfo-stderr.log") &
+  (cd "$RUN_DIR" && exec ${GLYFO_LAUNCHER:-} "$GLYFO" >"$WORK/glyfo-stdout.log" 2>"$WORK/glyfo-stderr.log") &
   GLYFO_PID=$!
   WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --pid "$GLYFO_PID" 2>/dev/null | head -1)
   [ -n "$WINDOW" ] || Fail "no window appeared"

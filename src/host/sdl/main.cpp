@@ -9,6 +9,7 @@
 
 #include "editor/startup.h"
 #include "events.h"
+#include "signals.h"
 #include "machine/machine.h"
 #include "window.h"
 
@@ -100,6 +101,7 @@ int RunHost() {
   for (;;) {
     FlushConsole(pc, printed);
     if (ProgramEnded(pc)) break;
+    if (TakeCloseSignal()) RequestClose(pc);
     UpdateWindow(pc, view, repaint);
     repaint = false;
 
@@ -126,6 +128,9 @@ int RunHost() {
 
 int main(int, char**) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // One handler of our own for the three signals that ask us to close, in place of SDL's for two.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  CatchCloseSignals();
   // Video alone: the timer and joystick subsystems would make the event wait poll.
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "glyfo: cannot start SDL: %s\n", SDL_GetError());
