@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/directory.h"
+#include "platform/dos_names.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
 

@@ -10,6 +10,7 @@
 #include "directory.h"
 #include "dos_errors.h"
 #include "dos_names.h"
+#include "host_calls.h"
 
 namespace {
 
@@ -39,25 +40,25 @@ struct DirectoryNames {
   DirectoryNames(const DirectoryNames&) = delete;
   DirectoryNames& operator=(const DirectoryNames&) = delete;
   ~DirectoryNames() {
-    if (Descriptor >= 0) close(Descriptor);
+    if (Descriptor >= 0) HostClose(Descriptor);
   }
 };
 
 uint16_t ReadNames(const std::string& path, DirectoryNames& directory) {
-  directory.Descriptor = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  directory.Descriptor = HostOpen(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (directory.Descriptor < 0) return DirectoryErrorOf(errno);
   // The stream reads through a descriptor of its own, so ours stays for fstatat.
   int streamDescriptor = dup(directory.Descriptor);
-  DIR* stream = streamDescriptor < 0 ? nullptr : fdopendir(streamDescriptor);
+  DIR* stream = streamDescriptor < 0 ? nullptr : HostOpenDirectoryStream(streamDescriptor);
   if (stream == nullptr) {
-    if (streamDescriptor >= 0) close(streamDescriptor);
+    if (streamDescriptor >= 0) HostClose(streamDescriptor);
     return DirectoryErrorOf(errno);
   }
   struct stat status;
   bool vanished = fstat(directory.Descriptor, &status) != 0 || status.st_nlink == 0;  // removed while we were in it
   directory.Root = IsRoot(directory.Descriptor);
   errno = 0;
-  while (dirent* entry = readdir(stream)) {
+  while (dirent* entry = HostReadDirectory(stream)) {
     std::string_view name = entry->d_name;
     if (name != "." && name != "..") directory.Names.emplace_back(name);
   }
