@@ -2,6 +2,9 @@
 // touch the wrong file: links, names that change under them, things that are
 // no files. Nothing outside the directory may change, nothing may hang.
 #include <fcntl.h>
+#include <sys/wait.h>
+
+#include <functional>
 
 #include <set>
 
@@ -143,6 +146,76 @@ TEST_F(HostileDirectory, TenThousandEntriesAreListedOnceEachAndOpenTheirOwnFiles
     }
   }
   EXPECT_LT(shared, 40) << "more aliases meet than the hash should let them";
+}
+
+// Runs check as an ordinary user: in a child process that gives up root
+// where the test runs as root, since root may read and enter anything. What
+// check returns (its failures) comes back.
+std::string RunUnprivileged(const std::function<std::string()>& check) {
+  if (geteuid() != 0) return check();
+  int pipe_[2];
+  if (pipe(pipe_) != 0) return "no pipe";
+  pid_t child = fork();
+  if (child == 0) {
+    close(pipe_[0]);
+    std::string report = setgid(65534) == 0 && setuid(65534) == 0 ? check() : "cannot become nobody";
+    ssize_t ignored = write(pipe_[1], report.data(), report.size());
+    (void)ignored;
+    _exit(0);
+  }
+  close(pipe_[1]);
+  std::string report;
+  char buffer[256];
+  for (ssize_t got; (got = read(pipe_[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<size_t>(got));
+  close(pipe_[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) report += " (the child did not end cleanly)";
+  return report;
+}
+
+TEST_F(HostileDirectory, DirectoriesAndFilesTheUserMayNotReadAreRefusedWithoutHarm) {
+  fs::create_directory("locked");  // no way in
+  fs::create_directory("unlisted");  // may be entered, not read
+  WriteHostFile("unlisted/font.gly", "inside");
+  fs::create_directory("readonly");  // may be read, not written
+  WriteHostFile("secret.gly", "secret");
+  chmod("locked", 0);
+  chmod("unlisted", 0311);
+  chmod("readonly", 0555);
+  chmod("secret.gly", 0200);
+  chmod(".", 0777);
+  std::string report = RunUnprivileged([] {
+    std::string failures;
+    auto expect = [&failures](bool holds, const char* what) {
+      if (!holds) failures += std::string(what) + "; ";
+    };
+    std::string here = fs::current_path();
+    expect(geteuid() != 0, "runs as an ordinary user");
+    expect(List("*", 0x10) == std::vector<Listed>{{".", 0x10},      {"..", 0x10},     {"LOCKED", 0x10},
+                                                 {"READONLY", 0x10}, {"SECRET.GLY", 0x21}, {"UNLISTED", 0x10}},
+           "the listing shows them all");
+    expect(ReadThrough("SECRET.GLY") == "(not opened)", "a file the user may not read is not opened");
+    expect(Create("SECRET.GLY") == AccessDenied, "nor emptied");
+    expect(ChangeInto("LOCKED") == AccessDenied && fs::current_path() == here, "no way into a locked directory");
+    expect(ChangeInto("READONLY") == 0, "into a read-only directory");
+    expect(Create("NEW.GLY") == AccessDenied, "no file made in a read-only directory");
+    expect(ChangeInto("..") == 0 && ChangeInto("UNLISTED") == 0, "into a directory that cannot be read");
+    SearchEntry entry;
+    FindFirstEntry("*.GLY", 0x27, entry);
+    expect(SearchError == PathNotFound, "its listing fails");
+    expect(ReadThrough("FONT.GLY") == "(not opened)", "names in it cannot be told apart, so none opens");
+    expect(Create("FONT.GLY") == AccessDenied, "nor is emptied");
+    return failures;
+  });
+  EXPECT_EQ(report, "");
+  chmod("locked", 0755);
+  chmod("unlisted", 0755);
+  chmod("readonly", 0755);
+  EXPECT_EQ(ReadHostFile("unlisted/font.gly"), "inside");
+  EXPECT_EQ(HostNames("readonly"), std::vector<std::string>{});
+  chmod("secret.gly", 0600);
+  EXPECT_EQ(ReadHostFile("secret.gly"), "secret");
 }
 
 TEST(HostileStartUp, APlantedLinkAsTheStartUpFileStopsTheProgramAndEmptiesNothing) {
