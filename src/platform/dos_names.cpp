@@ -10,7 +10,13 @@ namespace {
 bool IsNameChar(uint8_t c) {
   if (c >= 0x80) return true;
   if (c <= 0x20 || c == 0x7F) return false;
-  return std::string_view("\"*+,./:;<=>?[\\]|").find(static_cast<char>(c)) == std::string_view::npos;
+  switch (c) {
+    case '"': case '*': case '+': case ',': case '.': case '/': case ':': case ';':
+    case '<': case '=': case '>': case '?': case '[': case '\\': case ']': case '|':
+      return false;
+    default:
+      return true;
+  }
 }
 
 bool IsDeviceName(std::string_view base) {
@@ -67,7 +73,12 @@ std::string ExpandedName(std::string_view name) {
 
 std::string CodePageFromHost(std::string_view hostName) {
   std::string name;
+  name.reserve(hostName.size());
   for (size_t at = 0; at < hostName.size();) {
+    if (static_cast<uint8_t>(hostName[at]) < 0x80) {  // ASCII, as most names are
+      name += hostName[at++];
+      continue;
+    }
     char32_t character = 0;
     size_t length = DecodeUtf8(hostName, at, character);
     int code = length == 0 ? -1 : CodePageOfUnicode(character);
@@ -119,14 +130,14 @@ uint16_t CheckDosName(std::string_view name) {
   return 0;
 }
 
-std::string PlainDosName(std::string_view hostName) {
-  std::string upper = UpperName(CodePageFromHost(hostName));
+namespace {
+
+std::string PlainOfPage(const std::string& page) {
+  std::string upper = UpperName(page);
   return CheckDosName(upper) == 0 ? upper : std::string();
 }
 
-std::string AliasOf(std::string_view hostName) {
-  std::string page = CodePageFromHost(hostName);
-  std::string_view name = page;
+std::string AliasOfPage(std::string_view hostName, std::string_view name) {
   name.remove_prefix(std::min(name.find_first_not_of('.'), name.size()));
   size_t dot = name.rfind('.');
   std::string alias = AliasPart(name.substr(0, dot)).substr(0, AliasBaseLength) + "~";
@@ -140,28 +151,44 @@ std::string AliasOf(std::string_view hostName) {
   return alias;
 }
 
+}  // namespace
+
+std::string PlainDosName(std::string_view hostName) { return PlainOfPage(CodePageFromHost(hostName)); }
+
+std::string AliasOf(std::string_view hostName) { return AliasOfPage(hostName, CodePageFromHost(hostName)); }
+
 bool StandsFor(std::string_view hostName, std::string_view upperDosName) {
-  if (PlainDosName(hostName) == upperDosName) return true;
-  return upperDosName.find('~') != std::string_view::npos && AliasOf(hostName) == upperDosName;
+  std::string page = CodePageFromHost(hostName);
+  if (PlainOfPage(page) == upperDosName) return true;
+  return upperDosName.find('~') != std::string_view::npos && AliasOfPage(hostName, page) == upperDosName;
 }
 
 std::vector<std::string> AssignDosNames(const std::vector<std::string>& hostNames) {
-  std::vector<std::string> plain(hostNames.size());
-  for (size_t i = 0; i < hostNames.size(); ++i) plain[i] = PlainDosName(hostNames[i]);
+  std::vector<std::string> pages(hostNames.size()), plain(hostNames.size());
+  for (size_t i = 0; i < hostNames.size(); ++i) {
+    pages[i] = CodePageFromHost(hostNames[i]);
+    plain[i] = PlainOfPage(pages[i]);
+  }
   std::vector<std::string_view> sorted(plain.begin(), plain.end());
   std::sort(sorted.begin(), sorted.end());
   std::vector<std::string> dosNames(hostNames.size());
   for (size_t i = 0; i < hostNames.size(); ++i) {
     auto [first, last] = std::equal_range(sorted.begin(), sorted.end(), std::string_view(plain[i]));
-    dosNames[i] = plain[i].empty() || last - first > 1 ? AliasOf(hostNames[i]) : plain[i];
+    dosNames[i] = plain[i].empty() || last - first > 1 ? AliasOfPage(hostNames[i], pages[i]) : plain[i];
   }
   return dosNames;
 }
 
-bool MatchesPattern(std::string_view pattern, std::string_view dosName) {
-  std::string wanted = ExpandedName(pattern);
+std::string ExpandPattern(std::string_view pattern) { return ExpandedName(pattern); }
+
+bool MatchesExpanded(std::string_view expandedPattern, std::string_view dosName) {
+  if (expandedPattern.find_first_not_of('?') == std::string_view::npos) return true;
   std::string name = ExpandedName(dosName);
-  for (size_t i = 0; i < wanted.size(); ++i)
-    if (wanted[i] != '?' && wanted[i] != name[i]) return false;
+  for (size_t i = 0; i < expandedPattern.size(); ++i)
+    if (expandedPattern[i] != '?' && expandedPattern[i] != name[i]) return false;
   return true;
+}
+
+bool MatchesPattern(std::string_view pattern, std::string_view dosName) {
+  return MatchesExpanded(ExpandPattern(pattern), dosName);
 }

@@ -47,3 +47,7 @@ std::vector<std::string> AssignDosNames(const std::vector<std::string>& hostName
 // DOS wildcard matching with * and ? on base and extension; "*" matches
 // every name.
 bool MatchesPattern(std::string_view pattern, std::string_view dosName);
+// The same with the pattern expanded once, for a whole directory: its 11
+// characters, base and extension filled, each "*" turned into "?".
+std::string ExpandPattern(std::string_view pattern);
+bool MatchesExpanded(std::string_view expandedPattern, std::string_view dosName);

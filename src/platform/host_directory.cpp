@@ -2,10 +2,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include "directory.h"
 #include "dos_errors.h"
@@ -14,16 +16,6 @@
 
 namespace {
 
-uint8_t AttributeOf(int directory, const std::string& name) {
-  uint8_t hidden = name[0] == '.' && name != "." && name != ".." ? HiddenAttribute : 0;
-  struct stat status;
-  if (fstatat(directory, name.c_str(), &status, 0) != 0) return hidden | SystemAttribute;  // a dangling link
-  if (S_ISDIR(status.st_mode)) return hidden | DirectoryAttribute;
-  if (!S_ISREG(status.st_mode)) return hidden | SystemAttribute;
-  bool readOnly = IsReadOnlyMode(status) || faccessat(directory, name.c_str(), W_OK, AT_EACCESS) != 0;
-  return hidden | ArchiveAttribute | (readOnly ? ReadOnlyAttribute : 0);
-}
-
 bool IsRoot(int directory) {
   struct stat here, root;
   return fstat(directory, &here) == 0 && stat("/", &root) == 0 && here.st_dev == root.st_dev &&
@@ -31,11 +23,15 @@ bool IsRoot(int directory) {
 }
 
 // A directory opened for reading: its descriptor (closed by the destructor)
-// and the names in it, "." and ".." left out.
+// and the names in it, "." and ".." left out, by host name, with the types
+// the directory gives for them (DT_REG, DT_DIR, ..., DT_UNKNOWN).
 struct DirectoryNames {
   int Descriptor = -1;
   bool Root = false;
+  bool Privileged = false;          // root, who may write what access() allows anyone
+  bool ReadOnlyFileSystem = false;  // known only where privileged
   std::vector<std::string> Names;
+  std::vector<uint8_t> Types;
   DirectoryNames() = default;
   DirectoryNames(const DirectoryNames&) = delete;
   DirectoryNames& operator=(const DirectoryNames&) = delete;
@@ -57,14 +53,48 @@ uint16_t ReadNames(const std::string& path, DirectoryNames& directory) {
   struct stat status;
   bool vanished = fstat(directory.Descriptor, &status) != 0 || status.st_nlink == 0;  // removed while we were in it
   directory.Root = IsRoot(directory.Descriptor);
+  directory.Privileged = geteuid() == 0;
+  struct statvfs volume;
+  directory.ReadOnlyFileSystem = directory.Privileged && fstatvfs(directory.Descriptor, &volume) == 0 &&
+                                 (volume.f_flag & ST_RDONLY) != 0;
+  std::vector<std::pair<std::string, uint8_t>> named;
   errno = 0;
   while (dirent* entry = HostReadDirectory(stream)) {
     std::string_view name = entry->d_name;
-    if (name != "." && name != "..") directory.Names.emplace_back(name);
+    if (name != "." && name != "..") named.emplace_back(name, entry->d_type);
   }
   bool failed = errno != 0 || vanished;
   closedir(stream);
+  std::sort(named.begin(), named.end());
+  for (auto& [name, type] : named) {
+    directory.Names.push_back(std::move(name));
+    directory.Types.push_back(type);
+  }
   return failed ? uint16_t{PathNotFound} : uint16_t{0};
+}
+
+bool IsWritable(const DirectoryNames& directory, const char* name, const struct stat* known) {
+  if (!directory.Privileged) return faccessat(directory.Descriptor, name, W_OK, AT_EACCESS) == 0;
+  // For root access() says yes to nearly everything; a file without write bits is read-only for root too.
+  struct stat status;
+  if (known == nullptr && fstatat(directory.Descriptor, name, &status, 0) != 0) return false;
+  return !IsReadOnlyMode(known != nullptr ? *known : status) && !directory.ReadOnlyFileSystem;
+}
+
+// The attributes a listing shows. The type the directory gave spares a look
+// at directories and special files; a link or an unknown type is looked up.
+uint8_t AttributeOf(const DirectoryNames& directory, const std::string& name, uint8_t type) {
+  uint8_t hidden = name[0] == '.' && name != "." && name != ".." ? HiddenAttribute : 0;
+  struct stat status;
+  const struct stat* known = nullptr;
+  if (type == DT_LNK || type == DT_UNKNOWN) {
+    if (fstatat(directory.Descriptor, name.c_str(), &status, 0) != 0) return hidden | SystemAttribute;  // dangling
+    type = S_ISDIR(status.st_mode) ? DT_DIR : S_ISREG(status.st_mode) ? DT_REG : DT_FIFO;
+    known = &status;
+  }
+  if (type == DT_DIR) return hidden | DirectoryAttribute;
+  if (type != DT_REG) return hidden | SystemAttribute;
+  return hidden | ArchiveAttribute | (IsWritable(directory, name.c_str(), known) ? 0 : ReadOnlyAttribute);
 }
 
 }  // namespace
@@ -73,15 +103,15 @@ uint16_t ReadHostDirectory(const std::string& path, std::string_view pattern, st
   entries.clear();
   DirectoryNames directory;
   if (uint16_t code = ReadNames(path, directory)) return code;
+  std::string wanted = ExpandPattern(pattern);
   if (!directory.Root)
     for (const char* dots : {".", ".."})
-      if (MatchesPattern(pattern, dots)) entries.push_back({dots, dots, AttributeOf(directory.Descriptor, dots)});
+      if (MatchesExpanded(wanted, dots)) entries.push_back({dots, dots, AttributeOf(directory, dots, DT_DIR)});
   size_t first = entries.size();
-  std::sort(directory.Names.begin(), directory.Names.end());
   std::vector<std::string> dosNames = AssignDosNames(directory.Names);
   for (size_t i = 0; i < dosNames.size(); ++i) {
-    if (!MatchesPattern(pattern, dosNames[i])) continue;
-    uint8_t attribute = AttributeOf(directory.Descriptor, directory.Names[i]);
+    if (!MatchesExpanded(wanted, dosNames[i])) continue;
+    uint8_t attribute = AttributeOf(directory, directory.Names[i], directory.Types[i]);
     entries.push_back({std::move(directory.Names[i]), std::move(dosNames[i]), attribute});
   }
   // By DOS name; names alike (only where two aliases meet) in host order.
@@ -94,14 +124,14 @@ uint16_t FindHostEntry(const std::string& path, std::string_view dosName, HostEn
   DirectoryNames directory;
   if (uint16_t code = ReadNames(path, directory)) return code;
   std::string wanted = UpperName(dosName);
-  const std::string* match = nullptr;
-  for (const std::string& name : directory.Names) {
-    if (!StandsFor(name, wanted)) continue;
-    if (match != nullptr) return AccessDenied;  // it could mean either file: neither is touched
-    match = &name;
+  size_t match = directory.Names.size();
+  for (size_t i = 0; i < directory.Names.size(); ++i) {
+    if (!StandsFor(directory.Names[i], wanted)) continue;
+    if (match != directory.Names.size()) return AccessDenied;  // it could mean either file: neither is touched
+    match = i;
   }
-  if (match == nullptr) return FileNotFound;
-  found = {*match, wanted, AttributeOf(directory.Descriptor, *match)};
+  if (match == directory.Names.size()) return FileNotFound;
+  found = {directory.Names[match], wanted, AttributeOf(directory, directory.Names[match], directory.Types[match])};
   return 0;
 }
 
