@@ -5,7 +5,8 @@
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/tools/install-deps" build-essential cmake libgtest-dev libsdl2-dev libx11-dev \
-  xvfb xdotool x11-utils imagemagick python3-pil
+  xvfb xdotool x11-utils imagemagick python3 python3-pil \
+  libpng-dev zlib1g-dev libfreetype-dev fonttools bdf2psf console-setup-linux gzip
 jobs=$(nproc)
 
 cmake -S "$here" -B "$here/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

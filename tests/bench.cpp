@@ -2,25 +2,18 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
-#include "font/active_font.h"
-#include "input/mouse.h"
-#include "screen/palette.h"
-#include "screen/pcx_picture.h"
+#include "../tools/picture_file.h"
+#include "editor/startup.h"
 #include "screen/video_modes.h"
 
 LibraryPc::LibraryPc() {
-  AttachMachine(&Pc);
-  ResetVideoVariables();
-  ResetPaletteVariables();
-  ResetPcxVariables();
-  ResetMouseVariables();
-  ResetFontVariables();
+  host::AttachMachine(&Pc);
+  ResetProgramVariables();
   SetVideoMode(VideoModeTable[EditorModeIndex]);
 }
 
-LibraryPc::~LibraryPc() { AttachMachine(nullptr); }
+LibraryPc::~LibraryPc() { host::AttachMachine(nullptr); }
 
 Bytes LibraryPc::Screen() const { return {Pc.Video.Memory.begin(), Pc.Video.Memory.begin() + ScreenPixels}; }
 
@@ -33,20 +26,17 @@ void FillPicture(Bytes& picture, int x1, int y1, int x2, int y2, uint8_t colour)
     for (int x = x1; x <= x2; ++x) picture[static_cast<size_t>(y * 320 + x)] = colour;
 }
 
-Bytes DacPalette8(const Machine& pc) {
+Bytes DacPalette8(const host::Machine& pc) {
   Bytes palette(768);
   for (int i = 0; i < 256; ++i)
     for (int c = 0; c < 3; ++c)
-      palette[static_cast<size_t>(i * 3 + c)] = EightBitLevel(pc.Colours.Levels[i][c]);
+      palette[static_cast<size_t>(i * 3 + c)] = host::EightBitLevel(pc.Colours.Levels[i][c]);
   return palette;
 }
 
 void WritePpm(const std::string& path, const Bytes& pixels, int width, int height,
               const Bytes& palette8) {
-  std::ofstream out(path, std::ios::binary);
-  out << "P6\n" << width << " " << height << "\n255\n";
-  for (uint8_t index : pixels)
-    for (int c = 0; c < 3; ++c) out.put(static_cast<char>(palette8[static_cast<size_t>(index * 3 + c)]));
+  picture_file::WritePicture(path, picture_file::ThroughPalette(pixels, width, height, palette8));
 }
 
 namespace {

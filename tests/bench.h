@@ -15,7 +15,7 @@ constexpr int ScreenPixels = 320 * 200;
 
 // A fresh machine in mode 13h with the program's libraries at their start values.
 struct LibraryPc {
-  Machine Pc;
+  host::Machine Pc;
   LibraryPc();
   ~LibraryPc();
   LibraryPc(const LibraryPc&) = delete;
@@ -28,7 +28,7 @@ struct LibraryPc {
 void FillPicture(Bytes& picture, int x1, int y1, int x2, int y2, uint8_t colour);
 
 // The display's colours as 8-bit levels (level * 255 / 63, rounded).
-Bytes DacPalette8(const Machine& pc);
+Bytes DacPalette8(const host::Machine& pc);
 
 // Indices or levels as a binary PPM through a palette of 8-bit levels.
 void WritePpm(const std::string& path, const Bytes& pixels, int width, int height,

@@ -4,25 +4,36 @@
 // the built-in font's image and the places of the editor screen.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <mutex>
+#include <optional>
 #include <string_view>
 
 #include "font_test_bench.h"
 #include "host/headless/headless_pc.h"
-#include "screen/pcx_picture.h"
+#include "input/mouse.h"
+#include "pcx_test_support.h"
 
 // Screen pixel that puts MouseState at (x, y): MouseState is one less than the pixel.
-inline void PointAt(HeadlessPc& pc, int x, int y) { pc.MoveTo(x + 1, y + 1); }
+inline void PointAt(host::HeadlessPc& pc, int x, int y) { pc.MoveTo(x + 1, y + 1); }
 
-inline bool PointerShown(HeadlessPc& pc) {
+inline bool PointerShown(host::HeadlessPc& pc) {
   std::lock_guard<std::mutex> hold(pc.Pc().Lock);
-  return MousePointerShown(pc.Pc().Mouse);
+  return host::MousePointerShown(pc.Pc().Mouse);
+}
+
+// The program has ended with code, in text mode, with the tick hook out and
+// the BIOS's handler back in vector 1Ch.
+inline void ExpectEndedCleanly(host::HeadlessPc& pc, int code) {
+  ASSERT_TRUE(pc.Ended());
+  EXPECT_EQ(pc.ExitCode(), code);
+  EXPECT_EQ(pc.VideoMode(), 0x03);
+  EXPECT_FALSE(TickHookInstalled());
+  EXPECT_EQ(pc.Pc().Vectors.Entries[TimerTickVector].load(), &host::BiosTickHandler);
 }
 
 // A press of the left button at MouseState (x, y) and its release there,
 // with a tick after each so the program sees both.
-inline void ClickAt(HeadlessPc& pc, int x, int y) { pc.Click(x + 1, y + 1); }
+inline void ClickAt(host::HeadlessPc& pc, int x, int y) { pc.Click(x + 1, y + 1); }
 
 // Text as the built-in font draws it: ink in fg, the rest in bg when opaque.
 // Codes outside 33..132 are blank cells.
@@ -39,18 +50,26 @@ inline void PaintText(Picture& picture, std::string_view text, int x, int y, uin
   }
 }
 
-// The editor screen picture as the program shows it, with its palette.
+// The editor screen picture as start-up must show it, with its palette.
 struct ShownPicture {
   Picture Screen;
   Bytes Palette8;
-  uint8_t Levels[256][3];
+  uint8_t Levels[256][3];  // the registers: the file's levels divided by 4
 };
 
-inline ShownPicture ShowEditorScreenPicture() {
-  LibraryPc bench;
-  ShowPcxPicture(EditorScreenPicture, EditorScreenPictureSize, 0, 0, 1);
-  ShownPicture shown{bench.Screen(), DacPalette8(bench.Pc), {}};
-  std::memcpy(shown.Levels, bench.Pc.Colours.Levels, sizeof shown.Levels);
+// As PIL, a reader independent of ours, decodes the picture; nullopt (and the
+// test skips) without a python3 that has PIL.
+inline std::optional<ShownPicture> EditorScreenPictureAsPilReadsIt() {
+  std::string python = PythonWithPil();
+  if (python.empty()) return std::nullopt;
+  std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  Decoded pil = PilIndices(python, SourcePath("assets/editor_screen.pcx"), name);
+  EXPECT_EQ(pil.Width, 320);
+  EXPECT_EQ(pil.Height, 200);
+  if (pil.Pixels.size() != static_cast<size_t>(ScreenPixels) || pil.Palette.size() != 768) return std::nullopt;
+  ShownPicture shown{pil.Pixels, pil.Palette, {}};
+  for (int i = 0; i < 256; ++i)
+    for (int c = 0; c < 3; ++c) shown.Levels[i][c] = static_cast<uint8_t>(pil.Palette[i * 3 + c] >> 2);
   return shown;
 }
 
@@ -59,3 +78,36 @@ constexpr int GridCellX(int column) { return 15 + 11 * column; }
 constexpr int GridCellY(int row) { return 25 + 11 * row; }
 constexpr int SliderValueRow[3] = {159, 172, 185};  // red, green, blue; text at x 115
 constexpr int KnobTop[3] = {160, 173, 186};
+
+// Where to point, in MouseState coordinates, to press a control.
+struct Point {
+  int X, Y;
+};
+constexpr Point PreviousGlyphPoint{110, 26};
+constexpr Point NextGlyphPoint{110, 105};
+constexpr Point CheckBoxPoint{18, 118};
+constexpr Point ExitPoint{293, 3};
+constexpr Point CellPoint(int row, int column) { return {19 + 11 * column, 28 + 11 * row}; }
+constexpr Point SwatchPoint(int colour) { return {19 + 11 * (colour % 8), colour < 8 ? 134 : 145}; }
+constexpr Point SliderPoint(int channel, int x) { return {x, 161 + 13 * channel}; }
+
+inline void ClickAt(host::HeadlessPc& pc, Point at) { ClickAt(pc, at.X, at.Y); }
+
+// Holds the left button down at a point, with a tick so the program sees it.
+inline void PressAt(host::HeadlessPc& pc, Point at) {
+  PointAt(pc, at.X, at.Y);
+  pc.Press(host::Button::Left);
+  pc.Tick();
+}
+
+// Glyph g of glyphs as the grid and the preview show it under mode.
+inline void PaintGlyph(Picture& picture, const GlyphTable& glyphs, int g, uint8_t mode) {
+  for (int r = 0; r < 8; ++r)
+    for (int c = 0; c < 8; ++c) {
+      uint8_t v = glyphs[static_cast<size_t>(g * 64 + r * 8 + c)];
+      uint8_t cell = mode == 1 ? v : (v == 1 ? 64 : 16);
+      FillPicture(picture, GridCellX(c), GridCellY(r), GridCellX(c) + 9, GridCellY(r) + 9, cell);
+      uint8_t preview = mode == 0 ? (v == 1 ? 64 : 16) : (v == 0 ? 16 : v);
+      picture[static_cast<size_t>((64 + r) * 320 + 107 + c)] = preview;
+    }
+}

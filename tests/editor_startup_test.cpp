@@ -17,8 +17,9 @@ Bytes OutsideTheFileList() {
 }
 
 TEST(EditorStartUp, ShowsGlyphOneAndTheColourPanelForColourZero) {
-  ShownPicture picture = ShowEditorScreenPicture();
-  Picture expected = picture.Screen;
+  std::optional<ShownPicture> picture = EditorScreenPictureAsPilReadsIt();
+  if (!picture) GTEST_SKIP() << "no python3 with PIL (Debian's python3-pil) to read the picture";
+  Picture expected = picture->Screen;
   PaintText(expected, "R", 105, 159, 64, 55, false);
   PaintText(expected, "G", 105, 172, 64, 55, false);
   PaintText(expected, "B", 105, 185, 64, 55, false);
@@ -29,15 +30,15 @@ TEST(EditorStartUp, ShowsGlyphOneAndTheColourPanelForColourZero) {
   for (int row : SliderValueRow) PaintText(expected, "0 ", 115, row, 64, 55);
   // Register 0 is black, so the knobs stay where the picture has them, at x 15.
 
-  HeadlessPc pc;
+  host::HeadlessPc pc;
   pc.Start();
   ASSERT_FALSE(pc.Ended()) << pc.Console();
-  ExpectSamePicture(pc.Screen(), expected, "editor-startup", picture.Palette8, OutsideTheFileList());
-  EXPECT_EQ(pc.Dac(0), (DacLevels{0, 0, 0}));
+  ExpectSamePicture(pc.Screen(), expected, "editor-startup", picture->Palette8, OutsideTheFileList());
+  EXPECT_EQ(pc.Dac(0), (host::DacLevels{0, 0, 0}));
 }
 
 TEST(EditorStartUp, LeavesTheEditedFontActiveAndTheBracketStateAsItsLastHalfLeftIt) {
-  HeadlessPc pc;
+  host::HeadlessPc pc;
   pc.Start();
   EXPECT_EQ(EditorState.CurrentGlyph, 1);
   EXPECT_EQ(EditorState.SelectedColour, 0);

@@ -11,7 +11,7 @@ namespace {
 bool SameFont(const FontRecord& a, const FontRecord& b) {
   return a.Magic.Length == b.Magic.Length && std::memcmp(a.Magic.Chars, b.Magic.Chars, 3) == 0 &&
          a.Description.Length == b.Description.Length &&
-         std::memcmp(a.Description.Chars, b.Description.Chars, 22) == 0 && a.Mode == b.Mode &&
+         std::memcmp(a.Description.Chars, b.Description.Chars, DescriptionSize) == 0 && a.Mode == b.Mode &&
          a.Glyphs == b.Glyphs && a.Palette == b.Palette;
 }
 
@@ -82,7 +82,7 @@ TEST(FontVariables, ResetPutsEveryVariableBackToItsStart) {
   EXPECT_EQ(DefaultDescription.View(), "Created by Glyfo V5.0");
   EXPECT_EQ(SavedMode, Mono);
   EXPECT_EQ(SavedDescription.Length, 0);
-  EXPECT_EQ(std::memcmp(SavedDescription.Chars, FontDescription{}.Chars, 22), 0);
+  EXPECT_EQ(std::memcmp(SavedDescription.Chars, FontDescription{}.Chars, DescriptionSize), 0);
 }
 
 TEST(GlyphCodeTable, GlyphsShowTheCodes33To132) {

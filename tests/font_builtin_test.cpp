@@ -18,7 +18,7 @@ namespace {
 
 int GlyphOf(char character) { return static_cast<uint8_t>(character) - 33; }
 
-uint8_t BuiltInRow(int g, int row) { return BuiltInFont[26 + g * 8 + row]; }
+uint8_t BuiltInRow(int g, int row) { return BuiltInFont[GlyphDataOffset + g * 8 + row]; }
 
 // First and last rows with ink; -1 for an empty glyph.
 std::pair<int, int> InkedRows(int g) {
@@ -52,10 +52,10 @@ std::string ReadFile(const std::string& path) {
 }  // namespace
 
 TEST(BuiltInFont, HeaderIsThatOfAMonoFontFile) {
-  const char description[22] = "Glyfo V2.0";  // the rest zero bytes
-  EXPECT_EQ(std::memcmp(BuiltInFont, description, 22), 0);
-  EXPECT_EQ(std::memcmp(BuiltInFont + 22, "FNT", 3), 0);
-  EXPECT_EQ(BuiltInFont[25], Mono);
+  const char description[DescriptionSize] = "Glyfo V2.0";  // the rest zero bytes
+  EXPECT_EQ(std::memcmp(BuiltInFont + DescriptionOffset, description, DescriptionSize), 0);
+  EXPECT_EQ(std::memcmp(BuiltInFont + MagicOffset, FontMagic, MagicSize), 0);
+  EXPECT_EQ(BuiltInFont[ModeOffset], Mono);
 }
 
 TEST(BuiltInFont, TellingRows) {
@@ -117,36 +117,64 @@ TEST(BuiltInFont, VisibleCharactersHaveInkAndTheRestAreEmpty) {
 
 // The committed image, the embedded one and the drawing must never drift apart.
 TEST(BuiltInFont, ImageIsWhatTheGeneratorMakesOfTheDrawing) {
-  BuiltInFontImage fromDrawing;
+  FontImage font;
   std::string error;
-  ASSERT_TRUE(ParseFontDrawing(ReadFile(GLYFO_SOURCE_DIR "/assets/builtin_font.txt"), fromDrawing, error))
+  ASSERT_TRUE(font_drawing::ParseFontDrawing(ReadFile(GLYFO_SOURCE_DIR "/assets/builtin_font.txt"), font, error))
       << error;
+  std::string fromDrawing = font_drawing::FontFileBytes(font);
   std::string committed = ReadFile(GLYFO_SOURCE_DIR "/assets/builtin_font.fnt");
-  ASSERT_EQ(committed.size(), size_t{BuiltInFontSize});
-  EXPECT_EQ(std::memcmp(committed.data(), fromDrawing.data(), BuiltInFontSize), 0)
-      << "assets/builtin_font.fnt is stale: run make_builtin_font";
+  ASSERT_EQ(fromDrawing.size(), size_t{BuiltInFontSize});
+  EXPECT_TRUE(committed == fromDrawing) << "assets/builtin_font.fnt is stale: run tools/make-assets";
   EXPECT_EQ(std::memcmp(BuiltInFont, fromDrawing.data(), BuiltInFontSize), 0);
 }
 
-TEST(BuiltInFont, GeneratorRejectsBrokenDrawings) {
+TEST(FontDrawing, GeneratorRejectsBrokenDrawings) {
   std::string glyph = "........\n........\n........\n........\n........\n........\n........\n........\n";
   std::string whole;
   for (int code = 33; code <= 132; ++code) whole += std::to_string(code) + "\n" + glyph;
-  BuiltInFontImage image;
+  FontImage font;
   std::string error;
-  ASSERT_TRUE(ParseFontDrawing(whole, image, error)) << error;
+  ASSERT_TRUE(font_drawing::ParseFontDrawing(whole, font, error)) << error;
+  ASSERT_TRUE(font_drawing::ParseFontDrawing("colour\npalette 15 63 0 9\n" + whole, font, error)) << error;
 
   std::string missingLast = whole.substr(0, whole.rfind("132\n"));
   std::string shortRow = whole;
   shortRow.replace(shortRow.find("........"), 8, ".......");
   std::string strayCharacter = whole;
   strayCharacter.replace(strayCharacter.find("........"), 8, "...x....");
+  std::string colourInMono = whole;
+  colourInMono.replace(colourInMono.find("........"), 8, "...5....");
+  std::string inkInColour = "colour\n" + whole;
+  inkInColour.replace(inkInColour.find("........"), 8, "...#....");
   std::string skipped = whole;
   skipped.replace(skipped.find("34\n"), 2, "35");
-  for (const std::string& drawing : {missingLast, shortRow, strayCharacter, skipped, whole + glyph}) {
-    EXPECT_FALSE(ParseFontDrawing(drawing, image, error));
+  const std::string broken[] = {missingLast, shortRow, strayCharacter, colourInMono, inkInColour, skipped,
+                                whole + glyph, "description " + std::string(23, 'x') + "\n" + whole,
+                                "palette 16 0 0 0\n" + whole, "palette 1 64 0 0\n" + whole,
+                                "palette 1 2 3\n" + whole, "mono\n" + whole, "33\n" + glyph + "colour\n" + whole.substr(whole.find("34\n"))};
+  for (const std::string& drawing : broken) {
+    EXPECT_FALSE(font_drawing::ParseFontDrawing(drawing, font, error)) << drawing.substr(0, 40);
     EXPECT_NE(error, "");
   }
+}
+
+TEST(FontDrawing, HeaderLinesGiveTheDescriptionModeAndPalette) {
+  std::string glyph = "........\n........\n........\n........\n........\n........\n........\n.......F\n";
+  std::string drawing = "; a comment\ndescription Twenty-two characters!\ncolour\npalette 0 1 2 3\npalette 15 63 62 61\n";
+  for (int code = 33; code <= 132; ++code) drawing += std::to_string(code) + "\n" + glyph;
+  FontImage font;
+  std::string error;
+  ASSERT_TRUE(font_drawing::ParseFontDrawing(drawing, font, error)) << error;
+  EXPECT_EQ(std::string(font.Description.begin(), font.Description.end()), "Twenty-two characters!");
+  EXPECT_EQ(font.Mode, Colour);
+  EXPECT_EQ(font.Palette[0], 1);
+  EXPECT_EQ(font.Palette[2], 3);
+  EXPECT_EQ(font.Palette[45], 63);
+  EXPECT_EQ(font.Palette[47], 61);
+  EXPECT_EQ(font.Palette[3], 0);
+  EXPECT_EQ(font.Glyphs[63], 15);
+  EXPECT_EQ(font.Glyphs[99 * 64 + 63], 15);
+  EXPECT_EQ(font.Glyphs[62], 0);
 }
 
 TEST(SelectMemoryFont, BuiltInFontGivesMonoGlyphsAndClearsTheRest) {
@@ -170,7 +198,7 @@ TEST(SelectMemoryFont, MonoImageLeavesDescriptionMagicPaletteAndRegisters) {
   for (size_t i = 0; i < ActiveFont.Palette.size(); ++i) ActiveFont.Palette[i] = static_cast<uint8_t>(i);
   for (int i = 0; i < 16; ++i) SetDacColour(static_cast<uint8_t>(i), 1, 2, static_cast<uint8_t>(i));
   FontRecord before = ActiveFont;
-  Dac registersBefore = bench.Pc.Colours;
+  host::Dac registersBefore = bench.Pc.Colours;
 
   SelectMemoryFont(BuiltInFont);
   EXPECT_EQ(ActiveFont.Magic.View(), before.Magic.View());
@@ -182,7 +210,7 @@ TEST(SelectMemoryFont, MonoImageLeavesDescriptionMagicPaletteAndRegisters) {
 TEST(SelectMemoryFont, AnyModeButOneDecodesAsMonoAndIsKept) {
   LibraryPc bench;
   std::vector<uint8_t> image(BuiltInFont, BuiltInFont + BuiltInFontSize);
-  image[25] = 2;
+  image[ModeOffset] = 2;
   SelectMemoryFont(image.data());
   EXPECT_EQ(ActiveFont.Mode, 2);
   EXPECT_TRUE(ActiveFont.Glyphs == ExpectedGlyphs(BuiltInPixel));
@@ -193,21 +221,21 @@ TEST(SelectMemoryFont, AnyModeButOneDecodesAsMonoAndIsKept) {
 TEST(SelectMemoryFont, ColourImageTakesEachRowFromItsOwnRecord) {
   LibraryPc bench;
   auto pixel = [](int g, int r, int c) { return static_cast<uint8_t>((g * 7 + r * 3 + c) % 16); };
-  std::vector<uint8_t> image(12874, 0);
-  image[25] = Colour;
+  std::vector<uint8_t> image(ColourImageSize, 0);
+  image[ModeOffset] = Colour;
   for (int g = 0; g <= LastGlyph; ++g)
     for (int r = 0; r < 8; ++r) {
-      uint8_t* record = image.data() + 26 + (g * 8 + r) * 16;
+      uint8_t* record = image.data() + GlyphDataOffset + (g * 8 + r) * ColourRecordSize;
       for (int k = 0; k < 4; ++k)
         record[k] = static_cast<uint8_t>(pixel(g, r, 2 * k) << 4 | pixel(g, r, 2 * k + 1));
       std::memset(record + 4, 0xAB, 12);  // disagrees with every following row
     }
-  for (int i = 0; i < 48; ++i) image[12826 + i] = static_cast<uint8_t>(63 - i);
+  for (int i = 0; i < PaletteSize; ++i) image[PaletteOffset + i] = static_cast<uint8_t>(63 - i);
   StoreText(ActiveFont.Description, "kept");
 
   SelectMemoryFont(image.data());
   EXPECT_EQ(ActiveFont.Mode, Colour);
   EXPECT_TRUE(ActiveFont.Glyphs == ExpectedGlyphs(pixel));
-  for (int i = 0; i < 48; ++i) EXPECT_EQ(ActiveFont.Palette[i], 63 - i) << i;
+  for (int i = 0; i < PaletteSize; ++i) EXPECT_EQ(ActiveFont.Palette[i], 63 - i) << i;
   EXPECT_EQ(ActiveFont.Description.View(), "kept");
 }

@@ -11,7 +11,7 @@ namespace {
 
 // The built-in glyph of character drawn at (x, y) with ink 64; opaque cells
 // show their background too.
-void ExpectBuiltInCell(HeadlessPc& pc, char character, int x, int y, std::optional<uint8_t> bg) {
+void ExpectBuiltInCell(host::HeadlessPc& pc, char character, int x, int y, std::optional<uint8_t> bg) {
   for (int r = 0; r < 8; ++r)
     for (int c = 0; c < 8; ++c) {
       bool ink = character > 32 && BuiltInInk(character - 33, r, c);
@@ -25,7 +25,7 @@ void ExpectBuiltInCell(HeadlessPc& pc, char character, int x, int y, std::option
 }  // namespace
 
 TEST(FontStartUp, DrawsTheSliderLabelsAndTheDescriptionInTheBuiltInFont) {
-  HeadlessPc pc;
+  host::HeadlessPc pc;
   pc.Start();
   ExpectBuiltInCell(pc, 'R', 105, 159, std::nullopt);
   ExpectBuiltInCell(pc, 'G', 105, 172, std::nullopt);
@@ -41,12 +41,12 @@ TEST(FontStartUp, DrawsTheSliderLabelsAndTheDescriptionInTheBuiltInFont) {
 // One process, two runs: the second starts from the font variables' start values.
 TEST(FontStartUp, EveryRunStartsWithTheDefaultDescription) {
   {
-    HeadlessPc first;
+    host::HeadlessPc first;
     first.Start();
   }
   StoreText(DefaultDescription, "Left by an earlier run");
   WorkGlyphs.fill(3);
-  HeadlessPc second;
+  host::HeadlessPc second;
   second.Start();
   EXPECT_EQ(ActiveFont.Description.View(), "Created by Glyfo V5.0");
   EXPECT_EQ(WorkGlyphs, GlyphTable{});

@@ -20,8 +20,7 @@ constexpr uint8_t Untouched = 200;
 class GlyphDrawing : public testing::Test {
  protected:
   GlyphDrawing() {
-    EditorState = EditorStateRecord{};
-    bench.Fill(Untouched);
+    bench.Fill(Untouched);  // the bench has reset every program variable
     MouseReset();
     MouseShow();
   }
@@ -69,9 +68,9 @@ TEST_F(GlyphDrawing, GridCellsTakeTheirColourFromTheMode) {
 TEST_F(GlyphDrawing, GridDrawnWithThePointerHiddenLeavesItHidden) {
   MouseHide();
   DrawGlyphGrid(0);
-  EXPECT_FALSE(MousePointerShown(bench.Pc.Mouse));
+  EXPECT_FALSE(host::MousePointerShown(bench.Pc.Mouse));
   MouseShow();
-  EXPECT_TRUE(MousePointerShown(bench.Pc.Mouse));
+  EXPECT_TRUE(host::MousePointerShown(bench.Pc.Mouse));
 }
 
 TEST_F(GlyphDrawing, PreviewShowsTheCurrentGlyphInTheEditedFont) {

@@ -10,10 +10,10 @@
 namespace {
 
 TEST(VideoBios, UnknownCallsChangeNothing) {
-  Machine pc;
-  AttachMachine(&pc);
+  host::Machine pc;
+  host::AttachMachine(&pc);
   Registers mode;
-  mode.AX = 0x4F02;
+  mode.AX = FunctionNumber(VideoFunction::SetVesaMode);
   mode.BX = 0x13;
   Int10h(mode);
   pc.Video.Memory[100] = 7;
@@ -26,54 +26,54 @@ TEST(VideoBios, UnknownCallsChangeNothing) {
     regs.BX = call[1];
     Int10h(regs);
   }
-  EXPECT_EQ(pc.Video.Mode.Number, 0x13);
+  EXPECT_EQ(pc.Video.Mode.ModeNumber, 0x13);
   EXPECT_EQ(pc.Video.Memory[100], 7);
   EXPECT_EQ(pc.Colours.Levels[3][1], 20);
   EXPECT_EQ(pc.Video.WindowBank, 0);
   EXPECT_TRUE(pc.Video.RefreshOn);
-  AttachMachine(nullptr);
+  host::AttachMachine(nullptr);
 }
 
 TEST(VideoBios, WindowRefusesBanksPastVideoMemory) {
-  Machine pc;
-  AttachMachine(&pc);
+  host::Machine pc;
+  host::AttachMachine(&pc);
   Registers regs;
-  regs.AX = 0x4F05;
-  regs.DX = BankCount - 1;
+  regs.AX = FunctionNumber(VideoFunction::VesaWindow);
+  regs.DX = host::BankCount - 1;
   Int10h(regs);
-  EXPECT_EQ(regs.AX, 0x004F);
+  EXPECT_EQ(regs.AX, VesaSucceeded);
   regs = {};
-  regs.AX = 0x4F05;
-  regs.DX = BankCount;
+  regs.AX = FunctionNumber(VideoFunction::VesaWindow);
+  regs.DX = host::BankCount;
   Int10h(regs);
-  EXPECT_NE(regs.AX, 0x004F);
-  EXPECT_EQ(pc.Video.WindowBank, BankCount - 1);
-  AttachMachine(nullptr);
+  EXPECT_NE(regs.AX, VesaSucceeded);
+  EXPECT_EQ(pc.Video.WindowBank, host::BankCount - 1);
+  host::AttachMachine(nullptr);
 }
 
 TEST(DacPorts, IndexMovesOnAfterThreeLevelsAndLevelsKeepSixBits) {
-  Dac dac;
-  DacOut(dac, 0x3C8, 254);
-  for (int level : {1, 2, 3, 4, 5, 0xFF}) DacOut(dac, 0x3C9, static_cast<uint8_t>(level));
+  host::Dac dac;
+  host::DacOut(dac, DacWriteIndexPort, 254);
+  for (int level : {1, 2, 3, 4, 5, 0xFF}) host::DacOut(dac, DacDataPort, static_cast<uint8_t>(level));
   EXPECT_EQ(dac.Levels[254][2], 3);
   EXPECT_EQ(dac.Levels[255][0], 4);
   EXPECT_EQ(dac.Levels[255][2], 63);
-  DacOut(dac, 0x3C7, 255);
-  EXPECT_EQ(DacIn(dac, 0x3C9), 4);
-  EXPECT_EQ(DacIn(dac, 0x3C9), 5);
-  EXPECT_EQ(DacIn(dac, 0x3C9), 63);
-  EXPECT_EQ(DacIn(dac, 0x3C9), 0) << "the read index wrapped round to register 0";
+  host::DacOut(dac, DacReadIndexPort, 255);
+  EXPECT_EQ(host::DacIn(dac, DacDataPort), 4);
+  EXPECT_EQ(host::DacIn(dac, DacDataPort), 5);
+  EXPECT_EQ(host::DacIn(dac, DacDataPort), 63);
+  EXPECT_EQ(host::DacIn(dac, DacDataPort), 0) << "the read index wrapped round to register 0";
 }
 
 TEST(Keyboard, KeysComeInTheOrderTypedAndExtendedKeysInTwoHalves) {
-  HeadlessPc pc([] {
+  host::HeadlessPc pc([] {
     std::string got;
     for (int i = 0; i < 5; ++i) got += std::to_string(ReadKey()) + " ";
     WriteConsole(got);
     return 0;
   });
-  PushKey(pc.Pc(), 'a', 0x1E);
-  PushKey(pc.Pc(), 0, 72);  // up arrow
+  host::PushKey(pc.Pc(), 'a', 0x1E);
+  host::PushKey(pc.Pc(), 0, 72);  // up arrow
   pc.Start();
   EXPECT_FALSE(pc.Ended()) << "waits for the keys not typed yet";
   pc.Type("7\r");
@@ -82,12 +82,12 @@ TEST(Keyboard, KeysComeInTheOrderTypedAndExtendedKeysInTwoHalves) {
 }
 
 TEST(Keyboard, AFullBufferDropsFurtherKeys) {
-  KeyboardBuffer buffer;
-  for (int i = 0; i < KeyboardBuffer::Capacity; ++i)
-    EXPECT_TRUE(PutKey(buffer, {static_cast<uint8_t>('a' + i % 26), 0}));
-  EXPECT_FALSE(PutKey(buffer, {'z', 0}));
-  KeyStroke key{};
-  ASSERT_TRUE(TakeKey(buffer, key));
+  host::KeyboardBuffer buffer;
+  for (int i = 0; i < host::KeyboardBuffer::Capacity; ++i)
+    EXPECT_TRUE(host::PutKey(buffer, {static_cast<uint8_t>('a' + i % 26), 0}));
+  EXPECT_FALSE(host::PutKey(buffer, {'z', 0}));
+  host::KeyStroke key{};
+  ASSERT_TRUE(host::TakeKey(buffer, key));
   EXPECT_EQ(key.Char, 'a');
 }
 
@@ -95,7 +95,7 @@ TEST(Bench, TickReturnsOnceTheProgramWaitsAgain) {
   // A program that counts the ticks it has seen; each bench tick is one more.
   static int seen;
   seen = 0;
-  HeadlessPc pc([] {
+  host::HeadlessPc pc([] {
     for (;;) {
       WaitForTick();
       ++seen;
@@ -112,7 +112,7 @@ TEST(Bench, TickReturnsOnceTheProgramWaitsAgain) {
 }
 
 TEST(Bench, ClosingEndsAProgramThatWaitsForAKey) {
-  HeadlessPc pc([] {
+  host::HeadlessPc pc([] {
     ReadKey();
     return 5;
   });

@@ -159,15 +159,15 @@ TEST(PcxDecoder, LoadsThePaletteDividedBy4AndKeepsRegister255) {
 TEST(PcxDecoder, SwitchesRefreshOffAroundOneBlockLoadOf255Registers) {
   Bench bench;
   bench.Show(MakePcx(1, {0, 0, 0, 0}, {3}));
-  const std::vector<BiosCall>& log = bench.Pc.Video.Log;
+  const std::vector<host::BiosCall>& log = bench.Pc.Video.Log;
   ASSERT_EQ(log.size(), 3u);
   EXPECT_EQ(log[0].AX, 0x1201);
-  EXPECT_EQ(log[0].BX, 0x36);
-  EXPECT_EQ(log[1].AX, 0x1012);
+  EXPECT_EQ(log[0].BX, RefreshSubfunction);
+  EXPECT_EQ(log[1].AX, FunctionNumber(VideoFunction::SetDacBlock));
   EXPECT_EQ(log[1].BX, 0);
   EXPECT_EQ(log[1].CX, 255);
   EXPECT_EQ(log[2].AX, 0x1200);
-  EXPECT_EQ(log[2].BX, 0x36);
+  EXPECT_EQ(log[2].BX, RefreshSubfunction);
   EXPECT_TRUE(bench.Pc.Video.RefreshOn);
 }
 

@@ -16,7 +16,7 @@ int Word(const Bytes& file, size_t at) { return file[at] | (file[at + 1] << 8); 
 TEST(EditorScreenPicture, IsWhatTheGeneratorMakes) {
   std::string made = OutputPath("generated_editor_screen.pcx");
   std::filesystem::remove(made);
-  std::string command = std::string(GLYFO_BINARY_DIR) + "/make_editor_screen " + made;
+  std::string command = std::string(GLYFO_MAKE_EDITOR_SCREEN) + " " + made;
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   Bytes asset = CommittedAsset();
   EXPECT_EQ(ReadBytes(made), asset) << "assets/editor_screen.pcx differs from what "

@@ -4,72 +4,11 @@
 // the screen and in the colour registers.
 
 #include <cstring>
-#include <sstream>
+#include <functional>
 
 #include "pcx_test_support.h"
 
 namespace {
-
-// A picture as another program decoded it.
-struct Decoded {
-  int Width = 0, Height = 0;
-  Bytes Pixels;  // indices (PIL) or red, green, blue triples (ImageMagick)
-  Bytes Palette;  // 768 8-bit levels (PIL only)
-};
-
-Decoded ReadPpm(const std::string& path) {
-  Bytes file = ReadBytes(path);
-  std::string text(file.begin(), file.end());
-  std::istringstream in(text);
-  std::string magic;
-  int maxval = 0;
-  Decoded d;
-  in >> magic >> d.Width >> d.Height >> maxval;
-  EXPECT_EQ(magic, "P6");
-  EXPECT_EQ(maxval, 255);
-  size_t start = static_cast<size_t>(in.tellg()) + 1;  // one whitespace byte ends the header
-  d.Pixels.assign(file.begin() + static_cast<long>(start), file.end());
-  EXPECT_EQ(d.Pixels.size(), static_cast<size_t>(d.Width * d.Height * 3));
-  return d;
-}
-
-Decoded ImageMagickColours(const std::string& pcx) {
-  std::string ppm = pcx + ".im.ppm";
-  std::filesystem::remove(ppm);
-  EXPECT_TRUE(ShellSucceeds("convert '" + pcx + "' '" + ppm + "'")) << pcx;
-  return ReadPpm(ppm);
-}
-
-constexpr const char* PilScript = R"(import sys
-from PIL import Image
-im = Image.open(sys.argv[1])
-if im.mode not in ("P", "L"):
-    sys.exit("not a palette picture: " + im.mode)
-palette = im.getpalette() if im.mode == "P" else [v for i in range(256) for v in (i, i, i)]
-with open(sys.argv[2], "wb") as out:
-    out.write(b"%d %d\n" % im.size)
-    out.write(bytes(palette))
-    out.write(bytes(im.getdata()))
-)";
-
-// name keeps the files of tests that run side by side apart.
-Decoded PilIndices(const std::string& python, const std::string& pcx, const std::string& name) {
-  std::string script = OutputPath(name + ".pil.py");
-  WriteBytes(script, Bytes(PilScript, PilScript + std::char_traits<char>::length(PilScript)));
-  std::string out = OutputPath(name + ".pil");
-  std::filesystem::remove(out);
-  EXPECT_TRUE(ShellSucceeds(python + " '" + script + "' '" + pcx + "' '" + out + "'")) << pcx;
-  Bytes file = ReadBytes(out);
-  Decoded d;
-  std::string text(file.begin(), file.end());
-  std::istringstream in(text);
-  in >> d.Width >> d.Height;
-  size_t start = static_cast<size_t>(in.tellg()) + 1;
-  if (file.size() < start + 768) return d;
-  d.Palette.assign(file.begin() + static_cast<long>(start), file.begin() + static_cast<long>(start) + 768);
-  d.Pixels.assign(file.begin() + static_cast<long>(start) + 768, file.end());
-  return d;
-}
 
 // What ShowPcxPicture left: the w x h corner of the screen and the registers.
 struct Shown {
@@ -154,12 +93,14 @@ const ForeignPicture ForeignPictures[] = {
 // ImageMagick (6.9) writes 8-bit rows of exactly the picture's width, odd
 // widths too; a writer that pads rows to an even length would need its pad
 // taken into Xmax, since this decoder takes rows of exactly Xmax - Xmin + 1.
-TEST(PcxReaders, PicturesImageMagickWroteDecodeAsItDecodesThem) {
-  if (!HaveImageMagick()) GTEST_SKIP() << "ImageMagick's convert is not installed";
-  std::string python = PythonWithPil();
+// reader compares what ShowPcxPicture left of each picture with another reader's.
+void ForEachPictureImageMagickWrote(
+    const std::function<void(const ForeignPicture&, const std::string&, const Shown&, const Bytes&)>& reader) {
   for (const ForeignPicture& picture : ForeignPictures) {
     SCOPED_TRACE(picture.Name);
-    std::string path = OutputPath(std::string(picture.Name) + ".pcx");
+    // Named after the test as well: the tests of the two readers run side by side.
+    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::string path = OutputPath(test + "-" + picture.Name + ".pcx");
     std::filesystem::remove(path);
     ASSERT_TRUE(ShellSucceeds(std::string("convert ") + picture.Source + " -type Palette PCX:'" + path + "'"));
     Bytes file = ReadBytes(path);
@@ -169,12 +110,27 @@ TEST(PcxReaders, PicturesImageMagickWroteDecodeAsItDecodesThem) {
     ASSERT_EQ(file[8] | (file[9] << 8), picture.Width - 1) << "Xmax";
     ASSERT_EQ(file[66] | (file[67] << 8), picture.Width) << "rows carry a pad byte";
     ASSERT_EQ(file[file.size() - 769], 0x0C);
-    Bytes palette8(file.end() - 768, file.end());
-    Shown shown = ShowAtOrigin(file, picture.Width, picture.Height);
-    ExpectSameAsImageMagick(shown, palette8, ImageMagickColours(path), picture.Width, picture.Height);
-    if (!python.empty()) ExpectSameAsPil(shown, palette8, PilIndices(python, path, picture.Name), picture.Width, picture.Height);
+    reader(picture, path, ShowAtOrigin(file, picture.Width, picture.Height), Bytes(file.end() - 768, file.end()));
   }
-  if (python.empty()) GTEST_SKIP() << "indices not compared: no python3 with PIL is installed";
+}
+
+TEST(PcxReaders, PicturesImageMagickWroteDecodeAsItDecodesThem) {
+  if (!HaveImageMagick()) GTEST_SKIP() << "ImageMagick's convert is not installed";
+  ForEachPictureImageMagickWrote([](const ForeignPicture& picture, const std::string& path, const Shown& shown,
+                                    const Bytes& palette8) {
+    ExpectSameAsImageMagick(shown, palette8, ImageMagickColours(path), picture.Width, picture.Height);
+  });
+}
+
+TEST(PcxReaders, PicturesImageMagickWroteDecodeAsPilDecodesThem) {
+  if (!HaveImageMagick()) GTEST_SKIP() << "ImageMagick's convert is not installed";
+  std::string python = PythonWithPil();
+  if (python.empty()) GTEST_SKIP() << "no python3 with PIL (Debian's python3-pil) is installed";
+  ForEachPictureImageMagickWrote([&python](const ForeignPicture& picture, const std::string& path,
+                                           const Shown& shown, const Bytes& palette8) {
+    std::string name = std::filesystem::path(path).filename().string();
+    ExpectSameAsPil(shown, palette8, PilIndices(python, path, name), picture.Width, picture.Height);
+  });
 }
 
 }  // namespace

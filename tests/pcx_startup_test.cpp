@@ -1,6 +1,7 @@
 // Start-up shows the editor screen picture with its palette and saves the
 // check mark from it.
 
+#include "../tools/picture_file.h"
 #include "editor/editor_state.h"
 #include "editor_bench.h"
 
@@ -31,21 +32,22 @@ Bytes OutsideTextAreas() {
 }
 
 TEST(PcxStartup, ShowsTheEditorScreenPictureAndItsPalette) {
-  ShownPicture expected = ShowEditorScreenPicture();
-  HeadlessPc pc;
+  std::optional<ShownPicture> expected = EditorScreenPictureAsPilReadsIt();
+  if (!expected) GTEST_SKIP() << "no python3 with PIL (Debian's python3-pil) to read the picture";
+  host::HeadlessPc pc;
   pc.Start();
   ASSERT_FALSE(pc.Ended()) << pc.Console();
-  ExpectSamePicture(pc.Screen(), expected.Screen, "startup-screen", expected.Palette8, OutsideTextAreas());
-  for (int i = 0; i < 256; ++i)
-    EXPECT_EQ(pc.Dac(i), (DacLevels{expected.Levels[i][0], expected.Levels[i][1], expected.Levels[i][2]}))
+  ExpectSamePicture(pc.Screen(), expected->Screen, "startup-screen", expected->Palette8, OutsideTextAreas());
+  for (int i = 0; i < 255; ++i)
+    EXPECT_EQ(pc.Dac(i), (host::DacLevels{expected->Levels[i][0], expected->Levels[i][1], expected->Levels[i][2]}))
         << "register " << i;
-  EXPECT_EQ(pc.Dac(255), (DacLevels{0, 0, 0})) << "register 255 keeps its power-on value";
+  EXPECT_EQ(pc.Dac(255), (host::DacLevels{0, 0, 0})) << "register 255 keeps its power-on value";
 }
 
 TEST(PcxStartup, SavesTheCheckMarkFromThePicture) {
   const uint8_t checkMark[25] = {16, 16, 16, 88, 64, 16, 16, 88, 64, 88, 88, 16, 64,
                                  88, 16, 64, 80, 68, 16, 16, 88, 64, 88, 16, 16};
-  HeadlessPc pc;
+  host::HeadlessPc pc;
   pc.Start();
   for (int i = 0; i < 25; ++i) {
     EXPECT_EQ(EditorState.SavedCheckMark[i], checkMark[i]) << "row " << i / 5 << " column " << i % 5;
@@ -53,32 +55,31 @@ TEST(PcxStartup, SavesTheCheckMarkFromThePicture) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 // The screen dump shows the start-up screen through the registers; its PNG
 // and its PPM are the same picture.
+// The start-up screen through the registers, as a binary PPM.
+Bytes StartUpScreenAsPpm() {
+  host::HeadlessPc pc;
+  pc.Start();
+  return picture_file::EncodePpm(picture_file::ThroughPalette(pc.Screen(), 320, 200, DacPalette8(pc.Pc())));
+}
+
+bool DumpScreen(const std::string& path) {
+  return std::system((std::string(GLYFO_DUMP_SCREEN) + " '" + path + "'").c_str()) == 0;
+}
+
 TEST(PcxStartup, DumpScreenWritesTheStartUpScreen) {
-  Bytes screen, palette8;
-  {
-    HeadlessPc pc;
-    pc.Start();
-    screen = pc.Screen();
-    palette8 = DacPalette8(pc.Pc());
-  }
-  std::string ppm = OutputPath("dump.ppm"), png = OutputPath("dump.png");
-  std::string tool = std::string(GLYFO_BINARY_DIR) + "/dump_screen ";
-  ASSERT_EQ(std::system((tool + ppm).c_str()), 0);
-  ASSERT_EQ(std::system((tool + png).c_str()), 0);
-  std::string header = "P6\n320 200\n255\n";
-  Bytes expected(header.begin(), header.end());
-  for (uint8_t index : screen) expected.insert(expected.end(), &palette8[index * 3], &palette8[index * 3 + 3]);
-  EXPECT_EQ(ReadBytes(ppm), expected);
+  std::string ppm = OutputPath("dump.ppm");
+  ASSERT_TRUE(DumpScreen(ppm));
+  EXPECT_EQ(ReadBytes(ppm), StartUpScreenAsPpm());
+}
+
+TEST(PcxStartup, DumpScreenWritesThePngOfTheSamePicture) {
   if (!HaveImageMagick()) GTEST_SKIP() << "the PNG is not read back: ImageMagick's convert is not installed";
-  std::string readBack = OutputPath("dump.png.ppm");
+  std::string png = OutputPath("dump.png"), readBack = OutputPath("dump.png.ppm");
+  ASSERT_TRUE(DumpScreen(png));
   ASSERT_TRUE(ShellSucceeds("convert '" + png + "' '" + readBack + "'"));
-  EXPECT_EQ(ReadBytes(readBack), expected);
+  EXPECT_EQ(ReadBytes(readBack), StartUpScreenAsPpm());
 }
 
 }  // namespace

@@ -1,9 +1,6 @@
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <csignal>
 
 #include "platform_fixture.h"
 
@@ -21,27 +18,6 @@ ino_t InodeOf(const std::string& path) {
   struct stat status;
   return lstat(path.c_str(), &status) == 0 ? status.st_ino : 0;
 }
-
-// Files may grow only to a given size while it lives: writes beyond fail as
-// on a full disk, also for root.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    previousSignal_ = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    rlimit limited = previous_;
-    limited.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limited);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previousSignal_);
-  }
-
- private:
-  rlimit previous_;
-  void (*previousSignal_)(int);
-};
 
 TEST_F(PlatformFiles, OpensAnExistingFileAtItsStartAndReadsRecords) {
   std::string contents = Pattern(300, 1);

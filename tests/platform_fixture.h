@@ -1,9 +1,11 @@
 #pragma once
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/startup.h"
 #include "platform/directory.h"
 #include "platform/dos_names.h"
 #include "platform/files.h"
@@ -21,14 +24,14 @@
 // the previous current directory comes back afterwards.
 class PlatformTest : public ::testing::Test {
  protected:
+  // Before the members of a derived fixture, which may set up more (a display).
+  PlatformTest() { ResetProgramVariables(); }
   void SetUp() override {
     previous_ = std::filesystem::current_path();
     std::string pattern = (std::filesystem::temp_directory_path() / "glyfo-platform-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     directory_ = pattern;
     std::filesystem::current_path(directory_);
-    ResetRuntimeVariables();
-    ResetDirectoryVariables();
   }
   void TearDown() override {
     std::filesystem::current_path(previous_);
@@ -93,3 +96,24 @@ inline std::string ReadThrough(std::string_view name) {
   EXPECT_EQ(TakeIoError(), 0) << name;
   return bytes;
 }
+
+// Files may grow only to a given size while it lives: writes beyond fail as
+// on a full disk, also for root.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    previousSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &previous_);
+    rlimit limited = previous_;
+    limited.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &previous_);
+    std::signal(SIGXFSZ, previousSignal_);
+  }
+
+ private:
+  rlimit previous_;
+  void (*previousSignal_)(int);
+};

@@ -219,7 +219,7 @@ TEST_F(HostileDirectory, DirectoriesAndFilesTheUserMayNotReadAreRefusedWithoutHa
 }
 
 TEST(HostileStartUp, APlantedLinkAsTheStartUpFileStopsTheProgramAndEmptiesNothing) {
-  HeadlessPc pc([] {
+  host::HeadlessPc pc([] {
     WriteHostFile("victim.gly", "the user's font");
     if (symlink("victim.gly", "GLYFO.TMP") != 0) return -1;
     return RunGlyfo();

@@ -3,8 +3,9 @@
 
 #include <cstring>
 
-#include "machine/machine.h"
 #include "bench.h"
+#include "editor/startup.h"
+#include "machine/machine.h"
 #include "screen/palette.h"
 #include "screen/video_modes.h"
 
@@ -13,22 +14,21 @@ namespace {
 class ScreenTest : public testing::Test {
  protected:
   ScreenTest() {
-    AttachMachine(&pc);
-    ResetVideoVariables();
-    ResetPaletteVariables();
+    host::AttachMachine(&pc);
+    ResetProgramVariables();
   }
-  ~ScreenTest() override { AttachMachine(nullptr); }
+  ~ScreenTest() override { host::AttachMachine(nullptr); }
 
   std::vector<uint8_t> Memory(size_t count = 64000) {
     return {pc.Video.Memory.begin(), pc.Video.Memory.begin() + static_cast<long>(count)};
   }
   int WindowCalls() {
     int calls = 0;
-    for (const BiosCall& call : pc.Video.Log) calls += call.AX == 0x4F05;
+    for (const host::BiosCall& call : pc.Video.Log) calls += call.AX == FunctionNumber(VideoFunction::VesaWindow);
     return calls;
   }
 
-  Machine pc;
+  host::Machine pc;
 };
 
 TEST_F(ScreenTest, FillRectIncludesBothCornersAndDrawsNothingWhenReversed) {
@@ -75,7 +75,7 @@ TEST_F(ScreenTest, EveryModeOfTheTableIsSetAndClearsTheScreen) {
     std::memset(pc.Video.Memory.data(), 0xAA, pc.Video.Memory.size());
     SetBank(3);
     EXPECT_TRUE(SetVideoMode(mode)) << mode.ModeNumber;
-    EXPECT_EQ(pc.Video.Mode.Number, mode.ModeNumber);
+    EXPECT_EQ(pc.Video.Mode.ModeNumber, mode.ModeNumber);
     EXPECT_EQ(pc.Video.Memory[12345], 0) << "mode " << mode.ModeNumber << " left the screen";
     EXPECT_EQ(CurrentBank, 0);
     EXPECT_EQ(ScreenWidth, mode.Width);
@@ -88,11 +88,11 @@ TEST_F(ScreenTest, RefusedModeStillUpdatesTheLibraryState) {
   PutPixel(10, 10, 3);
   SetBank(2);
   EXPECT_FALSE(SetVideoMode({0x12F, 333, 111}));
-  EXPECT_NE(pc.Video.Log.back().ResultAX, 0x004F);
+  EXPECT_NE(pc.Video.Log.back().ResultAX, VesaSucceeded);
   EXPECT_EQ(CurrentBank, 0);
   EXPECT_EQ(ScreenWidth, 333);
   EXPECT_EQ(ScreenHeight, 111);
-  EXPECT_EQ(pc.Video.Mode.Number, 0x13);  // the display did not switch
+  EXPECT_EQ(pc.Video.Mode.ModeNumber, 0x13);  // the display did not switch
   EXPECT_EQ(pc.Video.Memory[10 * 320 + 10], 3);
 }
 
@@ -102,12 +102,12 @@ TEST_F(ScreenTest, PixelsOutsideTheModeNeverLeaveVideoMemory) {
   SetVideoMode(VideoModeTable[6]);  // 1280 x 1024, the largest
   const int16_t corners[][2] = {{-1, -1}, {32767, 32767}, {-32768, 0}, {0, -32768}, {1279, 1023}};
   for (const auto& corner : corners) PutPixel(corner[0], corner[1], 9);
-  EXPECT_EQ(pc.Video.Memory[VideoMemorySize - 1], 9);  // (1279, 1023) is the last byte
+  EXPECT_EQ(pc.Video.Memory[host::VideoMemorySize - 1], 9);  // (1279, 1023) is the last byte
   SetVideoMode(VideoModeTable[EditorModeIndex]);
   PutPixel(320, 199, 1);
   PutPixel(-5, -5, 1);
   FillRect(65530, 0, 65535, 0, 1);  // no wrap-round, no endless loop
-  EXPECT_LT(pc.Video.WindowBank, BankCount);  // and the sanitizers watch every write
+  EXPECT_LT(pc.Video.WindowBank, host::BankCount);  // and the sanitizers watch every write
 }
 
 TEST_F(ScreenTest, DacColourWritesAndReadsOneRegister) {
@@ -146,7 +146,12 @@ TEST_F(ScreenTest, DacBlockOf255LeavesTheLastRegister) {
   EXPECT_EQ(pc.Colours.Levels[254][2], 63);
   EXPECT_EQ(pc.Colours.Levels[255][0], 10);
   EXPECT_EQ(pc.Colours.Levels[255][2], 30);
-  SetDacBlock(0, table.data(), 0);  // a count of 0 writes none
+  // A count of 0 writes no register, not 256 of them.
+  uint8_t before[256][3];
+  std::memcpy(before, pc.Colours.Levels, sizeof before);
+  std::vector<uint8_t> ones(768, 1);
+  SetDacBlock(0, ones.data(), 0);
+  EXPECT_EQ(std::memcmp(before, pc.Colours.Levels, sizeof before), 0);
 }
 
 TEST_F(ScreenTest, RefreshSwitchGoesOffAndOn) {

@@ -1,12 +1,17 @@
-// Runs the editor headless until it is idle after start-up and writes what
-// the display shows, through its colour registers, as a picture:
-//   dump_screen [OUTPUT.png | OUTPUT.ppm]      (default docs/editor-screen.png)
-// A 6-bit register level L becomes the 8-bit level round(L * 255 / 63).
+// Runs the editor headless until it is idle after start-up, makes the
+// gestures given with the left button (screen pixels, as a person would:
+// a tick after each press, move and release), and writes what the display
+// shows, through its colour registers, as a picture:
+//   dump_screen [OUTPUT.png | OUTPUT.ppm] [in DIRECTORY] [click X Y | drag X1 Y1 X2 Y2]...
+// The output defaults to docs/editor-screen.png. With "in", the editor starts
+// among copies of the directory's files. A 6-bit register level L becomes
+// the 8-bit level round(L * 255 / 63).
 
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -16,27 +21,65 @@
 namespace {
 
 // The frame through its palette, as a screen shows it.
-picture_file::RgbPicture PictureOf(const Frame& frame) {
-  picture_file::RgbPicture picture{frame.Width, frame.Height, {}};
-  for (uint8_t index : frame.Pixels)
-    for (uint8_t level : frame.Palette[index]) picture.Rgb.push_back(EightBitLevel(level));
-  return picture;
+picture_file::RgbPicture PictureOf(const host::Frame& frame) {
+  picture_file::Bytes palette8;
+  for (const uint8_t* levels : frame.Palette)
+    for (int c = 0; c < 3; ++c) palette8.push_back(host::EightBitLevel(levels[c]));
+  return picture_file::ThroughPalette(frame.Pixels, frame.Width, frame.Height, palette8);
+}
+
+// Runs the gestures of args on pc; false when they do not parse.
+bool MakeGestures(host::HeadlessPc& pc, const std::vector<std::string>& args) {
+  for (size_t i = 0; i < args.size();) {
+    bool drag = args[i] == "drag";
+    size_t count = drag ? 4 : 2;
+    if ((!drag && args[i] != "click") || i + count >= args.size()) return false;
+    int n[4] = {};
+    for (size_t k = 0; k < count; ++k) n[k] = std::atoi(args[i + 1 + k].c_str());
+    pc.MoveTo(n[0], n[1]);
+    pc.Press(host::Button::Left);
+    pc.Tick();
+    if (drag) {
+      pc.MoveTo(n[2], n[3]);
+      pc.Tick();
+    }
+    pc.Release();
+    pc.Tick();
+    i += count + 1;
+  }
+  return true;
+}
+
+// Copies the regular files of directory into the bench's own; false when it cannot.
+bool CopyFilesInto(host::HeadlessPc& pc, const std::string& directory) {
+  std::error_code failed;
+  for (const auto& entry : std::filesystem::directory_iterator(directory, failed))
+    if (entry.is_regular_file(failed))
+      std::filesystem::copy_file(entry.path(), pc.PathOf(entry.path().filename().string()), failed);
+  if (failed) std::fprintf(stderr, "dump_screen: cannot copy %s: %s\n", directory.c_str(), failed.message().c_str());
+  return !failed;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 2) {
-    std::fprintf(stderr, "usage: dump_screen [OUTPUT.png | OUTPUT.ppm]\n");
-    return 2;
-  }
+  std::vector<std::string> gestures(argv + (argc > 1 ? 2 : 1), argv + argc);
   // The bench runs the editor in a directory of its own: fix the name first.
-  std::filesystem::path out = std::filesystem::absolute(argc == 2 ? argv[1] : "docs/editor-screen.png");
-  Frame frame;
+  std::filesystem::path out = std::filesystem::absolute(argc >= 2 ? argv[1] : "docs/editor-screen.png");
+  host::Frame frame;
   {
-    HeadlessPc pc;
+    host::HeadlessPc pc;
+    if (gestures.size() >= 2 && gestures[0] == "in") {
+      if (!CopyFilesInto(pc, gestures[1])) return 1;
+      gestures.erase(gestures.begin(), gestures.begin() + 2);
+    }
     pc.Start();
-    if (!CopyFrameIfNewer(pc.Pc(), 0, frame) || frame.Width != 320 || frame.Height != 200) {
+    if (!MakeGestures(pc, gestures)) {
+      std::fprintf(stderr,
+                   "usage: dump_screen [OUTPUT.png | OUTPUT.ppm] [in DIRECTORY] [click X Y | drag X1 Y1 X2 Y2]...\n");
+      return 2;
+    }
+    if (!host::CopyFrameIfNewer(pc.Pc(), 0, frame) || frame.Width != 320 || frame.Height != 200) {
       std::fprintf(stderr, "dump_screen: the editor shows no 320 x 200 screen\n%s", pc.Console().c_str());
       return 1;
     }

@@ -1,13 +1,17 @@
-// Draws a picture of the built-in font with the program's own text drawing:
-// every glyph and some sample lines at 1x, as the editor shows them, and all
-// 100 glyphs enlarged 4x on their 8 x 8 cells.
-//   font_sheet [OUTPUT.png | OUTPUT.ppm]   (default docs/builtin-font.png)
+// Draws a picture of a font with the program's own text drawing: every glyph
+// and some sample lines at 1x, as the editor shows them, and all 100 glyphs
+// enlarged 4x on their 8 x 8 cells. The font is the built-in one, or a font
+// file (a Colour font in its own palette).
+//   font_sheet [OUTPUT.png | OUTPUT.ppm [FONT.GLY]]   (default docs/builtin-font.png)
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "font/active_font.h"
 #include "font/builtin_font.h"
+#include "font/font_codec.h"
 #include "font/text_drawing.h"
 #include "machine/machine.h"
 #include "picture_file.h"
@@ -22,7 +26,7 @@ using picture_file::RgbPicture;
 
 void Put(RgbPicture& picture, int x, int y, const uint8_t* level) {
   for (int i = 0; i < 3; ++i)
-    picture.Rgb[static_cast<size_t>((y * picture.Width + x) * 3 + i)] = EightBitLevel(level[i]);
+    picture.Rgb[static_cast<size_t>((y * picture.Width + x) * 3 + i)] = host::EightBitLevel(level[i]);
 }
 
 std::string AllGlyphs(int first, int count) {
@@ -32,7 +36,7 @@ std::string AllGlyphs(int first, int count) {
 }
 
 // The screen region (x, y, w, h) into the picture at (px, py), each pixel scale x scale.
-void CopyScreen(Machine& pc, RgbPicture& picture, int x, int y, int w, int h, int px, int py, int scale) {
+void CopyScreen(host::Machine& pc, RgbPicture& picture, int x, int y, int w, int h, int px, int py, int scale) {
   for (int r = 0; r < h * scale; ++r)
     for (int c = 0; c < w * scale; ++c) {
       uint8_t index = pc.Video.Memory[(y + r / scale) * 320 + x + c / scale];
@@ -44,15 +48,26 @@ void CopyScreen(Machine& pc, RgbPicture& picture, int x, int y, int w, int h, in
 
 int main(int argc, char** argv) {
   std::string output = argc > 1 ? argv[1] : "docs/builtin-font.png";
-  Machine pc;
-  AttachMachine(&pc);
+  std::vector<uint8_t> image(BuiltInFont, BuiltInFont + BuiltInFontSize);
+  if (argc > 2) {
+    std::ifstream in(argv[2], std::ios::binary);
+    image.assign(std::istreambuf_iterator<char>(in), {});
+    FontImage checked;
+    if (DecodeFontImage(image.data(), image.size(), checked) != FontImageCheck::Whole) {
+      std::cerr << argv[2] << ": not a whole font file\n";
+      return 1;
+    }
+  }
+  host::Machine pc;
+  host::AttachMachine(&pc);
   SetVideoMode(VideoModeTable[EditorModeIndex]);
   SetDacColour(Black, 0, 0, 0);
   SetDacColour(Panel, 0, 0, 40);
   SetDacColour(Ink, 63, 63, 63);
   SetDacColour(Cell, 14, 14, 14);
   SetDacColour(Paper, 48, 48, 48);
-  SelectMemoryFont(BuiltInFont);
+  SelectMemoryFont(image.data());
+  if (IsColourImage(ActiveFont.Mode)) SetFontPalette(0, ActiveFont.Palette);
 
   // 1x: the glyphs in rows of 20 on the black fields, sample lines on the panel.
   FillRect(0, 0, 319, 95, Black);
@@ -76,7 +91,7 @@ int main(int argc, char** argv) {
   picture.Rgb.assign(static_cast<size_t>(picture.Width * picture.Height * 3), 255);
   CopyScreen(pc, picture, 0, 0, 320, 96, Margin + (100 * Scale - 320) / 2, Margin, 1);
   CopyScreen(pc, picture, 0, 100, 100, 100, Margin, Margin * 2 + 96, Scale);
-  AttachMachine(nullptr);
+  host::AttachMachine(nullptr);
 
   if (!picture_file::WritePicture(output, picture)) {
     std::cerr << output << ": cannot write\n";

@@ -1,5 +1,5 @@
 #pragma once
-// Pictures the tools write: PPM, or PNG through a small encoder of our own
+// Pictures the tools and the tests write: PPM, or PNG through a small encoder of our own
 // (true colour, one fixed-code deflate block), so that they need no library
 // and the same picture always gives the same bytes.
 #include <algorithm>
@@ -151,6 +151,15 @@ inline Bytes EncodePng(const RgbPicture& picture) {
   PutChunk(png, "IDAT", Deflate(rows, rowBytes + 1));
   PutChunk(png, "IEND", {});
   return png;
+}
+
+// Palette indices as a screen shows them through palette8 (768 8-bit levels).
+inline RgbPicture ThroughPalette(const Bytes& indices, int width, int height, const Bytes& palette8) {
+  RgbPicture picture{width, height, {}};
+  picture.Rgb.reserve(indices.size() * 3);
+  for (uint8_t index : indices)
+    picture.Rgb.insert(picture.Rgb.end(), palette8.begin() + index * 3, palette8.begin() + index * 3 + 3);
+  return picture;
 }
 
 inline Bytes EncodePpm(const RgbPicture& picture) {

@@ -1,12 +1,151 @@
 #include "file_browser.h"
 
+#include "editor/editor_state.h"
+#include "editor/glyph_editing.h"
+#include "editor/palette_editor.h"
+#include "font/active_font.h"
+#include "font/font_file.h"
+#include "font/text_drawing.h"
 #include "input/mouse.h"
+#include "platform/directory.h"
+#include "platform/runtime.h"
+#include "screen/palette.h"
+#include "screen/pcx_picture.h"
+#include "screen/small_images.h"
+#include "screen/video_modes.h"
 
-// The file browser arrives with its own issue; until then its buttons only
-// give the pointer back.
-void BuildFileList() {}
-void DrawFileList() {}
-void ShowStatusFace(Face) {}
-void StepListUp() { MouseShow(); }
-void StepListDown() { MouseShow(); }
-void SelectListEntry() { MouseShow(); }
+namespace {
+
+constexpr std::string_view BlankLine = "            ";  // 12 spaces
+// Directories come first; the last two slots are never filled.
+constexpr uint16_t ListLimit = FileListSlots - 1;
+constexpr uint8_t FontFileMask = ReadOnlyAttribute | HiddenAttribute | SystemAttribute | ArchiveAttribute;
+
+void FillSlot(FileListEntry& slot, std::string_view name, bool directory) {
+  StoreText(slot.EntryText, name);
+  FillWithSpaces(slot.EntryText, 12);
+  slot.IsDirectory = directory ? 1 : 0;
+}
+
+// The directory pass takes only entries whose attribute is exactly that of a
+// directory; the font pass takes every entry its mask lets through.
+void ListEntries(std::string_view pattern, uint8_t mask, bool directories) {
+  SearchEntry entry;
+  FindFirstEntry(pattern, mask, entry);
+  if (directories) EditorState.FileListCount = 1;
+  while (SearchError == 0 && EditorState.FileListCount < ListLimit) {
+    if (!directories || entry.Attribute == DirectoryAttribute)
+      FillSlot(EditorState.FileList[EditorState.FileListCount++], entry.Name.View(), directories);
+    FindNextEntry(entry);
+  }
+}
+
+// Slot first in the name field and the ten slots after it in the list lines.
+void DrawListFrom(uint16_t first) {
+  EnterInterfaceFont();
+  DrawText(1, EditorState.FileList[first].EntryText.View(), 188, 80, 64, 16);
+  for (int k = first + 1; k <= first + 10; ++k) {
+    std::string_view line = k <= FileListSlots ? EditorState.FileList[k].EntryText.View() : BlankLine;
+    DrawText(1, line, 188, static_cast<int16_t>(94 + 10 * (k - first - 1)), 64, 16);
+  }
+  LeaveInterfaceFont();
+}
+
+// The name as the directory services know it: the filling spaces go.
+Text<12> ListedName(const FileListEntry& slot) {
+  Text<12> name;
+  for (uint8_t character : slot.EntryText.View())
+    if (character != ' ') AppendChar(name, character);
+  return name;
+}
+
+// A directory that cannot be entered (it vanished, it cannot be read) is
+// reported; the list is then rebuilt from wherever we are.
+void EnterListedDirectory(const FileListEntry& slot) {
+  ChangeDirectory(ListedName(slot).View());
+  if (TakeIoError() != 0) ShowFailure("Error Opening Dir     ");
+  EditorState.FileListIndex = 1;
+  BuildFileList();
+}
+
+// The loaded font becomes the edited one and is shown whole.
+void TakeLoadedFont(const String& path) {
+  StoreText(EditorState.CurrentFontFile, path);
+  ShowStatusFace(Face::Smiley);
+  if (ActiveFont.Mode == Colour) {
+    SetFontPalette(0, ActiveFont.Palette);
+    DrawSmallImage(EditorState.SavedCheckMark, 17, 118, 5);
+  } else {
+    FillRect(17, 118, 21, 122, 16);
+  }
+  EditorState.CurrentGlyph = 0;
+  ShowPreviewChar();
+  StoreText(DefaultDescription, ActiveFont.Description);
+  WorkGlyphs = ActiveFont.Glyphs;
+  DrawGlyphGrid(0);
+  EnterInterfaceFont();
+  DrawText(1, ActiveFont.Description.View(), 128, 19, 64, 16);
+  ShowGlyphNumber();
+  LeaveInterfaceFont();
+  RefreshColourPanel();
+}
+
+void LoadListedFont(const FileListEntry& slot) {
+  String path = PathInCurrentDirectory(ListedName(slot).View());
+  if (LoadFontFile(path.View()))
+    TakeLoadedFont(path);
+  else
+    ShowFailure("Error Loading Font    ");
+}
+
+}  // namespace
+
+void BuildFileList() {
+  for (FileListEntry& slot : EditorState.FileList) FillSlot(slot, "", false);
+  ListEntries("*", DirectoryAttribute, true);
+  ListEntries("*.GLY", FontFileMask, false);
+  DrawListFrom(1);
+}
+
+String PathInCurrentDirectory(std::string_view name) {
+  String path = GetCurrentDirectory(0);
+  if (path.Length == 0 || path.Chars[path.Length - 1] != DirectorySeparator) AppendChar(path, DirectorySeparator);
+  for (char character : name) AppendChar(path, static_cast<uint8_t>(character));
+  return path;
+}
+
+void DrawFileList() { DrawListFrom(EditorState.FileListIndex); }
+
+void ShowStatusFace(Face face) { DrawSmallImage(face == Face::Smiley ? SmileyImage : FrownImage, 310, 2, 6); }
+
+void ShowFailure(std::string_view message) {
+  ShowStatusFace(Face::Frown);
+  EnterInterfaceFont();
+  DrawText(1, message, 128, 19, 64, 16);
+  LeaveInterfaceFont();
+}
+
+void StepListUp() {
+  if (EditorState.FileListIndex > 1) {
+    --EditorState.FileListIndex;
+    DrawFileList();
+  }
+  MouseShow();
+}
+
+void StepListDown() {
+  if (EditorState.FileListIndex < EditorState.FileListCount - 1) {
+    ++EditorState.FileListIndex;
+    DrawFileList();
+  }
+  MouseShow();
+}
+
+void SelectListEntry() {
+  const FileListEntry& slot = EditorState.FileList[EditorState.FileListIndex];
+  if (slot.IsDirectory)
+    EnterListedDirectory(slot);
+  else
+    LoadListedFont(slot);
+  MouseShow();
+}

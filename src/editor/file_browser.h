@@ -1,11 +1,22 @@
 #pragma once
+#include <string_view>
 
-// The file list panel and the status face.
+#include "platform/text.h"
+
+// The file list panel, its three buttons, and the status face.
 enum class Face { Smiley, Frown };
 
 void BuildFileList();
 void DrawFileList();
 void ShowStatusFace(Face face);
+// The frown and a 22-character message in the description field, which stays
+// there until the description is drawn again.
+void ShowFailure(std::string_view message);
+// The current directory joined with a file name by one separator, also in
+// the root: how a font file is named for the save button.
+String PathInCurrentDirectory(std::string_view name);
+// The bodies of the up, down and select buttons, entered with the pointer
+// hidden and the button released; each shows the pointer again.
 void StepListUp();
 void StepListDown();
 void SelectListEntry();

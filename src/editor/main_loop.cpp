@@ -2,11 +2,11 @@
 
 #include "editor/editor_state.h"
 #include "editor/file_browser.h"
+#include "editor/font_saving.h"
 #include "editor/glyph_editing.h"
 #include "editor/palette_editor.h"
 #include "editor/startup.h"
 #include "editor/text_entry.h"
-#include "font/font_file.h"
 #include "input/mouse.h"
 
 const HitRegion HitRegions[ControlCount] = {
@@ -63,7 +63,7 @@ void RunControl(Control control) {
     case PreviousGlyphButton: HideAndWaitForRelease(); ShowPreviousGlyph(); break;
     case NextGlyphButton: HideAndWaitForRelease(); ShowNextGlyph(); break;
     case GlyphGrid: WaitForRelease(); EditGlyphCell(); break;
-    case SaveButton: WaitForRelease(); SaveFontFile(EditorState.CurrentFontFile.View()); break;
+    case SaveButton: WaitForRelease(); SaveEditedFont(EditorState.CurrentFontFile.View()); break;
     case NewFontButton: MouseHide(); EditFontName(); break;
     case DescriptionField: MouseHide(); EditDescription(); break;
     case ModeCheckBox: WaitForRelease(); MouseHide(); SwitchFontMode(); break;

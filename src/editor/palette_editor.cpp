@@ -45,8 +45,8 @@ void DrawChannelValue(Channel channel) {
   DrawText(1, EditorState.TextScratch.View(), 115, Sliders[channel].ValueRow, 64, 55);
 }
 
-}  // namespace
-
+// A knob runs over 81 columns and a component over 64 values; both ways
+// round halves away from zero.
 uint8_t KnobXOfValue(uint8_t value) {
   if (value > 63) value = 63;  // a knob never leaves its trough
   return static_cast<uint8_t>(KnobXFirst + (160 * value + 63) / 126);
@@ -55,6 +55,8 @@ uint8_t KnobXOfValue(uint8_t value) {
 uint8_t ValueOfKnobX(uint8_t knobX) {
   return static_cast<uint8_t>((63 * (knobX - KnobXFirst) + 40) / 80);
 }
+
+}  // namespace
 
 void RefreshColourPanel() {
   ReadDacColour(EditorState.SelectedColour);

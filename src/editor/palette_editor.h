@@ -16,7 +16,3 @@ void DragSlider(Channel channel);
 void PressSlider(Channel channel);
 // The swatch press: picks the colour under the pointer; the pointer is hidden.
 void PressSwatch();
-
-// Where a knob stands for a component value, and the value a knob stands for.
-uint8_t KnobXOfValue(uint8_t value);
-uint8_t ValueOfKnobX(uint8_t knobX);

@@ -20,12 +20,7 @@
 
 EditorStateRecord EditorState;
 
-namespace {
-
-// A fresh run starts with every variable of every part zero (and the
-// initialised ones at their initial values), also when one process runs the
-// program more than once, as the test bench does.
-void ClearProgramVariables() {
+void ResetProgramVariables() {
   ResetRuntimeVariables();
   ResetKeyboardVariables();
   ResetDirectoryVariables();
@@ -37,8 +32,10 @@ void ClearProgramVariables() {
   EditorState = EditorStateRecord{};
 }
 
+namespace {
+
 void StartUp() {
-  ClearProgramVariables();
+  ResetProgramVariables();
 
   // A directory the program cannot create files in stops it here, still in text mode.
   BindFile(EditorState.CreationFile, "GLYFO.TMP");
@@ -81,7 +78,7 @@ void StartUp() {
 // Whatever way the program ends, the tick hook goes first, and graphics mode
 // with it: the exit button has done both already, a run-time stop has not.
 void LeaveCleanly() {
-  if (TickHookInstalled()) RemoveTickHook();
+  RemoveTickHook();
   if (ScreenWidth != 0) SetVideoMode(VideoModeTable[TextModeIndex]);
 }
 

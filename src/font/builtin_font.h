@@ -1,9 +1,10 @@
 #pragma once
 #include <cstdint>
 
-// The interface font the program carries: a Mono font image of 826 bytes in
-// the font-file layout.
-constexpr int BuiltInFontSize = 826;
+#include "font/font_codec.h"
+
+// The interface font the program carries: a Mono font image in the font-file layout.
+constexpr int BuiltInFontSize = MonoImageSize;
 extern const uint8_t BuiltInFont[BuiltInFontSize];
 
 // Makes a font image the active font's mode and glyphs (and palette, for a

@@ -1,6 +1,101 @@
 #include "font_file.h"
 
-// Font files arrive with their own issue; until then a save writes nothing
-// and a load fails, which is what both do without a file.
-void SaveFontFile(std::string_view) {}
-bool LoadFontFile(std::string_view) { return false; }
+#include <algorithm>
+
+#include "font/active_font.h"
+#include "font/font_codec.h"
+#include "platform/files.h"
+#include "platform/runtime.h"
+#include "screen/palette.h"
+
+namespace {
+
+FileHandle SaveFile;
+FileHandle LoadFile;
+// The file's bytes at their offsets, and the font they make.
+uint8_t LoadedImage[ColourImageSize];
+FontImage LoadedFont;
+
+// One field of the file; after the first failure nothing more is written,
+// and the close then drops what was.
+void WriteField(bool& failed, const void* bytes, uint16_t count) {
+  if (failed) return;
+  WriteBlock(SaveFile, bytes, count);
+  failed = TakeIoError() != 0;
+}
+
+void WriteByte(bool& failed, uint8_t byte) { WriteField(failed, &byte, 1); }
+
+// True when every field was written.
+bool WriteFontFields() {
+  bool failed = false;
+  WriteField(failed, ActiveFont.Description.Chars, DescriptionSize);
+  WriteField(failed, FontMagic, MagicSize);
+  WriteByte(failed, ActiveFont.Mode);
+  for (int g = 0; g <= LastGlyph && !failed; ++g)
+    for (int r = 0; r < 8; ++r) {
+      if (!IsColourImage(ActiveFont.Mode)) {
+        WriteByte(failed, EncodeMonoRow(WorkGlyphs, g, r));
+        continue;
+      }
+      for (int k = 0; k < ColourRecordSize; ++k) WriteByte(failed, EncodeColourByte(WorkGlyphs, g, r, k));
+    }
+  if (IsColourImage(ActiveFont.Mode))
+    for (uint8_t i = 0; i < 16 && !failed; ++i) {
+      ReadDacColour(i);
+      WriteByte(failed, DacReadBack.Red);
+      WriteByte(failed, DacReadBack.Green);
+      WriteByte(failed, DacReadBack.Blue);
+    }
+  return !failed;
+}
+
+void ReadField(int offset, int size) {
+  ReadBlock(LoadFile, LoadedImage + offset, static_cast<uint16_t>(size));
+}
+
+// Every field the mode byte calls for, in file order; a short read leaves a
+// code pending for the caller to take.
+void ReadFontFields() {
+  ReadField(DescriptionOffset, DescriptionSize);
+  ReadField(MagicOffset, MagicSize);
+  ReadField(ModeOffset, 1);
+  if (PendingIoError != 0) return;
+  FontMode mode = LoadedImage[ModeOffset];
+  ReadField(GlyphDataOffset, IsColourImage(mode) ? ColourGlyphDataSize : MonoGlyphDataSize);
+  if (IsColourImage(mode)) ReadField(PaletteOffset, PaletteSize);
+}
+
+}  // namespace
+
+SaveResult SaveFontFile(std::string_view name) {
+  BindFile(SaveFile, name);
+  OpenFile(SaveFile, 1);
+  if (TakeIoError() != 0) return SaveResult::NotOpened;
+  bool written = WriteFontFields();
+  CloseFile(SaveFile);
+  bool closed = TakeIoError() == 0;
+  return written && closed ? SaveResult::Saved : SaveResult::Failed;
+}
+
+bool LoadFontFile(std::string_view name) {
+  BindFile(LoadFile, name);
+  OpenFile(LoadFile, 1);
+  if (TakeIoError() != 0) return false;
+  ReadFontFields();
+  bool read = TakeIoError() == 0;
+  CloseFile(LoadFile);
+  bool closed = TakeIoError() == 0;
+  if (!read || !closed) return false;
+  FontMode mode = LoadedImage[ModeOffset];
+  if (DecodeFontImage(LoadedImage, static_cast<size_t>(FontImageSize(mode)), LoadedFont) != FontImageCheck::Whole)
+    return false;  // the magic is not "FNT"
+
+  StoreText(ActiveFont.Magic, FontMagic);
+  std::copy(LoadedFont.Description.begin(), LoadedFont.Description.end(), ActiveFont.Description.Chars);
+  ActiveFont.Description.Length = DescriptionSize;
+  ActiveFont.Mode = LoadedFont.Mode;
+  ActiveFont.Glyphs = LoadedFont.Glyphs;
+  if (IsColourImage(LoadedFont.Mode)) ActiveFont.Palette = LoadedFont.Palette;
+  return true;
+}

@@ -1,30 +1,30 @@
 #include "mouse.h"
 
-#include "../machine/pc.h"
-#include "../platform/vectors.h"
+#include "machine/pc.h"
+#include "platform/vectors.h"
 
 MouseStateRecord MouseState;
 std::atomic<InterruptHandler> SavedTickVector{nullptr};
 
 namespace {
-void CallDriver(uint16_t function, uint16_t cx = 0, uint16_t dx = 0) {
+void CallDriver(MouseFunction function, uint16_t cx = 0, uint16_t dx = 0) {
   Registers regs;
-  regs.AX = function;
+  regs.AX = FunctionNumber(function);
   regs.CX = cx;
   regs.DX = dx;
   Int33h(regs);
 }
 }  // namespace
 
-void MouseReset() { CallDriver(0); }
-void MouseShow() { CallDriver(1); }
-void MouseHide() { CallDriver(2); }
-void SetMouseRows(uint16_t min, uint16_t max) { CallDriver(8, min, max); }
-void SetMouseColumns(uint16_t min, uint16_t max) { CallDriver(7, min, max); }
+void MouseReset() { CallDriver(MouseFunction::Reset); }
+void MouseShow() { CallDriver(MouseFunction::Show); }
+void MouseHide() { CallDriver(MouseFunction::Hide); }
+void SetMouseRows(uint16_t min, uint16_t max) { CallDriver(MouseFunction::SetRowRange, min, max); }
+void SetMouseColumns(uint16_t min, uint16_t max) { CallDriver(MouseFunction::SetColumnRange, min, max); }
 
 void PollMouse() {
   Registers regs;
-  regs.AX = 3;
+  regs.AX = FunctionNumber(MouseFunction::Poll);
   Int33h(regs);
   int16_t x = static_cast<int16_t>((regs.CX >> 1) - 1);
   int16_t y = static_cast<int16_t>(regs.DX - 1);
@@ -47,7 +47,12 @@ void InstallTickHook() {
   SetInterruptVector(TimerTickVector, &TickHook);
 }
 
-void RemoveTickHook() { SetInterruptVector(TimerTickVector, SavedTickVector.load()); }
+void RemoveTickHook() {
+  // Before InstallTickHook there is nothing to put back (the saved vector is
+  // still empty), and after a removal the hook is out already.
+  if (!TickHookInstalled()) return;
+  SetInterruptVector(TimerTickVector, SavedTickVector.load());
+}
 
 bool TickHookInstalled() { return GetInterruptVector(TimerTickVector) == &TickHook; }
 

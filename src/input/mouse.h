@@ -2,7 +2,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "../machine/interrupt_vectors.h"
+#include "machine/pc.h"
 
 // Mouse input: the driver calls the editor needs, and the timer-tick hook
 // that keeps MouseState current. The hook is the only writer of MouseState;
@@ -24,7 +24,7 @@ void SetMouseColumns(uint16_t min, uint16_t max);
 void PollMouse();
 void TickHook();
 void InstallTickHook();
-void RemoveTickHook();
+void RemoveTickHook();  // puts back what it displaced; nothing when it is not in
 bool TickHookInstalled();
 
 // Sleeps until the next tick. MouseState changes only at a tick, so a loop

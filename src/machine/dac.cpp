@@ -1,5 +1,7 @@
 #include "dac.h"
 
+namespace host {
+
 bool IsDacPort(uint16_t port) {
   return port == DacReadIndexPort || port == DacWriteIndexPort || port == DacDataPort;
 }
@@ -49,3 +51,5 @@ void DacSetBlock(Dac& dac, uint8_t first, const uint8_t* table, int count) {
     for (int level = 0; level < 3; ++level) dac.Levels[index][level] = table[3 * n + level] & 0x3F;
   }
 }
+
+}  // namespace host

@@ -1,6 +1,10 @@
 #pragma once
 #include <cstdint>
 
+#include "pc.h"
+
+namespace host {
+
 // The VGA colour registers: 256 entries of three 6-bit levels, reached through
 // a write index (3C8h), a read index (3C7h) and a data port (3C9h) that takes
 // or gives three levels per register and then moves on to the next.
@@ -12,10 +16,6 @@ struct Dac {
   uint8_t ReadPhase = 0;
 };
 
-constexpr uint16_t DacReadIndexPort = 0x3C7;
-constexpr uint16_t DacWriteIndexPort = 0x3C8;
-constexpr uint16_t DacDataPort = 0x3C9;
-
 // What a screen shows for a register level: round(level * 255 / 63).
 inline uint8_t EightBitLevel(uint8_t level) {
   return static_cast<uint8_t>(((level & 0x3F) * 255 + 31) / 63);
@@ -26,3 +26,5 @@ void DacOut(Dac& dac, uint16_t port, uint8_t value);
 uint8_t DacIn(Dac& dac, uint16_t port);
 // The BIOS path (function 1012h): count registers from first on, wrapping at 256.
 void DacSetBlock(Dac& dac, uint8_t first, const uint8_t* table, int count);
+
+}  // namespace host

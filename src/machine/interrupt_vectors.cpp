@@ -2,6 +2,8 @@
 
 #include "machine.h"
 
+namespace host {
+
 void BiosTickHandler() {
   if (Machine* pc = CurrentMachine()) pc->Vectors.BiosTicks.fetch_add(1);
 }
@@ -15,3 +17,5 @@ void ResetVectorTable(VectorTable& table) {
   table.Entries[TimerTickVector].store(&BiosTickHandler);
   table.BiosTicks.store(0);
 }
+
+}  // namespace host

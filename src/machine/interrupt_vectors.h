@@ -2,12 +2,12 @@
 #include <atomic>
 #include <cstdint>
 
-// The interrupt-vector table. A handler is a plain function; "calling it as an
-// interrupt would" is calling it. Entries are read by the tick source on the
-// host's thread while the program may rewrite them, hence atomics.
-using InterruptHandler = void (*)();
+#include "pc.h"
 
-constexpr uint8_t TimerTickVector = 0x1C;
+namespace host {
+
+// The interrupt-vector table. Entries are read by the tick source on the
+// host's thread while the program may rewrite them, hence atomics.
 
 struct VectorTable {
   std::atomic<InterruptHandler> Entries[256];
@@ -15,5 +15,8 @@ struct VectorTable {
 };
 
 void ResetVectorTable(VectorTable& table);
-// What the BIOS leaves at 1Ch: a handler that does nothing but return.
+// What the BIOS leaves at 1Ch: a handler that counts the tick in BiosTicks
+// and returns, so a test can see that a hook chained to it.
 void BiosTickHandler();
+
+}  // namespace host

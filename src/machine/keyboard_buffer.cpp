@@ -1,5 +1,7 @@
 #include "keyboard_buffer.h"
 
+namespace host {
+
 bool PutKey(KeyboardBuffer& buffer, KeyStroke key) {
   if (buffer.Count == KeyboardBuffer::Capacity) return false;
   buffer.Keys[(buffer.Head + buffer.Count) % KeyboardBuffer::Capacity] = key;
@@ -14,3 +16,5 @@ bool TakeKey(KeyboardBuffer& buffer, KeyStroke& key) {
   --buffer.Count;
   return true;
 }
+
+}  // namespace host

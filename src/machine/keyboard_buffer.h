@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace host {
+
 // The BIOS type-ahead buffer: (character code, scan code) pairs in the order
 // typed. A full buffer drops further keys, as the BIOS does (it beeps).
 struct KeyStroke {
@@ -17,3 +19,5 @@ struct KeyboardBuffer {
 
 bool PutKey(KeyboardBuffer& buffer, KeyStroke key);
 bool TakeKey(KeyboardBuffer& buffer, KeyStroke& key);
+
+}  // namespace host

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstring>
 
+namespace host {
 namespace {
 
 std::atomic<Machine*> Attached{nullptr};
@@ -15,14 +16,14 @@ Machine& Pc() { return *Attached.load(); }
 void PublishFrame(Machine& pc) {
   std::lock_guard<std::mutex> hold(pc.Lock);
   Frame& frame = pc.Published;
-  const VideoModeInfo& mode = pc.Video.Mode;
+  const VideoModeRecord& mode = pc.Video.Mode;
   size_t size = static_cast<size_t>(mode.Width) * static_cast<size_t>(mode.Height);
-  bool same = frame.Mode == mode.Number && frame.RefreshOn == pc.Video.RefreshOn &&
+  bool same = frame.Mode == mode.ModeNumber && frame.RefreshOn == pc.Video.RefreshOn &&
               frame.Pixels.size() == size &&
               (size == 0 || std::memcmp(frame.Pixels.data(), pc.Video.Memory.data(), size) == 0) &&
               std::memcmp(frame.Palette, pc.Colours.Levels, sizeof frame.Palette) == 0;
   if (same) return;
-  frame.Mode = mode.Number;
+  frame.Mode = mode.ModeNumber;
   frame.Width = mode.Width;
   frame.Height = mode.Height;
   frame.RefreshOn = pc.Video.RefreshOn;
@@ -31,7 +32,7 @@ void PublishFrame(Machine& pc) {
   ++frame.Version;
 }
 
-void RunProgram(Machine* pc, const std::function<int()>& entry) {
+void RunEntry(Machine* pc, const std::function<int()>& entry) {
   int code = 0;
   try {
     code = entry();
@@ -48,6 +49,8 @@ void RunProgram(Machine* pc, const std::function<int()>& entry) {
 
 }  // namespace
 
+Machine* CurrentMachine() { return Attached.load(); }
+
 Machine::Machine() { ResetVectorTable(Vectors); }
 
 Machine::~Machine() {
@@ -59,9 +62,100 @@ Machine::~Machine() {
   Attached.compare_exchange_strong(self, nullptr);
 }
 
-// ---- program side ----------------------------------------------------------
+// ---- host side -------------------------------------------------------------
 
-Machine* CurrentMachine() { return Attached.load(); }
+void AttachMachine(Machine* pc) { Attached.store(pc); }
+
+void StartProgram(Machine& pc, std::function<int()> entry) {
+  AttachMachine(&pc);
+  {
+    std::lock_guard<std::mutex> hold(pc.Lock);
+    pc.ProgramRunning = true;
+    pc.ProgramEnded = false;
+  }
+  pc.ProgramThread = std::thread(RunEntry, &pc, std::move(entry));
+}
+
+int JoinProgram(Machine& pc) {
+  if (pc.ProgramThread.joinable()) pc.ProgramThread.join();
+  std::lock_guard<std::mutex> hold(pc.Lock);
+  return pc.ExitCode;
+}
+
+void Tick(Machine& pc) {
+  // The handler runs here, on the tick source's thread, as an interrupt would
+  // run between two instructions of the program.
+  // An empty entry would send a real PC to 0000:0000; here it is skipped, so
+  // that a program that wrote one cannot crash the host's thread.
+  InterruptHandler handler = pc.Vectors.Entries[TimerTickVector].load();
+  if (handler != nullptr) handler();
+  std::lock_guard<std::mutex> hold(pc.Lock);
+  ++pc.Ticks;
+  pc.Changed.notify_all();
+}
+
+bool ProgramIdle(Machine& pc) {
+  if (!pc.ProgramRunning) return true;
+  if (pc.WaitingForTick && pc.Ticks == pc.WaitStartTick && !pc.CloseRequested) return true;
+  return pc.WaitingForKey && pc.Keys.Count == 0 && !pc.CloseRequested;
+}
+
+bool ProgramHasEnded(Machine& pc) {
+  std::lock_guard<std::mutex> hold(pc.Lock);
+  return pc.ProgramEnded;
+}
+
+void WaitUntilIdle(Machine& pc) {
+  std::unique_lock<std::mutex> hold(pc.Lock);
+  pc.Changed.wait(hold, [&] { return ProgramIdle(pc); });
+}
+
+bool WaitUntilIdleFor(Machine& pc, int milliseconds) {
+  std::unique_lock<std::mutex> hold(pc.Lock);
+  return pc.Changed.wait_for(hold, std::chrono::milliseconds(milliseconds),
+                             [&] { return ProgramIdle(pc); });
+}
+
+void MoveMouseToPixel(Machine& pc, int x, int y) {
+  std::lock_guard<std::mutex> hold(pc.Lock);
+  MoveMouseTo(pc.Mouse, x * MouseUnitsPerPixel(pc.Video.Mode.Width), y);
+}
+
+void PressMouse(Machine& pc, uint16_t mask) {
+  std::lock_guard<std::mutex> hold(pc.Lock);
+  PressMouseButtons(pc.Mouse, mask);
+}
+
+void ReleaseMouse(Machine& pc, uint16_t mask) {
+  std::lock_guard<std::mutex> hold(pc.Lock);
+  ReleaseMouseButtons(pc.Mouse, mask);
+}
+
+void PushKey(Machine& pc, uint8_t character, uint8_t scan) {
+  std::lock_guard<std::mutex> hold(pc.Lock);
+  PutKey(pc.Keys, {character, scan});
+  pc.Changed.notify_all();
+}
+
+void RequestClose(Machine& pc) {
+  std::lock_guard<std::mutex> hold(pc.Lock);
+  pc.CloseRequested = true;
+  pc.Changed.notify_all();
+}
+
+bool CopyFrameIfNewer(Machine& pc, uint64_t version, Frame& out) {
+  std::lock_guard<std::mutex> hold(pc.Lock);
+  if (pc.Published.Version == version) return false;
+  out = pc.Published;
+  return true;
+}
+
+}  // namespace host
+
+// ---- program side ----------------------------------------------------------
+// The calls of pc.h, outside the namespace as the program names them.
+
+using namespace host;
 
 void Int10h(Registers& regs) {
   Machine& pc = Pc();
@@ -76,7 +170,7 @@ void Int33h(Registers& regs) {
 }
 
 void Int16h(Registers& regs) {
-  if (HighByte(regs.AX) != 0) return;  // only "wait for a key" is offered
+  if (HighByte(regs.AX) != WaitForKeyFunction) return;  // the only one offered
   Machine& pc = Pc();
   PublishFrame(pc);
   std::unique_lock<std::mutex> hold(pc.Lock);
@@ -134,83 +228,3 @@ void WriteConsole(std::string_view text) {
   pc.Console.append(text);
 }
 
-// ---- host side -------------------------------------------------------------
-
-void AttachMachine(Machine* pc) { Attached.store(pc); }
-
-void StartProgram(Machine& pc, std::function<int()> entry) {
-  AttachMachine(&pc);
-  {
-    std::lock_guard<std::mutex> hold(pc.Lock);
-    pc.ProgramRunning = true;
-    pc.ProgramEnded = false;
-  }
-  pc.ProgramThread = std::thread(RunProgram, &pc, std::move(entry));
-}
-
-int JoinProgram(Machine& pc) {
-  if (pc.ProgramThread.joinable()) pc.ProgramThread.join();
-  std::lock_guard<std::mutex> hold(pc.Lock);
-  return pc.ExitCode;
-}
-
-void Tick(Machine& pc) {
-  // The handler runs here, on the tick source's thread, as an interrupt would
-  // run between two instructions of the program.
-  InterruptHandler handler = pc.Vectors.Entries[TimerTickVector].load();
-  handler();
-  std::lock_guard<std::mutex> hold(pc.Lock);
-  ++pc.Ticks;
-  pc.Changed.notify_all();
-}
-
-bool ProgramIdle(Machine& pc) {
-  if (!pc.ProgramRunning) return true;
-  if (pc.WaitingForTick && pc.Ticks == pc.WaitStartTick && !pc.CloseRequested) return true;
-  return pc.WaitingForKey && pc.Keys.Count == 0 && !pc.CloseRequested;
-}
-
-void WaitUntilIdle(Machine& pc) {
-  std::unique_lock<std::mutex> hold(pc.Lock);
-  pc.Changed.wait(hold, [&] { return ProgramIdle(pc); });
-}
-
-bool WaitUntilIdleFor(Machine& pc, int milliseconds) {
-  std::unique_lock<std::mutex> hold(pc.Lock);
-  return pc.Changed.wait_for(hold, std::chrono::milliseconds(milliseconds),
-                             [&] { return ProgramIdle(pc); });
-}
-
-void MoveMouseToPixel(Machine& pc, int x, int y) {
-  std::lock_guard<std::mutex> hold(pc.Lock);
-  MoveMouseTo(pc.Mouse, x * MouseUnitsPerPixel(pc.Video.Mode.Width), y);
-}
-
-void PressMouse(Machine& pc, uint16_t mask) {
-  std::lock_guard<std::mutex> hold(pc.Lock);
-  PressMouseButtons(pc.Mouse, mask);
-}
-
-void ReleaseMouse(Machine& pc, uint16_t mask) {
-  std::lock_guard<std::mutex> hold(pc.Lock);
-  ReleaseMouseButtons(pc.Mouse, mask);
-}
-
-void PushKey(Machine& pc, uint8_t character, uint8_t scan) {
-  std::lock_guard<std::mutex> hold(pc.Lock);
-  PutKey(pc.Keys, {character, scan});
-  pc.Changed.notify_all();
-}
-
-void RequestClose(Machine& pc) {
-  std::lock_guard<std::mutex> hold(pc.Lock);
-  pc.CloseRequested = true;
-  pc.Changed.notify_all();
-}
-
-bool CopyFrameIfNewer(Machine& pc, uint64_t version, Frame& out) {
-  std::lock_guard<std::mutex> hold(pc.Lock);
-  if (pc.Published.Version == version) return false;
-  out = pc.Published;
-  return true;
-}

@@ -12,14 +12,15 @@
 #include "interrupt_vectors.h"
 #include "keyboard_buffer.h"
 #include "mouse_driver.h"
-#include "registers.h"
 #include "pc.h"
 #include "video_card.h"
 
+namespace host {
+
 // The emulated PC the program runs on. It offers exactly the calls the
-// program makes (the program side below) and lets a host drive it (the host
-// side). One machine is attached at a time; the program reaches it through
-// the free functions, which is how a DOS program reaches its hardware.
+// program makes (pc.h) and lets a host drive it (below). One machine is
+// attached at a time; the program reaches it through the free functions of
+// pc.h, which is how a DOS program reaches its hardware.
 
 // A consistent copy of what the display shows, taken when the program goes
 // idle so that a host never reads half-drawn memory.
@@ -76,6 +77,8 @@ void WaitUntilIdle(Machine& pc);
 // As WaitUntilIdle, for at most the given milliseconds; true when idle.
 bool WaitUntilIdleFor(Machine& pc, int milliseconds);
 bool ProgramIdle(Machine& pc);  // call with pc.Lock held
+// True once the program's entry has returned (or thrown its way out).
+bool ProgramHasEnded(Machine& pc);
 void MoveMouseToPixel(Machine& pc, int x, int y);
 void PressMouse(Machine& pc, uint16_t mask);
 void ReleaseMouse(Machine& pc, uint16_t mask);
@@ -83,3 +86,5 @@ void PushKey(Machine& pc, uint8_t character, uint8_t scan);
 void RequestClose(Machine& pc);
 // Copies the published frame when it is newer than version; true when it was.
 bool CopyFrameIfNewer(Machine& pc, uint64_t version, Frame& out);
+
+}  // namespace host

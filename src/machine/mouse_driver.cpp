@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace host {
+
 namespace {
 
 void ClampPosition(MouseDriver& mouse) {
@@ -33,27 +35,27 @@ void Reset(MouseDriver& mouse, Registers& regs, int modeWidth, int modeHeight) {
 int MouseUnitsPerPixel(int modeWidth) { return modeWidth == 320 ? 2 : 1; }
 
 void MouseDriverCall(MouseDriver& mouse, Registers& regs, int modeWidth, int modeHeight) {
-  switch (regs.AX) {
-    case 0:
+  switch (static_cast<MouseFunction>(regs.AX)) {
+    case MouseFunction::Reset:
       Reset(mouse, regs, modeWidth, modeHeight);
       break;
-    case 1:
+    case MouseFunction::Show:
       if (mouse.ShowCount < 0) ++mouse.ShowCount;
       break;
-    case 2:
+    case MouseFunction::Hide:
       --mouse.ShowCount;
       break;
-    case 3:
+    case MouseFunction::Poll:
       regs.BX = mouse.Buttons | mouse.UnseenPresses;
       regs.CX = static_cast<uint16_t>(mouse.X);
       regs.DX = static_cast<uint16_t>(mouse.Y);
       mouse.UnseenPresses = 0;
       break;
-    case 7:
+    case MouseFunction::SetColumnRange:
       SetRange(mouse.MinX, mouse.MaxX, regs.CX, regs.DX);
       ClampPosition(mouse);
       break;
-    case 8:
+    case MouseFunction::SetRowRange:
       SetRange(mouse.MinY, mouse.MaxY, regs.CX, regs.DX);
       ClampPosition(mouse);
       break;
@@ -78,3 +80,5 @@ void ReleaseMouseButtons(MouseDriver& mouse, uint16_t mask) {
 }
 
 bool MousePointerShown(const MouseDriver& mouse) { return mouse.ShowCount == 0; }
+
+}  // namespace host

@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
 
-#include "registers.h"
+#include "pc.h"
+
+namespace host {
 
 // A Microsoft-compatible mouse driver (interrupt 33h, functions 0, 1, 2, 3, 7
 // and 8). Positions are in the driver's own units: in mode 13h columns run
@@ -24,3 +26,5 @@ bool MousePointerShown(const MouseDriver& mouse);
 
 // Driver units per screen pixel in x: two in the 320-wide mode, one elsewhere.
 int MouseUnitsPerPixel(int modeWidth);
+
+}  // namespace host

@@ -2,12 +2,78 @@
 #include <cstdint>
 #include <string_view>
 
-#include "interrupt_vectors.h"
-#include "registers.h"
-
 // The PC as the program sees it: software interrupts, I/O ports, the screen
 // window, the vector table, the wait for the next tick and standard output.
-// These are the only ways the program's code reaches the machine.
+// These are the only ways the program's code reaches the machine, and the
+// names here are shared by both sides of it.
+
+// The register record a DOS program hands to a software interrupt. Only the
+// registers the program's calls use are modelled; ES:DX, where a call takes a
+// table, is a plain pointer.
+struct Registers {
+  uint16_t AX = 0;
+  uint16_t BX = 0;
+  uint16_t CX = 0;
+  uint16_t DX = 0;
+  const void* EsDx = nullptr;
+};
+
+inline uint8_t HighByte(uint16_t word) { return static_cast<uint8_t>(word >> 8); }
+inline uint8_t LowByte(uint16_t word) { return static_cast<uint8_t>(word & 0xFF); }
+inline uint16_t MakeWord(uint8_t high, uint8_t low) {
+  return static_cast<uint16_t>((high << 8) | low);
+}
+
+// An interrupt handler is a plain function; "calling it as an interrupt
+// would" is calling it.
+using InterruptHandler = void (*)();
+
+constexpr uint8_t TimerTickVector = 0x1C;
+
+// The VGA colour registers' ports: a write index, a read index and the data
+// port that takes or gives three 6-bit levels per register.
+constexpr uint16_t DacReadIndexPort = 0x3C7;
+constexpr uint16_t DacWriteIndexPort = 0x3C8;
+constexpr uint16_t DacDataPort = 0x3C9;
+
+// The video modes of this PC's adapter, by VESA mode number, which is also the
+// program's table of them. Text mode (03h) has no pixels.
+struct VideoModeRecord {
+  uint16_t ModeNumber;
+  int16_t Width;
+  int16_t Height;
+};
+
+inline constexpr VideoModeRecord VideoModeTable[7] = {
+    {0x03, 0, 0},       {0x13, 320, 200},    {0x100, 640, 400},  {0x101, 640, 480},
+    {0x103, 800, 600},  {0x105, 1024, 768},  {0x107, 1280, 1024},
+};
+
+// The functions the program calls, as the two sides of each interrupt name them.
+// Interrupt 10h, the video BIOS: function in AX; the refresh switch is the
+// alternate select function (AH) with its subfunction in BL and the setting in AL.
+enum class VideoFunction : uint16_t {
+  SetVesaMode = 0x4F02,    // BX the mode; bit 15 keeps video memory
+  VesaWindow = 0x4F05,     // BH 0 sets window BL to bank DX, BH 1 reads it
+  SetDacBlock = 0x1012,    // BX first register, CX count, ES:DX the levels
+};
+constexpr uint8_t AlternateSelectFunction = 0x12;
+constexpr uint8_t RefreshSubfunction = 0x36;  // AL 0 on, 1 off
+constexpr uint16_t VesaSucceeded = 0x004F;   // what a VESA function leaves in AX
+// Interrupt 16h, the keyboard BIOS: function in AH.
+constexpr uint8_t WaitForKeyFunction = 0x00;
+// Interrupt 33h, the mouse driver: function in AX.
+enum class MouseFunction : uint16_t {
+  Reset = 0,           // AX FFFFh when installed, BX the buttons
+  Show = 1,
+  Hide = 2,
+  Poll = 3,            // BX buttons, CX column, DX row
+  SetColumnRange = 7,  // CX, DX the bounds
+  SetRowRange = 8,     // CX, DX the bounds
+};
+
+constexpr uint16_t FunctionNumber(VideoFunction function) { return static_cast<uint16_t>(function); }
+constexpr uint16_t FunctionNumber(MouseFunction function) { return static_cast<uint16_t>(function); }
 
 // Thrown out of the program's waits once the host has asked it to end (the
 // window was closed); the program's entry catches it and shuts down.

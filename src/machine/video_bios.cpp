@@ -2,18 +2,15 @@
 
 #include "video_card.h"
 
+namespace host {
+
 namespace {
 
-constexpr VideoModeInfo AdapterModes[] = {
-    {0x03, 0, 0},        {0x13, 320, 200},    {0x100, 640, 400},   {0x101, 640, 480},
-    {0x103, 800, 600},   {0x105, 1024, 768},  {0x107, 1280, 1024},
-};
-
-constexpr uint16_t VesaOk = 0x004F;
+constexpr uint16_t VesaOk = VesaSucceeded;
 constexpr uint16_t VesaFailed = 0x014F;
 
 void SetMode(VideoCard& card, Registers& regs) {
-  const VideoModeInfo* mode = FindVideoMode(regs.BX & 0x3FFF);
+  const VideoModeRecord* mode = FindVideoMode(regs.BX & 0x3FFF);
   if (mode == nullptr) {
     regs.AX = VesaFailed;
     return;
@@ -47,29 +44,30 @@ void WindowControl(VideoCard& card, Registers& regs) {
 
 }  // namespace
 
-const VideoModeInfo* FindVideoMode(uint16_t number) {
-  for (const VideoModeInfo& mode : AdapterModes)
-    if (mode.Number == number) return &mode;
+const VideoModeRecord* FindVideoMode(uint16_t number) {
+  for (const VideoModeRecord& mode : VideoModeTable)
+    if (mode.ModeNumber == number) return &mode;
   return nullptr;
 }
 
 void VideoBiosCall(VideoCard& card, Dac& dac, Registers& regs) {
   Registers asked = regs;
-  if (regs.AX == 0x4F02) {
+  if (regs.AX == FunctionNumber(VideoFunction::SetVesaMode)) {
     SetMode(card, regs);
-  } else if (regs.AX == 0x4F05) {
+  } else if (regs.AX == FunctionNumber(VideoFunction::VesaWindow)) {
     WindowControl(card, regs);
-  } else if (regs.AX == 0x1012) {
+  } else if (regs.AX == FunctionNumber(VideoFunction::SetDacBlock)) {
     if (regs.EsDx != nullptr)
       DacSetBlock(dac, LowByte(regs.BX), static_cast<const uint8_t*>(regs.EsDx),
                   regs.CX > 256 ? 256 : regs.CX);  // one pass over the registers at most
-  } else if (HighByte(regs.AX) == 0x12 && LowByte(regs.BX) == 0x36) {
+  } else if (HighByte(regs.AX) == AlternateSelectFunction && LowByte(regs.BX) == RefreshSubfunction) {
     uint8_t setting = LowByte(regs.AX);
     if (setting <= 1) {
       card.RefreshOn = setting == 0;
-      regs.AX = MakeWord(0x12, 0x12);  // "function supported"
+      regs.AX = MakeWord(AlternateSelectFunction, AlternateSelectFunction);  // "function supported"
     }
   }
-  ++card.CallCount;
   if (card.Log.size() < LogCap) card.Log.push_back({asked.AX, asked.BX, asked.CX, asked.DX, regs.AX});
 }
+
+}  // namespace host

@@ -3,17 +3,13 @@
 #include <vector>
 
 #include "dac.h"
-#include "registers.h"
+#include "pc.h"
+
+namespace host {
 
 // A VESA-capable VGA: banked video memory behind a 64 KiB window at A000h,
 // a fixed list of modes, and the refresh switch. Text mode has no pixels;
 // the hosts close their picture when it is set.
-struct VideoModeInfo {
-  uint16_t Number;
-  int Width;
-  int Height;
-};
-
 constexpr int VideoMemorySize = 1280 * 1024;  // enough for the largest mode at 8 bits
 constexpr int WindowSize = 0x10000;
 constexpr int BankCount = VideoMemorySize / WindowSize;
@@ -26,17 +22,18 @@ struct BiosCall {
 
 struct VideoCard {
   std::vector<uint8_t> Memory = std::vector<uint8_t>(VideoMemorySize);
-  VideoModeInfo Mode = {0x03, 0, 0};
+  VideoModeRecord Mode = {0x03, 0, 0};
   uint16_t WindowBank = 0;
   bool RefreshOn = true;
   std::vector<BiosCall> Log;  // capped: see LogCap
-  uint64_t CallCount = 0;
 };
 
 constexpr size_t LogCap = 1 << 16;
 
-// The modes this adapter offers; nullptr for any other number.
-const VideoModeInfo* FindVideoMode(uint16_t number);
+// The adapter's mode of that number in VideoModeTable; nullptr for any other number.
+const VideoModeRecord* FindVideoMode(uint16_t number);
 
 // Interrupt 10h on this card and its DAC. Unknown functions change nothing.
 void VideoBiosCall(VideoCard& card, Dac& dac, Registers& regs);
+
+}  // namespace host

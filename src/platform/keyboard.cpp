@@ -1,6 +1,6 @@
 #include "keyboard.h"
 
-#include "../machine/pc.h"
+#include "machine/pc.h"
 
 namespace {
 uint8_t PendingScanCode = 0;  // the second half of an extended key
@@ -13,7 +13,7 @@ uint8_t ReadKey() {
     return scan;
   }
   Registers regs;
-  regs.AX = 0x0000;
+  regs.AX = MakeWord(WaitForKeyFunction, 0);
   Int16h(regs);
   uint8_t character = LowByte(regs.AX);
   if (character == 0) PendingScanCode = HighByte(regs.AX);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "../machine/pc.h"
+#include "machine/pc.h"
 
 uint16_t PendingIoError = 0;
 

@@ -44,6 +44,14 @@ bool AppendChar(Text<Capacity>& target, uint8_t character) {
   return true;
 }
 
+// Fills the text with spaces up to width characters (as far as it holds
+// them); a longer text stays as it is.
+template <int Capacity>
+void FillWithSpaces(Text<Capacity>& target, int width) {
+  while (target.Length < width && AppendChar(target, ' ')) {
+  }
+}
+
 // Every position of target becomes a space, then the decimal digits of value
 // (no sign, no leading zeros) go in from the first; the length is width. So a
 // number drawn opaque over a longer one leaves none of its digits behind.

@@ -1,6 +1,6 @@
 #include "vectors.h"
 
-#include "../machine/pc.h"
+#include "machine/pc.h"
 
 InterruptHandler GetInterruptVector(uint8_t vector) { return ReadVectorTable(vector); }
 

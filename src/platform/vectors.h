@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "../machine/interrupt_vectors.h"
+#include "machine/pc.h"
 
 InterruptHandler GetInterruptVector(uint8_t vector);
 void SetInterruptVector(uint8_t vector, InterruptHandler handler);

@@ -1,21 +1,21 @@
 #include "palette.h"
 
-#include "../machine/pc.h"
+#include "machine/pc.h"
 
 DacColour DacReadBack = {0, 0, 0};
 
 void SetDacColour(uint8_t index, uint8_t red, uint8_t green, uint8_t blue) {
-  PortOut(0x3C8, index);
-  PortOut(0x3C9, red);
-  PortOut(0x3C9, green);
-  PortOut(0x3C9, blue);
+  PortOut(DacWriteIndexPort, index);
+  PortOut(DacDataPort, red);
+  PortOut(DacDataPort, green);
+  PortOut(DacDataPort, blue);
 }
 
 void ReadDacColour(uint8_t index) {
-  PortOut(0x3C7, index);
-  DacReadBack.Red = PortIn(0x3C9);
-  DacReadBack.Green = PortIn(0x3C9);
-  DacReadBack.Blue = PortIn(0x3C9);
+  PortOut(DacReadIndexPort, index);
+  DacReadBack.Red = PortIn(DacDataPort);
+  DacReadBack.Green = PortIn(DacDataPort);
+  DacReadBack.Blue = PortIn(DacDataPort);
 }
 
 void SetFontPalette(uint8_t first, ColourTable16 table) {
@@ -23,16 +23,16 @@ void SetFontPalette(uint8_t first, ColourTable16 table) {
   if (first > last) return;  // would wrap past register 255
   int n = 0;
   for (int i = first; i <= last; ++i, ++n) {
-    PortOut(0x3C8, static_cast<uint8_t>(i));
-    PortOut(0x3C9, table[3 * n]);
-    PortOut(0x3C9, table[3 * n + 1]);
-    PortOut(0x3C9, table[3 * n + 2]);
+    PortOut(DacWriteIndexPort, static_cast<uint8_t>(i));
+    PortOut(DacDataPort, table[3 * n]);
+    PortOut(DacDataPort, table[3 * n + 1]);
+    PortOut(DacDataPort, table[3 * n + 2]);
   }
 }
 
 void SetDacBlock(uint8_t first, const uint8_t* table, uint8_t count) {
   Registers regs;
-  regs.AX = 0x1012;
+  regs.AX = FunctionNumber(VideoFunction::SetDacBlock);
   regs.BX = first;
   regs.CX = count;
   regs.EsDx = table;
@@ -42,8 +42,8 @@ void SetDacBlock(uint8_t first, const uint8_t* table, uint8_t count) {
 namespace {
 void SetRefresh(uint8_t setting) {
   Registers regs;
-  regs.AX = MakeWord(0x12, setting);
-  regs.BX = 0x36;
+  regs.AX = MakeWord(AlternateSelectFunction, setting);
+  regs.BX = RefreshSubfunction;
   Int10h(regs);
 }
 }  // namespace

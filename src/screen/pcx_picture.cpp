@@ -1,6 +1,6 @@
 #include "pcx_picture.h"
 
-#include "../machine/pc.h"
+#include "machine/pc.h"
 #include "palette.h"
 #include "video_modes.h"
 

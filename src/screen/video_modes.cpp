@@ -1,11 +1,6 @@
 #include "video_modes.h"
 
-#include "../machine/pc.h"
-
-const VideoModeRecord VideoModeTable[7] = {
-    {0x03, 0, 0},       {0x13, 320, 200},    {0x100, 640, 400},  {0x101, 640, 480},
-    {0x103, 800, 600},  {0x105, 1024, 768},  {0x107, 1280, 1024},
-};
+#include "machine/pc.h"
 
 int16_t CurrentBank = 0;
 int16_t ScreenWidth = 0;
@@ -13,23 +8,23 @@ int16_t ScreenHeight = 0;
 
 bool SetVideoMode(VideoModeRecord mode) {
   Registers regs;
-  regs.AX = 0x4F02;
+  regs.AX = FunctionNumber(VideoFunction::SetVesaMode);
   regs.BX = mode.ModeNumber & 0x7FFF;  // bit 15 clear: the BIOS clears the display
   Int10h(regs);
   CurrentBank = 0;
   ScreenWidth = mode.Width;
   ScreenHeight = mode.Height;
-  return regs.AX == 0x004F;
+  return regs.AX == VesaSucceeded;
 }
 
 bool SetBank(uint16_t bank) {
   CurrentBank = static_cast<int16_t>(bank);
   Registers regs;
-  regs.AX = 0x4F05;
+  regs.AX = FunctionNumber(VideoFunction::VesaWindow);
   regs.BX = 0;  // set the position of window A
   regs.DX = bank;
   Int10h(regs);
-  return regs.AX == 0x004F;
+  return regs.AX == VesaSucceeded;
 }
 
 void PutPixel(int16_t x, int16_t y, uint8_t colour) {

@@ -1,15 +1,11 @@
 #pragma once
 #include <cstdint>
 
-// Video modes and pixel plotting through the banked A000h window.
+#include "machine/pc.h"
 
-struct VideoModeRecord {
-  uint16_t ModeNumber;
-  int16_t Width;
-  int16_t Height;
-};
+// Video modes (VideoModeTable, machine/pc.h) and pixel plotting through the
+// banked A000h window.
 
-extern const VideoModeRecord VideoModeTable[7];
 constexpr int TextModeIndex = 0;   // 03h, set at shut-down
 constexpr int EditorModeIndex = 1;  // 13h, 320 x 200 x 256
 

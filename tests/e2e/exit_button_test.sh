@@ -6,12 +6,6 @@
 StartX
 StartGlyfo
 
-Click() {  # screen pixel x, y, X button (1 left, 2 middle, 3 right)
-  local at
-  at=$(PixelInWindow "$1" "$2")
-  timeout 5 xdotool mousemove --window "$WINDOW" $at click "$3" || Fail "xdotool could not click"
-}
-
 # The exit region starts at screen pixel 291 (its MouseState column is 290).
 for miss in "290 5 1" "294 5 3" "294 5 2"; do
   Click $miss

@@ -56,10 +56,11 @@ StartX() {
   timeout 5 xdotool mousemove 0 0 || Fail "xdotool cannot reach $DISPLAY"
 }
 
-# Starts the editor in the empty working directory and waits for its window;
-# GLYFO_LAUNCHER, when set, is a command (such as env) that runs it.
+# Starts the editor in the empty working directory (or the one given) and
+# waits for its window; GLYFO_LAUNCHER, when set, is a command (such as env)
+# that runs it.
 StartGlyfo() {
-  (cd "$RUN_DIR" && exec ${GLYFO_LAUNCHER:-} "$GLYFO" >"$WORK/glyfo-stdout.log" 2>"$WORK/glyfo-stderr.log") &
+  (cd "${1:-$RUN_DIR}" && exec ${GLYFO_LAUNCHER:-} "$GLYFO" >"$WORK/glyfo-stdout.log" 2>"$WORK/glyfo-stderr.log") &
   GLYFO_PID=$!
   WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --pid "$GLYFO_PID" 2>/dev/null | head -1)
   [ -n "$WINDOW" ] || Fail "no window appeared"
@@ -75,6 +76,43 @@ StartGlyfo() {
 # Window coordinates of the middle of screen pixel (x, y).
 PixelInWindow() {
   echo "$((OFFSET_X + $1 * SCALE + SCALE / 2)) $((OFFSET_Y + $2 * SCALE + SCALE / 2))"
+}
+
+# A click on screen pixel (x, y) with X button 1 (left, the default), 2 or 3.
+Click() {
+  local at
+  at=$(PixelInWindow "$1" "$2")
+  timeout 5 xdotool mousemove --window "$WINDOW" $at click "${3:-1}" || Fail "xdotool could not click"
+}
+
+# Waits until the window shows the picture EXPECTED (a 320 x 200 picture from
+# dump_screen) outside the box BOX (an ImageMagick "rectangle x1,y1 x2,y2",
+# where the pointer is), at one to one in every pixel; leaves SCREEN, the
+# shown screen at 1x, in the working directory. Extra ImageMagick checks of
+# the shown screen may follow as a command that must succeed.
+AwaitScreen() {
+  local expected=$1 box=$2 deadline=$((SECONDS + 5)) blurred same
+  shift 2
+  SCREEN=$WORK/screen.png
+  convert "$expected" -fill black -draw "$box" "$WORK/expected-masked.png"
+  for ((;;)); do
+    import -window "$WINDOW" "$WORK/window.png" 2>>"$WORK/import.log" || Fail "no screenshot"
+    convert "$WORK/window.png" -crop "$((320 * SCALE))x$((200 * SCALE))+$OFFSET_X+$OFFSET_Y" +repage \
+      -sample 320x200 "$SCREEN"
+    convert "$WORK/window.png" -crop "$((320 * SCALE))x$((200 * SCALE))+$OFFSET_X+$OFFSET_Y" +repage \
+      -scale 320x200 "$WORK/averaged.png"
+    # Sampled and box-averaged copies agree only when every scaled pixel is a uniform square.
+    blurred=$(compare -metric AE "$SCREEN" "$WORK/averaged.png" null: 2>&1)
+    convert "$SCREEN" -fill black -draw "$box" "$WORK/screen-masked.png"
+    same=$(compare -metric AE "$WORK/screen-masked.png" "$WORK/expected-masked.png" null: 2>&1)
+    [ "$blurred" = 0 ] && [ "$same" = 0 ] && { [ $# -eq 0 ] || "$@"; } && return 0
+    [ $SECONDS -lt $deadline ] || {
+      mkdir -p e2e-pictures && cp "$WORK/window.png" "$SCREEN" "$expected" e2e-pictures/
+      Fail "shown picture wrong (blurred pixels: $blurred; differing pixels: $same);" \
+        "see $(pwd)/e2e-pictures"
+    }
+    sleep 0.1
+  done
 }
 
 # Waits for the editor to end and sets EXIT_CODE.

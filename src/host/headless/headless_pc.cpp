@@ -2,11 +2,14 @@
 
 #include <unistd.h>
 
+#include <cassert>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
 #include "editor/startup.h"
+
+namespace host {
 
 namespace {
 
@@ -68,7 +71,7 @@ void HeadlessPc::Run(std::function<void()> code) {
 
 void HeadlessPc::Tick(int count) {
   for (int i = 0; i < count; ++i) {
-    ::Tick(pc_);
+    host::Tick(pc_);
     WaitUntilIdle(pc_);
   }
 }
@@ -100,20 +103,22 @@ void HeadlessPc::CloseWindow() {
   WaitUntilIdle(pc_);
 }
 
-bool HeadlessPc::Ended() {
-  std::lock_guard<std::mutex> hold(pc_.Lock);
-  return pc_.ProgramEnded;
-}
+bool HeadlessPc::Ended() { return ProgramHasEnded(pc_); }
 
 int HeadlessPc::ExitCode() { return JoinProgram(pc_); }
 
+// The program writes video memory through ScreenWindow without the lock, so
+// the bench may read it only while the program waits (every step returns
+// then); a debug build checks that it does.
 uint8_t HeadlessPc::Pixel(int x, int y) {
   std::lock_guard<std::mutex> hold(pc_.Lock);
+  assert(ProgramIdle(pc_) && "screen memory read while the program runs");
   return pc_.Video.Memory.at(static_cast<size_t>(y * 320 + x));
 }
 
 std::vector<uint8_t> HeadlessPc::Screen() {
   std::lock_guard<std::mutex> hold(pc_.Lock);
+  assert(ProgramIdle(pc_) && "screen memory read while the program runs");
   return {pc_.Video.Memory.begin(), pc_.Video.Memory.begin() + 64000};
 }
 
@@ -125,7 +130,7 @@ DacLevels HeadlessPc::Dac(int index) {
 
 uint16_t HeadlessPc::VideoMode() {
   std::lock_guard<std::mutex> hold(pc_.Lock);
-  return pc_.Video.Mode.Number;
+  return pc_.Video.Mode.ModeNumber;
 }
 
 std::vector<BiosCall> HeadlessPc::BiosLog() {
@@ -146,3 +151,5 @@ std::string HeadlessPc::Console() {
 std::string HeadlessPc::PathOf(std::string_view name) const {
   return (std::filesystem::path(directory_) / name).string();
 }
+
+}  // namespace host

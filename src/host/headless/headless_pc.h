@@ -7,6 +7,8 @@
 
 #include "machine/machine.h"
 
+namespace host {
+
 // The test bench: a fresh emulated PC with no window, driven by hand. Every
 // step returns once the program is idle again (waiting for a tick or a key,
 // or ended), so tests are deterministic and never sleep.
@@ -62,3 +64,5 @@ class HeadlessPc {
   std::string previousDirectory_;
   bool started_ = false;
 };
+
+}  // namespace host

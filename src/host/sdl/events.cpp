@@ -2,6 +2,8 @@
 
 #include "keys.h"
 
+namespace host {
+
 namespace {
 
 constexpr uint16_t AllButtons = 1 | 2 | 4;
@@ -78,3 +80,5 @@ void HandleHostEvent(Machine& pc, HostWindow& view, const SDL_Event& event, bool
       break;
   }
 }
+
+}  // namespace host

@@ -4,7 +4,11 @@
 #include "machine/machine.h"
 #include "window.h"
 
+namespace host {
+
 // One event of the window system, handed to the machine: the pointer and its
 // buttons to the mouse driver, keys to the key buffer, a close to the program.
 // Sets repaint when the window needs drawing again.
 void HandleHostEvent(Machine& pc, HostWindow& view, const SDL_Event& event, bool& repaint);
+
+}  // namespace host

@@ -4,6 +4,8 @@
 
 #include "cp437.h"
 
+namespace host {
+
 namespace {
 
 struct KeyTranslation {
@@ -41,3 +43,5 @@ void PushPressedKey(Machine& pc, SDL_Keycode key) {
     return;
   }
 }
+
+}  // namespace host

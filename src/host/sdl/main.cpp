@@ -13,6 +13,7 @@
 #include "machine/machine.h"
 #include "window.h"
 
+namespace host {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -26,11 +27,6 @@ constexpr int SettleMilliseconds = 20;
 PointerPlace ReadPointer(Machine& pc, int modeWidth) {
   std::lock_guard<std::mutex> hold(pc.Lock);
   return {pc.Mouse.X / MouseUnitsPerPixel(modeWidth), pc.Mouse.Y, MousePointerShown(pc.Mouse)};
-}
-
-bool ProgramEnded(Machine& pc) {
-  std::lock_guard<std::mutex> hold(pc.Lock);
-  return pc.ProgramEnded;
 }
 
 // What the program wrote to standard output goes out as it appears.
@@ -100,7 +96,7 @@ int RunHost() {
   bool repaint = false;
   for (;;) {
     FlushConsole(pc, printed);
-    if (ProgramEnded(pc)) break;
+    if (ProgramHasEnded(pc)) break;
     if (TakeCloseSignal()) RequestClose(pc);
     UpdateWindow(pc, view, repaint);
     repaint = false;
@@ -113,7 +109,7 @@ int RunHost() {
     }
     bool ticked = Clock::now() >= nextTick;
     if (ticked) {
-      Tick(pc);
+      host::Tick(pc);
       nextTick += TickPeriod;
       if (nextTick <= Clock::now()) nextTick = Clock::now() + TickPeriod;  // fell behind: no burst
     }
@@ -125,6 +121,7 @@ int RunHost() {
 }
 
 }  // namespace
+}  // namespace host
 
 int main(int, char**) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -142,5 +139,5 @@ int main(int, char**) {
   // BadWindow, and SDL_Quit reads the answer after it has put back Xlib's
   // default error handler, which calls exit(1). Leaving the connections to the
   // end of the process loses nothing: the window is already gone.
-  return RunHost();
+  return host::RunHost();
 }

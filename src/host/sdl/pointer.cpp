@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+namespace host {
+
 namespace {
 
 // The arrow of the classic DOS mouse driver: X outline, . fill, blank clear.
@@ -40,3 +42,5 @@ void DrawMousePointer(uint32_t* pixels, int stride, int width, int height, Point
     }
   }
 }
+
+}  // namespace host

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace host {
+
 // Where the mouse driver's arrow stands, in screen pixels, and whether the
 // driver shows it.
 struct PointerPlace {
@@ -15,3 +17,5 @@ struct PointerPlace {
 // from one row to the next, clipped at its edges.
 void DrawMousePointer(uint32_t* pixels, int stride, int width, int height, PointerPlace place,
                       uint32_t white, uint32_t black);
+
+}  // namespace host

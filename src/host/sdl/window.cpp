@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace host {
+
 namespace {
 
 struct Placement {
@@ -98,3 +100,5 @@ bool WindowToPixel(const HostWindow& view, int windowX, int windowY, int& x, int
   y = std::clamp(row / place.Scale, 0, view.Shown.Height - 1);
   return inside;
 }
+
+}  // namespace host

@@ -4,6 +4,8 @@
 #include "machine/machine.h"
 #include "pointer.h"
 
+namespace host {
+
 // The window that shows the emulated display: the screen scaled by a whole
 // number, centred, square pixels, black around.
 struct HostWindow {
@@ -24,3 +26,5 @@ void PresentHostWindow(HostWindow& view);
 // The screen pixel under a window position, clamped to the picture; true
 // when the position lies on the picture itself.
 bool WindowToPixel(const HostWindow& view, int windowX, int windowY, int& x, int& y);
+
+}  // namespace host

@@ -1,0 +1,14 @@
+#pragma once
+// AngelCode BMFont: a text descriptor and one PNG page, as game engines take them.
+#include <string_view>
+
+#include "png_sheet.h"
+
+struct BmFont {
+  Bytes Descriptor;  // the .fnt text
+  Bytes Page;        // the PNG the descriptor names
+};
+
+// The page is the sheet without a grid; the descriptor names it pageFile and
+// gives every glyph's cell, the space as an empty advance.
+BmFont ExportBmFont(const FontImage& font, int scale, std::string_view pageFile);

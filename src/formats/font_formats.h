@@ -1,0 +1,52 @@
+#pragma once
+// What every outside format shares: byte buffers, the codes the 100 glyphs
+// stand for, and the checks an import makes before it calls a font whole.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "font/font_codec.h"
+
+using Bytes = std::vector<uint8_t>;
+
+constexpr int FirstCode = 33;   // glyph 0
+constexpr int LastCode = 132;   // glyph 99
+constexpr int CellSize = 8;
+
+// An import gives a whole font or, when Error is not empty, one line saying
+// what is wrong with the input.
+struct FontImport {
+  FontImage Font;
+  std::string Error;
+};
+
+// The Unicode character a code 32 to 132 stands for: ASCII below 127, the
+// code page 437 characters for 127 to 132. 0 for other codes.
+char32_t UnicodeOfCode(int code);
+// The code 32 to 132 that stands for a Unicode character, or -1.
+int CodeOfUnicode(char32_t point);
+
+// Pixel (row, column) of the glyph for code, read as ink when it is not 0:
+// the rule by which a Colour font goes into a two-colour format.
+bool IsInk(const FontImage& font, int code, int row, int column);
+uint8_t PixelAt(const FontImage& font, int code, int row, int column);
+// The glyph's row as a byte, bit 7 the left column.
+uint8_t InkRow(const FontImage& font, int code, int row);
+bool GlyphInUse(const FontImage& font, int code);
+bool FontHasInk(const FontImage& font);
+
+// The description without the blanks and zero bytes that fill it.
+std::string DescriptionText(const FontImage& font);
+// Stores text (at most 22 characters) and fills the rest with spaces.
+void SetDescription(FontImage& font, std::string_view text);
+
+// A new import: an empty Mono font.
+FontImport StartImport();
+// Sets pixel (row, column) of code's glyph; false when it lies outside the
+// 8 x 8 cell or the code is not one of the 100.
+bool SetImportedPixel(FontImage& font, int code, int row, int column, uint8_t value);
+// The one-line refusal for a font that holds none of the 100 codes.
+std::string NoCodesError();
+// "1 byte" / "12 bytes" for messages.
+std::string CountOf(uint64_t count, std::string_view noun);

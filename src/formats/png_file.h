@@ -1,0 +1,34 @@
+#pragma once
+// Indexed PNG pictures in memory, through libpng.
+#include <array>
+#include <string>
+
+#include "font_formats.h"
+
+struct PaletteColour {
+  uint8_t Red = 0, Green = 0, Blue = 0, Alpha = 255;
+  bool operator==(const PaletteColour&) const = default;
+};
+
+// A picture of palette indices; read from a picture without a palette, Pixels
+// hold red, green, blue and alpha, four bytes a pixel, and Indexed is false.
+struct PngPicture {
+  int Width = 0;
+  int Height = 0;
+  bool Indexed = true;
+  Bytes Pixels;
+  std::vector<PaletteColour> Palette;
+};
+
+// Written with the fewest bits a pixel that hold the palette (1, 2, 4 or 8),
+// with a transparency chunk when an entry is not opaque.
+Bytes EncodePng(const PngPicture& picture);
+// An empty Error when the picture was read whole.
+std::string DecodePng(const Bytes& bytes, PngPicture& picture);
+// The colour of pixel (x, y), through the palette for an indexed picture.
+PaletteColour ColourAt(const PngPicture& picture, int x, int y);
+// A 6-bit level widened to 8 bits, round(level * 255 / 63), and back.
+uint8_t WidenLevel(uint8_t level);
+uint8_t NarrowLevel(uint8_t level);
+// The font's palette entry index as an opaque 8-bit colour.
+PaletteColour FontColour(const FontImage& font, int index);

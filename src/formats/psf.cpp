@@ -1,0 +1,174 @@
+#include "psf.h"
+
+#include <zlib.h>
+
+#include <map>
+
+#include "codepage/code_page_437.h"
+
+namespace {
+
+constexpr uint8_t Psf1Magic[2] = {0x36, 0x04};
+constexpr uint8_t Psf2Magic[4] = {0x72, 0xB5, 0x4A, 0x86};
+constexpr int Psf2HeaderSize = 32;
+constexpr uint32_t Psf2HasTable = 1;
+constexpr size_t MostUnpacked = 16u << 20;  // far beyond any console font
+constexpr uint32_t MostGlyphs = 65536;
+
+void PutLe32(Bytes& out, uint32_t value) {
+  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(value >> shift));
+}
+
+uint32_t Le32(const Bytes& bytes, size_t at) {
+  return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
+}
+
+// Inflates a gzip stream; an empty Error when it is whole.
+std::string Gunzip(const Bytes& packed, Bytes& out) {
+  z_stream stream = {};
+  if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) return "cannot be unpacked (zlib)";
+  stream.next_in = const_cast<Bytef*>(packed.data());
+  stream.avail_in = static_cast<uInt>(packed.size());
+  Bytes chunk(1 << 16);
+  int status = Z_OK;
+  while (status == Z_OK) {
+    stream.next_out = chunk.data();
+    stream.avail_out = static_cast<uInt>(chunk.size());
+    status = inflate(&stream, Z_NO_FLUSH);
+    out.insert(out.end(), chunk.data(), stream.next_out);
+    if (out.size() > MostUnpacked) status = Z_MEM_ERROR;
+    if (status == Z_BUF_ERROR && stream.avail_in == 0) break;  // the stream ends early
+  }
+  inflateEnd(&stream);
+  if (status == Z_STREAM_END) return "";
+  if (out.size() > MostUnpacked) return "unpacks to more than 16 MiB";
+  return status == Z_BUF_ERROR ? "is cut short inside its gzip data" : "has damaged gzip data";
+}
+
+struct PsfLayout {
+  uint64_t Glyphs = 0;
+  uint64_t Height = 0;
+  uint64_t Width = 0;
+  uint64_t GlyphBytes = 0;
+  uint64_t First = 0;  // offset of glyph 0
+  bool HasTable = false;
+  bool Wide = false;   // PSF2: a UTF-8 table; PSF1: 16-bit entries
+};
+
+std::string ReadLayout(const Bytes& b, PsfLayout& layout) {
+  if (b.size() >= 4 && std::equal(Psf2Magic, Psf2Magic + 4, b.begin())) {
+    if (b.size() < Psf2HeaderSize) return "is cut short inside its PSF2 header";
+    layout.Wide = true;
+    layout.First = Le32(b, 8);
+    layout.HasTable = Le32(b, 12) & Psf2HasTable;
+    layout.Glyphs = Le32(b, 16);
+    layout.GlyphBytes = Le32(b, 20);
+    layout.Height = Le32(b, 24);
+    layout.Width = Le32(b, 28);
+    if (layout.First < Psf2HeaderSize) return "has a PSF2 header size of " + std::to_string(layout.First);
+  } else if (b.size() >= 2 && b[0] == Psf1Magic[0] && b[1] == Psf1Magic[1]) {
+    if (b.size() < 4) return "is cut short inside its PSF1 header";
+    layout.First = 4;
+    layout.Glyphs = (b[2] & 1) ? 512 : 256;
+    layout.HasTable = b[2] & 6;
+    layout.Height = b[3];
+    layout.Width = 8;
+    layout.GlyphBytes = b[3];
+  } else {
+    return "is not a PSF font (no PSF1 or PSF2 magic)";
+  }
+  if (layout.Glyphs == 0 || layout.Glyphs > MostGlyphs)
+    return "claims " + CountOf(layout.Glyphs, "glyph") + " (1 to 65536 make sense)";
+  if (layout.Width == 0 || layout.Height == 0) return "has glyphs of no size";
+  if (layout.Width > CellSize || layout.Height > CellSize)
+    return "has glyphs of " + std::to_string(layout.Width) + " x " + std::to_string(layout.Height) +
+           "; at most 8 x 8 fit";
+  if (layout.GlyphBytes != layout.Height * ((layout.Width + 7) / 8))
+    return "gives " + CountOf(layout.GlyphBytes, "byte") + " a glyph for glyphs of " + std::to_string(layout.Width) +
+           " x " + std::to_string(layout.Height);
+  if (b.size() < layout.First + layout.Glyphs * layout.GlyphBytes)
+    return "is cut short: " + CountOf(layout.Glyphs, "glyph") + " need " +
+           CountOf(layout.First + layout.Glyphs * layout.GlyphBytes, "byte") + ", it has " + std::to_string(b.size());
+  return "";
+}
+
+// The Unicode characters of each glyph, from the table behind the glyphs.
+// Sequences (several characters for one glyph) are skipped.
+std::string ReadTable(const Bytes& b, const PsfLayout& layout, std::map<char32_t, uint64_t>& glyphOf) {
+  size_t at = layout.First + layout.Glyphs * layout.GlyphBytes;
+  for (uint64_t glyph = 0; glyph < layout.Glyphs; ++glyph) {
+    bool inSequence = false;
+    while (true) {
+      char32_t point = 0;
+      if (layout.Wide) {
+        if (at >= b.size()) return "is cut short inside its Unicode table";
+        uint8_t lead = b[at++];
+        if (lead == 0xFF) break;
+        if (lead == 0xFE) { inSequence = true; continue; }
+        std::string_view rest(reinterpret_cast<const char*>(b.data()) + at - 1, b.size() - at + 1);
+        size_t length = DecodeUtf8(rest, 0, point);
+        if (length == 0) return "has a broken character in its Unicode table";
+        at += length - 1;
+      } else {
+        if (at + 2 > b.size()) return "is cut short inside its Unicode table";
+        point = b[at] | b[at + 1] << 8;
+        at += 2;
+        if (point == 0xFFFF) break;
+        if (point == 0xFFFE) { inSequence = true; continue; }
+      }
+      if (!inSequence) glyphOf.emplace(point, glyph);
+    }
+  }
+  return "";
+}
+
+}  // namespace
+
+Bytes ExportPsf(const FontImage& font) {
+  Bytes out(Psf2Magic, Psf2Magic + 4);
+  for (uint32_t field : {0u, uint32_t{Psf2HeaderSize}, Psf2HasTable, 256u, 8u, 8u, 8u}) PutLe32(out, field);
+  for (int position = 0; position < 256; ++position)
+    for (int r = 0; r < CellSize; ++r)
+      out.push_back(position >= FirstCode && position <= LastCode ? InkRow(font, position, r) : 0);
+  for (int position = 0; position < 256; ++position) {
+    if (char32_t point = UnicodeOfCode(position)) {
+      std::string utf8;
+      AppendUtf8(utf8, point);
+      out.insert(out.end(), utf8.begin(), utf8.end());
+    }
+    out.push_back(0xFF);
+  }
+  return out;
+}
+
+FontImport ImportPsf(const Bytes& bytes) {
+  FontImport import = StartImport();
+  Bytes unpacked;
+  bool packed = bytes.size() >= 2 && bytes[0] == 0x1F && bytes[1] == 0x8B;
+  if (packed && !(import.Error = Gunzip(bytes, unpacked)).empty()) return import;
+  const Bytes& b = packed ? unpacked : bytes;
+  PsfLayout layout;
+  if (!(import.Error = ReadLayout(b, layout)).empty()) return import;
+  std::map<char32_t, uint64_t> glyphOf;
+  if (layout.HasTable && !(import.Error = ReadTable(b, layout, glyphOf)).empty()) return import;
+  uint64_t rowBytes = (layout.Width + 7) / 8;
+  bool found = false;
+  for (int code = FirstCode; code <= LastCode; ++code) {
+    uint64_t glyph = static_cast<uint64_t>(code);
+    if (layout.HasTable) {
+      auto entry = glyphOf.find(UnicodeOfCode(code));
+      if (entry == glyphOf.end()) continue;
+      glyph = entry->second;
+    } else if (glyph >= layout.Glyphs) {
+      continue;
+    }
+    found = true;
+    size_t start = layout.First + glyph * layout.GlyphBytes;
+    for (uint64_t r = 0; r < layout.Height; ++r)
+      for (uint64_t c = 0; c < layout.Width; ++c)
+        if (b[start + r * rowBytes + c / 8] & (0x80 >> (c % 8)))
+          SetImportedPixel(import.Font, code, static_cast<int>(r), static_cast<int>(c), 1);
+  }
+  if (!found) import.Error = NoCodesError();
+  return import;
+}

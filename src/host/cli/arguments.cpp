@@ -1,0 +1,110 @@
+#include "arguments.h"
+
+#include <charconv>
+
+#include "formats/png_sheet.h"
+
+const char* const UsageText =
+    "usage: glyfo-font info FILE.GLY\n"
+    "       glyfo-font export FILE.GLY --to FORMAT [-o OUT] [--scale N] [--grid] [--name NAME] [--force]\n"
+    "       glyfo-font import FILE --from FORMAT -o OUT.GLY [--mode mono|colour] [--force]\n"
+    "       glyfo-font render FILE.GLY TEXT -o OUT.PNG [--scale N] [--force]\n"
+    "       glyfo-font --help | --version\n"
+    "export formats: png bmfont c bdf psf raw; import formats: bdf psf raw png.\n"
+    "A FILE or OUT of - is standard input or output. See docs/glyfo-font.md.\n";
+
+namespace {
+
+struct OptionRule {
+  const char* Name;
+  const char* Commands;  // the commands that take it
+  bool TakesValue;
+};
+
+constexpr OptionRule Rules[] = {
+    {"--to", "export", true},         {"--from", "import", true},
+    {"-o", "export import render", true}, {"--output", "export import render", true},
+    {"--scale", "export render", true}, {"--grid", "export", false},
+    {"--name", "export", true},       {"--mode", "import", true},
+    {"--force", "export import render", false}, {"-f", "export import render", false},
+};
+
+bool Takes(const OptionRule& rule, const std::string& command) {
+  std::string commands = std::string(" ") + rule.Commands + " ";
+  return commands.find(" " + command + " ") != std::string::npos;
+}
+
+size_t OperandCount(const std::string& command) { return command == "render" ? 2 : 1; }
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+  CommandLine line;
+  std::vector<std::pair<const OptionRule*, std::string>> options;
+  bool onlyOperands = false;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    std::string argument = arguments[i];
+    if (onlyOperands || argument == "-" || argument.empty() || argument[0] != '-') {
+      if (line.Command.empty() && !onlyOperands) line.Command = argument;
+      else line.Operands.push_back(argument);
+      continue;
+    }
+    if (argument == "--") { onlyOperands = true; continue; }
+    if (argument == "--help" || argument == "-h") { line.Help = true; continue; }
+    if (argument == "--version") { line.Version = true; continue; }
+    std::string value;
+    bool hasValue = false;
+    if (size_t equals = argument.find('='); argument.rfind("--", 0) == 0 && equals != std::string::npos) {
+      value = argument.substr(equals + 1);
+      argument.resize(equals);
+      hasValue = true;
+    }
+    const OptionRule* rule = nullptr;
+    for (const auto& candidate : Rules)
+      if (argument == candidate.Name) rule = &candidate;
+    if (!rule) { line.Error = "unknown option " + argument; return line; }
+    if (rule->TakesValue && !hasValue) {
+      if (i + 1 >= arguments.size()) { line.Error = argument + " needs a value"; return line; }
+      value = arguments[++i];
+    } else if (!rule->TakesValue && hasValue) {
+      line.Error = argument + " takes no value"; return line;
+    }
+    options.emplace_back(rule, value);
+  }
+  if (line.Help || line.Version) return line;
+  if (line.Command.empty()) { line.Error = "no command given"; return line; }
+  if (line.Command != "info" && line.Command != "export" && line.Command != "import" && line.Command != "render") {
+    line.Error = "unknown command " + line.Command; return line;
+  }
+  for (const auto& [rule, value] : options) {
+    if (!Takes(*rule, line.Command)) { line.Error = std::string(rule->Name) + " is not an option of " + line.Command; return line; }
+    std::string name = rule->Name;
+    if (name == "--to" || name == "--from") line.Format = value;
+    else if (name == "-o" || name == "--output") line.Output = value;
+    else if (name == "--name") line.Name = value;
+    else if (name == "--grid") line.Grid = true;
+    else if (name == "--force" || name == "-f") line.Force = true;
+    else if (name == "--mode") {
+      if (value != "mono" && value != "colour" && value != "color") { line.Error = "--mode takes mono or colour"; return line; }
+      line.Colour = value != "mono";
+    } else if (name == "--scale") {
+      auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), line.Scale);
+      if (error != std::errc() || end != value.data() + value.size() || line.Scale < 1 || line.Scale > MostScale) {
+        line.Error = "--scale takes a whole number from 1 to " + std::to_string(MostScale); return line;
+      }
+    }
+  }
+  if (line.Operands.size() != OperandCount(line.Command)) {
+    line.Error = line.Command + (line.Command == "render" ? " takes a font file and a text" : " takes one file");
+    return line;
+  }
+  if ((line.Command == "export" || line.Command == "import") && line.Format.empty()) {
+    line.Error = line.Command + (line.Command == "export" ? " needs --to FORMAT" : " needs --from FORMAT");
+    return line;
+  }
+  if ((line.Command == "import" || line.Command == "render") && line.Output.empty()) {
+    line.Error = line.Command + " needs -o OUT";
+    return line;
+  }
+  return line;
+}

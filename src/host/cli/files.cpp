@@ -1,0 +1,91 @@
+#include "files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+std::string Reason() { return std::strerror(errno); }
+
+bool WriteAll(int fd, const Bytes& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+std::string Directory(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string BaseName(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+std::string ReadInputFile(const std::string& path, Bytes& bytes) {
+  int fd = path == "-" ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return "cannot be opened: " + Reason();
+  struct stat info = {};
+  if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    close(fd);
+    return "is a directory";
+  }
+  bytes.clear();
+  uint8_t chunk[1 << 16];
+  std::string error;
+  while (true) {
+    ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) { error = "cannot be read: " + Reason(); break; }
+    if (n == 0) break;
+    bytes.insert(bytes.end(), chunk, chunk + n);
+    if (bytes.size() > MostInput) { error = "is larger than 64 MiB, far too large for a font"; break; }
+  }
+  if (fd != STDIN_FILENO) close(fd);
+  return error;
+}
+
+bool OutputExists(const std::string& path) {
+  struct stat info = {};
+  return path != "-" && lstat(path.c_str(), &info) == 0;
+}
+
+std::string WriteOutputFile(const std::string& path, const Bytes& bytes, bool force) {
+  if (path == "-") return WriteAll(STDOUT_FILENO, bytes) ? "" : "cannot be written: " + Reason();
+  if (!force && OutputExists(path)) return "exists already (--force replaces it)";
+  std::string temporary = Directory(path) + "/." + BaseName(path) + ".XXXXXX";
+  int fd = mkstemp(temporary.data());
+  if (fd < 0) return "cannot be written: " + Reason();
+  mode_t mask = umask(0);
+  umask(mask);
+  std::string error;
+  if (fchmod(fd, 0666 & ~mask) != 0 || !WriteAll(fd, bytes) || fsync(fd) != 0) error = "cannot be written: " + Reason();
+  if (close(fd) != 0 && error.empty()) error = "cannot be written: " + Reason();
+  if (error.empty()) {
+    // link() refuses an existing name, so a file that appeared meanwhile is kept.
+    bool placed = force ? rename(temporary.c_str(), path.c_str()) == 0 : link(temporary.c_str(), path.c_str()) == 0;
+    if (!placed && !force && errno == EEXIST) error = "exists already (--force replaces it)";
+    else if (!placed && !force && (errno == EPERM || errno == ENOTSUP) && !OutputExists(path))
+      placed = rename(temporary.c_str(), path.c_str()) == 0;  // a file system without hard links
+    if (!placed && error.empty()) error = "cannot be written: " + Reason();
+  }
+  unlink(temporary.c_str());
+  return error;
+}
+
+void RemoveOutputFile(const std::string& path) {
+  if (path != "-") unlink(path.c_str());
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Whole files in and out. An output is written beside its place under a
+// temporary name and moved there only when every byte is written, so a
+// failure leaves nothing behind; "-" is standard input or output.
+#include <string>
+
+#include "formats/font_formats.h"
+
+constexpr size_t MostInput = 64u << 20;
+
+// An empty result when the file was read whole; else what went wrong.
+std::string ReadInputFile(const std::string& path, Bytes& bytes);
+// Without force an existing output is refused, even one that appears while
+// we write.
+std::string WriteOutputFile(const std::string& path, const Bytes& bytes, bool force);
+// For an output already written by this run that a later failure undoes.
+void RemoveOutputFile(const std::string& path);
+bool OutputExists(const std::string& path);

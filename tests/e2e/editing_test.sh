@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# In the real window a person draws: three cells painted in a colour picked
+# from the swatches, then that colour's red slider dragged. The window shows
+# what the bench shows after the same gestures, and differs from the start-up
+# screen only where those controls and that colour are.
+. "$(dirname "$0")/lib.sh"
+StartX
+StartGlyfo
+
+# Screen pixels. The swatch press reads the pixel one up and left of the
+# pointer (MouseState is the pointer's pixel less one): (30, 135) is swatch 1.
+gestures=(click 31 136 click 20 30 click 64 63 click 97 107 drag 21 162 91 162)
+inert="250 60"  # over no control; the arrow rests here for the screenshot
+
+At() { PixelInWindow "$1" "$2"; }
+Xdo() { timeout 5 xdotool "$@" || Fail "xdotool $*"; }
+set -- "${gestures[@]}"
+while [ $# -gt 0 ]; do
+  case $1 in
+    click)
+      Xdo mousemove --window "$WINDOW" $(At "$2" "$3") click 1
+      shift 3 ;;
+    drag)
+      Xdo mousemove --window "$WINDOW" $(At "$2" "$3") mousedown 1
+      sleep 0.3  # a few ticks: the press is seen and the drag begins
+      Xdo mousemove --window "$WINDOW" $(At "$4" "$5")
+      sleep 0.3
+      Xdo mouseup 1
+      shift 5 ;;
+  esac
+  sleep 0.2
+done
+Xdo mousemove --window "$WINDOW" $(At $inert)
+
+(cd "$WORK" && "$DUMP_SCREEN" "$WORK/start.png" >/dev/null &&
+  "$DUMP_SCREEN" "$WORK/expected.png" "${gestures[@]}" >/dev/null) || Fail "cannot dump the bench's screens"
+arrow="rectangle 250,60 262,76"
+# Swatch 1, the selected-colour box, the grid, the preview, the three
+# sliders and their values: the only places the gestures may change.
+changed=(-draw "rectangle 25,130 34,139" -draw "rectangle 107,130 116,139" -draw "rectangle 15,25 101,111"
+  -draw "rectangle 107,64 114,71" -draw "rectangle 15,160 100,191" -draw "rectangle 115,159 130,192")
+Masked() { convert "$1" -fill black -draw "$arrow" "${@:3}" "$2"; }
+Masked "$WORK/start.png" "$WORK/start-outside.png" "${changed[@]}"
+Masked "$WORK/expected.png" "$WORK/expected-outside.png" "${changed[@]}"
+[ "$(compare -metric AE "$WORK/start-outside.png" "$WORK/expected-outside.png" null: 2>&1)" = 0 ] ||
+  Fail "the bench's gestures changed the screen outside the controls they used"
+[ "$(compare -metric AE "$WORK/start.png" "$WORK/expected.png" null: 2>&1)" != 0 ] ||
+  Fail "the bench's gestures changed nothing"
+
+AwaitScreen "$WORK/expected.png" "$arrow"
+Running "$GLYFO_PID" || Fail "the editor ended"
+echo "editing in the window: ok"

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Started among the sample fonts, the user steps down the list to the Colour
+# font and loads it: the window then shows its glyph 0 in the grid and the
+# preview, its palette in the swatches, its description and the smiley, as
+# the bench shows them after the same three clicks.
+. "$(dirname "$0")/lib.sh"
+StartX
+mkdir "$RUN_DIR/fonts"
+cp "$SOURCE_DIR"/fonts/* "$RUN_DIR/fonts/"
+StartGlyfo "$RUN_DIR/fonts"
+
+# The list is ".", "..", EMBER.GLY, LIGHT.GLY: two steps down reach the
+# Colour font, and the tick left of the name field loads it.
+clicks=(173 190 173 190 173 81)
+for ((i = 0; i < ${#clicks[@]}; i += 2)); do
+  Click "${clicks[i]}" "${clicks[i + 1]}"
+  sleep 0.3  # several ticks: each press is seen, then its release
+done
+(cd "$WORK" && "$DUMP_SCREEN" "$WORK/expected.png" in "$SOURCE_DIR/fonts" \
+  click 173 190 click 173 190 click 173 81 >/dev/null) ||
+  Fail "cannot dump the screen after loading"
+AwaitScreen "$WORK/expected.png" "rectangle 173,81 184,97"
+Running "$GLYFO_PID" || Fail "the editor ended"
+[ -e "$RUN_DIR/fonts/GLYFO.TMP" ] || Fail "the editor did not start in the fonts directory"
+cmp -s "$SOURCE_DIR/fonts/EMBER.GLY" "$RUN_DIR/fonts/EMBER.GLY" || Fail "loading changed the font file"
+echo "Colour sample font loaded: ok"

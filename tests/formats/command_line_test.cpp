@@ -1,0 +1,173 @@
+// glyfo-font as a Unix tool: usage errors, outputs it will not replace,
+// standard input and output, and what info and render give.
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "format_test_support.h"
+#include "formats/png_sheet.h"
+#include "formats/psf.h"
+
+namespace {
+
+struct Usage {
+  std::string Arguments;
+  std::string Message;
+};
+
+TEST(FontToolCommandLine, UsageErrorsExitTwoWithOneLineAndAHint) {
+  ScratchDirectory scratch;
+  WriteBytes(scratch / "f.gly", EncodedFont(SampleMonoFont()));
+  const std::vector<Usage> cases = {
+      {"", "no command given"},
+      {"frobnicate f.gly", "unknown command frobnicate"},
+      {"export f.gly", "needs --to FORMAT"},
+      {"export f.gly --to gif", "unknown export format gif"},
+      {"export f.gly --to png --scale 0", "--scale takes a whole number"},
+      {"export f.gly --to png --scale 65", "--scale takes a whole number"},
+      {"export f.gly --to png --scale x2", "--scale takes a whole number"},
+      {"export f.gly --to bdf --grid", "--grid does not apply to bdf"},
+      {"export f.gly --to c --name 9lives", "C identifier"},
+      {"export f.gly --to bmfont -o -", "needs -o OUT.fnt"},
+      {"export f.gly --to", "--to needs a value"},
+      {"export f.gly g.gly --to png", "takes one file"},
+      {"import f.psf --from psf", "needs -o OUT"},
+      {"import f.psf --from ttf -o x.gly", "unknown import format ttf"},
+      {"import f.psf --from psf --mode colour -o x.gly", "png sheets only"},
+      {"import f.png --from png --mode grey -o x.gly", "--mode takes mono or colour"},
+      {"info f.gly --grid", "--grid is not an option of info"},
+      {"render f.gly -o x.png", "a font file and a text"},
+      {"render f.gly '' -o x.png", "not empty"},
+      {"info f.gly --frob", "unknown option --frob"},
+  };
+  for (const auto& usage : cases) {
+    ToolRun run = RunFontTool(usage.Arguments, scratch.Path);
+    EXPECT_EQ(run.Exit, 2) << usage.Arguments;
+    EXPECT_EQ(run.Err.rfind("glyfo-font: ", 0), 0u) << usage.Arguments;
+    EXPECT_NE(run.Err.find(usage.Message), std::string::npos) << usage.Arguments << ": " << run.Err;
+    EXPECT_NE(run.Err.find("Try 'glyfo-font --help'"), std::string::npos);
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.Path), {}), 1);
+}
+
+TEST(FontToolCommandLine, HelpAndVersionGoToStandardOutput) {
+  ScratchDirectory scratch;
+  ToolRun help = RunFontTool("--help", scratch.Path);
+  EXPECT_EQ(help.Exit, 0);
+  EXPECT_EQ(help.Out.rfind("usage: glyfo-font info FILE.GLY\n", 0), 0u);
+  EXPECT_EQ(help.Err, "");
+  ToolRun version = RunFontTool("--version", scratch.Path);
+  EXPECT_EQ(version.Exit, 0);
+  EXPECT_EQ(version.Out, "glyfo-font " GLYFO_VERSION "\n");
+}
+
+TEST(FontToolCommandLine, NeverReplacesAnOutputWithoutForce) {
+  ScratchDirectory scratch;
+  WriteBytes(scratch / "f.gly", EncodedFont(SampleMonoFont()));
+  WriteBytes(scratch / "f.psf", Bytes{'o', 'l', 'd'});
+  WriteBytes(scratch / "g_0.png", Bytes{'o', 'l', 'd'});
+  for (std::string command : {"export f.gly --to psf", "import f.psf --from psf -o f.gly",
+                                     "export f.gly --to bmfont -o g.fnt", "render f.gly Hi -o f.psf"}) {
+    ToolRun run = RunFontTool(command, scratch.Path);
+    EXPECT_EQ(run.Exit, 1) << command;
+    EXPECT_NE(run.Err.find("exists already (--force replaces it)"), std::string::npos) << run.Err;
+  }
+  EXPECT_EQ(ReadBytes(scratch / "f.psf"), (Bytes{'o', 'l', 'd'}));
+  EXPECT_FALSE(std::filesystem::exists(scratch / "g.fnt"));
+  ToolRun forced = RunFontTool("export f.gly --to psf --force", scratch.Path);
+  EXPECT_EQ(forced.Exit, 0) << forced.Err;
+  EXPECT_EQ(ReadBytes(scratch / "f.psf"), ExportPsf(SampleMonoFont()));
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(scratch.Path)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"f.gly", "f.psf", "g_0.png"})) << "no temporary file is left";
+}
+
+TEST(FontToolCommandLine, AnUnwritableOutputLeavesNothing) {
+  ScratchDirectory scratch;
+  WriteBytes(scratch / "f.gly", EncodedFont(SampleMonoFont()));
+  std::filesystem::create_directory(scratch / "locked");
+  chmod((scratch / "locked").c_str(), 0500);
+  bool root = geteuid() == 0;  // root writes anywhere; a missing directory stops it too
+  for (const std::string& output : {std::string("missing/out.bdf"), std::string(root ? "missing/x.bdf" : "locked/out.bdf")}) {
+    ToolRun run = RunFontTool("export f.gly --to bdf -o " + output, scratch.Path);
+    EXPECT_EQ(run.Exit, 1);
+    EXPECT_EQ(run.Err.rfind("glyfo-font: " + output + ": cannot be written: ", 0), 0u) << run.Err;
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(scratch / "locked"));
+  chmod((scratch / "locked").c_str(), 0700);
+}
+
+TEST(FontToolCommandLine, DashIsStandardInputAndOutput) {
+  ScratchDirectory scratch;
+  WriteBytes(scratch / "f.gly", EncodedFont(SampleColourFont()));
+  ToolRun run = RunFontTool("export - --to psf", scratch.Path, scratch / "f.gly");
+  EXPECT_EQ(run.Exit, 0);
+  EXPECT_EQ(Bytes(run.Out.begin(), run.Out.end()), ExportPsf(SampleColourFont()));
+  EXPECT_EQ(run.Err, "glyfo-font: note: standard input is a Colour font; psf keeps every pixel that is not 0 as ink\n");
+  WriteBytes(scratch / "f.psf", Bytes(run.Out.begin(), run.Out.end()));
+  ToolRun back = RunFontTool("import - --from psf -o -", scratch.Path, scratch / "f.psf");
+  EXPECT_EQ(back.Exit, 0) << back.Err;
+  EXPECT_EQ(back.Out.size(), 826u);
+}
+
+TEST(FontToolCommandLine, ExportWithoutOutputWritesBesideTheInput) {
+  ScratchDirectory scratch;
+  std::filesystem::create_directory(scratch / "sub");
+  WriteBytes(scratch / "sub/Font.GLY", EncodedFont(SampleMonoFont()));
+  for (std::string format : {"png", "c", "bdf", "psf", "raw"})
+    EXPECT_EQ(RunFontTool("export sub/Font.GLY --to " + format, scratch.Path).Exit, 0) << format;
+  EXPECT_EQ(RunFontTool("export sub/Font.GLY --to bmfont", scratch.Path).Exit, 0);
+  for (std::string name : {"Font.png", "Font.h", "Font.bdf", "Font.psf", "Font.raw", "Font.fnt", "Font_0.png"})
+    EXPECT_TRUE(std::filesystem::exists(scratch / ("sub/" + name))) << name;
+}
+
+TEST(FontToolCommandLine, InfoShowsModeDescriptionGlyphsAndPalette) {
+  ScratchDirectory scratch;
+  FontImage font = SampleColourFont();
+  font.Glyphs.fill(0);
+  font.Glyphs[('A' - 33) * 64] = 3;
+  font.Glyphs[(132 - 33) * 64 + 9] = 15;
+  font.Description[20] = 0;
+  WriteBytes(scratch / "f.gly", EncodedFont(font));
+  ToolRun run = RunFontTool("info f.gly", scratch.Path);
+  EXPECT_EQ(run.Exit, 0);
+  EXPECT_EQ(run.Out,
+            "file:        f.gly\n"
+            "mode:        Colour\n"
+            "description: \"Sample Colour       \\x00 \"\n"
+            "glyphs:      2 of 100 in use: A \xC3\xA4\n"
+            "palette:     0 #00FF00 1 #10F35D 2 #20E7BA 3 #31DB14 4 #41CE71 5 #51C2CE 6 #61B628 7 #71AA86"
+            " 8 #829EE3 9 #92923D 10 #A2869A 11 #B279F7 12 #C26D51 13 #D261AE 14 #E35508 15 #F34965\n");
+  EXPECT_EQ(run.Err, "");
+  WriteBytes(scratch / "m.gly", EncodedFont(SampleMonoFont()));
+  ToolRun mono = RunFontTool("info m.gly", scratch.Path);
+  EXPECT_NE(mono.Out.find("mode:        Mono\n"), std::string::npos);
+  EXPECT_NE(mono.Out.find("glyphs:      93 of 100 in use: ! \" #"), std::string::npos);
+  EXPECT_NE(mono.Out.find("palette:     none (Mono)\n"), std::string::npos);
+}
+
+TEST(FontToolCommandLine, RenderDrawsTheTextAndNamesMissingCharacters) {
+  ScratchDirectory scratch;
+  FontImage font = SampleColourFont();
+  WriteBytes(scratch / "f.gly", EncodedFont(font));
+  ToolRun run = RunFontTool("render f.gly " + ShellQuote("Hi \xC3\xA4\n\xE2\x82\xAC!") + " -o r.png --scale 2", scratch.Path);
+  EXPECT_EQ(run.Exit, 0);
+  EXPECT_EQ(run.Err, "glyfo-font: note: f.gly has no glyph for \xE2\x82\xAC; drawn blank\n");
+  PngPicture picture;
+  ASSERT_EQ(DecodePng(ReadBytes(scratch / "r.png"), picture), "");
+  ASSERT_EQ(picture.Width, 4 * 16);
+  ASSERT_EQ(picture.Height, 2 * 16);
+  // (line, place, code): H, i, space, a-umlaut; euro sign blank, then !
+  const int cells[][3] = {{0, 0, 'H'}, {0, 1, 'i'}, {0, 2, 0}, {0, 3, 132}, {1, 0, 0}, {1, 1, '!'}, {1, 2, 0}, {1, 3, 0}};
+  for (const auto& [line, place, code] : cells)
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) {
+        uint8_t expected = code ? PixelAt(font, code, y / 2, x / 2) : 0;
+        ASSERT_EQ(picture.Pixels[(line * 16 + y) * picture.Width + place * 16 + x], expected)
+            << "line " << line << " place " << place << " at " << x << ", " << y;
+      }
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(picture.Palette[i], FontColour(font, i));
+}
+
+}  // namespace

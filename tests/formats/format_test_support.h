@@ -1,0 +1,46 @@
+#pragma once
+// What the format tests share: two sample fonts, a scratch directory, and
+// glyfo-font run as a process with its exit code and both output streams.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "formats/font_formats.h"
+
+// The editor's built-in font: 93 glyphs drawn by hand, Mono.
+FontImage SampleMonoFont();
+// Every pixel of the built-in glyphs coloured 1 to 15 by its place, the blank
+// ones of a few glyphs coloured too, and a palette of 16 different colours.
+FontImage SampleColourFont();
+
+Bytes ReadBytes(const std::string& path);
+void WriteBytes(const std::string& path, const Bytes& bytes);
+Bytes EncodedFont(const FontImage& font);
+
+// The glyphs and mode, and for Colour the palette: what a format carries.
+void ExpectSameFont(const FontImage& actual, const FontImage& expected, const std::string& what);
+
+struct ScratchDirectory {
+  std::string Path;
+  ScratchDirectory();
+  ~ScratchDirectory();
+  std::string operator/(const std::string& name) const { return Path + "/" + name; }
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+};
+
+struct ToolRun {
+  int Exit = -1;
+  std::string Out;
+  std::string Err;
+};
+
+// Runs glyfo-font with arguments (a shell word list) in directory, standard
+// input from stdinFile when given.
+ToolRun RunFontTool(const std::string& arguments, const std::string& directory, const std::string& stdinFile = "");
+// Runs a shell command; its exit code.
+int RunShell(const std::string& command);
+std::string ShellQuote(const std::string& text);
+std::string Python();
+// tests/formats/psf_glyphs.py: two PSF fonts compared character by character.
+inline std::string PsfGlyphsScript() { return std::string(GLYFO_SOURCE_DIR) + "/tests/formats/psf_glyphs.py"; }  // the system's Python, where the Debian packages are
