@@ -10,8 +10,8 @@
 #include "screen/video_modes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static Machine pc;
-  AttachMachine(&pc);
+  static host::Machine pc;
+  host::AttachMachine(&pc);
   ResetVideoVariables();
   ResetPaletteVariables();
   ResetPcxVariables();
@@ -24,6 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ShowPcxPicture(picture.empty() ? nullptr : picture.data(), picture.size(),
                  static_cast<uint16_t>(place[0] | place[1] << 8), static_cast<uint16_t>(place[2] | place[3] << 8),
                  place[4]);
-  AttachMachine(nullptr);
+  host::AttachMachine(nullptr);
   return 0;
 }

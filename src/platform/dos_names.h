@@ -30,7 +30,7 @@ std::string PlainDosName(std::string_view hostName);
 // Every host name also has an alias made from the name alone, whatever else
 // the directory holds: up to 3 characters of its base, "~", 4 letters and
 // digits of a hash of the whole host name, and up to 3 characters of its
-// extension (My Font.gly gives MYF~9Q2L.GLY). So an alias names the same
+// extension (My Font.gly gives MYF~BU1G.GLY). So an alias names the same
 // file however the directory changes around it.
 constexpr size_t AliasBaseLength = 3;
 constexpr size_t AliasHashLength = 4;
