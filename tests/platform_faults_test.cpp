@@ -16,13 +16,6 @@ int OpenDescriptors() {
   return count;
 }
 
-const char* NameOf(HostCall call) {
-  constexpr const char* Names[] = {"open",   "read",   "write",  "sync",        "truncate",         "close",
-                                   "rename", "link",   "unlink", "list directory", "change directory",
-                                   "current directory"};
-  return Names[static_cast<int>(call)];
-}
-
 // The first code the steps reported, 0 when none.
 uint16_t Report(uint16_t& first) {
   uint16_t code = TakeIoError();
@@ -55,7 +48,7 @@ class PlatformFaults : public PlatformTest {
       HostFaults.FailCall = failing;
       reported = steps();
       std::string what = "call " + std::to_string(failing) + " of " + std::to_string(calls) + " (" +
-                         NameOf(HostFaults.Failed) + ") failing";
+                         HostCallName(HostFaults.Failed) + ") failing";
       HostFaults = {};
       check(reported, what);
       EXPECT_EQ(OpenDescriptors(), descriptors) << what;

@@ -12,6 +12,7 @@ namespace {
 
 // Counts the call; true, with errno set, when it is the one that fails.
 bool Fails(HostCall call) {
+  if (HostFaults.Trace != nullptr) HostFaults.Trace->push_back(call);
   if (++HostFaults.Calls != HostFaults.FailCall) return false;
   HostFaults.Failed = call;
   errno = HostFaults.Error;

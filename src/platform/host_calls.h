@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <vector>
 
 // The host calls under the file and directory services that can fail, each
 // through one door. A test can make any one of them fail (HostFaults), to see
@@ -18,6 +19,7 @@ struct HostFaultPlan {
   uint32_t FailCall = 0;  // the number of the call that fails (the first is 1), 0 for none
   int Error = EIO;        // the errno it fails with
   HostCall Failed = HostCall::Open;  // which call that was, once it has failed
+  std::vector<HostCall>* Trace = nullptr;  // when set, every call is noted there
 };
 extern HostFaultPlan HostFaults;
 
