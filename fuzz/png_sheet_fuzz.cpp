@@ -1,19 +1,9 @@
-// The PNG sheet importer on any bytes, read as a Mono and as a Colour sheet:
-// it gives a whole font or one line saying what is wrong, never reads past
-// the bytes, and a whole font encodes as a font image.
-#include <cstdlib>
-#include <vector>
-
+// The PNG sheet importer on any bytes, read as a Mono and as a Colour sheet.
 #include "formats/png_sheet.h"
+#include "import_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  for (bool colour : {false, true}) {
-    FontImport imported = ImportPngSheet(Bytes(data, data + size), colour);
-    if (!imported.Error.empty()) continue;
-    std::vector<uint8_t> image(static_cast<size_t>(FontImageSize(imported.Font.Mode)));
-    EncodeFontImage(imported.Font, image.data());
-    FontImage again;
-    if (DecodeFontImage(image.data(), image.size(), again) != FontImageCheck::Whole) std::abort();
-  }
+  for (bool colour : {false, true})
+    FuzzImport(data, size, [colour](const Bytes& bytes) { return ImportPngSheet(bytes, colour); });
   return 0;
 }

@@ -19,13 +19,12 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-using host::Button;
 using host::HeadlessPc;
+namespace fs = std::filesystem;
 
-constexpr std::string_view SavingError = "Error Saving Font     ";
-constexpr std::string_view CreationError = "Error Creating File   ";
-constexpr std::string_view DirectoryError = "Error Opening Dir     ";
+// The editor's three messages, each filled to the field's 22 characters.
+constexpr std::string_view SavingError = "Error Saving Font     ", CreationError = "Error Creating File   ",
+                           DirectoryError = "Error Opening Dir     ";
 
 int OpenDescriptors() {
   int count = 0;
@@ -159,7 +158,7 @@ TEST(EditorFaults, ANewFontIsEitherMadeAndSavedOrTheEditorSaysWhichStepFailed) {
   };
   auto act = [](HeadlessPc& pc) {
     pc.MoveTo(276, 4);  // the name field opens at the press
-    pc.Press(Button::Left);
+    pc.Press(host::Button::Left);
     pc.Tick();
     pc.Release();
     pc.Tick();
