@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Builds Glyfo twice (plain, and with AddressSanitizer and UndefinedBehaviorSanitizer)
 # and runs every test: unit and whole-program tests on the headless bench in
-# both builds, the end-to-end tests of the real window under Xvfb in the plain one.
+# both builds, the end-to-end tests of the real window under Xvfb in the plain one;
+# then the Debian package of the plain build, checked by lintian and unpacked.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/tools/install-deps" build-essential cmake libgtest-dev libsdl2-dev libx11-dev \
   xvfb xdotool x11-utils imagemagick python3 python3-pil \
-  libpng-dev zlib1g-dev libfreetype-dev fonttools bdf2psf console-setup-linux gzip
+  libpng-dev zlib1g-dev libfreetype-dev fonttools bdf2psf console-setup-linux gzip \
+  desktop-file-utils mandoc man-db bsdextrautils dpkg-dev lintian
 jobs=$(nproc)
 
 cmake -S "$here" -B "$here/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -18,3 +20,5 @@ echo "== tests with AddressSanitizer and UndefinedBehaviorSanitizer"
 (cd "$here/build/sanitize" && ctest --output-on-failure -j"$jobs" --timeout 300)
 echo "== all tests"
 (cd "$here/build/test" && ctest --output-on-failure -j"$jobs" --timeout 300)
+echo "== the Debian package"
+"$here/tests/install/package_test.sh" "$here/build/test"

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "editor/screen_layout.h"
 #include "font_test_bench.h"
 #include "host/headless/headless_pc.h"
 #include "input/mouse.h"
@@ -29,6 +30,15 @@ inline void ExpectEndedCleanly(host::HeadlessPc& pc, int code) {
   EXPECT_EQ(pc.VideoMode(), 0x03);
   EXPECT_FALSE(TickHookInstalled());
   EXPECT_EQ(pc.Pc().Vectors.Entries[TimerTickVector].load(), &host::BiosTickHandler);
+}
+
+// The pointer is held to the editor's normal limits, the driver's columns
+// 2..636 and rows 0..197: a point past them stops at MouseState (317, 196).
+inline void ExpectNormalMouseLimits(host::HeadlessPc& pc) {
+  PointAt(pc, 400, 400);
+  pc.Tick();
+  EXPECT_EQ(MouseState.X.load(), 317);
+  EXPECT_EQ(MouseState.Y.load(), 196);
 }
 
 // A press of the left button at MouseState (x, y) and its release there,
@@ -105,9 +115,9 @@ inline void PaintGlyph(Picture& picture, const GlyphTable& glyphs, int g, uint8_
   for (int r = 0; r < 8; ++r)
     for (int c = 0; c < 8; ++c) {
       uint8_t v = glyphs[static_cast<size_t>(g * 64 + r * 8 + c)];
-      uint8_t cell = mode == 1 ? v : (v == 1 ? 64 : 16);
+      uint8_t cell = mode == 1 ? v : (v == 1 ? TextColour : FieldColour);
       FillPicture(picture, GridCellX(c), GridCellY(r), GridCellX(c) + 9, GridCellY(r) + 9, cell);
-      uint8_t preview = mode == 0 ? (v == 1 ? 64 : 16) : (v == 0 ? 16 : v);
+      uint8_t preview = mode == 0 ? (v == 1 ? TextColour : FieldColour) : (v == 0 ? FieldColour : v);
       picture[static_cast<size_t>((64 + r) * 320 + 107 + c)] = preview;
     }
 }

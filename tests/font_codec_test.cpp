@@ -2,18 +2,13 @@
 // once: every other test and tool takes the layout from the codec's names.
 #include <gtest/gtest.h>
 
+#include "expected_numbers.h"
 #include "font/font_codec.h"
 
 namespace {
 
-struct LayoutNumber {
-  const char* Name;
-  int Codec;
-  int Format;
-};
-
 TEST(FontCodec, TheLayoutIsTheFormats) {
-  const LayoutNumber numbers[] = {
+  ExpectNumbers({
       {"description offset", DescriptionOffset, 0},
       {"description size", DescriptionSize, 22},
       {"magic offset", MagicOffset, 22},
@@ -30,8 +25,7 @@ TEST(FontCodec, TheLayoutIsTheFormats) {
       {"image of mode 0", FontImageSize(Mono), 826},
       {"image of mode 1", FontImageSize(Colour), 12874},
       {"image of mode 2", FontImageSize(2), 826},
-  };
-  for (const LayoutNumber& number : numbers) EXPECT_EQ(number.Codec, number.Format) << number.Name;
+  });
   EXPECT_STREQ(FontMagic, "FNT");
 }
 

@@ -1,6 +1,9 @@
 // The emulated PC's own devices and its bench: BIOS calls, DAC ports, keys, waits.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
+#include "bench.h"
 #include "host/headless/headless_pc.h"
 #include "input/mouse.h"
 #include "machine/machine.h"
@@ -10,12 +13,8 @@
 namespace {
 
 TEST(VideoBios, UnknownCallsChangeNothing) {
-  host::Machine pc;
-  host::AttachMachine(&pc);
-  Registers mode;
-  mode.AX = FunctionNumber(VideoFunction::SetVesaMode);
-  mode.BX = 0x13;
-  Int10h(mode);
+  LibraryPc bench;  // in mode 13h
+  host::Machine& pc = bench.Pc;
   pc.Video.Memory[100] = 7;
   pc.Colours.Levels[3][1] = 20;
   const uint16_t calls[][2] = {{0x0000, 0x0003}, {0x4F01, 0}, {0x4F03, 0}, {0x1013, 0},
@@ -31,12 +30,11 @@ TEST(VideoBios, UnknownCallsChangeNothing) {
   EXPECT_EQ(pc.Colours.Levels[3][1], 20);
   EXPECT_EQ(pc.Video.WindowBank, 0);
   EXPECT_TRUE(pc.Video.RefreshOn);
-  host::AttachMachine(nullptr);
 }
 
 TEST(VideoBios, WindowRefusesBanksPastVideoMemory) {
-  host::Machine pc;
-  host::AttachMachine(&pc);
+  LibraryPc bench;
+  host::Machine& pc = bench.Pc;
   Registers regs;
   regs.AX = FunctionNumber(VideoFunction::VesaWindow);
   regs.DX = host::BankCount - 1;
@@ -48,7 +46,6 @@ TEST(VideoBios, WindowRefusesBanksPastVideoMemory) {
   Int10h(regs);
   EXPECT_NE(regs.AX, VesaSucceeded);
   EXPECT_EQ(pc.Video.WindowBank, host::BankCount - 1);
-  host::AttachMachine(nullptr);
 }
 
 TEST(DacPorts, IndexMovesOnAfterThreeLevelsAndLevelsKeepSixBits) {
@@ -110,6 +107,26 @@ TEST(Bench, TickReturnsOnceTheProgramWaitsAgain) {
   EXPECT_TRUE(pc.Ended());
   EXPECT_EQ(pc.ExitCode(), 0);
 }
+
+#ifndef NDEBUG
+// Video memory is the program's to write without the lock; the bench reading
+// it while the program runs is caught in a debug build.
+TEST(BenchDeathTest, ReadingTheScreenWhileTheProgramRunsIsCaught) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        static std::atomic<bool> stop{false};
+        host::HeadlessPc pc;
+        host::StartProgram(pc.Pc(), [] {
+          while (!stop.load()) {
+          }
+          return 0;
+        });
+        pc.Screen();
+      },
+      "screen memory read while the program runs");
+}
+#endif
 
 TEST(Bench, ClosingEndsAProgramThatWaitsForAKey) {
   host::HeadlessPc pc([] {

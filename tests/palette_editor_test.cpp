@@ -152,10 +152,7 @@ TEST(Slider, TheKnobFollowsWhileAnyButtonIsHeldWithThePointerConfinedAndHidden) 
   pc.Tick();
   EXPECT_EQ(EditorState.KnobX[Green], 95) << "the drag ended with the release";
   EXPECT_EQ(MouseState.Y.load(), 20) << "the normal limits are back";
-  PointAt(pc, 400, 400);
-  pc.Tick();
-  EXPECT_EQ(MouseState.X.load(), 317);
-  EXPECT_EQ(MouseState.Y.load(), 196);
+  ExpectNormalMouseLimits(pc);
 }
 
 TEST(Slider, DraggingShowsTheNewColourEverywhereItIsOnTheScreen) {

@@ -25,9 +25,7 @@ const Area TextAreas[] = {
 
 Bytes OutsideTextAreas() {
   Bytes mask(ScreenPixels, 1);
-  for (const Area& a : TextAreas)
-    for (int y = a.Y1; y <= a.Y2; ++y)
-      for (int x = a.X1; x <= a.X2; ++x) mask[y * 320 + x] = 0;
+  for (const Area& a : TextAreas) FillPicture(mask, a.X1, a.Y1, a.X2, a.Y2, 0);
   return mask;
 }
 

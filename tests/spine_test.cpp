@@ -60,10 +60,7 @@ TEST(StartUp, HandsOverToTheLoopWithTheHookInAndThePointerShown) {
   pc.Start();
   EXPECT_TRUE(TickHookInstalled());
   EXPECT_TRUE(PointerShown(pc));
-  PointAt(pc, 400, 400);  // confined to columns 2..636 and rows 0..197 of the driver
-  pc.Tick();
-  EXPECT_EQ(MouseState.X.load(), 317);
-  EXPECT_EQ(MouseState.Y.load(), 196);
+  ExpectNormalMouseLimits(pc);
 }
 
 TEST(ExitButton, EndsWithCodeZeroInTextModeWithTheHookRemoved) {

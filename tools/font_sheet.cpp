@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/screen_layout.h"
 #include "font/active_font.h"
 #include "font/builtin_font.h"
 #include "font/font_codec.h"
@@ -20,7 +21,8 @@
 
 namespace {
 
-constexpr uint8_t Black = 16, Panel = 55, Ink = 64, Cell = 20, Paper = 21;
+// The interface colours, and two entries of the font's own for the enlargement.
+constexpr uint8_t Black = FieldColour, Panel = PanelColour, Ink = TextColour, Cell = 20, Paper = 21;
 
 using picture_file::RgbPicture;
 

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/screen_layout.h"
 #include "screen/small_images.h"
 
 namespace {
@@ -19,12 +20,7 @@ namespace {
 constexpr int Width = 320;
 constexpr int Height = 200;
 
-// Palette entries the drawing uses.
-constexpr uint8_t Black = 16;
-constexpr uint8_t LightEdge = 40;
-constexpr uint8_t DarkEdge = 63;
-constexpr uint8_t Panel = 55;
-constexpr uint8_t White = 64;
+// The palette entries it draws with are the editor's (editor/screen_layout.h).
 
 // ---- the palette ------------------------------------------------------------
 
@@ -120,41 +116,34 @@ struct Element {
 
 // In drawing order: what lies inside another element comes after it.
 constexpr Element Layout[] = {
-    {"title bar", 0, 0, 319, 11, Style::Raised, Panel},
-    {"title button 1 (letter A)", 261, 2, 268, 9, Style::Raised, Panel},
-    {"title button 2 (new font)", 271, 2, 278, 9, Style::Raised, Panel},
-    {"title button 3 (save)", 281, 2, 288, 9, Style::Raised, Panel},
-    {"title button 4 (exit)", 291, 2, 298, 9, Style::Raised, Panel},
-    {"separator", 0, 12, 319, 12, Style::Flat, Black},
-    {"main panel", 0, 13, 319, 199, Style::Raised, Panel},
-    {"description field", 126, 17, 314, 28, Style::Sunken, Black},
-    {"glyph grid", 14, 24, 102, 112, Style::Sunken, Black},
-    {"previous-glyph button", 106, 24, 115, 33, Style::Raised, Panel},
+    {"title bar", 0, 0, 319, 11, Style::Raised, PanelColour},
+    {"title button 1 (letter A)", 261, 2, 268, 9, Style::Raised, PanelColour},
+    {"title button 2 (new font)", 271, 2, 278, 9, Style::Raised, PanelColour},
+    {"title button 3 (save)", 281, 2, 288, 9, Style::Raised, PanelColour},
+    {"title button 4 (exit)", 291, 2, 298, 9, Style::Raised, PanelColour},
+    {"separator", 0, 12, 319, 12, Style::Flat, FieldColour},
+    {"main panel", 0, 13, 319, 199, Style::Raised, PanelColour},
+    {"description field", 126, 17, 314, 28, Style::Sunken, FieldColour},
+    {"glyph grid", 14, 24, 102, 112, Style::Sunken, FieldColour},
+    {"previous-glyph button", 106, 24, 115, 33, Style::Raised, PanelColour},
     {"preview box", 105, 62, 116, 73, Style::Sunken, 0},
-    {"next-glyph button", 106, 103, 115, 112, Style::Raised, Panel},
-    {"colour-font check box", 16, 117, 22, 123, Style::Sunken, Black},
-    {"swatch panel", 13, 129, 101, 151, Style::Sunken, Black},
+    {"next-glyph button", 106, 103, 115, 112, Style::Raised, PanelColour},
+    {"colour-font check box", 16, 117, 22, 123, Style::Sunken, FieldColour},
+    {"swatch panel", 13, 129, 101, 151, Style::Sunken, FieldColour},
     {"selected-colour box", 106, 129, 117, 140, Style::Sunken, 0},
-    {"red slider", 13, 158, 102, 167, Style::Sunken, Black},
-    {"green slider", 13, 171, 102, 180, Style::Sunken, Black},
-    {"blue slider", 13, 184, 102, 193, Style::Sunken, Black},
-    {"open button", 169, 78, 178, 87, Style::Raised, Panel},
-    {"file-name field", 185, 78, 308, 89, Style::Sunken, Black},
-    {"list-up button", 169, 92, 178, 101, Style::Raised, Panel},
-    {"file list panel", 185, 92, 308, 193, Style::Sunken, Black},
-    {"list-down button", 169, 184, 178, 193, Style::Raised, Panel},
+    {"red slider", 13, 158, 102, 167, Style::Sunken, FieldColour},
+    {"green slider", 13, 171, 102, 180, Style::Sunken, FieldColour},
+    {"blue slider", 13, 184, 102, 193, Style::Sunken, FieldColour},
+    {"open button", 169, 78, 178, 87, Style::Raised, PanelColour},
+    {"file-name field", 185, 78, 308, 89, Style::Sunken, FieldColour},
+    {"list-up button", 169, 92, 178, 101, Style::Raised, PanelColour},
+    {"file list panel", 185, 92, 308, 193, Style::Sunken, FieldColour},
+    {"list-down button", 169, 184, 178, 193, Style::Raised, PanelColour},
 };
 
-// Square cells in rows and columns, Pitch apart, on the black of their element.
-struct CellArray {
-  int X, Y;  // top left of the first cell
-  int Size, Pitch, Columns, Rows;
-};
-
-// The glyph grid: 8 x 8 black cells, white lines in the gaps between them.
-constexpr CellArray GlyphGrid = {15, 25, 10, 11, 8, 8};
-// The 16 swatches, swatch k in entry k, black separators in the gaps.
-constexpr CellArray Swatches = {14, 130, 10, 11, 8, 2};
+// The glyph grid (GlyphGridCells): 8 x 8 black cells, white lines in the gaps
+// between them. The 16 swatches (SwatchCells): swatch k in entry k, black
+// separators in the gaps.
 
 // ---- the small drawings -----------------------------------------------------
 
@@ -204,7 +193,7 @@ const PlacedImage PlacedImages[] = {
     {107, 106, Down},  // next glyph
     {170, 94, Up},     // list up
     {170, 187, Down},  // list down
-    {17, 118, {"check mark", 5, 5, CheckMark}},
+    {CheckMarkBox.X1, CheckMarkBox.Y1, {"check mark", 5, 5, CheckMark}},
     {15, 160, Knob},  // red
     {15, 173, Knob},  // green
     {15, 186, Knob},  // blue
@@ -324,8 +313,8 @@ void Fill(Picture& picture, int x1, int y1, int x2, int y2, uint8_t entry) {
 // Left column and top row in the upper-left colour, right column and bottom
 // row in the lower-right one; the columns run the full height.
 void DrawBevel(Picture& picture, const Element& e) {
-  uint8_t upperLeft = e.Bevel == Style::Raised ? LightEdge : DarkEdge;
-  uint8_t lowerRight = e.Bevel == Style::Raised ? DarkEdge : LightEdge;
+  uint8_t upperLeft = e.Bevel == Style::Raised ? LightEdgeColour : DarkEdgeColour;
+  uint8_t lowerRight = e.Bevel == Style::Raised ? DarkEdgeColour : LightEdgeColour;
   Fill(picture, e.X1, e.Y1, e.X1, e.Y2, upperLeft);
   Fill(picture, e.X1 + 1, e.Y1, e.X2 - 1, e.Y1, upperLeft);
   Fill(picture, e.X2, e.Y1, e.X2, e.Y2, lowerRight);
@@ -354,12 +343,12 @@ void DrawCellGaps(Picture& picture, const CellArray& a, uint8_t entry) {
 }
 
 void DrawSwatches(Picture& picture) {
-  for (int k = 0; k < Swatches.Columns * Swatches.Rows; ++k) {
-    int x = Swatches.X + Swatches.Pitch * (k % Swatches.Columns);
-    int y = Swatches.Y + Swatches.Pitch * (k / Swatches.Columns);
-    Fill(picture, x, y, x + Swatches.Size - 1, y + Swatches.Size - 1, static_cast<uint8_t>(k));
+  for (int k = 0; k < SwatchCells.Columns * SwatchCells.Rows; ++k) {
+    int x = CellX(SwatchCells, k % SwatchCells.Columns);
+    int y = CellY(SwatchCells, k / SwatchCells.Columns);
+    Fill(picture, x, y, x + SwatchCells.Size - 1, y + SwatchCells.Size - 1, static_cast<uint8_t>(k));
   }
-  DrawCellGaps(picture, Swatches, Black);
+  DrawCellGaps(picture, SwatchCells, FieldColour);
 }
 
 void DrawImage(Picture& picture, const PlacedImage& placed) {
@@ -370,7 +359,7 @@ void DrawImage(Picture& picture, const PlacedImage& placed) {
 }
 
 uint8_t EntryOfMark(std::string_view legend, char mark, std::string_view name) {
-  if (mark == '.') return Panel;
+  if (mark == '.') return PanelColour;
   for (size_t i = 0; i + 1 < legend.size(); ++i) {
     if (legend[i] != mark || (i > 0 && legend[i - 1] != ' ')) continue;
     int entry = 0;
@@ -413,9 +402,9 @@ void DrawCaption(Picture& picture, const Caption& caption) {
 }
 
 Picture DrawEditorScreen() {
-  Picture picture(Width * Height, Panel);
+  Picture picture(Width * Height, PanelColour);
   for (const Element& element : Layout) DrawElement(picture, element);
-  DrawCellGaps(picture, GlyphGrid, White);
+  DrawCellGaps(picture, GlyphGridCells, TextColour);
   DrawSwatches(picture);
   for (const PlacedImage& placed : PlacedImages) DrawImage(picture, placed);
   for (const MarkedImage& icon : Icons)

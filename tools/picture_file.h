@@ -1,7 +1,8 @@
 #pragma once
-// Pictures the tools and the tests write: PPM, or PNG through a small encoder of our own
-// (true colour, one fixed-code deflate block), so that they need no library
-// and the same picture always gives the same bytes.
+// Pictures the tools and the tests write: PPM, or PNG through a small encoder
+// of our own (true colour, with or without alpha, one fixed-code deflate
+// block), so that they need no library and the same picture always gives the
+// same bytes.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -15,7 +16,8 @@ using Bytes = std::vector<uint8_t>;
 struct RgbPicture {
   int Width = 0;
   int Height = 0;
-  Bytes Rgb;  // 8-bit red, green, blue, row by row
+  Bytes Rgb;         // 8-bit red, green, blue (and alpha), row by row
+  int Channels = 3;  // 4 with alpha; PNG only
 };
 
 inline uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc = 0) {
@@ -87,14 +89,14 @@ inline void PutMatch(BitWriter& w, int length, int distance) {
 
 // One fixed-code block; matches repeat the byte or the pixel before, or the
 // row above, which is what a screen of flat colours is made of.
-inline Bytes Deflate(const Bytes& data, int rowBytes) {
+inline Bytes Deflate(const Bytes& data, int pixelBytes, int rowBytes) {
   BitWriter w;
   w.Put(1, 1);  // the last block
   w.Put(1, 2);  // fixed codes
   size_t i = 0;
   while (i < data.size()) {
     int bestLength = 0, bestDistance = 0;
-    for (int distance : {1, 3, rowBytes}) {
+    for (int distance : {1, pixelBytes, rowBytes}) {
       if (i < static_cast<size_t>(distance)) continue;
       int length = 0;
       while (length < 258 && i + length < data.size() && data[i + length] == data[i + length - distance])
@@ -139,16 +141,16 @@ inline Bytes EncodePng(const RgbPicture& picture) {
   header[6] = static_cast<uint8_t>(picture.Height >> 8);
   header[7] = static_cast<uint8_t>(picture.Height);
   header[8] = 8;  // bits per channel
-  header[9] = 2;  // true colour
+  header[9] = picture.Channels == 4 ? 6 : 2;  // true colour, with alpha or without
   PutChunk(png, "IHDR", header);
-  int rowBytes = picture.Width * 3;
+  int rowBytes = picture.Width * picture.Channels;
   Bytes rows;
   for (int y = 0; y < picture.Height; ++y) {
     rows.push_back(0);  // no filter
     auto row = picture.Rgb.begin() + static_cast<long>(y) * rowBytes;
     rows.insert(rows.end(), row, row + rowBytes);
   }
-  PutChunk(png, "IDAT", Deflate(rows, rowBytes + 1));
+  PutChunk(png, "IDAT", Deflate(rows, picture.Channels, rowBytes + 1));
   PutChunk(png, "IEND", {});
   return png;
 }
@@ -172,6 +174,7 @@ inline Bytes EncodePpm(const RgbPicture& picture) {
 // A name ending in .ppm gives a PPM, any other a PNG; false when it cannot be written.
 inline bool WritePicture(const std::string& path, const RgbPicture& picture) {
   bool ppm = path.size() > 4 && path.compare(path.size() - 4, 4, ".ppm") == 0;
+  if (ppm && picture.Channels != 3) return false;
   Bytes bytes = ppm ? EncodePpm(picture) : EncodePng(picture);
   std::FILE* file = std::fopen(path.c_str(), "wb");
   bool written = file != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();

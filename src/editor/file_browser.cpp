@@ -3,6 +3,7 @@
 #include "editor/editor_state.h"
 #include "editor/glyph_editing.h"
 #include "editor/palette_editor.h"
+#include "editor/screen_layout.h"
 #include "font/active_font.h"
 #include "font/font_file.h"
 #include "font/text_drawing.h"
@@ -43,10 +44,12 @@ void ListEntries(std::string_view pattern, uint8_t mask, bool directories) {
 // Slot first in the name field and the ten slots after it in the list lines.
 void DrawListFrom(uint16_t first) {
   EnterInterfaceFont();
-  DrawText(1, EditorState.FileList[first].EntryText.View(), 188, 80, 64, 16);
+  DrawText(1, EditorState.FileList[first].EntryText.View(), NameFieldPlace.X, NameFieldPlace.Y, TextColour,
+           FieldColour);
   for (int k = first + 1; k <= first + 10; ++k) {
     std::string_view line = k <= FileListSlots ? EditorState.FileList[k].EntryText.View() : BlankLine;
-    DrawText(1, line, 188, static_cast<int16_t>(94 + 10 * (k - first - 1)), 64, 16);
+    auto y = static_cast<int16_t>(FirstListLinePlace.Y + ListLinePitch * (k - first - 1));
+    DrawText(1, line, FirstListLinePlace.X, y, TextColour, FieldColour);
   }
   LeaveInterfaceFont();
 }
@@ -74,9 +77,9 @@ void TakeLoadedFont(const String& path) {
   ShowStatusFace(Face::Smiley);
   if (ActiveFont.Mode == Colour) {
     SetFontPalette(0, ActiveFont.Palette);
-    DrawSmallImage(EditorState.SavedCheckMark, 17, 118, 5);
+    DrawSmallImage(EditorState.SavedCheckMark, CheckMarkBox.X1, CheckMarkBox.Y1, 5);
   } else {
-    FillRect(17, 118, 21, 122, 16);
+    FillRect(CheckMarkBox.X1, CheckMarkBox.Y1, CheckMarkBox.X2, CheckMarkBox.Y2, FieldColour);
   }
   EditorState.CurrentGlyph = 0;
   ShowPreviewChar();
@@ -84,7 +87,7 @@ void TakeLoadedFont(const String& path) {
   WorkGlyphs = ActiveFont.Glyphs;
   DrawGlyphGrid(0);
   EnterInterfaceFont();
-  DrawText(1, ActiveFont.Description.View(), 128, 19, 64, 16);
+  DrawText(1, ActiveFont.Description.View(), DescriptionPlace.X, DescriptionPlace.Y, TextColour, FieldColour);
   ShowGlyphNumber();
   LeaveInterfaceFont();
   RefreshColourPanel();
@@ -116,12 +119,12 @@ String PathInCurrentDirectory(std::string_view name) {
 
 void DrawFileList() { DrawListFrom(EditorState.FileListIndex); }
 
-void ShowStatusFace(Face face) { DrawSmallImage(face == Face::Smiley ? SmileyImage : FrownImage, 310, 2, 6); }
+void ShowStatusFace(Face face) { DrawSmallImage(face == Face::Smiley ? SmileyImage : FrownImage, StatusFacePlace.X, StatusFacePlace.Y, 6); }
 
 void ShowFailure(std::string_view message) {
   ShowStatusFace(Face::Frown);
   EnterInterfaceFont();
-  DrawText(1, message, 128, 19, 64, 16);
+  DrawText(1, message, DescriptionPlace.X, DescriptionPlace.Y, TextColour, FieldColour);
   LeaveInterfaceFont();
 }
 

@@ -4,6 +4,7 @@
 
 #include "editor/editor_state.h"
 #include "editor/main_loop.h"
+#include "editor/screen_layout.h"
 #include "font/active_font.h"
 #include "font/text_drawing.h"
 #include "input/mouse.h"
@@ -17,7 +18,10 @@ std::string_view CharacterOf(uint8_t glyph) {
   return {reinterpret_cast<const char*>(&GlyphCodeTable[glyph]), 1};
 }
 
-void DrawGlyphCharacter() { DrawText(1, CharacterOf(EditorState.CurrentGlyph), 5, 15, 64, 55); }
+void DrawGlyphCharacter() {
+  DrawText(1, CharacterOf(EditorState.CurrentGlyph), GlyphCharacterPlace.X, GlyphCharacterPlace.Y, TextColour,
+           PanelColour);
+}
 
 // What the previous and the next glyph share once CurrentGlyph has moved.
 void ShowCurrentGlyph() {
@@ -37,19 +41,22 @@ void DrawGlyphGrid(uint8_t glyph) {
   for (int r = 0; r < 8; ++r)
     for (int c = 7; c >= 0; --c) {
       uint8_t v = WorkGlyphs[glyph * 64 + r * 8 + c];
-      uint8_t colour = ActiveFont.Mode == Colour ? v : (v == 1 ? 64 : 16);
-      auto x = static_cast<uint16_t>(15 + 11 * c);
-      auto y = static_cast<uint16_t>(25 + 11 * r);
-      FillRect(x, y, static_cast<uint16_t>(x + 9), static_cast<uint16_t>(y + 9), colour);
+      uint8_t colour = ActiveFont.Mode == Colour ? v : (v == 1 ? TextColour : FieldColour);
+      auto x = static_cast<uint16_t>(CellX(GlyphGridCells, c));
+      auto y = static_cast<uint16_t>(CellY(GlyphGridCells, r));
+      uint16_t last = GlyphGridCells.Size - 1;
+      FillRect(x, y, static_cast<uint16_t>(x + last), static_cast<uint16_t>(y + last), colour);
     }
   MouseShow();
 }
 
-void ShowPreviewChar() { DrawText(1, CharacterOf(EditorState.CurrentGlyph), 107, 64, 64, 16); }
+void ShowPreviewChar() {
+  DrawText(1, CharacterOf(EditorState.CurrentGlyph), PreviewPlace.X, PreviewPlace.Y, TextColour, FieldColour);
+}
 
 void ShowGlyphNumber() {
   StoreFilledNumber(EditorState.TextScratch, EditorState.CurrentGlyph, 3);
-  DrawText(1, EditorState.TextScratch.View(), 15, 15, 64, 55);
+  DrawText(1, EditorState.TextScratch.View(), GlyphNumberPlace.X, GlyphNumberPlace.Y, TextColour, PanelColour);
   DrawGlyphCharacter();
 }
 
@@ -88,10 +95,10 @@ void EditGlyphCell() {
 void SwitchFontMode() {
   if (ActiveFont.Mode == Colour) {
     ActiveFont.Mode = Mono;
-    FillRect(17, 118, 21, 122, 16);
+    FillRect(CheckMarkBox.X1, CheckMarkBox.Y1, CheckMarkBox.X2, CheckMarkBox.Y2, FieldColour);
   } else {
     ActiveFont.Mode = Colour;
-    DrawSmallImage(EditorState.SavedCheckMark, 17, 118, 5);
+    DrawSmallImage(EditorState.SavedCheckMark, CheckMarkBox.X1, CheckMarkBox.Y1, 5);
   }
   EnterInterfaceFont();
   DrawGlyphCharacter();

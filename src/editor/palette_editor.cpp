@@ -1,5 +1,6 @@
 #include "palette_editor.h"
 
+#include "editor/screen_layout.h"
 #include "font/active_font.h"
 #include "font/text_drawing.h"
 #include "input/mouse.h"
@@ -12,20 +13,20 @@ namespace {
 
 struct SliderPlace {
   uint16_t KnobTop;      // the knob's first row; it is 6 rows high
-  int16_t ValueRow;      // where the value text is drawn, at x 115
+  int16_t ValueRow;      // where the value text is drawn, at SliderValueX
   uint16_t DragRowFrom;  // the mouse rows (driver units) while dragging
   uint16_t DragRowTo;
 };
 
 const SliderPlace Sliders[3] = {
-    {160, 159, 160, 165},  // red
-    {173, 172, 173, 178},  // green
-    {186, 185, 186, 191},  // blue
+    {160, SliderTextRow[Red], 160, 165},
+    {173, SliderTextRow[Green], 173, 178},
+    {186, SliderTextRow[Blue], 186, 191},
 };
 
 constexpr uint8_t KnobXFirst = 15;
 constexpr uint8_t KnobXLast = 95;
-constexpr uint8_t Trough = 16;
+constexpr uint8_t Trough = FieldColour;
 
 void EraseKnob(Channel channel) {
   uint16_t x = EditorState.KnobX[channel], y = Sliders[channel].KnobTop;
@@ -42,7 +43,7 @@ void DrawKnob(Channel channel) {
 // Inside a bracket: the value is interface text.
 void DrawChannelValue(Channel channel) {
   StoreFilledNumber(EditorState.TextScratch, EditorState.ChannelValue[channel], 2);
-  DrawText(1, EditorState.TextScratch.View(), 115, Sliders[channel].ValueRow, 64, 55);
+  DrawText(1, EditorState.TextScratch.View(), SliderValueX, Sliders[channel].ValueRow, TextColour, PanelColour);
 }
 
 // A knob runs over 81 columns and a component over 64 values; both ways
@@ -61,7 +62,8 @@ uint8_t ValueOfKnobX(uint8_t knobX) {
 void RefreshColourPanel() {
   ReadDacColour(EditorState.SelectedColour);
   const uint8_t components[3] = {DacReadBack.Red, DacReadBack.Green, DacReadBack.Blue};
-  FillRect(107, 130, 116, 139, EditorState.SelectedColour);
+  const ScreenBox& box = SelectedColourBox;
+  FillRect(box.X1, box.Y1, box.X2, box.Y2, EditorState.SelectedColour);
   for (Channel channel : {Blue, Green, Red}) {
     EraseKnob(channel);
     EditorState.KnobX[channel] = KnobXOfValue(components[channel]);

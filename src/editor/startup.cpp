@@ -5,6 +5,7 @@
 #include "editor/glyph_editing.h"
 #include "editor/main_loop.h"
 #include "editor/palette_editor.h"
+#include "editor/screen_layout.h"
 #include "font/active_font.h"
 #include "font/builtin_font.h"
 #include "font/text_drawing.h"
@@ -49,15 +50,15 @@ void StartUp() {
   const uint8_t* screen = ScreenWindow();
   for (int r = 0; r < 5; ++r)
     for (int c = 0; c < 5; ++c)
-      EditorState.SavedCheckMark[r * 5 + c] = screen[(118 + r) * 320 + 17 + c];
+      EditorState.SavedCheckMark[r * 5 + c] = screen[(CheckMarkBox.Y1 + r) * 320 + CheckMarkBox.X1 + c];
 
   SelectMemoryFont(BuiltInFont);
   EditorState.CurrentGlyph = 1;
   StoreText(ActiveFont.Description, DefaultDescription);
-  DrawText(0, "R", 105, 159, 64, 55);
-  DrawText(0, "G", 105, 172, 64, 55);
-  DrawText(0, "B", 105, 185, 64, 55);
-  DrawText(1, ActiveFont.Description.View(), 128, 19, 64, 16);
+  DrawText(0, "R", SliderLabelX, SliderTextRow[Red], TextColour, PanelColour);
+  DrawText(0, "G", SliderLabelX, SliderTextRow[Green], TextColour, PanelColour);
+  DrawText(0, "B", SliderLabelX, SliderTextRow[Blue], TextColour, PanelColour);
+  DrawText(1, ActiveFont.Description.View(), DescriptionPlace.X, DescriptionPlace.Y, TextColour, FieldColour);
   ShowGlyphNumber();
   BuildFileList();
 

@@ -4,6 +4,7 @@
 #include "editor/file_browser.h"
 #include "editor/font_saving.h"
 #include "editor/glyph_editing.h"
+#include "editor/screen_layout.h"
 #include "font/active_font.h"
 #include "font/text_drawing.h"
 #include "input/mouse.h"
@@ -27,8 +28,8 @@ struct TextField {
   bool TakesSpace;
 };
 
-constexpr TextField NameEntry{188, 80, 8, false};
-constexpr TextField DescriptionEntry{128, 19, 22, true};
+constexpr TextField NameEntry{NameFieldPlace.X, NameFieldPlace.Y, 8, false};
+constexpr TextField DescriptionEntry{DescriptionPlace.X, DescriptionPlace.Y, 22, true};
 
 // The exclamation mark and the codes above 131 are left out, although the
 // fonts have glyphs for them.
@@ -36,7 +37,9 @@ bool IsTypedCharacter(uint8_t key) { return key >= 34 && key <= 131; }
 
 int16_t CellX(const TextField& field, int cell) { return static_cast<int16_t>(field.X + 8 * cell); }
 
-void DrawFieldText(std::string_view text, int16_t x, int16_t y) { DrawText(1, text, x, y, 64, 16); }
+void DrawFieldText(std::string_view text, int16_t x, int16_t y) {
+  DrawText(1, text, x, y, TextColour, FieldColour);
+}
 
 void DrawCursor(const TextField& field, int cell) { DrawFieldText("_", CellX(field, cell), field.Y); }
 
@@ -93,7 +96,7 @@ void StartNewFont() {
   String path = PathInCurrentDirectory(name);
   StoreText(EditorState.CurrentFontFile, path.View().starts_with('?') ? name : path.View());
   ActiveFont.Mode = Colour;
-  DrawSmallImage(EditorState.SavedCheckMark, 17, 118, 5);
+  DrawSmallImage(EditorState.SavedCheckMark, CheckMarkBox.X1, CheckMarkBox.Y1, 5);
   EditorState.CurrentGlyph = 1;
   WorkGlyphs.fill(0);
   ShowStatusFace(Face::Smiley);

@@ -80,7 +80,14 @@ Bytes ExportCHeader(const FontImage& font, std::string_view name) {
     }
     out << "}" << (code < LastCode ? "," : " ") << " /* " << code << CommentChar(code) << " */\n";
   }
-  out << "};\n\n#endif\n";
+  out << "};\n\n/* The rows of the glyph for code, or NULL for a code without one. */\nstatic inline const uint8_t *"
+      << name << "_glyph(int code) {\n  if (code < " << upper << "_FIRST_CODE || code >= " << upper << "_FIRST_CODE + "
+      << upper << "_GLYPHS) return 0;\n  return " << name << "_glyphs[code - " << upper << "_FIRST_CODE]"
+      << (colour ? "[0]" : "") << ";\n}\n";
+  if (colour)
+    out << "\n/* Red, green and blue of palette index, or NULL past the palette. */\nstatic inline const uint8_t *" << name
+        << "_colour(int index) {\n  return index >= 0 && index < 16 ? " << name << "_palette[index] : 0;\n}\n";
+  out << "\n#endif\n";
   std::string text = out.str();
   return Bytes(text.begin(), text.end());
 }

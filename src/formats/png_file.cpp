@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int MostSide = 1 << 15;  // far beyond any font sheet
-
 struct Reading {
   const Bytes* Source;
   size_t At;
@@ -87,7 +85,7 @@ Bytes EncodePng(const PngPicture& picture) {
   return out;
 }
 
-std::string DecodePng(const Bytes& bytes, PngPicture& picture) {
+std::string DecodePng(const Bytes& bytes, PngPicture& picture, int mostSide) {
   if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return "is not a PNG picture";
   char error[200] = "";
   Reading reading{&bytes, 0};
@@ -104,9 +102,13 @@ std::string DecodePng(const Bytes& bytes, PngPicture& picture) {
     return std::string("is a damaged PNG picture: ") + error;
   }
   png_set_read_fn(png, &reading, ReadFromMemory);
-  png_set_user_limits(png, MostSide, MostSide);
   png_read_info(png, info);
   png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
+  if (width > static_cast<png_uint_32>(mostSide) || height > static_cast<png_uint_32>(mostSide)) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return "is " + std::to_string(width) + " x " + std::to_string(height) + ", larger than any sheet (at most " +
+           std::to_string(mostSide) + " a side)";
+  }
   int type = png_get_color_type(png, info);
   picture.Width = static_cast<int>(width);
   picture.Height = static_cast<int>(height);

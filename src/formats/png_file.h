@@ -23,8 +23,9 @@ struct PngPicture {
 // Written with the fewest bits a pixel that hold the palette (1, 2, 4 or 8),
 // with a transparency chunk when an entry is not opaque.
 Bytes EncodePng(const PngPicture& picture);
-// An empty Error when the picture was read whole.
-std::string DecodePng(const Bytes& bytes, PngPicture& picture);
+// An empty Error when the picture was read whole; a picture wider or taller
+// than mostSide is refused before its pixels are unpacked.
+std::string DecodePng(const Bytes& bytes, PngPicture& picture, int mostSide);
 // The colour of pixel (x, y), through the palette for an indexed picture.
 PaletteColour ColourAt(const PngPicture& picture, int x, int y);
 // A 6-bit level widened to 8 bits, round(level * 255 / 63), and back.

@@ -52,7 +52,7 @@ Bytes ExportPngSheet(const FontImage& font, SheetLayout layout) { return EncodeP
 FontImport ImportPngSheet(const Bytes& bytes, bool colour) {
   FontImport import = StartImport();
   PngPicture sheet;
-  if (!(import.Error = DecodePng(bytes, sheet)).empty()) return import;
+  if (!(import.Error = DecodePng(bytes, sheet, SheetSide({MostScale, true}))).empty()) return import;
   SheetLayout layout;
   int side = sheet.Width;
   if (sheet.Width == sheet.Height && side > 11 && (side - 11) % 80 == 0) {

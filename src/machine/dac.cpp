@@ -2,6 +2,18 @@
 
 namespace host {
 
+namespace {
+
+// Three levels to a register; after the third the index moves on, wrapping at 256.
+void StepLevel(uint8_t& index, uint8_t& phase) {
+  if (++phase == 3) {
+    phase = 0;
+    ++index;
+  }
+}
+
+}  // namespace
+
 bool IsDacPort(uint16_t port) {
   return port == DacReadIndexPort || port == DacWriteIndexPort || port == DacDataPort;
 }
@@ -18,10 +30,7 @@ void DacOut(Dac& dac, uint16_t port, uint8_t value) {
       break;
     case DacDataPort:
       dac.Levels[dac.WriteIndex][dac.WritePhase] = value & 0x3F;
-      if (++dac.WritePhase == 3) {
-        dac.WritePhase = 0;
-        ++dac.WriteIndex;
-      }
+      StepLevel(dac.WriteIndex, dac.WritePhase);
       break;
     default:
       break;
@@ -34,10 +43,7 @@ uint8_t DacIn(Dac& dac, uint16_t port) {
       return dac.WriteIndex;
     case DacDataPort: {
       uint8_t level = dac.Levels[dac.ReadIndex][dac.ReadPhase];
-      if (++dac.ReadPhase == 3) {
-        dac.ReadPhase = 0;
-        ++dac.ReadIndex;
-      }
+      StepLevel(dac.ReadIndex, dac.ReadPhase);
       return level;
     }
     default:

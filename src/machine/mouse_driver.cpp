@@ -11,10 +11,11 @@ void ClampPosition(MouseDriver& mouse) {
   mouse.Y = std::clamp(mouse.Y, mouse.MinY, mouse.MaxY);
 }
 
-void SetRange(int& low, int& high, uint16_t first, uint16_t second) {
-  // Real drivers accept the bounds in either order.
+// Real drivers accept the bounds in either order; the pointer moves inside them.
+void SetRange(MouseDriver& mouse, int& low, int& high, uint16_t first, uint16_t second) {
   low = std::min<int>(first, second);
   high = std::max<int>(first, second);
+  ClampPosition(mouse);
 }
 
 void Reset(MouseDriver& mouse, Registers& regs, int modeWidth, int modeHeight) {
@@ -52,12 +53,10 @@ void MouseDriverCall(MouseDriver& mouse, Registers& regs, int modeWidth, int mod
       mouse.UnseenPresses = 0;
       break;
     case MouseFunction::SetColumnRange:
-      SetRange(mouse.MinX, mouse.MaxX, regs.CX, regs.DX);
-      ClampPosition(mouse);
+      SetRange(mouse, mouse.MinX, mouse.MaxX, regs.CX, regs.DX);
       break;
     case MouseFunction::SetRowRange:
-      SetRange(mouse.MinY, mouse.MaxY, regs.CX, regs.DX);
-      ClampPosition(mouse);
+      SetRange(mouse, mouse.MinY, mouse.MaxY, regs.CX, regs.DX);
       break;
     default:
       break;

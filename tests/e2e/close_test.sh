@@ -1,20 +1,29 @@
 #!/usr/bin/env bash
 # Closing the window (the window manager's WM_DELETE_WINDOW request) ends the
-# editor as the exit button does, with code 0: when idle, and while a button
-# is held down (the editor then waits for its release).
+# editor as the exit button does, with code 0: when idle, while a button is
+# held down (the editor then waits for its release), and while the new font's
+# name field waits for keys (and then nothing of the typed name is made).
 . "$(dirname "$0")/lib.sh"
 StartX
 
-for state in idle holding; do
+for state in idle holding typing; do
   StartGlyfo
   if [ $state = holding ]; then
     read -r x y < <(PixelInWindow 294 5)
     timeout 5 xdotool mousemove --window "$WINDOW" "$x" "$y" mousedown 1 || Fail "xdotool could not press"
     sleep 0.2  # a few ticks, so the editor sees the press and waits for the release
   fi
+  if [ $state = typing ]; then
+    read -r x y < <(PixelInWindow 276 4)  # the new font button
+    timeout 5 xdotool mousemove --window "$WINDOW" "$x" "$y" click 1 || Fail "xdotool could not click"
+    sleep 0.2
+    timeout 5 xdotool windowfocus --sync "$WINDOW" type --delay 40 ab || Fail "xdotool could not type"
+    sleep 0.2
+  fi
   timeout 5 "$CLOSE_REQUEST" "$WINDOW" || Fail "could not send the close request"
   AwaitExit
   [ "$EXIT_CODE" -eq 0 ] || Fail "closed while $state: exit code $EXIT_CODE"
   [ $state = holding ] && timeout 5 xdotool mouseup 1
+  [ -e "$RUN_DIR/AB.GLY" ] && Fail "closed while typing, yet AB.GLY was made"
   echo "closed while $state: ok"
 done

@@ -70,6 +70,8 @@ TEST(FormatBadInput, OneLineExitOneAndNoOutput) {
   Bytes psf1 = {0x36, 0x04, 0x02, 8};
   psf1.resize(4 + 256 * 8 + 10, 0);
   Bytes zeroGlyphs = WithLe32(psf, 16, 0);
+  FontImage empty = colour;
+  empty.Glyphs.fill(0);
   const std::string exportPng = "export IN --to png -o OUT", importPsf = "import IN --from psf -o OUT";
   const std::string importBdf = "import IN --from bdf -o OUT", importPng = "import IN --from png -o OUT";
   const std::vector<BadInput> cases = {
@@ -79,6 +81,10 @@ TEST(FormatBadInput, OneLineExitOneAndNoOutput) {
       {"Mono font of 825 bytes", "export IN --to bdf -o OUT", Cut(gly, 825), "826"},
       {"Colour font of 12873 bytes", "export IN --to c -o OUT", Cut(colourGly, 12873), "12874"},
       {"render of a cut font", "render IN Hello -o OUT", Cut(gly, 100), "cut short"},
+      {"Mono font to colr", "export IN --to colr -o OUT", gly, "is a Mono font; colr needs a Colour font"},
+      {"empty font to ttf", "export IN --to ttf -o OUT", EncodedFont(empty), "no pixel set in any glyph"},
+      {"empty font to colr", "export IN --to colr -o OUT", EncodedFont(empty), "no pixel set in any glyph"},
+      {"cut font to ttf", "export IN --to ttf -o OUT", Cut(colourGly, 12000), "12874"},
       {"PSF wrong magic", importPsf, Text("not a font at all"), "no PSF1 or PSF2 magic"},
       {"PSF2 inside its header", importPsf, Cut(psf, 20), "header"},
       {"PSF2 cut inside its glyphs", importPsf, Cut(psf, 32 + 100 * 8), "cut short"},
@@ -100,6 +106,7 @@ TEST(FormatBadInput, OneLineExitOneAndNoOutput) {
       {"PNG with a damaged chunk", importPng, badCrc, "damaged PNG"},
       {"PNG of 80 x 81", importPng, EncodePng({80, 81, true, Bytes(80 * 81, 0), {{}, {}}}), "80 x 81"},
       {"PNG of 100 x 100", importPng, EncodePng({100, 100, true, Bytes(100 * 100, 0), {{}, {}}}), "not a sheet"},
+      {"PNG of 6000 x 6000", importPng, EncodePng({6000, 6000, true, Bytes(6000 * 6000, 0), {{}, {}}}), "larger than any sheet"},
       {"PNG of 17 colours", "import IN --from png --mode colour -o OUT", SeventeenColours(scratch), "16 colours"},
       {"BDF without STARTFONT", importBdf, Text("FONT x\nENDFONT\n"), "no STARTFONT"},
       {"BDF without ENDCHAR", importBdf, Replaced(bdf, "ENDCHAR\nSTARTCHAR uni0022", "STARTCHAR uni0022"), "ENDCHAR"},

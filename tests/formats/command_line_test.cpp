@@ -89,8 +89,8 @@ TEST(FontToolCommandLine, AnUnwritableOutputLeavesNothing) {
   std::filesystem::create_directory(scratch / "locked");
   chmod((scratch / "locked").c_str(), 0500);
   bool root = geteuid() == 0;  // root writes anywhere; a missing directory stops it too
-  for (const std::string& output : {std::string("missing/out.bdf"), std::string(root ? "missing/x.bdf" : "locked/out.bdf")}) {
-    ToolRun run = RunFontTool("export f.gly --to bdf -o " + output, scratch.Path);
+  for (const std::string& output : {std::string("missing/out.bdf"), std::string(root ? "missing/x.ttf" : "locked/out.ttf")}) {
+    ToolRun run = RunFontTool("export f.gly --to " + output.substr(output.size() - 3) + " -o " + output, scratch.Path);
     EXPECT_EQ(run.Exit, 1);
     EXPECT_EQ(run.Err.rfind("glyfo-font: " + output + ": cannot be written: ", 0), 0u) << run.Err;
   }
@@ -115,10 +115,10 @@ TEST(FontToolCommandLine, ExportWithoutOutputWritesBesideTheInput) {
   ScratchDirectory scratch;
   std::filesystem::create_directory(scratch / "sub");
   WriteBytes(scratch / "sub/Font.GLY", EncodedFont(SampleMonoFont()));
-  for (std::string format : {"png", "c", "bdf", "psf", "raw"})
+  for (std::string format : {"png", "c", "bdf", "psf", "raw", "ttf"})
     EXPECT_EQ(RunFontTool("export sub/Font.GLY --to " + format, scratch.Path).Exit, 0) << format;
   EXPECT_EQ(RunFontTool("export sub/Font.GLY --to bmfont", scratch.Path).Exit, 0);
-  for (std::string name : {"Font.png", "Font.h", "Font.bdf", "Font.psf", "Font.raw", "Font.fnt", "Font_0.png"})
+  for (std::string name : {"Font.png", "Font.h", "Font.bdf", "Font.psf", "Font.raw", "Font.ttf", "Font.fnt", "Font_0.png"})
     EXPECT_TRUE(std::filesystem::exists(scratch / ("sub/" + name))) << name;
 }
 
@@ -155,7 +155,7 @@ TEST(FontToolCommandLine, RenderDrawsTheTextAndNamesMissingCharacters) {
   EXPECT_EQ(run.Exit, 0);
   EXPECT_EQ(run.Err, "glyfo-font: note: f.gly has no glyph for \xE2\x82\xAC; drawn blank\n");
   PngPicture picture;
-  ASSERT_EQ(DecodePng(ReadBytes(scratch / "r.png"), picture), "");
+  ASSERT_EQ(DecodePng(ReadBytes(scratch / "r.png"), picture, 1 << 14), "");
   ASSERT_EQ(picture.Width, 4 * 16);
   ASSERT_EQ(picture.Height, 2 * 16);
   // (line, place, code): H, i, space, a-umlaut; euro sign blank, then !

@@ -145,7 +145,7 @@ TEST(OutsideReaders, TheCHeaderCompilesCleanAsC99AndCxxAndPrintsTheRows) {
         "  for (g = 0; g < TINY_FONT_GLYPHS; ++g) {\n    printf(\"%d:\", TINY_FONT_FIRST_CODE + g);\n"
         "    for (r = 0; r < TINY_FONT_HEIGHT; ++r) {\n" +
         std::string(colour ? "      for (k = 0; k < 8; ++k) printf(\" %d\", (tiny_font_glyphs[g][r][k / 2] >> (k % 2 ? 0 : 4)) & 15);\n"
-                           : "      k = 0; printf(\" %d\", tiny_font_glyphs[g][r] + k);\n") +
+                           : "      k = 0; printf(\" %d\", tiny_font_glyph(TINY_FONT_FIRST_CODE + g)[r] + k);\n") +
         "    }\n    printf(\"\\n\");\n  }\n" +
         std::string(colour ? "  for (k = 0; k < 16; ++k) printf(\"%d %d %d\\n\", tiny_font_palette[k][0], tiny_font_palette[k][1], tiny_font_palette[k][2]);\n" : "") +
         "  return 0;\n}\n";
@@ -165,7 +165,12 @@ TEST(OutsideReaders, TheCHeaderCompilesCleanAsC99AndCxxAndPrintsTheRows) {
       for (int i = 0; i < 16; ++i)
         expected << int(FontColour(font, i).Red) << " " << int(FontColour(font, i).Green) << " "
                  << int(FontColour(font, i).Blue) << "\n";
-    for (const std::string& compiler : {"cc -std=c99 " + scratch / "main.c", "c++ -std=c++17 " + scratch / "main.cpp"}) {
+    // A second file that includes the header and uses nothing of it: no warning either.
+    std::string other = "#include \"tiny_font.h\"\nint tiny_font_unused(void);\nint tiny_font_unused(void) { return 0; }\n";
+    WriteBytes(scratch / "other.c", Bytes(other.begin(), other.end()));
+    std::filesystem::copy_file(scratch / "other.c", scratch / "other.cpp", std::filesystem::copy_options::overwrite_existing);
+    for (const std::string& compiler : {"cc -std=c99 " + scratch / "main.c" + " " + scratch / "other.c",
+                                        "c++ -std=c++17 " + scratch / "main.cpp" + " " + scratch / "other.cpp"}) {
       std::string build = compiler + " -Wall -Wextra -pedantic -Werror -o " + ShellQuote(scratch / "main") + " 2>&1";
       EXPECT_EQ(RunForOutput(build, scratch), "") << compiler;
       EXPECT_EQ(RunForOutput(ShellQuote(scratch / "main"), scratch), expected.str()) << compiler;
@@ -199,7 +204,7 @@ TEST(OutsideReaders, BmFontDescriptorAgreesWithItsPage) {
   FontImage font = SampleColourFont();
   BmFont bm = ExportBmFont(font, 2, "page_0.png");
   PngPicture page;
-  ASSERT_EQ(DecodePng(bm.Page, page), "");
+  ASSERT_EQ(DecodePng(bm.Page, page, 1 << 14), "");
   std::istringstream lines(std::string(bm.Descriptor.begin(), bm.Descriptor.end()));
   std::string line;
   int chars = 0;

@@ -10,7 +10,7 @@ const char* const UsageText =
     "       glyfo-font import FILE --from FORMAT -o OUT.GLY [--mode mono|colour] [--force]\n"
     "       glyfo-font render FILE.GLY TEXT -o OUT.PNG [--scale N] [--force]\n"
     "       glyfo-font --help | --version\n"
-    "export formats: png bmfont c bdf psf raw; import formats: bdf psf raw png.\n"
+    "export formats: png bmfont c bdf psf raw ttf colr; import formats: bdf psf raw png.\n"
     "A FILE or OUT of - is standard input or output. See docs/glyfo-font.md.\n";
 
 namespace {

@@ -8,6 +8,7 @@
 #include "formats/bdf.h"
 #include "formats/bmfont.h"
 #include "formats/c_header.h"
+#include "formats/colr.h"
 #include "formats/png_sheet.h"
 #include "formats/psf.h"
 #include "formats/raw.h"
@@ -108,6 +109,7 @@ struct ExportFormat {
 constexpr ExportFormat ExportFormats[] = {
     {"png", ".png", false}, {"bmfont", ".fnt", false}, {"c", ".h", false},
     {"bdf", ".bdf", true},  {"psf", ".psf", true},     {"raw", ".raw", true},
+    {"ttf", ".ttf", true},  {"colr", "-colour.ttf", false},
 };
 
 std::string Stem(const std::string& path) {
@@ -128,7 +130,7 @@ int RunExport(const CommandLine& line) {
   const ExportFormat* format = nullptr;
   for (const auto& candidate : ExportFormats)
     if (line.Format == candidate.Name) format = &candidate;
-  if (!format) return UsageError("unknown export format " + line.Format + " (png bmfont c bdf psf raw)");
+  if (!format) return UsageError("unknown export format " + line.Format + " (png bmfont c bdf psf raw ttf colr)");
   std::string input = line.Operands[0];
   if ((line.Scale != 1 && line.Format != "png" && line.Format != "bmfont") || (line.Grid && line.Format != "png"))
     return UsageError(std::string(line.Grid ? "--grid" : "--scale") + " does not apply to " + line.Format);
@@ -139,10 +141,14 @@ int RunExport(const CommandLine& line) {
   if (line.Format == "bmfont" && output == "-") return UsageError("bmfont writes two files and needs -o OUT.fnt");
   FontImage font;
   if (int failed = ReadFont(input, font)) return failed;
+  std::string_view name = format->Name;
+  if ((name == "ttf" || name == "colr") && !FontHasInk(font))
+    return Complain(ShownName(input), "has no pixel set in any glyph; an outline font of it would be empty");
+  if (name == "colr" && !IsColourImage(font.Mode))
+    return Complain(ShownName(input), "is a Mono font; colr needs a Colour font (ttf makes its outline font)");
   if (format->TwoColour && IsColourImage(font.Mode))
     std::fprintf(stderr, "glyfo-font: note: %s is a Colour font; %s keeps every pixel that is not 0 as ink\n",
                  ShownName(input).c_str(), format->Name);
-  std::string_view name = format->Name;
   if (name == "bmfont") {
     std::string page = WithoutExtension(output) + "_0.png";
     if (!line.Force && OutputExists(page)) return Complain(page, "exists already (--force replaces it)");
@@ -162,6 +168,8 @@ int RunExport(const CommandLine& line) {
   else if (name == "bdf") bytes = ExportBdf(font);
   else if (name == "psf") bytes = ExportPsf(font);
   else if (name == "raw") bytes = ExportRaw(font);
+  else if (name == "ttf") bytes = ExportTtf(font);
+  else if (name == "colr") bytes = ExportColr(font);
   if (bytes.empty()) return Complain(ShownOutput(output), "could not be made (out of memory?)");
   return WriteOutput(output, bytes, line.Force);
 }

@@ -7,10 +7,12 @@
 #include <mutex>
 #include <string>
 
+#include "command_line.h"
+#include "display.h"
 #include "editor/startup.h"
 #include "events.h"
-#include "signals.h"
 #include "machine/machine.h"
+#include "signals.h"
 #include "window.h"
 
 namespace host {
@@ -123,16 +125,12 @@ int RunHost() {
 }  // namespace
 }  // namespace host
 
-int main(int, char**) {
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+int main(int argc, char** argv) {
+  if (auto code = host::TakeCommandLine(argc, argv)) return *code;
   // One handler of our own for the three signals that ask us to close, in place of SDL's for two.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  CatchCloseSignals();
-  // Video alone: the timer and joystick subsystems would make the event wait poll.
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "glyfo: cannot start SDL: %s\n", SDL_GetError());
-    return 1;
-  }
+  host::CatchCloseSignals();
+  if (!host::StartVideo()) return 1;
   // No SDL_Quit. On X11, SDL wakes its own event wait with a message to the
   // window sent over a second connection; when the window has just been
   // destroyed (text mode, or a close) the server may answer that message with

@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 
+namespace host {
 namespace {
 
 volatile sig_atomic_t CloseSignalled = 0;
@@ -30,3 +31,5 @@ bool TakeCloseSignal() {
   CloseSignalled = 0;
   return true;
 }
+
+}  // namespace host

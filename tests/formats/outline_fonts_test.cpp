@@ -1,0 +1,201 @@
+// The TrueType and colour OpenType fonts, read by FreeType and fontTools.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_COLOR_H
+
+#include <memory>
+#include <utility>
+
+#include "format_test_support.h"
+#include "formats/colr.h"
+#include "formats/png_file.h"
+
+namespace {
+
+// FreeType reads the font from memory it does not copy: the face keeps it.
+struct FreeTypeFace {
+  Bytes Font;
+  FT_Library Library = nullptr;
+  FT_Face Face = nullptr;
+  explicit FreeTypeFace(Bytes font) : Font(std::move(font)) {
+    EXPECT_EQ(FT_Init_FreeType(&Library), 0);
+    EXPECT_EQ(FT_New_Memory_Face(Library, Font.data(), static_cast<FT_Long>(Font.size()), 0, &Face), 0);
+  }
+  ~FreeTypeFace() {
+    if (Face) FT_Done_Face(Face);
+    FT_Done_FreeType(Library);
+  }
+};
+
+// The glyph as FreeType drew it, placed in its cell of 8 x scale pixels a
+// side: 0 for nothing drawn, else the pixel's value (1 for a monochrome bitmap,
+// the palette index whose colour it has for a colour one, 99 for a colour
+// that is none of the palette's).
+std::vector<int> DrawnCell(FT_GlyphSlot slot, int scale, const FontImage& font) {
+  int side = 8 * scale;
+  std::vector<int> cell(static_cast<size_t>(side * side), 0);
+  const FT_Bitmap& bitmap = slot->bitmap;
+  for (unsigned i = 0; i < bitmap.rows; ++i)
+    for (unsigned j = 0; j < bitmap.width; ++j) {
+      int value = 0;
+      const uint8_t* row = bitmap.buffer + static_cast<long>(i) * bitmap.pitch;
+      if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {
+        value = (row[j / 8] >> (7 - j % 8)) & 1;
+      } else {
+        const uint8_t* bgra = row + 4 * j;
+        if (bgra[3] == 0) continue;
+        value = 99;
+        for (int index = 0; index < 16; ++index) {
+          PaletteColour c = FontColour(font, index);
+          if (bgra[3] == 255 && bgra[0] == c.Blue && bgra[1] == c.Green && bgra[2] == c.Red) value = index;
+        }
+      }
+      if (!value) continue;
+      int y = 7 * scale - slot->bitmap_top + static_cast<int>(i), x = slot->bitmap_left + static_cast<int>(j);
+      if (y < 0 || y >= side || x < 0 || x >= side) {
+        ADD_FAILURE() << "ink outside the cell at " << x << ", " << y;
+        continue;
+      }
+      cell[static_cast<size_t>(y * side + x)] = value;
+    }
+  return cell;
+}
+
+std::vector<int> ExpectedCell(const FontImage& font, int code, int scale, bool colour) {
+  int side = 8 * scale;
+  std::vector<int> cell(static_cast<size_t>(side * side));
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      uint8_t pixel = PixelAt(font, code, y / scale, x / scale);
+      cell[static_cast<size_t>(y * side + x)] = colour ? pixel : pixel != 0;
+    }
+  return cell;
+}
+
+TEST(OutlineFonts, FreeTypeDrawsEveryGlyphAsItsPixelsAtOneTwoAndThreeTimesTheSize) {
+  for (const FontImage& font : {SampleMonoFont(), SampleColourFont()}) {
+    for (bool colourFont : {false, true}) {
+      if (colourFont && !IsColourImage(font.Mode)) continue;
+      SCOPED_TRACE(colourFont ? "colr" : IsColourImage(font.Mode) ? "ttf of a Colour font" : "ttf");
+      FreeTypeFace face(colourFont ? ExportColr(font) : ExportTtf(font));
+      ASSERT_NE(face.Face, nullptr);
+      EXPECT_TRUE(FT_IS_SCALABLE(face.Face));
+      EXPECT_TRUE(FT_IS_FIXED_WIDTH(face.Face));
+      for (FT_Int32 hinting : {FT_Int32{FT_LOAD_NO_HINTING}, FT_Int32{FT_LOAD_DEFAULT}})
+        for (int scale : {1, 2, 3}) {
+          ASSERT_EQ(FT_Set_Pixel_Sizes(face.Face, 0, static_cast<FT_UInt>(8 * scale)), 0);
+          for (int code = 32; code <= LastCode; ++code) {
+            FT_UInt glyph = FT_Get_Char_Index(face.Face, UnicodeOfCode(code));
+            ASSERT_EQ(glyph, static_cast<FT_UInt>(code - 31)) << code;
+            ASSERT_EQ(FT_Load_Glyph(face.Face, glyph, hinting | FT_LOAD_RENDER | FT_LOAD_TARGET_MONO), 0);
+            EXPECT_EQ(face.Face->glyph->advance.x, 8 * scale * 64);
+            std::vector<int> expected = code == 32 ? std::vector<int>(64 * scale * scale, 0) : ExpectedCell(font, code, scale, false);
+            ASSERT_EQ(DrawnCell(face.Face->glyph, scale, font), expected) << "code " << code << " at " << 8 * scale << " ppem";
+          }
+        }
+    }
+  }
+}
+
+void ExpectColourLayersDrawn(const FontImage& font) {
+  SCOPED_TRACE(DescriptionText(font));
+  FreeTypeFace face(ExportColr(font));
+  ASSERT_NE(face.Face, nullptr);
+  EXPECT_TRUE(FT_HAS_COLOR(face.Face));
+  FT_Palette_Data palettes;
+  ASSERT_EQ(FT_Palette_Data_Get(face.Face, &palettes), 0);
+  EXPECT_EQ(palettes.num_palettes, 1);
+  EXPECT_EQ(palettes.num_palette_entries, 16);
+  FT_Color* colours = nullptr;
+  ASSERT_EQ(FT_Palette_Select(face.Face, 0, &colours), 0);
+  for (int i = 0; i < 16; ++i) {
+    PaletteColour c = FontColour(font, i);
+    EXPECT_EQ((PaletteColour{colours[i].red, colours[i].green, colours[i].blue, colours[i].alpha}), c) << i;
+  }
+  for (int scale : {1, 2}) {
+    ASSERT_EQ(FT_Set_Pixel_Sizes(face.Face, 0, static_cast<FT_UInt>(8 * scale)), 0);
+    for (int code = FirstCode; code <= LastCode; ++code) {
+      FT_UInt glyph = FT_Get_Char_Index(face.Face, UnicodeOfCode(code));
+      ASSERT_EQ(FT_Load_Glyph(face.Face, glyph, FT_LOAD_COLOR | FT_LOAD_RENDER | FT_LOAD_NO_HINTING), 0);
+      if (!GlyphInUse(font, code)) continue;
+      ASSERT_EQ(face.Face->glyph->bitmap.pixel_mode, FT_PIXEL_MODE_BGRA) << code;
+      ASSERT_EQ(DrawnCell(face.Face->glyph, scale, font), ExpectedCell(font, code, scale, true))
+          << "code " << code << " at " << 8 * scale << " ppem";
+    }
+  }
+}
+
+TEST(OutlineFonts, FreeTypeDrawsTheColourLayersInThePalettesColours) {
+  ExpectColourLayersDrawn(SampleColourFont());
+  Bytes ember = ReadBytes(std::string(GLYFO_SOURCE_DIR) + "/fonts/EMBER.GLY");
+  FontImage bundled;
+  ASSERT_EQ(DecodeFontImage(ember.data(), ember.size(), bundled), FontImageCheck::Whole);
+  ExpectColourLayersDrawn(bundled);
+}
+
+TEST(OutlineFonts, InkBecomesRectanglesThatCoverItExactlyWithoutOverlaps) {
+  const char* const drawings[] = {
+      "########"
+      "#......#"
+      "#.####.#"
+      "#.#..#.#"
+      "#.####.#"
+      "#......#"
+      "########"
+      "........",  // rings inside rings
+      "#.#.#.#."
+      ".#.#.#.#"
+      "#.#.#.#."
+      ".#.#.#.#"
+      "#.#.#.#."
+      ".#.#.#.#"
+      "#.#.#.#."
+      ".#.#.#.#",  // pixels touching only at corners
+      "##....##"
+      "##....##"
+      "########"
+      "##....##"
+      "##....##"
+      "........"
+      "..####.."
+      "..####..",  // an H, and a block that starts lower
+  };
+  const size_t expectedCounts[] = {8, 32, 6};
+  for (size_t d = 0; d < std::size(drawings); ++d) {
+    PixelMask mask;
+    for (int i = 0; i < 64; ++i) mask[i] = drawings[d][i] == '#';
+    std::vector<PixelRectangle> rectangles = InkRectangles(mask);
+    EXPECT_EQ(rectangles.size(), expectedCounts[d]) << d;
+    std::array<int, 64> covered = {};
+    for (const auto& r : rectangles)
+      for (int y = r.Top; y < r.Bottom; ++y)
+        for (int x = r.Left; x < r.Right; ++x) ++covered[y * 8 + x];
+    for (int i = 0; i < 64; ++i) EXPECT_EQ(covered[i], mask[i] ? 1 : 0) << "drawing " << d << " pixel " << i;
+  }
+  EXPECT_EQ(InkRectangles(PixelMask{}).size(), 0u);
+}
+
+TEST(OutlineFonts, FontToolsFindsEveryTableConsistentAndTheOutlinesClockwisePixelRectangles) {
+  ScratchDirectory scratch;
+  FontImage colour = SampleColourFont();
+  WriteBytes(scratch / "mono.ttf", ExportTtf(SampleMonoFont()));
+  WriteBytes(scratch / "colour.ttf", ExportColr(colour));
+  std::string script = ShellQuote(std::string(GLYFO_SOURCE_DIR) + "/tests/formats/outline_fonts_test.py");
+  for (const std::string& name : {std::string("mono.ttf"), std::string("colour.ttf")}) {
+    ASSERT_EQ(RunShell(Python() + " " + script + " " + ShellQuote(scratch / name) + " > " + ShellQuote(scratch / "said") +
+                       " 2>&1"),
+              0);
+    Bytes said = ReadBytes(scratch / "said");
+    int layers = 0;
+    for (int code = FirstCode; code <= LastCode; ++code)
+      for (int index = 1; index < 16; ++index) {
+        bool used = false;
+        for (int i = 0; i < 64; ++i) used |= PixelAt(colour, code, i / 8, i % 8) == index;
+        layers += used;
+      }
+    std::string expected = name == "mono.ttf" ? "consistent\n" : "layers " + std::to_string(layers) + " palette 16 consistent\n";
+    EXPECT_EQ(std::string(said.begin(), said.end()), expected) << name;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The Debian package: built by CPack from a configured and built tree, with no
+# error from lintian, and working when unpacked into a root of its own: the
+# unpacked glyfo answers --version, and the unpacked glyfo-font carries the
+# unpacked sample fonts into other formats and back without a change to their
+# glyphs, mode or palette.
+#   package_test.sh BUILD-DIR
+set -eu
+BUILD=$1
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/glyfo-package-XXXXXX")
+trap 'rm -rf "$WORK"' EXIT
+
+Fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+(cd "$BUILD" && cpack -G DEB -B "$WORK/out" >"$WORK/cpack.log" 2>&1) || { cat "$WORK/cpack.log"; Fail "cpack"; }
+package=$(ls "$WORK"/out/glyfo_*.deb)
+echo "package: $(basename "$package"), $(stat -c %s "$package") bytes"
+echo "depends: $(dpkg-deb -f "$package" Depends)"
+dpkg-deb -f "$package" Depends | grep -q "libsdl2" || Fail "the package does not depend on SDL2"
+# lintian says it is root; that is no finding.
+lintian --fail-on error "$package" 2> >(grep -v "running with root privileges" >&2) || Fail "lintian reports errors"
+
+ROOT=$WORK/root
+dpkg-deb -x "$package" "$ROOT"
+version=$(env -u DISPLAY -u WAYLAND_DISPLAY "$ROOT/usr/bin/glyfo" --version) || Fail "glyfo --version failed"
+[ "$version" = "glyfo $(dpkg-deb -f "$package" Version)" ] || Fail "glyfo --version says '$version'"
+echo "unpacked: $version"
+
+# A description holds the font's name and not a file's, so the 22 bytes before
+# the magic are left out of the comparison.
+cd "$WORK"
+font_tool=$ROOT/usr/bin/glyfo-font
+for trip in "LIGHT.GLY bdf" "LIGHT.GLY psf" "EMBER.GLY png --mode colour"; do
+  read -r font format mode <<<"$trip"
+  "$font_tool" export "$ROOT/usr/share/glyfo/fonts/$font" --to "$format" -o "trip.$format" ||
+    Fail "glyfo-font cannot export $font to $format"
+  "$font_tool" import "trip.$format" --from "$format" ${mode:+$mode} -o "BACK.GLY" --force ||
+    Fail "glyfo-font cannot import $font from $format"
+  cmp -s -i 22 "BACK.GLY" "$ROOT/usr/share/glyfo/fonts/$font" || Fail "$font through $format came back changed"
+  echo "round trip of $font through $format: ok"
+  rm -f "trip.$format" BACK.GLY
+done
