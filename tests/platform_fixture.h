@@ -16,7 +16,9 @@
 
 #include "editor/startup.h"
 #include "platform/directory.h"
+#include "platform/dos_names.h"
 #include "platform/files.h"
+#include "platform/host_calls.h"
 #include "platform/runtime.h"
 
 // Each test runs in a fresh temporary directory that is the current one;
@@ -58,6 +60,13 @@ inline std::vector<std::string> HostNames(const std::string& path) {
   for (const auto& entry : std::filesystem::directory_iterator(path)) names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// For messages about HostFaults.
+inline const char* HostCallName(HostCall call) {
+  constexpr const char* Names[] = {"open",   "read", "write",  "sync",           "truncate",         "close",
+                                   "rename", "link", "unlink", "list directory", "change directory", "current directory"};
+  return Names[static_cast<int>(call)];
 }
 
 struct Listed {

@@ -2,9 +2,15 @@
 // touch the wrong file: links, names that change under them, things that are
 // no files. Nothing outside the directory may change, nothing may hang.
 #include <fcntl.h>
+#include <sys/wait.h>
+
+#include <functional>
+
+#include <set>
 
 #include "editor/startup.h"
 #include "host/headless/headless_pc.h"
+#include "platform/dos_names.h"
 #include "platform_fixture.h"
 
 namespace {
@@ -60,6 +66,156 @@ TEST_F(HostileDirectory, CreatingNeverReachesThroughALink) {
   EXPECT_EQ(ReadThrough("TO-FILE.GLY"), "the user's other font");
   EXPECT_EQ(ReadThrough("LOOP.GLY"), "(not opened)");
   EXPECT_EQ(ReadThrough("DANGLING.GLY"), "(not opened)");
+}
+
+uint16_t ChangeInto(std::string_view name) {
+  ChangeDirectory(name);
+  return TakeIoError();
+}
+
+TEST_F(HostileDirectory, NamesAlikeButForCaseAppearingAfterTheListingNeverTurnANameToAnotherFile) {
+  WriteHostFile("CASE.GLY", "capitals");
+  WriteHostFile("cAsE.gLy", "mixed");
+  WriteHostFile("lone.gly", "lone");
+  std::vector<Listed> listed = List("*.GLY", 0x27);
+  ASSERT_EQ(listed, (std::vector<Listed>{{"CAS~JKD9.GLY", 0x20}, {"CAS~VPZX.GLY", 0x20}, {"LONE.GLY", 0x20}}));
+
+  // Another program adds names alike but for case, also of the one that fitted.
+  WriteHostFile("Case.Gly", "another program's");
+  WriteHostFile("LONE.gly", "another lone");
+  EXPECT_EQ(Create("CAS~VPZX.GLY"), 0);  // still the file that was shown under it
+  EXPECT_EQ(ReadHostFile("cAsE.gLy"), "");
+  EXPECT_EQ(ReadHostFile("CASE.GLY"), "capitals");
+  EXPECT_EQ(ReadHostFile("Case.Gly"), "another program's");
+
+  for (const char* ambiguous : {"LONE.GLY", "lone.gly", "CASE.GLY"}) {
+    EXPECT_EQ(Create(ambiguous), AccessDenied) << ambiguous;
+    FileHandle file;
+    BindFile(file, ambiguous);
+    OpenFile(file, 1);
+    EXPECT_EQ(TakeIoError(), AccessDenied) << ambiguous;
+  }
+  EXPECT_EQ(ReadHostFile("lone.gly"), "lone");
+  EXPECT_EQ(ReadHostFile("LONE.gly"), "another lone");
+  EXPECT_EQ(ReadThrough(AliasOf("lone.gly")), "lone");
+  EXPECT_EQ(ReadThrough(AliasOf("LONE.gly")), "another lone");
+
+  fs::create_directory("sub");
+  fs::create_directory("SUB");
+  EXPECT_EQ(ChangeInto("SUB"), AccessDenied);
+  EXPECT_EQ(ChangeInto(AliasOf("SUB")), 0);
+  EXPECT_EQ(fs::current_path(), fs::path(PathOf("hostile/SUB")));
+}
+
+TEST_F(HostileDirectory, AFifoADeviceAndADirectoryNamedLikeFontsAreNeverOpenedNorEmptied) {
+  ASSERT_EQ(mkfifo("pipe.gly", 0666), 0);
+  Link("/dev/zero", "zero.gly");
+  Link("/dev/tty", "tty.gly");
+  fs::create_directory("dir.gly");
+  std::vector<Listed> listed = List("*.GLY", 0x27);
+  EXPECT_EQ(listed, (std::vector<Listed>{{"PIPE.GLY", 0x04}, {"TTY.GLY", 0x04}, {"ZERO.GLY", 0x04}}));
+  for (const char* name : {"PIPE.GLY", "ZERO.GLY", "TTY.GLY", "DIR.GLY"}) {
+    EXPECT_EQ(ReadThrough(name), "(not opened)") << name;  // and did not block
+    EXPECT_EQ(Create(name), AccessDenied) << name;
+  }
+  EXPECT_TRUE(fs::is_fifo("pipe.gly"));
+}
+
+TEST_F(HostileDirectory, TenThousandEntriesAreListedOnceEachAndOpenTheirOwnFiles) {
+  constexpr int Files = 9000, Directories = 1000;
+  std::vector<std::string> hostNames;
+  for (int i = 0; i < Files; ++i) hostNames.push_back("long font name " + std::to_string(i) + ".gly");
+  for (const std::string& name : hostNames) WriteHostFile(name, name);
+  for (int i = 0; i < Directories; ++i) fs::create_directory("folder " + std::to_string(i));
+
+  std::vector<Listed> fonts = List("*.GLY", 0x27);
+  ASSERT_EQ(fonts.size(), size_t{Files});
+  EXPECT_EQ(List("*", 0x10).size(), size_t{Files + Directories + 2});
+  // A name two host names share is refused; every other one opens its own file.
+  std::multiset<std::string> shown;
+  for (const Listed& font : fonts) shown.insert(font.Name);
+  int shared = 0;
+  for (int i = 0; i < Files; ++i) {
+    std::string alias = AliasOf(hostNames[i]);
+    EXPECT_TRUE(shown.count(alias) >= 1) << alias;
+    if (shown.count(alias) > 1) {
+      ++shared;
+      EXPECT_EQ(ReadThrough(alias), "(not opened)") << alias;
+    } else if (i % 97 == 0) {
+      EXPECT_EQ(ReadThrough(alias), hostNames[i]) << alias;
+    }
+  }
+  EXPECT_LT(shared, 40) << "more aliases meet than the hash should let them";
+}
+
+// Runs check as an ordinary user: in a child process that gives up root
+// where the test runs as root, since root may read and enter anything. What
+// check returns (its failures) comes back.
+std::string RunUnprivileged(const std::function<std::string()>& check) {
+  if (geteuid() != 0) return check();
+  int pipe_[2];
+  if (pipe(pipe_) != 0) return "no pipe";
+  pid_t child = fork();
+  if (child == 0) {
+    close(pipe_[0]);
+    std::string report = setgid(65534) == 0 && setuid(65534) == 0 ? check() : "cannot become nobody";
+    ssize_t ignored = write(pipe_[1], report.data(), report.size());
+    (void)ignored;
+    _exit(0);
+  }
+  close(pipe_[1]);
+  std::string report;
+  char buffer[256];
+  for (ssize_t got; (got = read(pipe_[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<size_t>(got));
+  close(pipe_[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) report += " (the child did not end cleanly)";
+  return report;
+}
+
+TEST_F(HostileDirectory, DirectoriesAndFilesTheUserMayNotReadAreRefusedWithoutHarm) {
+  fs::create_directory("locked");  // no way in
+  fs::create_directory("unlisted");  // may be entered, not read
+  WriteHostFile("unlisted/font.gly", "inside");
+  fs::create_directory("readonly");  // may be read, not written
+  WriteHostFile("secret.gly", "secret");
+  chmod("locked", 0);
+  chmod("unlisted", 0311);
+  chmod("readonly", 0555);
+  chmod("secret.gly", 0200);
+  chmod(".", 0777);
+  std::string report = RunUnprivileged([] {
+    std::string failures;
+    auto expect = [&failures](bool holds, const char* what) {
+      if (!holds) failures += std::string(what) + "; ";
+    };
+    std::string here = fs::current_path();
+    expect(geteuid() != 0, "runs as an ordinary user");
+    expect(List("*", 0x10) == std::vector<Listed>{{".", 0x10},      {"..", 0x10},     {"LOCKED", 0x10},
+                                                 {"READONLY", 0x10}, {"SECRET.GLY", 0x21}, {"UNLISTED", 0x10}},
+           "the listing shows them all");
+    expect(ReadThrough("SECRET.GLY") == "(not opened)", "a file the user may not read is not opened");
+    expect(Create("SECRET.GLY") == AccessDenied, "nor emptied");
+    expect(ChangeInto("LOCKED") == AccessDenied && fs::current_path() == here, "no way into a locked directory");
+    expect(ChangeInto("READONLY") == 0, "into a read-only directory");
+    expect(Create("NEW.GLY") == AccessDenied, "no file made in a read-only directory");
+    expect(ChangeInto("..") == 0 && ChangeInto("UNLISTED") == 0, "into a directory that cannot be read");
+    SearchEntry entry;
+    FindFirstEntry("*.GLY", 0x27, entry);
+    expect(SearchError == PathNotFound, "its listing fails");
+    expect(ReadThrough("FONT.GLY") == "(not opened)", "names in it cannot be told apart, so none opens");
+    expect(Create("FONT.GLY") == AccessDenied, "nor is emptied");
+    return failures;
+  });
+  EXPECT_EQ(report, "");
+  chmod("locked", 0755);
+  chmod("unlisted", 0755);
+  chmod("readonly", 0755);
+  EXPECT_EQ(ReadHostFile("unlisted/font.gly"), "inside");
+  EXPECT_EQ(HostNames("readonly"), std::vector<std::string>{});
+  chmod("secret.gly", 0600);
+  EXPECT_EQ(ReadHostFile("secret.gly"), "secret");
 }
 
 TEST(HostileStartUp, APlantedLinkAsTheStartUpFileStopsTheProgramAndEmptiesNothing) {

@@ -25,24 +25,42 @@ INSTANTIATE_TEST_SUITE_P(
     Platform, DosNamesOfHostNames,
     ::testing::Values(
         AliasCase{{"readme.txt", "Sub", "ABCDEFGH.ABC"}, {"README.TXT", "SUB", "ABCDEFGH.ABC"}},
-        AliasCase{{"My Font.gly"}, {"MYFONT~1.GLY"}},
-        AliasCase{{"verylongname.gly"}, {"VERYLO~1.GLY"}},
-        AliasCase{{".hidden.gly", ".profile"}, {"HIDDEN~1.GLY", "PROFIL~1"}},
-        AliasCase{{"a.b.c", "x.html", "a+b;c.gly", "abc."}, {"AB~1.C", "X~1.HTM", "A_B_C~1.GLY", "ABC~1"}},
-        // Two names alike but for case: the first in host order keeps the name.
-        AliasCase{{"ABC.GLY", "abc.gly"}, {"ABC.GLY", "ABC~1.GLY"}},
-        // A name that fits keeps it even when a long name comes first.
-        AliasCase{{"verylongname.gly", "verylo~1.gly"}, {"VERYLO~2.GLY", "VERYLO~1.GLY"}},
+        AliasCase{{"My Font.gly"}, {"MYF~BU1G.GLY"}},
+        AliasCase{{"verylongname.gly"}, {"VER~ZKBG.GLY"}},
+        AliasCase{{".hidden.gly", ".profile"}, {"HID~FIND.GLY", "PRO~WORM"}},
+        AliasCase{{"a.b.c", "x.html", "a+b;c.gly", "abc."}, {"AB~5V27.C", "X~8IZQ.HTM", "A_B~5TFJ.GLY", "ABC~9WNZ"}},
+        // Names alike but for case: neither may take the name from the other.
+        AliasCase{{"ABC.GLY", "abc.gly", "x.gly"}, {"ABC~UKZZ.GLY", "ABC~ECNJ.GLY", "X.GLY"}},
+        // A name that looks like an alias is a name like any other.
+        AliasCase{{"verylongname.gly", "verylo~1.gly"}, {"VER~ZKBG.GLY", "VERYLO~1.GLY"}},
         // Device names cannot be opened on DOS, so they are shown as aliases.
-        AliasCase{{"con.gly", "nul", "com1"}, {"CON~1.GLY", "NUL~1", "COM1~1"}},
+        AliasCase{{"con.gly", "nul", "com1"}, {"CON~P9M7.GLY", "NUL~GHR4", "COM~OAHP"}},
         // Code page 437: letters it has stay (in capitals), others become "_".
         AliasCase{{"caf\xc3\xa9.gly", "na\xc3\xafve.gly"}, {"CAF\x90.GLY", "NA\x8BVE.GLY"}},
-        AliasCase{{"\xe6\x97\xa5\xe6\x9c\xac.gly", "\xe2\x82\xacuro.gly"}, {"__~1.GLY", "_URO~1.GLY"}},
-        AliasCase{{"\xff\xfe.gly", "tab\there"}, {"__~1.GLY", "TAB_HE~1"}},
-        AliasCase{{"longname0.gly", "longname1.gly", "longname2.gly", "longname3.gly", "longname4.gly",
-                   "longname5.gly", "longname6.gly", "longname7.gly", "longname8.gly", "longname9.gly"},
-                  {"LONGNA~1.GLY", "LONGNA~2.GLY", "LONGNA~3.GLY", "LONGNA~4.GLY", "LONGNA~5.GLY", "LONGNA~6.GLY",
-                   "LONGNA~7.GLY", "LONGNA~8.GLY", "LONGNA~9.GLY", "LONGN~10.GLY"}}));
+        AliasCase{{"\xe6\x97\xa5\xe6\x9c\xac.gly", "\xe2\x82\xacuro.gly"}, {"__~MK3H.GLY", "_UR~PP09.GLY"}},
+        AliasCase{{"\xff\xfe.gly", "tab\there"}, {"__~ZZQW.GLY", "TAB~TDRT"}},
+        AliasCase{{"longname0.gly", "longname1.gly", "longname9.gly"}, {"LON~4JU8.GLY", "LON~GNIN.GLY", "LON~N4G7.GLY"}}));
+
+TEST(PlatformNames, AnAliasComesFromTheNameAloneAndStandsForThatNameOnly) {
+  // Whatever else a directory holds, a name keeps its alias.
+  const std::vector<std::string> alone = {"cAsE.gLy"};
+  const std::vector<std::string> crowded = {"CASE.GLY", "Case.Gly", "cAsE.gLy", "case.gly~", "verylongname.gly"};
+  EXPECT_EQ(AssignDosNames(alone)[0], "CASE.GLY");
+  EXPECT_EQ(AssignDosNames(crowded)[2], AliasOf("cAsE.gLy"));
+  EXPECT_EQ(AliasOf("cAsE.gLy"), "CAS~VPZX.GLY");
+  for (const std::string& name : crowded) {
+    std::string alias = AliasOf(name);
+    EXPECT_EQ(CheckDosName(alias), 0) << alias;
+    EXPECT_TRUE(StandsFor(name, alias)) << name;
+    for (const std::string& other : crowded)
+      if (other != name) {
+        EXPECT_FALSE(StandsFor(other, alias)) << other << " " << alias;
+      }
+  }
+  EXPECT_TRUE(StandsFor("cAsE.gLy", "CASE.GLY"));  // its plain name, too
+  EXPECT_TRUE(StandsFor("CASE.GLY", "CASE.GLY"));
+  EXPECT_FALSE(StandsFor("verylongname.gly", "VERYLONGNAME.GLY"));
+}
 
 struct NameCheck {
   std::string Name;

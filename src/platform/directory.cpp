@@ -9,6 +9,7 @@
 
 #include "dos_errors.h"
 #include "dos_names.h"
+#include "host_calls.h"
 #include "host_directory.h"
 #include "runtime.h"
 
@@ -37,12 +38,12 @@ void FindFirstEntry(std::string_view pattern, uint8_t mask, SearchEntry& entry) 
   Found.clear();
   NextFound = 0;
   std::vector<HostEntry> entries;
-  if (ReadHostDirectory(".", entries) != 0) {
+  if (ReadHostDirectory(".", pattern, entries) != 0) {
     SearchError = PathNotFound;
     return;
   }
   for (const HostEntry& host : entries) {
-    if (!PassesMask(host.Attribute, mask) || !MatchesPattern(pattern, host.DosName)) continue;
+    if (!PassesMask(host.Attribute, mask)) continue;
     SearchEntry found;
     StoreText(found.Name, host.DosName);
     found.Attribute = host.Attribute;
@@ -64,7 +65,7 @@ String GetCurrentDirectory(uint8_t) {
   char path[PATH_MAX];
   // A directory that cannot be told (removed, or too long to join) gives a
   // text that is no absolute path, so nothing can be opened through it.
-  if (getcwd(path, sizeof path) == nullptr || std::string_view(path).size() > LongestDirectory)
+  if (HostCurrentDirectory(path, sizeof path) == nullptr || std::string_view(path).size() > LongestDirectory)
     return MakeText<255>("?");
   return MakeText<255>(path);
 }
@@ -82,7 +83,7 @@ void ChangeDirectory(std::string_view name) {
     }
     hostName = entry.HostName;
   }
-  if (chdir(hostName.c_str()) != 0) SetIoError(DirectoryErrorOf(errno));
+  if (HostChangeDirectory(hostName.c_str()) != 0) SetIoError(DirectoryErrorOf(errno));
 }
 
 void ResetDirectoryVariables() {

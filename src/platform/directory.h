@@ -6,7 +6,7 @@
 #include "text.h"
 
 // The current host directory as DOS shows it: 8.3 names in capitals (code
-// page 437), a ~N alias for a host name that does not fit, DOS attributes.
+// page 437), an alias for a host name that does not fit (dos_names.h), DOS attributes.
 
 constexpr uint8_t ReadOnlyAttribute = 0x01;
 constexpr uint8_t HiddenAttribute = 0x02;

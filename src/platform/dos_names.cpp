@@ -1,7 +1,6 @@
 #include "dos_names.h"
 
 #include <algorithm>
-#include <set>
 
 #include "../codepage/code_page_437.h"
 #include "dos_errors.h"
@@ -11,7 +10,13 @@ namespace {
 bool IsNameChar(uint8_t c) {
   if (c >= 0x80) return true;
   if (c <= 0x20 || c == 0x7F) return false;
-  return std::string_view("\"*+,./:;<=>?[\\]|").find(static_cast<char>(c)) == std::string_view::npos;
+  switch (c) {
+    case '"': case '*': case '+': case ',': case '.': case '/': case ':': case ';':
+    case '<': case '=': case '>': case '?': case '[': case '\\': case ']': case '|':
+      return false;
+    default:
+      return true;
+  }
 }
 
 bool IsDeviceName(std::string_view base) {
@@ -33,18 +38,11 @@ std::string AliasPart(std::string_view part) {
   return kept;
 }
 
-std::string MakeAlias(std::string_view name, std::set<std::string>& taken) {
-  name.remove_prefix(std::min(name.find_first_not_of('.'), name.size()));
-  size_t dot = name.rfind('.');
-  std::string base = AliasPart(name.substr(0, dot));
-  std::string extension = dot == std::string_view::npos ? "" : AliasPart(name.substr(dot + 1)).substr(0, 3);
-  if (base.empty()) base = "_";
-  for (int number = 1;; ++number) {
-    std::string tail = "~" + std::to_string(number);
-    std::string alias = base.substr(0, 8 - tail.size()) + tail;
-    if (!extension.empty()) alias += "." + extension;
-    if (taken.insert(alias).second) return alias;
-  }
+// FNV-1a: a hash that is the same on every machine and in every run.
+uint64_t HashOf(std::string_view bytes) {
+  uint64_t hash = 14695981039346656037ull;
+  for (char c : bytes) hash = (hash ^ static_cast<uint8_t>(c)) * 1099511628211ull;
+  return hash;
 }
 
 // The 11 characters of a name or pattern as DOS compares them: base and
@@ -75,7 +73,12 @@ std::string ExpandedName(std::string_view name) {
 
 std::string CodePageFromHost(std::string_view hostName) {
   std::string name;
+  name.reserve(hostName.size());
   for (size_t at = 0; at < hostName.size();) {
+    if (static_cast<uint8_t>(hostName[at]) < 0x80) {  // ASCII, as most names are
+      name += hostName[at++];
+      continue;
+    }
     char32_t character = 0;
     size_t length = DecodeUtf8(hostName, at, character);
     int code = length == 0 ? -1 : CodePageOfUnicode(character);
@@ -127,24 +130,65 @@ uint16_t CheckDosName(std::string_view name) {
   return 0;
 }
 
+namespace {
+
+std::string PlainOfPage(const std::string& page) {
+  std::string upper = UpperName(page);
+  return CheckDosName(upper) == 0 ? upper : std::string();
+}
+
+std::string AliasOfPage(std::string_view hostName, std::string_view name) {
+  name.remove_prefix(std::min(name.find_first_not_of('.'), name.size()));
+  size_t dot = name.rfind('.');
+  std::string alias = AliasPart(name.substr(0, dot)).substr(0, AliasBaseLength) + "~";
+  constexpr char Digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  uint64_t hash = HashOf(hostName);
+  std::string tail(AliasHashLength, '0');
+  for (size_t i = AliasHashLength; i-- > 0; hash /= 36) tail[i] = Digits[hash % 36];
+  alias += tail;
+  std::string extension = dot == std::string_view::npos ? "" : AliasPart(name.substr(dot + 1)).substr(0, 3);
+  if (!extension.empty()) alias += "." + extension;
+  return alias;
+}
+
+}  // namespace
+
+std::string PlainDosName(std::string_view hostName) { return PlainOfPage(CodePageFromHost(hostName)); }
+
+std::string AliasOf(std::string_view hostName) { return AliasOfPage(hostName, CodePageFromHost(hostName)); }
+
+bool StandsFor(std::string_view hostName, std::string_view upperDosName) {
+  std::string page = CodePageFromHost(hostName);
+  if (PlainOfPage(page) == upperDosName) return true;
+  return upperDosName.find('~') != std::string_view::npos && AliasOfPage(hostName, page) == upperDosName;
+}
+
 std::vector<std::string> AssignDosNames(const std::vector<std::string>& hostNames) {
-  std::vector<std::string> dosNames(hostNames.size());
-  std::vector<std::string> pageNames;
-  std::set<std::string> taken;
+  std::vector<std::string> pages(hostNames.size()), plain(hostNames.size());
   for (size_t i = 0; i < hostNames.size(); ++i) {
-    pageNames.push_back(CodePageFromHost(hostNames[i]));
-    std::string upper = UpperName(pageNames[i]);
-    if (CheckDosName(upper) == 0 && taken.insert(upper).second) dosNames[i] = upper;
+    pages[i] = CodePageFromHost(hostNames[i]);
+    plain[i] = PlainOfPage(pages[i]);
   }
-  for (size_t i = 0; i < hostNames.size(); ++i)
-    if (dosNames[i].empty()) dosNames[i] = MakeAlias(pageNames[i], taken);
+  std::vector<std::string_view> sorted(plain.begin(), plain.end());
+  std::sort(sorted.begin(), sorted.end());
+  std::vector<std::string> dosNames(hostNames.size());
+  for (size_t i = 0; i < hostNames.size(); ++i) {
+    auto [first, last] = std::equal_range(sorted.begin(), sorted.end(), std::string_view(plain[i]));
+    dosNames[i] = plain[i].empty() || last - first > 1 ? AliasOfPage(hostNames[i], pages[i]) : plain[i];
+  }
   return dosNames;
 }
 
-bool MatchesPattern(std::string_view pattern, std::string_view dosName) {
-  std::string wanted = ExpandedName(pattern);
+std::string ExpandPattern(std::string_view pattern) { return ExpandedName(pattern); }
+
+bool MatchesExpanded(std::string_view expandedPattern, std::string_view dosName) {
+  if (expandedPattern.find_first_not_of('?') == std::string_view::npos) return true;
   std::string name = ExpandedName(dosName);
-  for (size_t i = 0; i < wanted.size(); ++i)
-    if (wanted[i] != '?' && wanted[i] != name[i]) return false;
+  for (size_t i = 0; i < expandedPattern.size(); ++i)
+    if (expandedPattern[i] != '?' && expandedPattern[i] != name[i]) return false;
   return true;
+}
+
+bool MatchesPattern(std::string_view pattern, std::string_view dosName) {
+  return MatchesExpanded(ExpandPattern(pattern), dosName);
 }

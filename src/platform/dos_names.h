@@ -23,12 +23,31 @@ std::string UpperName(std::string_view name);
 // length, 5 for a device name.
 uint16_t CheckDosName(std::string_view name);
 
-// The DOS names of a directory's host names (given sorted, "." and ".."
-// left out), in the same order. A name that fits keeps it in capitals;
-// every other one gets an alias such as MYLONG~1.GLY. Names that fit are
-// served first, so an alias never takes the name of a file that has it.
+// A host name that fits in 8.3 (in any case, in code page 437) has that
+// name in capitals as its plain DOS name; "" for one that does not fit.
+std::string PlainDosName(std::string_view hostName);
+
+// Every host name also has an alias made from the name alone, whatever else
+// the directory holds: up to 3 characters of its base, "~", 4 letters and
+// digits of a hash of the whole host name, and up to 3 characters of its
+// extension (My Font.gly gives MYF~BU1G.GLY). So an alias names the same
+// file however the directory changes around it.
+constexpr size_t AliasBaseLength = 3;
+constexpr size_t AliasHashLength = 4;
+std::string AliasOf(std::string_view hostName);
+
+// Whether a DOS name in capitals is the host name's plain name or its alias.
+bool StandsFor(std::string_view hostName, std::string_view upperDosName);
+
+// The names a listing shows for a directory's host names ("." and ".." left
+// out), in the same order: the plain name where it fits and no other host
+// name has it too (they differ only in case), else the alias.
 std::vector<std::string> AssignDosNames(const std::vector<std::string>& hostNames);
 
 // DOS wildcard matching with * and ? on base and extension; "*" matches
 // every name.
 bool MatchesPattern(std::string_view pattern, std::string_view dosName);
+// The same with the pattern expanded once, for a whole directory: its 11
+// characters, base and extension filled, each "*" turned into "?".
+std::string ExpandPattern(std::string_view pattern);
+bool MatchesExpanded(std::string_view expandedPattern, std::string_view dosName);

@@ -12,18 +12,19 @@
 
 #include "dos_errors.h"
 #include "dos_names.h"
+#include "host_calls.h"
 #include "host_directory.h"
 #include "runtime.h"
 
 namespace {
 
 void CloseQuietly(int& descriptor) {
-  if (descriptor >= 0) close(descriptor);
+  if (descriptor >= 0) HostClose(descriptor);
   descriptor = -1;
 }
 
 void DiscardCopy(FileHandle& file) {
-  if (file.CopyName.Length > 0) unlinkat(file.DirectoryHandle, std::string(file.CopyName.View()).c_str(), 0);
+  if (file.CopyName.Length > 0) HostUnlink(file.DirectoryHandle, std::string(file.CopyName.View()).c_str());
   file.CopyName.Length = 0;
   CloseQuietly(file.CopyHandle);
 }
@@ -87,7 +88,7 @@ uint16_t LookUpName(FileHandle& file, uint16_t recordSize, bool pathAllowed, std
 // and DOS refuses to open a read-only file for writing. With O_NOFOLLOW a
 // name that is a link is refused too.
 uint16_t OpenWritableFile(const char* path, int flags, int& descriptor) {
-  descriptor = open(path, O_RDWR | O_NONBLOCK | O_CLOEXEC | flags, 0666);
+  descriptor = HostOpen(path, O_RDWR | O_NONBLOCK | O_CLOEXEC | flags, 0666);
   if (descriptor < 0 && (flags & O_NOFOLLOW) != 0 && errno == ELOOP) return AccessDenied;
   if (descriptor < 0) return FileErrorOf(errno);
   struct stat status;
@@ -117,10 +118,10 @@ int NameCopy(FileHandle& file, Attempt attempt) {
 uint16_t MakeCopy(FileHandle& file) {
   struct stat status;
   if (fstat(file.SystemHandle, &status) != 0) return WriteErrorOf(errno);
-  file.CopyHandle = openat(file.DirectoryHandle, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  file.CopyHandle = HostOpenAt(file.DirectoryHandle, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   if (file.CopyHandle < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
     file.CopyHandle = NameCopy(file, [&file](const char* name) {
-      return openat(file.DirectoryHandle, name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+      return HostOpenAt(file.DirectoryHandle, name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     });
   }
   if (file.CopyHandle < 0) return WriteErrorOf(errno);
@@ -130,14 +131,14 @@ uint16_t MakeCopy(FileHandle& file) {
   bool copied = fchmod(file.CopyHandle, status.st_mode & 07777) == 0;
   uint8_t block[65536];
   for (off_t at = 0; copied;) {
-    ssize_t got = pread(file.SystemHandle, block, sizeof block, at);
+    ssize_t got = HostReadAt(file.SystemHandle, block, sizeof block, at);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) {
       copied = got == 0;
       break;
     }
     size_t count = static_cast<size_t>(got);
-    copied = MoveFully(count, [&](size_t done) { return write(file.CopyHandle, block + done, count - done); }) == count;
+    copied = MoveFully(count, [&](size_t done) { return HostWrite(file.CopyHandle, block + done, count - done); }) == count;
     at += got;
   }
   off_t position = lseek(file.SystemHandle, 0, SEEK_CUR);
@@ -151,20 +152,20 @@ uint16_t MakeCopy(FileHandle& file) {
 
 // Puts the copy, on disk, in place of the file.
 uint16_t CommitCopy(FileHandle& file) {
-  if (fsync(file.CopyHandle) != 0) return WriteErrorOf(errno);
+  if (HostSync(file.CopyHandle) != 0) return WriteErrorOf(errno);
   if (file.CopyName.Length == 0) {
     std::string unnamed = "/proc/self/fd/" + std::to_string(file.CopyHandle);
     int linked = NameCopy(file, [&](const char* name) {
-      return linkat(AT_FDCWD, unnamed.c_str(), file.DirectoryHandle, name, AT_SYMLINK_FOLLOW);
+      return HostLink(AT_FDCWD, unnamed.c_str(), file.DirectoryHandle, name, AT_SYMLINK_FOLLOW);
     });
     if (linked < 0) return WriteErrorOf(errno);
   }
   std::string copyName(file.CopyName.View());
   std::string hostName(file.HostName.View());
-  if (renameat(file.DirectoryHandle, copyName.c_str(), file.DirectoryHandle, hostName.c_str()) != 0)
+  if (HostRename(file.DirectoryHandle, copyName.c_str(), file.DirectoryHandle, hostName.c_str()) != 0)
     return WriteErrorOf(errno);
   file.CopyName.Length = 0;  // the copy is the file now
-  fsync(file.DirectoryHandle);  // makes the rename last; some file systems refuse, and then it is as good as it gets
+  HostSync(file.DirectoryHandle);  // makes the rename last; some file systems refuse, and then it is as good as it gets
   return 0;
 }
 
@@ -188,7 +189,7 @@ void OpenFile(FileHandle& file, uint16_t recordSize) {
   std::string_view path(real);
   size_t slash = path.rfind('/');
   std::string parent(path.substr(0, std::max<size_t>(slash, 1)));
-  file.DirectoryHandle = open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  file.DirectoryHandle = HostOpen(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (file.DirectoryHandle < 0) return FailOpening(file, DirectoryErrorOf(errno));
   StoreText(file.HostName, path.substr(slash + 1));
   file.Open = true;
@@ -202,7 +203,7 @@ void CreateFile(FileHandle& file, uint16_t recordSize) {
   if (code == 0) {
     // An existing file is emptied only once it is known to be one that may be.
     code = OpenWritableFile(entry.HostName.c_str(), O_NOFOLLOW, file.SystemHandle);
-    if (code == 0 && ftruncate(file.SystemHandle, 0) != 0) code = WriteErrorOf(errno);
+    if (code == 0 && HostTruncate(file.SystemHandle, 0) != 0) code = WriteErrorOf(errno);
   } else if (code == FileNotFound) {
     std::string hostName = HostFromCodePage(UpperName(dosName));
     // O_EXCL: a name that appeared meanwhile, a dangling link included, is not ours to empty.
@@ -219,7 +220,10 @@ void CloseFile(FileHandle& file) {
   if (file.CopyHandle >= 0 && !file.WriteFailed) code = CommitCopy(file);
   int descriptor = file.SystemHandle;
   file.SystemHandle = -1;
-  if (close(descriptor) != 0 && code == 0) code = WriteErrorOf(errno);
+  // Written through a copy, the file held here was only read: the copy was
+  // made lasting before it took the file's place, so this close has nothing
+  // left to lose. Written directly, the close may be the last word on the bytes.
+  if (HostClose(descriptor) != 0 && code == 0 && !file.WritesToCopy) code = WriteErrorOf(errno);
   ReleaseHandle(file);
   if (code != 0) SetIoError(code);
 }
@@ -229,7 +233,7 @@ void ReadBlock(FileHandle& file, void* buffer, uint16_t records) {
   size_t count = size_t{records} * file.RecordSize;
   uint8_t* bytes = static_cast<uint8_t*>(buffer);
   int descriptor = DataHandle(file);
-  if (MoveFully(count, [&](size_t done) { return read(descriptor, bytes + done, count - done); }) < count)
+  if (MoveFully(count, [&](size_t done) { return HostRead(descriptor, bytes + done, count - done); }) < count)
     SetIoError(DiskReadError);
 }
 
@@ -244,7 +248,7 @@ void WriteBlock(FileHandle& file, const void* buffer, uint16_t records) {
   size_t count = size_t{records} * file.RecordSize;
   const uint8_t* bytes = static_cast<const uint8_t*>(buffer);
   int descriptor = DataHandle(file);
-  if (MoveFully(count, [&](size_t done) { return write(descriptor, bytes + done, count - done); }) < count) {
+  if (MoveFully(count, [&](size_t done) { return HostWrite(descriptor, bytes + done, count - done); }) < count) {
     file.WriteFailed = true;
     SetIoError(DiskWriteError);
   }

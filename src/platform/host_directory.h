@@ -14,11 +14,15 @@ struct HostEntry {
   uint8_t Attribute = 0;
 };
 
-// "." and ".." first (the root has neither, as on DOS), the rest by DOS
-// name. 0, or the DOS code when the directory cannot be read.
-uint16_t ReadHostDirectory(const std::string& path, std::vector<HostEntry>& entries);
-// The entry a DOS name (any case) stands for in the directory at path: 0,
-// 2 when there is none, or the code of the failed read.
+// The entries whose DOS names match a DOS pattern: "." and ".." first (the
+// root has neither, as on DOS), the rest by DOS name. 0, or the DOS code
+// when the directory cannot be read. Only the matching entries are looked
+// at beyond their names.
+uint16_t ReadHostDirectory(const std::string& path, std::string_view pattern, std::vector<HostEntry>& entries);
+// The one entry that a DOS name (any case, plain or alias) stands for in the
+// directory at path: 0; FileNotFound when there is none; AccessDenied when
+// it could mean more than one host file (names alike but for case, or two
+// aliases that meet); or the code of the failed read.
 uint16_t FindHostEntry(const std::string& path, std::string_view dosName, HostEntry& found);
 
 // A file without any write permission bit is read-only also for root.

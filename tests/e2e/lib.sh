@@ -57,9 +57,10 @@ StartX() {
 }
 
 # Starts the editor in the empty working directory (or the one given) and
-# waits for its window.
+# waits for its window; GLYFO_LAUNCHER, when set, is a command (such as env)
+# that runs it.
 StartGlyfo() {
-  (cd "${1:-$RUN_DIR}" && exec "$GLYFO" >"$WORK/glyfo-stdout.log" 2>"$WORK/glyfo-stderr.log") &
+  (cd "${1:-$RUN_DIR}" && exec ${GLYFO_LAUNCHER:-} "$GLYFO" >"$WORK/glyfo-stdout.log" 2>"$WORK/glyfo-stderr.log") &
   GLYFO_PID=$!
   WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --pid "$GLYFO_PID" 2>/dev/null | head -1)
   [ -n "$WINDOW" ] || Fail "no window appeared"

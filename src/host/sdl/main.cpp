@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "command_line.h"
 #include "compose.h"
@@ -14,6 +15,7 @@
 #include "editor/startup.h"
 #include "events.h"
 #include "machine/machine.h"
+#include "signals.h"
 #include "window.h"
 
 namespace host {
@@ -113,6 +115,14 @@ int RunHost() {
   Machine pc;
   HostWindow view;
   StartProgram(pc, RunGlyfo);
+  // The host may sleep until an input comes: a close signal is one.
+  std::thread closeWaker([&pc] {
+    if (!AwaitCloseSignal()) return;
+    RequestClose(pc);
+    SDL_Event wake{};
+    wake.type = SDL_USEREVENT;
+    SDL_PushEvent(&wake);
+  });
   size_t printed = 0;
   TickSource ticks;
   StartTicks(ticks, Now());
@@ -120,6 +130,7 @@ int RunHost() {
   for (;;) {
     FlushConsole(pc, printed);
     if (ProgramHasEnded(pc)) break;
+    if (TakeCloseSignal()) RequestClose(pc);
     UpdateWindow(pc, view, repaint);
     repaint = false;
 
@@ -135,6 +146,8 @@ int RunHost() {
     } while (SDL_PollEvent(&event));
     WaitUntilIdleFor(pc, SettleMilliseconds);
   }
+  StopAwaitingCloseSignal();
+  closeWaker.join();
   CloseHostWindow(view);
   int code = JoinProgram(pc);
   return view.OpenFailed ? 1 : code;
@@ -145,6 +158,9 @@ int RunHost() {
 
 int main(int argc, char** argv) {
   if (auto code = host::TakeCommandLine(argc, argv)) return *code;
+  // One handler of our own for the three signals that ask us to close, in place of SDL's for two.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  host::CatchCloseSignals();
   // An editor lets the screen saver work, and so needs no D-Bus call to hold it off.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   UseCodePageComposeTable();

@@ -1,0 +1,77 @@
+#include "host_calls.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>  // brings renameat: its own header, <stdio.h>, stays out of program code
+
+HostFaultPlan HostFaults;
+
+namespace {
+
+// Counts the call; true, with errno set, when it is the one that fails.
+bool Fails(HostCall call) {
+  if (HostFaults.Trace != nullptr) HostFaults.Trace->push_back(call);
+  if (++HostFaults.Calls != HostFaults.FailCall) return false;
+  HostFaults.Failed = call;
+  errno = HostFaults.Error;
+  return true;
+}
+
+}  // namespace
+
+int HostOpen(const char* path, int flags, mode_t mode) {
+  return Fails(HostCall::Open) ? -1 : open(path, flags, mode);
+}
+
+int HostOpenAt(int directory, const char* path, int flags, mode_t mode) {
+  return Fails(HostCall::Open) ? -1 : openat(directory, path, flags, mode);
+}
+
+ssize_t HostRead(int descriptor, void* buffer, size_t count) {
+  return Fails(HostCall::Read) ? -1 : read(descriptor, buffer, count);
+}
+
+ssize_t HostReadAt(int descriptor, void* buffer, size_t count, off_t at) {
+  return Fails(HostCall::Read) ? -1 : pread(descriptor, buffer, count, at);
+}
+
+ssize_t HostWrite(int descriptor, const void* buffer, size_t count) {
+  return Fails(HostCall::Write) ? -1 : write(descriptor, buffer, count);
+}
+
+int HostSync(int descriptor) { return Fails(HostCall::Sync) ? -1 : fsync(descriptor); }
+
+int HostTruncate(int descriptor, off_t length) {
+  return Fails(HostCall::Truncate) ? -1 : ftruncate(descriptor, length);
+}
+
+int HostClose(int descriptor) {
+  int result = close(descriptor);
+  return Fails(HostCall::Close) ? -1 : result;
+}
+
+int HostRename(int fromDirectory, const char* from, int toDirectory, const char* to) {
+  return Fails(HostCall::Rename) ? -1 : renameat(fromDirectory, from, toDirectory, to);
+}
+
+int HostLink(int fromDirectory, const char* from, int toDirectory, const char* to, int flags) {
+  return Fails(HostCall::Link) ? -1 : linkat(fromDirectory, from, toDirectory, to, flags);
+}
+
+int HostUnlink(int directory, const char* name) {
+  return Fails(HostCall::Unlink) ? -1 : unlinkat(directory, name, 0);
+}
+
+DIR* HostOpenDirectoryStream(int descriptor) {
+  return Fails(HostCall::ListDirectory) ? nullptr : fdopendir(descriptor);
+}
+
+dirent* HostReadDirectory(DIR* stream) { return Fails(HostCall::ListDirectory) ? nullptr : readdir(stream); }
+
+int HostChangeDirectory(const char* path) { return Fails(HostCall::ChangeDirectory) ? -1 : chdir(path); }
+
+char* HostCurrentDirectory(char* buffer, size_t size) {
+  return Fails(HostCall::CurrentDirectory) ? nullptr : getcwd(buffer, size);
+}

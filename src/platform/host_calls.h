@@ -1,0 +1,41 @@
+#pragma once
+#include <dirent.h>
+#include <sys/types.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <vector>
+
+// The host calls under the file and directory services that can fail, each
+// through one door. A test can make any one of them fail (HostFaults), to see
+// that every failure is reported and leaves the files as they were; the
+// program itself never sets a fault.
+
+enum class HostCall : uint8_t { Open, Read, Write, Sync, Truncate, Close, Rename, Link, Unlink, ListDirectory,
+                                ChangeDirectory, CurrentDirectory };
+
+struct HostFaultPlan {
+  uint32_t Calls = 0;     // host calls made so far
+  uint32_t FailCall = 0;  // the number of the call that fails (the first is 1), 0 for none
+  int Error = EIO;        // the errno it fails with
+  HostCall Failed = HostCall::Open;  // which call that was, once it has failed
+  std::vector<HostCall>* Trace = nullptr;  // when set, every call is noted there
+};
+extern HostFaultPlan HostFaults;
+
+int HostOpen(const char* path, int flags, mode_t mode = 0);
+int HostOpenAt(int directory, const char* path, int flags, mode_t mode = 0);
+ssize_t HostRead(int descriptor, void* buffer, size_t count);
+ssize_t HostReadAt(int descriptor, void* buffer, size_t count, off_t at);
+ssize_t HostWrite(int descriptor, const void* buffer, size_t count);
+int HostSync(int descriptor);
+int HostTruncate(int descriptor, off_t length);
+// The descriptor is let go of also when the close fails, as close does.
+int HostClose(int descriptor);
+int HostRename(int fromDirectory, const char* from, int toDirectory, const char* to);
+int HostLink(int fromDirectory, const char* from, int toDirectory, const char* to, int flags);
+int HostUnlink(int directory, const char* name);
+DIR* HostOpenDirectoryStream(int descriptor);
+dirent* HostReadDirectory(DIR* stream);  // nullptr with errno 0 at the end
+int HostChangeDirectory(const char* path);
+char* HostCurrentDirectory(char* buffer, size_t size);

@@ -1,0 +1,220 @@
+// The editor's save, new font and directory change with each host call
+// under them failing in turn: the editor either did the whole thing or says
+// so with its message and changed nothing; it never ends, never leaks a
+// descriptor, and ends cleanly afterwards with its hook out.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "editor/editor_state.h"
+#include "editor_bench.h"
+#include "font/active_font.h"
+#include "platform/host_calls.h"
+#include "platform/runtime.h"
+#include "platform_fixture.h"
+#include "screen/small_images.h"
+
+namespace {
+
+using host::HeadlessPc;
+namespace fs = std::filesystem;
+
+// The editor's three messages, each filled to the field's 22 characters.
+constexpr std::string_view SavingError = "Error Saving Font     ", CreationError = "Error Creating File   ",
+                           DirectoryError = "Error Opening Dir     ";
+
+int OpenDescriptors() {
+  int count = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd")) ++count;
+  return count;
+}
+
+// Whether the description field shows message beside the frown.
+bool Shows(HeadlessPc& pc, std::string_view message) {
+  Picture shown = pc.Screen();
+  Picture expected = shown;
+  PaintText(expected, message, 128, 19, 64, 16);
+  for (int r = 0; r < 6; ++r)
+    for (int c = 0; c < 5; ++c) expected[static_cast<size_t>((2 + r) * 320 + 310 + c)] = FrownImage[r * 5 + c];
+  return shown == expected;
+}
+
+// The name of the slot the list's index is on.
+std::string Selected() {
+  std::string text(EditorState.FileList[EditorState.FileListIndex].EntryText.View());
+  return text.substr(0, text.find(' '));
+}
+
+void SelectNamed(HeadlessPc& pc, std::string_view name) {
+  while (Selected() != name && EditorState.FileListIndex + 1 < EditorState.FileListCount) ClickAt(pc, 172, 189);
+  ASSERT_EQ(Selected(), name);
+  ClickAt(pc, 172, 80);
+}
+
+struct FaultRun {
+  HeadlessPc& Pc;
+  bool Faulted;      // a call failed during the action
+  bool Opening;      // and it was one that opening a file makes
+  std::string What;  // which, for messages
+};
+
+// A save that cannot open its file does nothing and says nothing, by design;
+// these are the calls of opening (finding the name, opening file and directory).
+bool IsOpeningCall(HostCall call) {
+  return call == HostCall::Open || call == HostCall::ListDirectory || call == HostCall::CurrentDirectory;
+}
+
+// The calls worth failing: all but the thousands of one-byte writes of a save,
+// of which the first and last few of each run and every 500th stand for the rest.
+std::vector<uint32_t> CallsToFail(const std::vector<HostCall>& trace) {
+  std::vector<uint32_t> chosen;
+  for (size_t i = 0; i < trace.size(); ++i) {
+    if (trace[i] != HostCall::Write) {
+      chosen.push_back(static_cast<uint32_t>(i + 1));
+      continue;
+    }
+    size_t first = i, last = i;
+    while (first > 0 && trace[first - 1] == HostCall::Write) --first;
+    while (last + 1 < trace.size() && trace[last + 1] == HostCall::Write) ++last;
+    if (i - first < 3 || last - i < 3 || (i - first) % 500 == 0) chosen.push_back(static_cast<uint32_t>(i + 1));
+  }
+  return chosen;
+}
+
+// Runs the action once without a fault, to count its host calls, and then
+// once more for each call with that one failing, each time on a fresh editor
+// that prepare has brought to the point of the action.
+void FailEachCallInTurn(const std::function<void(HeadlessPc&)>& prepare, const std::function<void(HeadlessPc&)>& act,
+                        const std::function<void(const FaultRun&)>& check) {
+  std::vector<HostCall> trace;
+  std::vector<uint32_t> failing = {0};
+  for (size_t turn = 0; turn < failing.size(); ++turn) {
+    HeadlessPc pc;
+    prepare(pc);
+    int descriptors = OpenDescriptors();
+    HostFaults = {};
+    HostFaults.FailCall = failing[turn];
+    if (turn == 0) HostFaults.Trace = &trace;
+    act(pc);
+    if (turn == 0) {
+      std::vector<uint32_t> chosen = CallsToFail(trace);
+      failing.insert(failing.end(), chosen.begin(), chosen.end());
+    }
+    HostCall failed = HostFaults.Failed;
+    std::string what = turn == 0 ? "no call failing"
+                                 : "call " + std::to_string(failing[turn]) + " of " + std::to_string(trace.size()) +
+                                       " (" + HostCallName(failed) + ") failing";
+    HostFaults = {};
+    ASSERT_FALSE(pc.Ended()) << what << ": " << pc.Console();
+    check({pc, turn != 0, turn != 0 && IsOpeningCall(failed), what});
+    EXPECT_EQ(PendingIoError, 0) << what;
+    EXPECT_TRUE(PointerShown(pc)) << what;
+    EXPECT_EQ(OpenDescriptors(), descriptors) << what;
+    pc.CloseWindow();
+    ExpectEndedCleanly(pc, 0);
+  }
+  EXPECT_GT(trace.size(), 3u);
+}
+
+TEST(EditorFaults, ASaveEitherSavesOrSaysSoAndLeavesTheFileWhole) {
+  std::string before, saved;
+  GlyphTable work;
+  auto prepare = [&](HeadlessPc& pc) {
+    std::string font(12874, '\x11');
+    font.replace(0, 25, "A font on a bad disk  FNT");
+    font[25] = 1;
+    WriteHostFile(pc.PathOf("FONT.GLY"), font);
+    before = font;
+    pc.Start();
+    SelectNamed(pc, "FONT.GLY");
+    ClickAt(pc, 16, 26);  // an edit that the save makes visible
+    work = WorkGlyphs;
+  };
+  auto act = [](HeadlessPc& pc) { ClickAt(pc, 283, 3); };
+  auto check = [&](const FaultRun& run) {
+    std::string now = ReadHostFile(run.Pc.PathOf("FONT.GLY"));
+    if (!run.Faulted) saved = now;
+    ASSERT_NE(saved, before);
+    if (now == before) {
+      EXPECT_TRUE(Shows(run.Pc, SavingError) || run.Opening) << run.What << ": not saved, and nothing said";
+    } else {
+      EXPECT_TRUE(now == saved) << run.What << ": the file is neither the old one nor the saved one";
+      EXPECT_FALSE(Shows(run.Pc, SavingError)) << run.What << ": saved, but said it was not";
+    }
+    EXPECT_EQ(WorkGlyphs, work) << run.What;
+    EXPECT_EQ(HostNames(run.Pc.Directory()), (std::vector<std::string>{"FONT.GLY", "GLYFO.TMP"})) << run.What;
+  };
+  FailEachCallInTurn(prepare, act, check);
+}
+
+TEST(EditorFaults, ANewFontIsEitherMadeAndSavedOrTheEditorSaysWhichStepFailed) {
+  std::string made;
+  auto prepare = [](HeadlessPc& pc) {
+    WriteHostFile(pc.PathOf("OTHER.GLY"), "another font");
+    pc.Start();
+  };
+  auto act = [](HeadlessPc& pc) {
+    pc.MoveTo(276, 4);  // the name field opens at the press
+    pc.Press(host::Button::Left);
+    pc.Tick();
+    pc.Release();
+    pc.Tick();
+    pc.Type("abc\r");
+  };
+  auto check = [&](const FaultRun& run) {
+    std::string path = run.Pc.PathOf("ABC.GLY");
+    bool exists = fs::exists(path);
+    std::string now = exists ? ReadHostFile(path) : "";
+    if (!run.Faulted) made = now;
+    ASSERT_EQ(made.size(), 12874u);
+    if (Shows(run.Pc, CreationError)) {
+      EXPECT_TRUE(!exists || now.empty()) << run.What << ": " << now.size() << " bytes";
+    } else if (Shows(run.Pc, SavingError)) {
+      EXPECT_EQ(now, "") << run.What << ": the new file stays as it was made";
+    } else if (now.empty()) {
+      EXPECT_TRUE(run.Opening) << run.What << ": not saved, and nothing said";
+    } else {
+      EXPECT_TRUE(now == made) << run.What << ": no message, but the file is not the new font";
+    }
+    EXPECT_EQ(ReadHostFile(run.Pc.PathOf("OTHER.GLY")), "another font") << run.What;
+    std::vector<std::string> names = HostNames(run.Pc.Directory());
+    names.erase(std::remove(names.begin(), names.end(), "ABC.GLY"), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"GLYFO.TMP", "OTHER.GLY"})) << run.What;
+  };
+  FailEachCallInTurn(prepare, act, check);
+}
+
+TEST(EditorFaults, ADirectoryChangeEitherMovesAndListsOrSaysSoAndStays) {
+  auto prepare = [](HeadlessPc& pc) {
+    fs::create_directory(pc.PathOf("SUB"));
+    WriteHostFile(pc.PathOf("SUB/IN.GLY"), "inside");
+    WriteHostFile(pc.PathOf("OUT.GLY"), "outside");
+    pc.Start();
+  };
+  auto act = [](HeadlessPc& pc) { SelectNamed(pc, "SUB"); };
+  auto check = [](const FaultRun& run) {
+    std::vector<std::string> listed;
+    for (int slot = 1; slot < EditorState.FileListCount; ++slot) {
+      std::string text(EditorState.FileList[slot].EntryText.View());
+      listed.push_back(text.substr(0, text.find(' ')));
+    }
+    std::string here = fs::current_path();
+    if (Shows(run.Pc, DirectoryError)) {
+      EXPECT_EQ(here, run.Pc.Directory()) << run.What;
+    } else {
+      EXPECT_EQ(here, run.Pc.PathOf("SUB")) << run.What << ": no message, but not moved";
+      // A listing pass that fails after the move lists less, and says nothing.
+      const std::vector<std::string> whole = {".", "..", "IN.GLY"}, dots = {".", ".."}, fonts = {"IN.GLY"};
+      EXPECT_TRUE(listed == whole || listed == dots || listed == fonts || listed.empty())
+          << run.What << ": " << ::testing::PrintToString(listed);
+    }
+    EXPECT_EQ(ReadHostFile(run.Pc.PathOf("SUB/IN.GLY")), "inside") << run.What;
+    EXPECT_EQ(ReadHostFile(run.Pc.PathOf("OUT.GLY")), "outside") << run.What;
+  };
+  FailEachCallInTurn(prepare, act, check);
+}
+
+}  // namespace
