@@ -47,6 +47,8 @@
 #include <thread>
 #include <vector>
 
+#include "close_request.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -356,15 +358,8 @@ int main(int argc, char** argv) {
   if (options.HasExit) {
     Clock::time_point asked = Clock::now();
     if (options.ExitByClose) {
-      XEvent close{};
-      close.xclient.type = ClientMessage;
-      close.xclient.window = window;
-      close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-      close.xclient.format = 32;
-      close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-      close.xclient.data.l[1] = CurrentTime;
       asked = Clock::now();
-      XSendEvent(display, window, False, NoEventMask, &close);
+      SendCloseRequest(display, window);
       XFlush(display);
       if (options.HasConfirm) {
         Rest(500);  // the question is up

@@ -12,6 +12,9 @@
 
 namespace {
 
+using host::CodePageComposeTable;
+using host::LocaleComposeFile;
+
 struct ComposeTest : ::testing::Test {
   std::filesystem::path Dir;
   void SetUp() override {

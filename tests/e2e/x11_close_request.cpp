@@ -1,7 +1,7 @@
 // Asks an X11 window to close the way a window manager does when its close
-// button is pressed: a WM_PROTOCOLS client message carrying WM_DELETE_WINDOW.
+// button is pressed (close_request.h).
 // (xdotool's windowclose destroys the window instead, which is another event.)
-#include <X11/Xlib.h>
+#include "close_request.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,14 +17,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   Window window = static_cast<Window>(std::strtoul(argv[1], nullptr, 0));
-  XEvent event = {};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  Status sent = XSendEvent(display, window, False, NoEventMask, &event);
+  bool sent = SendCloseRequest(display, window);
   XSync(display, False);
   XCloseDisplay(display);
   return sent ? 0 : 1;

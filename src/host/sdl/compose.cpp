@@ -14,6 +14,7 @@
 
 #include "codepage/code_page_437.h"
 
+namespace host {
 namespace {
 
 constexpr int IncludeDepth = 8;
@@ -209,3 +210,5 @@ void UseCodePageComposeTable() {
   }
   setenv("XCOMPOSEFILE", ("/proc/self/fd/" + std::to_string(fd)).c_str(), 1);
 }
+
+}  // namespace host

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+namespace host {
+
 // The X input method's compose table, kept to what Glyfo can take. With no
 // table of the user's own (XCOMPOSEFILE or ~/.XCompose), Xlib parses the
 // locale's whole table, thousands of sequences for characters code page 437
@@ -19,3 +21,5 @@ std::string LocaleComposeFile(const std::string& systemDirectory, const std::str
 // Points Xlib at the filtered table of the user's locale, unless the user has
 // a table of their own or the locale is not UTF-8; before the window system starts.
 void UseCodePageComposeTable();
+
+}  // namespace host

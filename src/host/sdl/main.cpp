@@ -163,7 +163,7 @@ int main(int argc, char** argv) {
   host::CatchCloseSignals();
   // An editor lets the screen saver work, and so needs no D-Bus call to hold it off.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  UseCodePageComposeTable();
+  host::UseCodePageComposeTable();
   host::NameNoSessionBus();
   if (!host::StartVideo()) return 1;
   // No SDL_Quit. On X11, SDL wakes its own event wait with a message to the
