@@ -175,7 +175,7 @@ TEST(EditorFaults, ANewFontIsEitherMadeAndSavedOrTheEditorSaysWhichStepFailed) {
     } else if (Shows(run.Pc, SavingError)) {
       EXPECT_EQ(now, "") << run.What << ": the new file stays as it was made";
     } else if (now.empty()) {
-      EXPECT_TRUE(run.Opening) << run.What << ": not saved, and nothing said";
+      ADD_FAILURE() << run.What << ": not saved, and nothing said";
     } else {
       EXPECT_TRUE(now == made) << run.What << ": no message, but the file is not the new font";
     }

@@ -2,6 +2,7 @@
 // touch the wrong file: links, names that change under them, things that are
 // no files. Nothing outside the directory may change, nothing may hang.
 #include <fcntl.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 
 #include <functional>
@@ -111,14 +112,18 @@ TEST_F(HostileDirectory, AFifoADeviceAndADirectoryNamedLikeFontsAreNeverOpenedNo
   ASSERT_EQ(mkfifo("pipe.gly", 0666), 0);
   Link("/dev/zero", "zero.gly");
   Link("/dev/tty", "tty.gly");
+  // A device node of its own where the tests may make one (as root), else a link to one.
+  if (mknod("null.gly", S_IFCHR | 0666, makedev(1, 3)) != 0) Link("/dev/null", "null.gly");
   fs::create_directory("dir.gly");
   std::vector<Listed> listed = List("*.GLY", 0x27);
-  EXPECT_EQ(listed, (std::vector<Listed>{{"PIPE.GLY", 0x04}, {"TTY.GLY", 0x04}, {"ZERO.GLY", 0x04}}));
-  for (const char* name : {"PIPE.GLY", "ZERO.GLY", "TTY.GLY", "DIR.GLY"}) {
+  EXPECT_EQ(listed, (std::vector<Listed>{
+                        {"NULL.GLY", 0x04}, {"PIPE.GLY", 0x04}, {"TTY.GLY", 0x04}, {"ZERO.GLY", 0x04}}));
+  for (const char* name : {"NULL.GLY", "PIPE.GLY", "ZERO.GLY", "TTY.GLY", "DIR.GLY"}) {
     EXPECT_EQ(ReadThrough(name), "(not opened)") << name;  // and did not block
     EXPECT_EQ(Create(name), AccessDenied) << name;
   }
   EXPECT_TRUE(fs::is_fifo("pipe.gly"));
+  EXPECT_TRUE(fs::is_character_file("null.gly"));
 }
 
 TEST_F(HostileDirectory, TenThousandEntriesAreListedOnceEachAndOpenTheirOwnFiles) {

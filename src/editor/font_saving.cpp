@@ -4,8 +4,10 @@
 #include "font/font_file.h"
 #include "input/mouse.h"
 
-void SaveEditedFont(std::string_view name) {
+void SaveEditedFont(std::string_view name, UnopenedFile unopened) {
   MouseHide();
-  if (SaveFontFile(name) == SaveResult::Failed) ShowFailure("Error Saving Font     ");
+  SaveResult result = SaveFontFile(name);
+  if (result == SaveResult::Failed || (result == SaveResult::NotOpened && unopened == UnopenedFile::Reported))
+    ShowFailure("Error Saving Font     ");
   MouseShow();
 }

@@ -109,7 +109,9 @@ void StartNewFont() {
   DrawGlyphGrid(EditorState.CurrentGlyph);
   EditorState.FileListIndex = 1;
   BuildFileList();
-  SaveEditedFont(EditorState.CurrentFontFile.View());
+  // The file was just made: if it cannot be opened now, the font is not in
+  // it, and the smiley must not be the last word.
+  SaveEditedFont(EditorState.CurrentFontFile.View(), UnopenedFile::Reported);
 }
 
 }  // namespace
