@@ -1,6 +1,7 @@
 // The SDL2 window host: runs the editor on the emulated PC and lets a person
 // see and drive it.
 #include <SDL.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -103,12 +104,16 @@ uint16_t HeldButtons(Machine& pc) {
   return pc.Mouse.Buttons;
 }
 
-// With no session bus named, libdbus would start a helper to find one for
-// SDL's look for an input method (IBus); on a desktop the bus is named, and
-// an input method on it keeps working.
+// With no session bus named and none in its usual place, libdbus would start
+// a helper to look for one for SDL's look for an input method (IBus). On a
+// desktop the bus is named or in place, and an input method on it keeps working.
 void NameNoSessionBus() {
   const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-  if (bus == nullptr || *bus == 0) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+  if (bus != nullptr && *bus != 0) return;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime != nullptr && *runtime != 0 && access((std::string(runtime) + "/bus").c_str(), F_OK) == 0)
+    return;
+  setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
 }
 
 int RunHost() {
