@@ -2,7 +2,8 @@
 # Builds Glyfo twice (plain, and with AddressSanitizer and UndefinedBehaviorSanitizer)
 # and runs every test: unit and whole-program tests on the headless bench in
 # both builds, the end-to-end tests of the real window under Xvfb in the plain one;
-# then the Debian package of the plain build, checked by lintian and unpacked.
+# then the Debian package of the plain build, checked by lintian and unpacked; then
+# the headless suite under ThreadSanitizer and each fuzz target for 30 seconds.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/tools/install-deps" build-essential cmake libgtest-dev libsdl2-dev libx11-dev \
@@ -22,3 +23,5 @@ echo "== all tests"
 (cd "$here/build/test" && ctest --output-on-failure -j"$jobs" --timeout 300)
 echo "== the Debian package"
 "$here/tests/install/package_test.sh" "$here/build/test"
+"$here/tools/test-threads"
+"$here/tools/fuzz" all 30
