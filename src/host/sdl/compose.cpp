@@ -94,15 +94,15 @@ bool TypeableInCodePage(const std::string& utf8) {
   return code >= 0x20 && code != 0x7F;
 }
 
-std::string IncludedPath(std::string_view spec, const std::string& localeFile,
+std::string IncludedPath(std::string_view pattern, const std::string& localeFile,
                          const std::string& systemDirectory, const std::string& home) {
   std::string path;
-  for (size_t i = 0; i < spec.size(); ++i) {
-    if (spec[i] != '%' || i + 1 >= spec.size()) {
-      path.push_back(spec[i]);
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] != '%' || i + 1 >= pattern.size()) {
+      path.push_back(pattern[i]);
       continue;
     }
-    char what = spec[++i];
+    char what = pattern[++i];
     if (what == 'L') path += localeFile;
     else if (what == 'S') path += systemDirectory;
     else if (what == 'H') path += home;
@@ -121,10 +121,10 @@ void FilterInto(std::string& out, const std::string& path, const std::string& lo
     std::string_view line = Trimmed(rest.substr(0, end));
     rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
     if (line.rfind("include", 0) == 0) {
-      std::string spec;
+      std::string pattern;
       size_t quote = line.find('"');
-      if (quote != std::string_view::npos && ReadQuoted(line, quote, spec))
-        FilterInto(out, IncludedPath(spec, localeFile, systemDirectory, home), localeFile,
+      if (quote != std::string_view::npos && ReadQuoted(line, quote, pattern))
+        FilterInto(out, IncludedPath(pattern, localeFile, systemDirectory, home), localeFile,
                    systemDirectory, home, depth + 1);
       continue;
     }
