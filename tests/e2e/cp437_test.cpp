@@ -14,6 +14,7 @@ TEST(Cp437Test, TypedTextReachesTheProgramInCodePage437) {
       {"\xC2\xA0", "\xFF"},                              // no-break space
       {"\xE2\x82\xAC\xF0\x9F\x98\x80x", "x"},             // € and an emoji have no code
       {"\xE2\x99\xAA\xE2\x86\x90\x7F", ""},               // ♪ ← DEL would read as keys
+      {"\xE2\x8C\x82", "\x7F"},                          // the house sign, code 127
       {"a\xC3(b\xE2\x82", "a(b"},                        // broken sequences
   };
   for (const Case& c : cases) EXPECT_EQ(Utf8ToCp437(c.Utf8), c.Cp437) << "typed: " << c.Utf8;
