@@ -98,7 +98,7 @@ Expect() {  # CODE STDERR-LINES STDOUT-PATTERN ARGUMENTS...
   [ "$(wc -l <"$WORK/stderr")" -eq "$lines" ] || Fail "glyfo $*: stderr is not $lines lines: $(cat "$WORK/stderr")"
   [ -z "$pattern" ] || grep -q -- "$pattern" "$WORK/stdout" || Fail "glyfo $*: stdout lacks '$pattern': $(cat "$WORK/stdout")"
 }
-mkdir -p "$WORK/home"
+mkdir -p "$WORK/home" "$WORK/bare"
 Expect 0 0 "^Usage: glyfo \[DIR\]" --help
 Expect 0 0 "^Sample fonts: $PREFIX/share/glyfo/fonts\$" --help
 Expect 0 0 "^glyfo [0-9][0-9.]*\$" --version
@@ -134,6 +134,16 @@ RUN_HOME=$WORK/gone Expect 1 1 "" --user-fonts
 grep -q "^glyfo: cannot make $WORK/gone/Glyfo: No such file or directory\$" "$WORK/stderr" ||
   Fail "--user-fonts without a home folder: $(cat "$WORK/stderr")"
 [ -e "$WORK/gone" ] && Fail "--user-fonts made a home folder"
+
+# No samples beside the program (a build tree's glyfo): nothing is made, since
+# an empty folder would be taken as the user's for good.
+mv "$PREFIX/share/glyfo/fonts" "$WORK/samples-away"
+RUN_HOME=$WORK/bare Expect 1 1 "" --user-fonts
+mv "$WORK/samples-away" "$PREFIX/share/glyfo/fonts"
+grep -q "^glyfo: no sample fonts at $PREFIX/share/glyfo/fonts to copy into $WORK/bare/Glyfo\$" "$WORK/stderr" ||
+  Fail "--user-fonts without samples: $(cat "$WORK/stderr")"
+[ -e "$WORK/bare/Glyfo" ] && Fail "--user-fonts without samples made the folder"
+ls -A "$WORK/bare" | grep -q . && Fail "--user-fonts without samples left something in the home folder"
 
 [ $FAILED -eq 0 ] && echo "installed under $PREFIX: ok"
 exit $FAILED

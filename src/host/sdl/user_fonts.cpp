@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -39,14 +38,20 @@ bool CopySample(const fs::path& from, const fs::path& to) {
 // into place, so that a failed copy never leaves a half-filled folder that
 // would stop the next start from trying again.
 bool MakeUserFonts(const fs::path& folder, std::string& problem) {
+  // An empty folder would stay empty for good, since later starts take the
+  // folder as they find it: with no samples to copy, nothing is made.
+  fs::path samples = SampleFontsFolder();
+  std::error_code error;
+  if (!fs::is_directory(samples, error)) {
+    problem = "no sample fonts at " + samples.string() + " to copy into " + folder.string();
+    return false;
+  }
   std::string pattern = (folder.parent_path() / ".Glyfo-XXXXXX").string();
   if (!mkdtemp(pattern.data())) {
     problem = "cannot make " + folder.string() + ": " + std::strerror(errno);
     return false;
   }
   fs::path staging = pattern;
-  std::error_code error;
-  fs::path samples = SampleFontsFolder();
   bool copied = true;
   for (const fs::directory_entry& entry : fs::directory_iterator(samples, error)) {
     if (!entry.is_regular_file(error)) continue;
@@ -59,7 +64,6 @@ bool MakeUserFonts(const fs::path& folder, std::string& problem) {
   }
   // Another start made the folder first: it is the one to use.
   fs::remove_all(staging, error);
-  if (!fs::exists(samples)) std::fprintf(stderr, "glyfo: no sample fonts at %s to copy\n", samples.c_str());
   return true;
 }
 
