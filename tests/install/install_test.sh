@@ -113,6 +113,14 @@ Expect 2 1 "" one two
 Expect 1 1 "" "$WORK"
 grep -q "^glyfo: no display" "$WORK/stderr" || Fail "no display: $(cat "$WORK/stderr")"
 [ -e "$WORK/GLYFO.TMP" ] && Fail "glyfo started the editor without a display"
+# A DISPLAY that names no server: our one line, and nothing from a driver tried after X.
+(cd "$WORK" && env -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER DISPLAY=:9973 HOME="$WORK/home" \
+  timeout 10 "$PREFIX/bin/glyfo" >"$WORK/stdout" 2>"$WORK/stderr")
+CODE=$?
+[ "$CODE" -eq 1 ] || Fail "an unreachable display: exit code $CODE, not 1"
+[ "$(cat "$WORK/stderr")" = "glyfo: cannot reach the display that DISPLAY names (:9973)" ] ||
+  Fail "an unreachable display: $(cat "$WORK/stderr")"
+[ -e "$WORK/GLYFO.TMP" ] && Fail "glyfo started the editor on an unreachable display"
 
 # The user's font folder: made once with copies of the samples the user may
 # change, and left as it is afterwards.

@@ -26,9 +26,16 @@ bool StartVideo() {
     return false;
   }
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // With only DISPLAY named, X is the one display: trying Wayland after an
+  // unreachable X server only adds libwayland's own complaint to ours.
+  bool onlyX = !chosen && !IsSet("WAYLAND_DISPLAY");
+  if (onlyX) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   // Video alone: the timer and joystick subsystems would make the event wait poll.
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "glyfo: cannot start SDL: %s\n", SDL_GetError());
+    if (onlyX)
+      std::fprintf(stderr, "glyfo: cannot reach the display that DISPLAY names (%s)\n", std::getenv("DISPLAY"));
+    else
+      std::fprintf(stderr, "glyfo: cannot start SDL: %s\n", SDL_GetError());
     return false;
   }
   const char* driver = SDL_GetCurrentVideoDriver();
