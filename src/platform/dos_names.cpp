@@ -146,8 +146,6 @@ std::string AliasOfPage(std::string_view hostName, std::string_view name) {
 
 }  // namespace
 
-std::string PlainDosName(std::string_view hostName) { return PlainOfPage(CodePageFromHost(hostName)); }
-
 std::string AliasOf(std::string_view hostName) { return AliasOfPage(hostName, CodePageFromHost(hostName)); }
 
 bool StandsFor(std::string_view hostName, std::string_view upperDosName) {
