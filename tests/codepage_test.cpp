@@ -58,4 +58,13 @@ TEST(CodePage437, Utf8DecodingRefusesWhatIsNoUtf8) {
   }
 }
 
+// A broken byte becomes the stand-in and reading resumes at the next byte,
+// so a good character right after a broken one is kept.
+TEST(CodePage437, Utf8TextKeepsWhatFollowsABrokenByte) {
+  EXPECT_EQ(CharactersOfUtf8("a\xC3\xA9z"), U"a\u00E9z");
+  EXPECT_EQ(CharactersOfUtf8("\xC3(\xE2\x96\x88"), U"\uFFFD(\u2588");
+  EXPECT_EQ(CharactersOfUtf8("\xE2\x96", U'?'), U"??");
+  EXPECT_EQ(CharactersOfUtf8(""), U"");
+}
+
 }  // namespace

@@ -26,12 +26,6 @@ namespace fs = std::filesystem;
 constexpr std::string_view SavingError = "Error Saving Font     ", CreationError = "Error Creating File   ",
                            DirectoryError = "Error Opening Dir     ";
 
-int OpenDescriptors() {
-  int count = 0;
-  for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd")) ++count;
-  return count;
-}
-
 // Whether the description field shows message beside the frown.
 bool Shows(HeadlessPc& pc, std::string_view message) {
   Picture shown = pc.Screen();

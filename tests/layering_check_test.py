@@ -54,6 +54,8 @@ VIOLATIONS = [
     ("src/formats/planted.cpp", '#include "font/active_font.h"\n', "formats/ uses only"),
     ("src/host/cli/planted.cpp", '#include "platform/files.h"\n', "host/cli/ uses only"),
     ("src/formats/planted.cpp", "#include <SDL.h>\n", "SDL belongs to src/host/sdl"),
+    ("src/widgets/planted.cpp", "int Width() { return 8; }\n", "src/widgets is a folder the check does not know"),
+    ("src/planted.cpp", "int Width() { return 8; }\n", "src/. is a folder the check does not know"),
 ]
 # Files that must leave the tree clean: nothing in them is an include or a call.
 HARMLESS = [

@@ -10,12 +10,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int OpenDescriptors() {
-  int count = 0;
-  for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd")) ++count;
-  return count;
-}
-
 // The first code the steps reported, 0 when none.
 uint16_t Report(uint16_t& first) {
   uint16_t code = TakeIoError();

@@ -62,6 +62,13 @@ inline std::vector<std::string> HostNames(const std::string& path) {
   return names;
 }
 
+// How many descriptors the process holds: shows whether a failure left one open.
+inline int OpenDescriptors() {
+  int count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+  return count;
+}
+
 // For messages about HostFaults.
 inline const char* HostCallName(HostCall call) {
   constexpr const char* Names[] = {"open",   "read", "write",  "sync",           "truncate",         "close",

@@ -7,7 +7,6 @@
 // among copies of the directory's files. A 6-bit register level L becomes
 // the 8-bit level round(L * 255 / 63).
 
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>

@@ -43,14 +43,7 @@ int main(int argc, char** argv) {
   std::vector<std::u32string> lines;
   size_t longest = 0;
   for (int i = 4; i < argc; ++i) {
-    std::u32string line;
-    std::string_view text = argv[i];
-    for (size_t at = 0; at < text.size();) {
-      char32_t point = 0;
-      size_t length = DecodeUtf8(text, at, point);
-      line += length ? point : U'?';
-      at += length ? length : 1;
-    }
+    std::u32string line = CharactersOfUtf8(argv[i], U'?');
     longest = std::max(longest, line.size());
     lines.push_back(line);
   }

@@ -83,6 +83,18 @@ size_t DecodeUtf8(std::string_view text, size_t at, char32_t& character) {
   return length;
 }
 
+std::u32string CharactersOfUtf8(std::string_view text, char32_t broken) {
+  std::u32string characters;
+  characters.reserve(text.size());
+  for (size_t at = 0; at < text.size();) {
+    char32_t character = 0;
+    size_t length = DecodeUtf8(text, at, character);
+    characters.push_back(length == 0 ? broken : character);
+    at += length == 0 ? 1 : length;
+  }
+  return characters;
+}
+
 void AppendUtf8(std::string& text, char32_t character) {
   auto put = [&text](char32_t bits) { text += static_cast<char>(bits); };
   if (character < 0x80) {

@@ -21,4 +21,7 @@ int CodePageOfUnicode(char32_t character);
 // One character of UTF-8 at text[at]: its length, or 0 when the bytes there
 // are no valid UTF-8 (a stray, overlong or cut-short sequence, a surrogate).
 size_t DecodeUtf8(std::string_view text, size_t at, char32_t& character);
+// The characters of a UTF-8 text; each byte that starts no valid character
+// becomes `broken`, and reading goes on after it.
+std::u32string CharactersOfUtf8(std::string_view text, char32_t broken = U'\uFFFD');
 void AppendUtf8(std::string& text, char32_t character);

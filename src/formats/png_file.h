@@ -1,6 +1,5 @@
 #pragma once
 // Indexed PNG pictures in memory, through libpng.
-#include <array>
 #include <string>
 
 #include "font_formats.h"

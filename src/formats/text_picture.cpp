@@ -4,19 +4,8 @@
 
 #include "codepage/code_page_437.h"
 
-std::u32string CharactersOf(std::string_view text) {
-  std::u32string points;
-  for (size_t at = 0; at < text.size();) {
-    char32_t point = 0;
-    size_t length = DecodeUtf8(text, at, point);
-    points.push_back(length ? point : U'\uFFFD');
-    at += length ? length : 1;
-  }
-  return points;
-}
-
 TextPicture DrawTextPicture(const FontImage& font, std::string_view text, int scale) {
-  std::u32string points = CharactersOf(text);
+  std::u32string points = CharactersOfUtf8(text);
   std::vector<std::u32string> lines(1);
   for (char32_t point : points) {
     if (point == U'\n') lines.emplace_back();

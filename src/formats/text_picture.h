@@ -1,5 +1,6 @@
 #pragma once
 // A line or a few lines of text in a font, as a picture for READMEs and previews.
+#include <string>
 #include <string_view>
 
 #include "png_file.h"
@@ -12,5 +13,3 @@ struct TextPicture {
 // text is UTF-8; a newline starts the next line. Mono: transparent paper and
 // black ink. Colour: the font's palette, 0 the ground.
 TextPicture DrawTextPicture(const FontImage& font, std::string_view text, int scale);
-// The characters of UTF-8 text; a broken sequence gives U+FFFD.
-std::u32string CharactersOf(std::string_view text);

@@ -74,16 +74,9 @@ std::string ExpandedName(std::string_view name) {
 std::string CodePageFromHost(std::string_view hostName) {
   std::string name;
   name.reserve(hostName.size());
-  for (size_t at = 0; at < hostName.size();) {
-    if (static_cast<uint8_t>(hostName[at]) < 0x80) {  // ASCII, as most names are
-      name += hostName[at++];
-      continue;
-    }
-    char32_t character = 0;
-    size_t length = DecodeUtf8(hostName, at, character);
-    int code = length == 0 ? -1 : CodePageOfUnicode(character);
+  for (char32_t character : CharactersOfUtf8(hostName)) {  // a broken sequence is U+FFFD, which 437 lacks
+    int code = CodePageOfUnicode(character);
     name += static_cast<char>(code < 0 ? 0 : code);
-    at += length == 0 ? 1 : length;
   }
   return name;
 }
@@ -152,8 +145,6 @@ std::string AliasOfPage(std::string_view hostName, std::string_view name) {
 }
 
 }  // namespace
-
-std::string PlainDosName(std::string_view hostName) { return PlainOfPage(CodePageFromHost(hostName)); }
 
 std::string AliasOf(std::string_view hostName) { return AliasOfPage(hostName, CodePageFromHost(hostName)); }
 

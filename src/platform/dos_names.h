@@ -23,10 +23,6 @@ std::string UpperName(std::string_view name);
 // length, 5 for a device name.
 uint16_t CheckDosName(std::string_view name);
 
-// A host name that fits in 8.3 (in any case, in code page 437) has that
-// name in capitals as its plain DOS name; "" for one that does not fit.
-std::string PlainDosName(std::string_view hostName);
-
 // Every host name also has an alias made from the name alone, whatever else
 // the directory holds: up to 3 characters of its base, "~", 4 letters and
 // digits of a hash of the whole host name, and up to 3 characters of its

@@ -9,9 +9,7 @@ StartX
 for state in idle holding typing; do
   StartGlyfo
   if [ $state = holding ]; then
-    read -r x y < <(PixelInWindow 294 5)
-    timeout 5 xdotool mousemove --window "$WINDOW" "$x" "$y" mousedown 1 || Fail "xdotool could not press"
-    sleep 0.2  # a few ticks, so the editor sees the press and waits for the release
+    HoldButtonAt 294 5
   fi
   if [ $state = typing ]; then
     read -r x y < <(PixelInWindow 276 4)  # the new font button

@@ -85,6 +85,15 @@ Click() {
   timeout 5 xdotool mousemove --window "$WINDOW" $at click "${3:-1}" || Fail "xdotool could not click"
 }
 
+# Presses button 1 on screen pixel (x, y) and holds it while the editor sees
+# the press and waits for the release.
+HoldButtonAt() {
+  local at
+  at=$(PixelInWindow "$1" "$2")
+  timeout 5 xdotool mousemove --window "$WINDOW" $at mousedown 1 || Fail "xdotool could not press"
+  sleep 0.2  # a few ticks
+}
+
 # Waits until the window shows the picture EXPECTED (a 320 x 200 picture from
 # dump_screen) outside the box BOX (an ImageMagick "rectangle x1,y1 x2,y2",
 # where the pointer is), at one to one in every pixel; leaves SCREEN, the

@@ -10,9 +10,7 @@ for signal in INT TERM HUP; do
     # A shell starts background jobs with SIGINT ignored; a terminal would not.
     GLYFO_LAUNCHER="env --default-signal=$signal" StartGlyfo
     if [ $state = holding ]; then
-      read -r x y < <(PixelInWindow 294 5)
-      timeout 5 xdotool mousemove --window "$WINDOW" "$x" "$y" mousedown 1 || Fail "xdotool could not press"
-      sleep 0.2  # a few ticks, so the editor sees the press and waits for the release
+      HoldButtonAt 294 5
     else
       sleep 0.3  # past the first ticks: the editor sleeps until an input comes
     fi

@@ -4,11 +4,8 @@
 
 std::string Utf8ToCp437(std::string_view utf8) {
   std::string out;
-  for (size_t at = 0; at < utf8.size();) {
-    char32_t character = 0;
-    size_t length = DecodeUtf8(utf8, at, character);
-    at += length == 0 ? 1 : length;  // a broken sequence is dropped, and reading goes on after its first byte
-    int code = length == 0 ? -1 : CodePageOfUnicode(character);
+  for (char32_t character : CharactersOfUtf8(utf8)) {  // a broken sequence is U+FFFD, which 437 lacks
+    int code = CodePageOfUnicode(character);
     if (code >= 0x20 && code != 0x7F) out.push_back(static_cast<char>(code));
   }
   return out;
