@@ -16,5 +16,5 @@ TEST(Cp437Test, TypedTextReachesTheProgramInCodePage437) {
       {"\xE2\x99\xAA\xE2\x86\x90\x7F", ""},               // ♪ ← DEL would read as keys
       {"a\xC3(b\xE2\x82", "a(b"},                        // broken sequences
   };
-  for (const Case& c : cases) EXPECT_EQ(Utf8ToCp437(c.Utf8), c.Cp437) << "typed: " << c.Utf8;
+  for (const Case& c : cases) EXPECT_EQ(host::Utf8ToCp437(c.Utf8), c.Cp437) << "typed: " << c.Utf8;
 }

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "codepage/code_page_437.h"
+#include "cp437.h"
 
 namespace host {
 namespace {
@@ -89,9 +90,7 @@ bool SequenceResult(std::string_view line, std::string& result) {
 bool TypeableInCodePage(const std::string& utf8) {
   char32_t character = 0;
   size_t length = DecodeUtf8(utf8, 0, character);
-  if (length == 0 || length != utf8.size()) return false;
-  int code = CodePageOfUnicode(character);
-  return code >= 0x20 && code != 0x7F;
+  return length != 0 && length == utf8.size() && TypedCodeOf(character) >= 0;
 }
 
 std::string IncludedPath(std::string_view pattern, const std::string& localeFile,
