@@ -300,6 +300,28 @@ TEST(NewFont, TakesThePaletteTheColourRegistersHold) {
   EXPECT_EQ(static_cast<uint8_t>(ReadHostFile(pc.PathOf("ABC.GLY"))[12826 + 27]), pc.Dac(9).red);
 }
 
+// A load makes its description the one every later new font starts with.
+TEST(NewFont, TakesTheDescriptionOfTheFontLoadedBefore) {
+  HeadlessPc pc;
+  const std::string loaded = "Twenty-two characters!";
+  std::string mono(826, '\0');
+  mono.replace(0, 22, loaded);
+  mono.replace(22, 3, "FNT");
+  WriteHostFile(pc.PathOf("OLD.GLY"), mono);
+  pc.Start();
+  ClickAt(pc, 172, 190);  // ".", "..", "OLD.GLY"
+  ClickAt(pc, 172, 190);
+  ClickAt(pc, 172, 80);
+  ASSERT_EQ(ActiveFont.Mode, Mono) << "OLD.GLY did not load";
+  OpenNameField(pc);
+  pc.Type("abc\r");
+  EXPECT_EQ(ActiveFont.Description.View(), loaded);
+  EXPECT_TRUE(ReadHostFile(pc.PathOf("ABC.GLY")) == EmptyColourFile(pc, loaded));
+  Picture expected = pc.Screen();
+  PaintText(expected, loaded, 128, 19, 64, 16);
+  ExpectSamePicture(pc.Screen(), expected, "NewFont_LoadedDescription");
+}
+
 TEST(NewFont, SaveAfterAChangeOfDirectoryStillWritesTheNewFile) {
   HeadlessPc pc;
   fs::create_directory(pc.PathOf("SUB"));
