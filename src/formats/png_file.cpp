@@ -52,7 +52,12 @@ PaletteColour ColourAt(const PngPicture& picture, int x, int y) {
   return {p[0], p[1], p[2], p[3]};
 }
 
-Bytes EncodePng(const PngPicture& picture) {
+namespace {
+
+// One picture through libpng into memory: the header, the palette chunks of an
+// indexed picture (palette, else null) and the rows, each rowBytes long.
+Bytes WritePng(int width, int height, int depth, int colourType, const PngPicture* palette, const uint8_t* pixels,
+               size_t rowBytes) {
   Bytes out;
   char error[200] = "";
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, error, KeepError, IgnoreWarning);
@@ -61,28 +66,42 @@ Bytes EncodePng(const PngPicture& picture) {
     png_destroy_write_struct(&png, &info);
     return {};
   }
-  size_t entries = picture.Palette.size();
-  int depth = entries <= 2 ? 1 : entries <= 4 ? 2 : entries <= 16 ? 4 : 8;
   png_set_write_fn(png, &out, WriteToMemory, FlushNothing);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(picture.Width), static_cast<png_uint_32>(picture.Height), depth,
-               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), depth, colourType,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_color colours[256];
   png_byte alphas[256];
-  int lastTranslucent = -1;
-  for (size_t i = 0; i < entries; ++i) {
-    colours[i] = {picture.Palette[i].Red, picture.Palette[i].Green, picture.Palette[i].Blue};
-    alphas[i] = picture.Palette[i].Alpha;
-    if (alphas[i] != 255) lastTranslucent = static_cast<int>(i);
+  if (palette) {
+    size_t entries = palette->Palette.size();
+    int lastTranslucent = -1;
+    for (size_t i = 0; i < entries; ++i) {
+      colours[i] = {palette->Palette[i].Red, palette->Palette[i].Green, palette->Palette[i].Blue};
+      alphas[i] = palette->Palette[i].Alpha;
+      if (alphas[i] != 255) lastTranslucent = static_cast<int>(i);
+    }
+    png_set_PLTE(png, info, colours, static_cast<int>(entries));
+    if (lastTranslucent >= 0) png_set_tRNS(png, info, alphas, lastTranslucent + 1, nullptr);
   }
-  png_set_PLTE(png, info, colours, static_cast<int>(entries));
-  if (lastTranslucent >= 0) png_set_tRNS(png, info, alphas, lastTranslucent + 1, nullptr);
   png_write_info(png, info);
   png_set_packing(png);
-  for (int y = 0; y < picture.Height; ++y)
-    png_write_row(png, &picture.Pixels[static_cast<size_t>(y) * picture.Width]);
+  for (int y = 0; y < height; ++y) png_write_row(png, pixels + static_cast<size_t>(y) * rowBytes);
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return out;
+}
+
+}  // namespace
+
+Bytes EncodePng(const PngPicture& picture) {
+  size_t entries = picture.Palette.size();
+  int depth = entries <= 2 ? 1 : entries <= 4 ? 2 : entries <= 16 ? 4 : 8;
+  return WritePng(picture.Width, picture.Height, depth, PNG_COLOR_TYPE_PALETTE, &picture, picture.Pixels.data(),
+                  static_cast<size_t>(picture.Width));
+}
+
+Bytes EncodeTrueColourPng(int width, int height, int channels, const Bytes& pixels) {
+  return WritePng(width, height, 8, channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, nullptr, pixels.data(),
+                  static_cast<size_t>(width) * channels);
 }
 
 std::string DecodePng(const Bytes& bytes, PngPicture& picture, int mostSide) {

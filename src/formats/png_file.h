@@ -22,6 +22,8 @@ struct PngPicture {
 // Written with the fewest bits a pixel that hold the palette (1, 2, 4 or 8),
 // with a transparency chunk when an entry is not opaque.
 Bytes EncodePng(const PngPicture& picture);
+// A true-colour picture: red, green, blue (and alpha, with 4 channels), row by row.
+Bytes EncodeTrueColourPng(int width, int height, int channels, const Bytes& pixels);
 // An empty Error when the picture was read whole; a picture wider or taller
 // than mostSide is refused before its pixels are unpacked.
 std::string DecodePng(const Bytes& bytes, PngPicture& picture, int mostSide);
