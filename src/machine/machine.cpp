@@ -1,7 +1,6 @@
 #include "machine.h"
 
 #include <atomic>
-#include <chrono>
 #include <cstring>
 
 namespace host {
@@ -55,9 +54,9 @@ Machine* CurrentMachine() { return Attached.load(); }
 Machine::Machine() { ResetVectorTable(Vectors); }
 
 Machine::~Machine() {
-  if (ProgramThread.joinable()) {
+  if (RunnerStarted(*this)) {
     RequestClose(*this);
-    ProgramThread.join();
+    JoinRunner(*this);
   }
   Machine* self = this;
   Attached.compare_exchange_strong(self, nullptr);
@@ -74,11 +73,11 @@ void StartProgram(Machine& pc, std::function<int()> entry) {
     pc.ProgramRunning = true;
     pc.ProgramEnded = false;
   }
-  pc.ProgramThread = std::thread(RunEntry, &pc, std::move(entry));
+  StartRunner(pc, [&pc, entry = std::move(entry)] { RunEntry(&pc, entry); });
 }
 
 int JoinProgram(Machine& pc) {
-  if (pc.ProgramThread.joinable()) pc.ProgramThread.join();
+  JoinRunner(pc);
   std::lock_guard<std::mutex> hold(pc.Lock);
   return pc.ExitCode;
 }
@@ -114,13 +113,12 @@ bool ProgramHasEnded(Machine& pc) {
 
 void WaitUntilIdle(Machine& pc) {
   std::unique_lock<std::mutex> hold(pc.Lock);
-  pc.Changed.wait(hold, [&] { return ProgramIdle(pc); });
+  WaitForIdleProgram(pc, hold, WaitAsLongAsItTakes);
 }
 
 bool WaitUntilIdleFor(Machine& pc, int milliseconds) {
   std::unique_lock<std::mutex> hold(pc.Lock);
-  return pc.Changed.wait_for(hold, std::chrono::milliseconds(milliseconds),
-                             [&] { return ProgramIdle(pc); });
+  return WaitForIdleProgram(pc, hold, milliseconds);
 }
 
 void MoveMouseToPixel(Machine& pc, int x, int y) {
@@ -186,7 +184,7 @@ void Int16h(Registers& regs) {
     if (pc.CloseRequested) throw CloseRequest{};
     pc.WaitingForKey = true;
     pc.Changed.notify_all();
-    pc.Changed.wait(hold, [&] { return pc.Keys.Count > 0 || pc.CloseRequested; });
+    WaitInProgram(pc, hold, [&] { return pc.Keys.Count > 0 || pc.CloseRequested; });
     pc.WaitingForKey = false;
   }
   regs.AX = MakeWord(key.Scan, key.Char);
@@ -224,7 +222,7 @@ void WaitForTick() {
   pc.WaitStartTick = pc.Ticks;
   pc.WaitingForTick = true;
   pc.Changed.notify_all();
-  pc.Changed.wait(hold, [&] { return pc.Ticks != pc.WaitStartTick || pc.CloseRequested; });
+  WaitInProgram(pc, hold, [&] { return pc.Ticks != pc.WaitStartTick || pc.CloseRequested; });
   pc.WaitingForTick = false;
   if (pc.CloseRequested) throw CloseRequest{};
 }

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "dac.h"
@@ -12,6 +11,7 @@
 #include "keyboard_buffer.h"
 #include "mouse_driver.h"
 #include "pc.h"
+#include "program_runner.h"
 #include "tick_source.h"
 #include "video_card.h"
 
@@ -54,7 +54,7 @@ struct Machine {
   int ExitCode = 0;
   std::string Console;  // what the program wrote to standard output
   Frame Published;
-  std::thread ProgramThread;
+  ProgramRunnerHandle Runner;  // where the program runs: a thread, or a fiber
 
   Machine();
   ~Machine();
@@ -68,7 +68,7 @@ Machine* CurrentMachine();
 // ---- host side -------------------------------------------------------------
 
 void AttachMachine(Machine* pc);
-// Runs entry on a thread of its own; its result is the exit code.
+// Runs entry beside the host (program_runner.h); its result is the exit code.
 void StartProgram(Machine& pc, std::function<int()> entry);
 int JoinProgram(Machine& pc);
 // Runs the handler chain of vector 1Ch once, then lets the program see the tick.
