@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <source_location>
 
 #include "dos_errors.h"
 
@@ -18,6 +17,6 @@ struct ProgramEnd {
 void SetIoError(uint16_t code);
 uint16_t TakeIoError();
 // A pending code stops the program with the run-time's message.
-void CheckIoError(std::source_location where = std::source_location::current());
+void CheckIoError(const char* file = __builtin_FILE(), int line = __builtin_LINE());
 [[noreturn]] void EndProgram(int code);
 void ResetRuntimeVariables();

@@ -1,0 +1,110 @@
+// The page's side of the browser host: hands pointer, keys and the time to
+// the program and draws its frames. Nothing runs while the editor is idle: a
+// timer is armed only when the program's tick rule asks for one.
+"use strict";
+(async () => {
+  const canvas = document.getElementById("screen");
+  const status = document.getElementById("status");
+  const context = canvas.getContext("2d");
+  const image = context.createImageData(320, 200);
+  const glyfo = await GlyfoModule();
+  const call = name => glyfo["_" + name];
+  let tickTimer = 0;
+  let shownVersion = -1;
+  let ended = false;
+
+  // The largest whole scale that fits the page, in device pixels, so that
+  // every screen pixel is a sharp square also on high-density screens.
+  function fit() {
+    const ratio = window.devicePixelRatio || 1;
+    const room = Math.min((window.innerWidth - 16) * ratio / 320, (window.innerHeight - 64) * ratio / 200);
+    const scale = Math.max(1, Math.floor(room));
+    canvas.style.width = (320 * scale / ratio) + "px";
+    canvas.style.height = (200 * scale / ratio) + "px";
+  }
+
+  function draw() {
+    const version = call("GlyfoPictureVersion")();
+    if (version === shownVersion) return;
+    shownVersion = version;
+    const pixels = new Uint8Array(glyfo.HEAPU8.buffer, call("GlyfoPicture")(), 320 * 200 * 4);
+    image.data.set(pixels);
+    context.putImageData(image, 0, 0);
+  }
+
+  function finish() {
+    if (ended || !call("GlyfoEnded")()) return false;
+    ended = true;
+    clearTimeout(tickTimer);
+    const code = call("GlyfoExitCode")();
+    window.glyfoExitCode = code;
+    status.textContent = "Glyfo has ended (exit code " + code + "). Reload the page to start it again.";
+    context.fillStyle = "black";
+    context.fillRect(0, 0, 320, 200);
+    return true;
+  }
+
+  // After every input: show what changed and arm the next tick if one is due.
+  function settle() {
+    if (finish()) return;
+    draw();
+    clearTimeout(tickTimer);
+    const due = call("GlyfoRunTicks")(performance.now());
+    draw();
+    if (finish()) return;
+    if (due >= 0) tickTimer = setTimeout(settle, Math.max(0, due - performance.now()));
+    window.glyfoIdle = true;
+  }
+
+  function pixelOf(event) {
+    const box = canvas.getBoundingClientRect();
+    const x = Math.floor((event.clientX - box.left) * 320 / box.width);
+    const y = Math.floor((event.clientY - box.top) * 200 / box.height);
+    return [Math.min(319, Math.max(0, x)), Math.min(199, Math.max(0, y))];
+  }
+
+  // Mouse, pen and touch: the main contact is the left button.
+  function buttonsOf(event) {
+    if (event.pointerType !== "mouse") return event.buttons ? 1 : 0;
+    return (event.buttons & 1) | (event.buttons & 2) | ((event.buttons & 4) ? 4 : 0);
+  }
+
+  function onPointer(event) {
+    if (ended) return;
+    event.preventDefault();
+    const [x, y] = pixelOf(event);
+    call("GlyfoMovePointer")(x, y);
+    call("GlyfoSetButtons")(buttonsOf(event), performance.now());
+    settle();
+  }
+  canvas.addEventListener("pointerdown", event => { canvas.setPointerCapture(event.pointerId); canvas.focus(); onPointer(event); });
+  canvas.addEventListener("pointermove", onPointer);
+  canvas.addEventListener("pointerup", onPointer);
+  canvas.addEventListener("pointercancel", onPointer);
+  canvas.addEventListener("contextmenu", event => event.preventDefault());
+
+  const extended = { ArrowUp: 72, ArrowDown: 80, ArrowLeft: 75, ArrowRight: 77, Home: 71, End: 79,
+                     PageUp: 73, PageDown: 81, Insert: 82, Delete: 83,
+                     F1: 59, F2: 60, F3: 61, F4: 62, F5: 63, F6: 64, F7: 65, F8: 66, F9: 67, F10: 68 };
+  const plain = { Enter: [13, 28], Backspace: [8, 14], Escape: [27, 1], Tab: [9, 15] };
+  document.addEventListener("keydown", event => {
+    if (ended || event.ctrlKey || event.altKey || event.metaKey) return;
+    let key = null;
+    if (event.key in plain) key = plain[event.key];
+    else if (event.key in extended) key = [0, extended[event.key]];
+    else if (event.key.length === 1) {
+      const code = event.key.codePointAt(0);
+      if (code >= 32 && code < 127) key = [code, 0];
+    }
+    if (!key) return;
+    event.preventDefault();
+    call("GlyfoPushKey")(key[0], key[1]);
+    settle();
+  });
+
+  window.addEventListener("pagehide", () => { if (!ended) { call("GlyfoClose")(); finish(); } });
+  window.addEventListener("resize", fit);
+  fit();
+  call("GlyfoStart")(performance.now());
+  settle();
+})();

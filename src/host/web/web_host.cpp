@@ -1,0 +1,128 @@
+// The browser host: runs the editor on the emulated PC inside a web page. The
+// page's script (glyfo.js) hands in pointer, keys and the time, and draws the
+// frames this file composes; the program runs as a fiber on the page's thread.
+#include <emscripten.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+#include "editor/startup.h"
+#include "host/sdl/pointer.h"
+#include "machine/machine.h"
+
+namespace host {
+namespace {
+
+Machine* Pc = nullptr;
+TickSource Ticks;
+Frame Shown;
+PointerPlace ShownPointer;
+uint32_t Picture[320 * 200];  // RGBA, the arrow drawn in
+uint32_t PictureVersion = 0;
+size_t Printed = 0;
+
+TickTime FromMilliseconds(double milliseconds) {
+  return std::chrono::duration_cast<TickTime>(std::chrono::duration<double, std::milli>(milliseconds));
+}
+
+PointerPlace ReadPointer(Machine& pc, int modeWidth) {
+  std::lock_guard<std::mutex> hold(pc.Lock);
+  return {pc.Mouse.X / MouseUnitsPerPixel(modeWidth), pc.Mouse.Y, MousePointerShown(pc.Mouse)};
+}
+
+uint32_t Rgba(const uint8_t level[3]) {
+  // 6-bit levels widened to 8 bits; the canvas's bytes are R, G, B, A in memory.
+  auto widen = [](uint8_t v) { return static_cast<uint32_t>((v << 2) | (v >> 4)); };
+  return widen(level[0]) | widen(level[1]) << 8 | widen(level[2]) << 16 | 0xFF000000u;
+}
+
+void Compose() {
+  bool newFrame = CopyFrameIfNewer(*Pc, Shown.Version, Shown);
+  if (Shown.Width != 320 || Shown.Height != 200) return;
+  PointerPlace pointer = ReadPointer(*Pc, Shown.Width);
+  if (!newFrame && pointer == ShownPointer) return;
+  ShownPointer = pointer;
+  uint32_t colours[256];
+  for (int index = 0; index < 256; ++index) colours[index] = Rgba(Shown.Palette[index]);
+  for (size_t i = 0; i < Shown.Pixels.size(); ++i) Picture[i] = colours[Shown.Pixels[i]];
+  if (!Shown.RefreshOn) std::memset(Picture, 0, sizeof Picture);
+  DrawMousePointer(Picture, 320, 320, 200, pointer, 0xFFFFFFFFu, 0xFF000000u);
+  ++PictureVersion;
+}
+
+}  // namespace
+}  // namespace host
+
+using namespace host;
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void GlyfoStart(double now) {
+  Pc = new Machine;
+  StartProgram(*Pc, RunGlyfo);
+  StartTicks(Ticks, FromMilliseconds(now));
+  WaitUntilIdle(*Pc);
+}
+
+// Runs the ticks due by now; the next one's time in milliseconds, or -1 while
+// the ticks are held back until an input comes.
+EMSCRIPTEN_KEEPALIVE double GlyfoRunTicks(double now) {
+  RunDueTicks(*Pc, Ticks, FromMilliseconds(now), 0);
+  TickTime due = NextTickDue(*Pc, Ticks);
+  if (due == NoTickDue) return -1;
+  return std::chrono::duration<double, std::milli>(due).count();
+}
+
+EMSCRIPTEN_KEEPALIVE void GlyfoMovePointer(int x, int y) { MoveMouseToPixel(*Pc, x, y); }
+
+EMSCRIPTEN_KEEPALIVE void GlyfoSetButtons(int mask, double now) {
+  uint16_t before = 0;
+  {
+    std::lock_guard<std::mutex> hold(Pc->Lock);
+    before = Pc->Mouse.Buttons;
+  }
+  uint16_t wanted = static_cast<uint16_t>(mask & 7);
+  if (wanted & ~before) PressMouse(*Pc, static_cast<uint16_t>(wanted & ~before));
+  if (before & ~wanted) ReleaseMouse(*Pc, static_cast<uint16_t>(before & ~wanted));
+  uint16_t after = 0;
+  {
+    std::lock_guard<std::mutex> hold(Pc->Lock);
+    after = Pc->Mouse.Buttons;
+  }
+  if (after != before) TickForButtonChange(*Pc, Ticks, FromMilliseconds(now), 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void GlyfoPushKey(int character, int scan) {
+  PushKey(*Pc, static_cast<uint8_t>(character), static_cast<uint8_t>(scan));
+  WaitUntilIdle(*Pc);
+}
+
+EMSCRIPTEN_KEEPALIVE void GlyfoClose() {
+  RequestClose(*Pc);
+  WaitUntilIdle(*Pc);
+}
+
+EMSCRIPTEN_KEEPALIVE int GlyfoEnded() { return ProgramHasEnded(*Pc) ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int GlyfoExitCode() { return JoinProgram(*Pc); }
+
+// The picture as the page shows it (320 x 200 RGBA), composed when it changed.
+EMSCRIPTEN_KEEPALIVE const uint32_t* GlyfoPicture() { return Picture; }
+EMSCRIPTEN_KEEPALIVE uint32_t GlyfoPictureVersion() {
+  Compose();
+  return PictureVersion;
+}
+EMSCRIPTEN_KEEPALIVE int GlyfoTextMode() { return Shown.Width == 0 ? 1 : 0; }
+
+// What the program wrote to standard output since the last call.
+EMSCRIPTEN_KEEPALIVE const char* GlyfoTakeConsole() {
+  static std::string fresh;
+  std::lock_guard<std::mutex> hold(Pc->Lock);
+  fresh = Pc->Console.size() > Printed ? Pc->Console.substr(Printed) : std::string();
+  Printed = Pc->Console.size();
+  return fresh.c_str();
+}
+
+}  // extern "C"
