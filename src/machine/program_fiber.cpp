@@ -14,9 +14,9 @@ namespace host {
 struct ProgramRunner {
   emscripten_fiber_t Host;
   emscripten_fiber_t Program;
-  alignas(16) char HostAsyncifyStack[16 * 1024];
-  alignas(16) char ProgramAsyncifyStack[64 * 1024];
-  alignas(16) char ProgramStack[512 * 1024];
+  alignas(16) char HostAsyncifyStack[256 * 1024];
+  alignas(16) char ProgramAsyncifyStack[1024 * 1024];
+  alignas(16) char ProgramStack[2 * 1024 * 1024];
   std::function<void()> Body;
   bool Started = false;
   bool Returned = false;

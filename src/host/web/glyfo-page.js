@@ -9,9 +9,10 @@
   const image = context.createImageData(320, 200);
   const glyfo = await GlyfoModule();
   const call = name => glyfo["_" + name];
+  const store = GlyfoStore(glyfo, text => { status.textContent = text; });
   let tickTimer = 0;
   let shownVersion = -1;
-  let ended = false;
+  let ended = true;  // until the program has started: no input reaches it before
 
   // The largest whole scale that fits the page, in device pixels, so that
   // every screen pixel is a sharp square also on high-density screens.
@@ -53,7 +54,9 @@
     draw();
     if (finish()) return;
     if (due >= 0) tickTimer = setTimeout(settle, Math.max(0, due - performance.now()));
-    window.glyfoIdle = true;
+    // Idle only once what the program wrote is stored.
+    window.glyfoIdle = false;
+    store.flush().then(() => { window.glyfoIdle = !store.pending(); });
   }
 
   function pixelOf(event) {
@@ -103,8 +106,16 @@
   });
 
   window.addEventListener("pagehide", () => { if (!ended) { call("GlyfoClose")(); finish(); } });
+  // A write that has not reached IndexedDB yet would be lost with the page.
+  window.addEventListener("beforeunload", event => {
+    if (!store.pending()) return;
+    event.preventDefault();
+    event.returnValue = "";
+  });
   window.addEventListener("resize", fit);
   fit();
+  await store.open();
   call("GlyfoStart")(performance.now());
+  ended = false;
   settle();
 })();

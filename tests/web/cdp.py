@@ -1,0 +1,148 @@
+"""A small client of Chromium's DevTools protocol, standard library only:
+starts a headless Debian chromium on a fresh profile, opens one page and
+sends it commands and real input events over the page's WebSocket."""
+import base64
+import json
+import os
+import shutil
+import socket
+import struct
+import subprocess
+import tempfile
+import time
+import urllib.request
+
+
+def _chromium():
+    for name in ("chromium", "chromium-browser", "google-chrome"):
+        path = shutil.which(name)
+        if path:
+            return path
+    raise RuntimeError("no chromium on PATH")
+
+
+class Browser:
+    def __init__(self, profile=None):
+        self.profile = profile or tempfile.mkdtemp(prefix="glyfo-chromium-")
+        port = _free_port()
+        flags = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                 "--user-data-dir=" + self.profile, "--remote-debugging-port=%d" % port,
+                 "--window-size=1000,760", "about:blank"]
+        # Chromium's sandbox will not start as root; users are not root.
+        if hasattr(os, "geteuid") and os.geteuid() == 0:
+            flags.insert(0, "--no-sandbox")
+        self.process = subprocess.Popen([_chromium()] + flags, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        self.endpoint = "http://127.0.0.1:%d" % port
+        deadline = time.time() + 20
+        while True:
+            try:
+                pages = json.load(urllib.request.urlopen(self.endpoint + "/json/list", timeout=1))
+                page = next(p for p in pages if p.get("type") == "page")
+                break
+            except Exception:
+                if time.time() > deadline:
+                    raise
+                time.sleep(0.05)
+        self.page = Page(page["webSocketDebuggerUrl"])
+
+    def close(self):
+        try:
+            self.page.close()
+        finally:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+
+
+class Page:
+    def __init__(self, url):
+        host, port, path = _split(url)
+        self.sock = socket.create_connection((host, port))
+        key = base64.b64encode(os.urandom(16)).decode()
+        self.sock.sendall(("GET %s HTTP/1.1\r\nHost: %s:%d\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                           "Sec-WebSocket-Key: %s\r\nSec-WebSocket-Version: 13\r\n\r\n" % (path, host, port, key)).encode())
+        answer = b""
+        while b"\r\n\r\n" not in answer:
+            answer += self.sock.recv(4096)
+        if b" 101 " not in answer.split(b"\r\n")[0]:
+            raise RuntimeError("no WebSocket: " + answer.decode(errors="replace"))
+        self.buffer = answer.split(b"\r\n\r\n", 1)[1]
+        self.next_id = 0
+        self.events = []
+
+    def close(self):
+        self.sock.close()
+
+    def send(self, method, **params):
+        self.next_id += 1
+        message = json.dumps({"id": self.next_id, "method": method, "params": params}).encode()
+        header = bytes([0x81])
+        mask = os.urandom(4)
+        length = len(message)
+        if length < 126:
+            header += bytes([0x80 | length])
+        elif length < 65536:
+            header += bytes([0x80 | 126]) + struct.pack(">H", length)
+        else:
+            header += bytes([0x80 | 127]) + struct.pack(">Q", length)
+        self.sock.sendall(header + mask + bytes(b ^ mask[i % 4] for i, b in enumerate(message)))
+        while True:
+            reply = self._receive()
+            if reply.get("id") == self.next_id:
+                if "error" in reply:
+                    raise RuntimeError("%s: %s" % (method, reply["error"]))
+                return reply.get("result", {})
+            self.events.append(reply)
+
+    def evaluate(self, expression):
+        result = self.send("Runtime.evaluate", expression=expression, awaitPromise=True, returnByValue=True)
+        if "exceptionDetails" in result:
+            raise RuntimeError("page: %s" % result["exceptionDetails"])
+        return result["result"].get("value")
+
+    def wait_for(self, expression, seconds=20):
+        deadline = time.time() + seconds
+        while time.time() < deadline:
+            if self.evaluate(expression):
+                return
+            time.sleep(0.01)
+        raise TimeoutError("the page never made this true: " + expression)
+
+    def _read(self, count):
+        while len(self.buffer) < count:
+            chunk = self.sock.recv(65536)
+            if not chunk:
+                raise ConnectionError("the browser closed the page's connection")
+            self.buffer += chunk
+        data, self.buffer = self.buffer[:count], self.buffer[count:]
+        return data
+
+    def _receive(self):
+        payload = b""
+        while True:
+            first, second = self._read(2)
+            length = second & 0x7F
+            if length == 126:
+                length = struct.unpack(">H", self._read(2))[0]
+            elif length == 127:
+                length = struct.unpack(">Q", self._read(8))[0]
+            payload += self._read(length)
+            if first & 0x80:
+                return json.loads(payload)
+
+
+def _split(url):
+    rest = url.split("://", 1)[1]
+    hostport, path = rest.split("/", 1)
+    host, port = hostport.split(":")
+    return host, int(port), "/" + path
+
+
+def _free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
