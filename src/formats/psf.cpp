@@ -95,7 +95,8 @@ std::string ReadLayout(const Bytes& b, PsfLayout& layout) {
 // The Unicode characters of each glyph, from the table behind the glyphs.
 // Sequences (several characters for one glyph) are skipped.
 std::string ReadTable(const Bytes& b, const PsfLayout& layout, std::map<char32_t, uint64_t>& glyphOf) {
-  size_t at = layout.First + layout.Glyphs * layout.GlyphBytes;
+  // The layout was checked against the file's size, so it fits a size_t.
+  size_t at = static_cast<size_t>(layout.First + layout.Glyphs * layout.GlyphBytes);
   for (uint64_t glyph = 0; glyph < layout.Glyphs; ++glyph) {
     bool inSequence = false;
     while (true) {
@@ -163,10 +164,10 @@ FontImport ImportPsf(const Bytes& bytes) {
       continue;
     }
     found = true;
-    size_t start = layout.First + glyph * layout.GlyphBytes;
+    size_t start = static_cast<size_t>(layout.First + glyph * layout.GlyphBytes);
     for (uint64_t r = 0; r < layout.Height; ++r)
       for (uint64_t c = 0; c < layout.Width; ++c)
-        if (b[start + r * rowBytes + c / 8] & (0x80 >> (c % 8)))
+        if (b[start + static_cast<size_t>(r * rowBytes + c / 8)] & (0x80 >> (c % 8)))
           SetImportedPixel(import.Font, code, static_cast<int>(r), static_cast<int>(c), 1);
   }
   if (!found) import.Error = NoCodesError();

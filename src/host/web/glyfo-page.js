@@ -28,6 +28,7 @@
     const version = call("GlyfoPictureVersion")();
     if (version === shownVersion) return;
     shownVersion = version;
+    drawOverview();
     const pixels = new Uint8Array(glyfo.HEAPU8.buffer, call("GlyfoPicture")(), 320 * 200 * 4);
     image.data.set(pixels);
     context.putImageData(image, 0, 0);
@@ -112,9 +113,64 @@
     event.preventDefault();
     event.returnValue = "";
   });
+  // The fonts beside the editor.
+  const files = GlyfoFiles(glyfo, store, text => { status.textContent = text; });
+  const fontChoice = document.getElementById("font");
+  function listFonts() {
+    const chosen = fontChoice.value;
+    fontChoice.replaceChildren(...files.fonts().map(name => new Option(name, name, false, name === chosen)));
+  }
+  fontChoice.addEventListener("focus", listFonts);
+  document.getElementById("download").addEventListener("click", () => {
+    if (fontChoice.value) files.download(fontChoice.value);
+  });
+  document.getElementById("export").addEventListener("click", () => {
+    if (fontChoice.value) status.textContent = files.exportFont(fontChoice.value, document.getElementById("format").value);
+  });
+  document.getElementById("upload").addEventListener("change", async event => {
+    status.textContent = await files.upload([...event.target.files]);
+    event.target.value = "";
+    listFonts();
+  });
+  document.getElementById("import").addEventListener("change", async event => {
+    status.textContent = await files.importFont(event.target.files[0]);
+    event.target.value = "";
+    listFonts();
+  });
+
+  // All 100 glyphs and a line of sample text, drawn from the font the program
+  // holds, whenever a settled frame is new.
+  const glyphs = document.getElementById("glyphs").getContext("2d");
+  const sample = document.getElementById("sample");
+  const sampleText = document.getElementById("sample-text").getContext("2d");
+  function drawGlyph(target, font, glyph, left, top) {
+    const pixels = new Uint8Array(glyfo.HEAPU8.buffer, font, 6400);
+    const colours = new Uint32Array(glyfo.HEAPU8.buffer, font + 6400, 16);
+    const isColour = new Int32Array(glyfo.HEAPU8.buffer, font + 6464, 1)[0];
+    const cell = target.createImageData(8, 8);
+    const out = new Uint32Array(cell.data.buffer);
+    for (let i = 0; i < 64; ++i) {
+      const value = pixels[glyph * 64 + i];
+      out[i] = isColour ? colours[value & 15] : (value === 1 ? 0xFFFFFFFF : 0xFF000000);
+    }
+    target.putImageData(cell, left, top);
+  }
+  function drawOverview() {
+    const font = call("GlyfoFontOverview")();
+    if (!font) return;
+    for (let glyph = 0; glyph < 100; ++glyph) drawGlyph(glyphs, font, glyph, (glyph % 50) * 8, Math.floor(glyph / 50) * 8 + 12);
+    sampleText.fillStyle = "black";
+    sampleText.fillRect(0, 0, 640, 16);
+    [...sample.value].forEach((character, place) => {
+      const code = character.codePointAt(0);
+      if (code >= 33 && code <= 126) drawGlyph(sampleText, font, code - 33, place * 8, 4);
+    });
+  }
+  sample.addEventListener("input", drawOverview);
   window.addEventListener("resize", fit);
   fit();
   await store.open();
+  listFonts();
   call("GlyfoStart")(performance.now());
   ended = false;
   settle();

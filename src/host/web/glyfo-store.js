@@ -78,6 +78,8 @@ function GlyfoStore(glyfo, say) {
     return syncing;
   }
 
-  return { open, flush, pending: () => syncing !== null || (persistent && changed.size > 0),
+  function noteChanged(names) { for (const name of names) changed.add(directory + "/" + name); }
+
+  return { open, flush, noteChanged, pending: () => syncing !== null || (persistent && changed.size > 0),
            directory };
 }

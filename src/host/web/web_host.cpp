@@ -8,8 +8,11 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "editor/startup.h"
+#include "font/active_font.h"
+#include "host/cli/commands.h"
 #include "host/sdl/pointer.h"
 #include "machine/machine.h"
 
@@ -33,10 +36,10 @@ PointerPlace ReadPointer(Machine& pc, int modeWidth) {
   return {pc.Mouse.X / MouseUnitsPerPixel(modeWidth), pc.Mouse.Y, MousePointerShown(pc.Mouse)};
 }
 
+// A colour register's levels as the canvas takes them: R, G, B, A in memory.
 uint32_t Rgba(const uint8_t level[3]) {
-  // 6-bit levels widened to 8 bits; the canvas's bytes are R, G, B, A in memory.
-  auto widen = [](uint8_t v) { return static_cast<uint32_t>((v << 2) | (v >> 4)); };
-  return widen(level[0]) | widen(level[1]) << 8 | widen(level[2]) << 16 | 0xFF000000u;
+  return uint32_t{EightBitLevel(level[0])} | uint32_t{EightBitLevel(level[1])} << 8 |
+         uint32_t{EightBitLevel(level[2])} << 16 | 0xFF000000u;
 }
 
 void Compose() {
@@ -115,6 +118,40 @@ EMSCRIPTEN_KEEPALIVE uint32_t GlyfoPictureVersion() {
   return PictureVersion;
 }
 EMSCRIPTEN_KEEPALIVE int GlyfoTextMode() { return Shown.Width == 0 ? 1 : 0; }
+
+// The edited font as the program holds it, for the page's overview: 100
+// glyphs of 64 pixel values, 1 when the font is Colour, and the colours of
+// registers 0 to 15 as RGBA. Read only while the program is idle.
+struct FontOverview {
+  uint8_t Pixels[GlyphCount * 64];
+  uint32_t Colours[16];
+  int32_t IsColour;
+};
+FontOverview Overview;
+
+EMSCRIPTEN_KEEPALIVE const FontOverview* GlyfoFontOverview() {
+  std::lock_guard<std::mutex> hold(Pc->Lock);
+  if (!ProgramIdle(*Pc)) return nullptr;
+  std::memcpy(Overview.Pixels, WorkGlyphs.data(), sizeof Overview.Pixels);
+  for (int index = 0; index < 16; ++index) Overview.Colours[index] = Rgba(Pc->Colours.Levels[index]);
+  Overview.IsColour = IsColourImage(ActiveFont.Mode) ? 1 : 0;
+  return &Overview;
+}
+
+// glyfo-font's own command, run on the page's file system: the arguments one
+// a line. Its messages go to the page through standard error.
+EMSCRIPTEN_KEEPALIVE int GlyfoRunFontTool(const char* lines) {
+  std::vector<std::string> arguments;
+  std::string text = lines;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    arguments.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return RunCommand(ParseCommandLine(arguments));
+}
 
 // What the program wrote to standard output since the last call.
 EMSCRIPTEN_KEEPALIVE const char* GlyfoTakeConsole() {
