@@ -148,7 +148,10 @@ bool BdfReader::ChooseEncoding() {
     return true;
   }
   std::string name = encoding.empty() ? registry : registry + "-" + encoding;
-  if (MapCharacterSet(name, Map.Codes) || (registry == "MICROSOFT" && MapCharacterSet(encoding, Map.Codes))) {
+  // iconv knows most XLFD character sets by their own names (ISO8859-5,
+  // KOI8-R); these few it spells otherwise.
+  std::string other = name == "ISO646.1991-IRV" ? "ISO_646.IRV:1991" : registry == "MICROSOFT" ? encoding : "";
+  if (MapCharacterSet(name, Map.Codes) || (!other.empty() && MapCharacterSet(other, Map.Codes))) {
     Map.Kind = Encoding::CharacterSet;
     return true;
   }
