@@ -7,7 +7,8 @@
 #   real_fonts_check.py TABLE GROUP GLYFO_FONT OUT_DIR
 # The .GLY files are left in OUT_DIR for the renderers that check them next;
 # the BDF files pcf2bdf makes go to OUT_DIR/bdf. Exits 1 with a line for each
-# font that differs.
+# font that differs, and for each installed font of the group that fits in
+# 8 x 8 and is missing from the table.
 import os
 import subprocess
 import sys
@@ -92,54 +93,94 @@ def bdf_expected(path):
     return result, not registry
 
 
+def fitting_fonts(group):
+    """The installed fonts of the group that fit in 8 x 8, so that the table stays whole."""
+    import glob
+    import gzip
+    found = set()
+    if group == 'console':
+        for path in glob.glob('/usr/share/consolefonts/*'):
+            data = open(path, 'rb').read()
+            if data[:2] == b'\x1f\x8b':
+                data = gzip.decompress(data)
+            if data[:2] == b'\x36\x04' or data[:4] == b'\x72\xb5\x4a\x86':
+                width, height = read_psf(path)[:2]
+                if width <= 8 and height <= 8:
+                    found.add(path)
+        return found
+    folder = '/usr/share/fonts/X11/misc/'
+    runs = {}
+    for line in open(folder + 'fonts.dir').read().splitlines()[1:]:
+        name, xlfd = line.split(' ', 1)
+        fields = xlfd.split('-')
+        if len(fields) == 15 and fields[7].isdigit() and int(fields[7]) > 8:
+            continue  # its pixel size alone rules it out
+        runs[folder + name] = subprocess.Popen(['pcf2bdf', folder + name], stdout=subprocess.PIPE)
+    for path, run in runs.items():
+        bdf = run.communicate()[0].decode('latin-1')
+        box = next(line.split()[1:3] for line in bdf.splitlines() if line.startswith('FONTBOUNDINGBOX'))
+        if int(box[0]) <= 8 and int(box[1]) <= 8:
+            found.add(path)
+    return found
+
+
 def gly_rows(path):
     data = open(path, 'rb').read()
     assert len(data) == 826 and data[22:25] == b'FNT' and data[25] == 0, path + ' is not a Mono .GLY'
     return {code: list(data[26 + (code - 33) * 8:26 + (code - 32) * 8]) for code in CODES}
 
 
+def check_font(group, tool, out, expect, path):
+    """What is wrong with glyfo-font's import of one font: a list of lines."""
+    name = os.path.basename(path).split('.')[0]
+    source = path
+    if group == 'x11':
+        source = out + '/bdf/' + name + '.bdf'
+        with open(source, 'wb') as bdf:
+            subprocess.run(['pcf2bdf', path], stdout=bdf, check=True)
+    gly = out + '/' + name + '.GLY'
+    if os.path.exists(gly):
+        os.remove(gly)
+    run = subprocess.run([tool, 'import', source, '-o', gly], capture_output=True, text=True)
+    if expect == 'refused':
+        if run.returncode != 1 or run.stderr.count('\n') != 1 or os.path.exists(gly):
+            return ['%s: not refused in one line: %d %r' % (path, run.returncode, run.stderr)]
+        return []
+    if run.returncode != 0:
+        return ['%s: import failed: %s' % (path, run.stderr.strip())]
+    expected, by_position = psf_expected(source) if group == 'console' else bdf_expected(source)
+    if expected is None:
+        return ['%s: this reading cannot map its character set, yet glyfo-font took it' % path]
+    problems = []
+    noted = 'code page 437' in run.stderr
+    if noted != by_position or (not by_position and run.stderr):
+        problems.append('%s: standard error %r for a font %s' % (path, run.stderr,
+                        'read by position' if by_position else 'with a character set'))
+    actual = gly_rows(gly)
+    wrong = [CHARACTER[code] for code in CODES if actual[code] != expected.get(code, [0] * 8)]
+    inked = sum(1 for rows in expected.values() if any(rows))
+    if wrong:
+        problems.append('%s: %d of 100 codes differ: %s' % (path, len(wrong), ' '.join(wrong[:12])))
+    elif inked < 90:
+        problems.append('%s: only %d codes with ink: the reading is suspect' % (path, inked))
+    return problems
+
+
 def main():
+    from concurrent.futures import ThreadPoolExecutor
     table, group, tool, out = sys.argv[1:5]
     os.makedirs(out + '/bdf', exist_ok=True)
     fonts = [line.rstrip('\n').split('\t') for line in open(table) if line.strip() and not line.startswith('#')]
     fonts = [(expect, path) for kind, expect, path in fonts if kind == group]
-    problems, checked = [], 0
-    for expect, path in fonts:
-        name = os.path.basename(path).split('.')[0]
-        source = path
-        if group == 'x11':
-            source = out + '/bdf/' + name + '.bdf'
-            with open(source, 'wb') as bdf:
-                subprocess.run(['pcf2bdf', path], stdout=bdf, check=True)
-        gly = out + '/' + name + '.GLY'
-        run = subprocess.run([tool, 'import', source, '-o', gly, '--force'], capture_output=True, text=True)
-        if expect == 'refused':
-            if run.returncode != 1 or run.stderr.count('\n') != 1 or os.path.exists(gly):
-                problems.append('%s: not refused in one line: %d %r' % (path, run.returncode, run.stderr))
-            continue
-        if run.returncode != 0:
-            problems.append('%s: import failed: %s' % (path, run.stderr.strip()))
-            continue
-        expected, by_position = psf_expected(source) if group == 'console' else bdf_expected(source)
-        if expected is None:
-            problems.append('%s: this reading cannot map its character set, yet glyfo-font took it' % path)
-            continue
-        noted = 'code page 437' in run.stderr
-        if noted != by_position or (not by_position and run.stderr):
-            problems.append('%s: standard error %r for a font %s' % (path, run.stderr,
-                            'read by position' if by_position else 'with a character set'))
-        actual = gly_rows(gly)
-        wrong = [CHARACTER[code] for code in CODES if actual[code] != expected.get(code, [0] * 8)]
-        inked = sum(1 for rows in expected.values() if any(rows))
-        if wrong:
-            problems.append('%s: %d of 100 codes differ: %s' % (path, len(wrong), ' '.join(wrong[:12])))
-        elif inked < 90:
-            problems.append('%s: only %d codes with ink: the reading is suspect' % (path, inked))
-        checked += 1
-    print('%s: %d of %d fonts imported as read here' % (group, checked, len(fonts)))
-    for problem in problems:
+    listed = {path for expect, path in fonts}
+    problems = ['%s fits in 8 x 8 and is not in %s' % (path, table) for path in sorted(fitting_fonts(group) - listed)]
+    # The fonts side by side: each is two short processes and a reading.
+    with ThreadPoolExecutor(max_workers=4) as pool:
+        found = list(pool.map(lambda font: check_font(group, tool, out, *font), fonts))
+    print('%s: %d of %d fonts imported or refused as read here' % (group, sum(1 for f in found if not f), len(fonts)))
+    for problem in problems + [line for lines in found for line in lines]:
         print(problem)
-    return 1 if problems or not fonts else 0
+    return 1 if problems or any(found) or not fonts else 0
 
 
 sys.exit(main())
