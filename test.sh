@@ -10,6 +10,8 @@ here=$(cd "$(dirname "$0")" && pwd)
   xvfb xdotool x11-utils imagemagick python3 python3-pil \
   libpng-dev zlib1g-dev libfreetype-dev fonttools bdf2psf console-setup-linux gzip \
   desktop-file-utils mandoc man-db bsdextrautils dpkg-dev lintian
+# The real fonts the format tests import, and FontForge, which saves our BDF.
+"$here/tools/install-deps" console-data xfonts-base pcf2bdf fontforge
 jobs=$(nproc)
 
 cmake -S "$here" -B "$here/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
