@@ -112,6 +112,22 @@ class Page:
             time.sleep(0.01)
         raise TimeoutError("the page never made this true: " + expression)
 
+    def wait_event(self, method, seconds=10):
+        """The parameters of the first event of that method, waiting for it."""
+        deadline = time.time() + seconds
+        while True:
+            for i, event in enumerate(self.events):
+                if event.get("method") == method:
+                    return self.events.pop(i).get("params", {})
+            if time.time() > deadline:
+                raise TimeoutError("no event " + method)
+            # Any answer brings the events that came before it.
+            self.send("Runtime.evaluate", expression="0")
+            time.sleep(0.01)
+
+    def drop_events(self):
+        self.events = []
+
     def _read(self, count):
         while len(self.buffer) < count:
             chunk = self.sock.recv(65536)

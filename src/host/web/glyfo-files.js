@@ -1,11 +1,10 @@
 // The page's fonts: download, upload, export and import, all on the editor's
 // own directory, with glyfo-font's own command doing the converting.
 "use strict";
-function GlyfoFiles(glyfo, store, say) {
+// messages collects what the module writes to standard error.
+function GlyfoFiles(glyfo, store, messages) {
   const FS = glyfo.FS;
   const scratch = "/tmp/glyfo-font";
-  const messages = [];
-  glyfo.printErr = line => messages.push(line);
 
   function fonts() {
     return FS.readdir(store.directory).filter(name => /\.gly$/i.test(name) &&
@@ -30,11 +29,19 @@ function GlyfoFiles(glyfo, store, say) {
     }
   }
 
-  // Runs glyfo-font with these arguments; its messages, or "" when it succeeded.
+  // Runs glyfo-font with these arguments in the scratch folder, as it runs
+  // in a shell's current directory, so that its messages name the files as
+  // they would there; its exit code and messages.
   function fontTool(args) {
     messages.length = 0;
-    const code = glyfo.ccall("GlyfoRunFontTool", "number", ["string"], [args.join("\n")]);
-    return code === 0 ? "" : (messages.join(" ") || "glyfo-font ended with code " + code);
+    const before = FS.cwd();
+    FS.chdir(scratch);
+    try {
+      const code = glyfo.ccall("GlyfoRunFontTool", "number", ["string"], [args.join("\n")]);
+      return { code, said: messages.join(" ") };
+    } finally {
+      FS.chdir(before);
+    }
   }
 
   function download(name) {
@@ -45,10 +52,11 @@ function GlyfoFiles(glyfo, store, say) {
   function exportFont(name, format) {
     clearScratch();
     FS.writeFile(scratch + "/" + name, FS.readFile(store.directory + "/" + name));
-    const error = fontTool(["export", "--format", format, scratch + "/" + name]);
-    const made = FS.readdir(scratch).filter(file => file !== "." && file !== ".." && file !== name);
+    const { code, said } = fontTool(["export", name, "--to", format]);
+    if (code !== 0) return "Export failed: " + (said || "glyfo-font ended with code " + code);
+    const made = FS.readdir(scratch).filter(file => file !== "." && file !== ".." && file !== name).sort();
     for (const file of made) save(file, FS.readFile(scratch + "/" + file));
-    return error ? "Export failed: " + error.replace(scratch + "/", "") : "Exported " + made.join(" and ") + ".";
+    return "Exported " + made.join(" and ") + "." + (said ? " " + said : "");
   }
 
   // A DOS name the editor lists as it is: 8 characters of the stem, capitals.
@@ -73,17 +81,18 @@ function GlyfoFiles(glyfo, store, say) {
 
   async function importFont(file) {
     clearScratch();
-    const input = scratch + "/" + file.name.replace(/[\/\\]/g, "_");
-    FS.writeFile(input, new Uint8Array(await file.arrayBuffer()));
+    const input = file.name.replace(/[\/\\]/g, "_");
+    FS.writeFile(scratch + "/" + input, new Uint8Array(await file.arrayBuffer()));
     const name = fontNameFor(file.name);
     if (fonts().some(existing => existing.toUpperCase() === name))
       return "Import failed: " + name + " exists already in the editor's directory; rename the file first.";
-    const error = fontTool(["import", input, "-o", scratch + "/" + name]);
-    if (error) return "Import failed: " + error.split(scratch + "/").join("");
+    const { code, said } = fontTool(["import", input, "-o", name]);
+    if (code !== 0) return "Import failed: " + (said || "glyfo-font ended with code " + code);
     FS.writeFile(store.directory + "/" + name, FS.readFile(scratch + "/" + name));
     store.noteChanged([name]);
     await store.flush();
-    return "Imported " + file.name + " as " + name + ": listed once the editor reads the directory again.";
+    return "Imported " + file.name + " as " + name + ": listed once the editor reads the directory again." +
+           (said ? " " + said : "");
   }
 
   return { fonts, download, exportFont, upload, importFont };

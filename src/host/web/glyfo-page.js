@@ -7,10 +7,12 @@
   const status = document.getElementById("status");
   const context = canvas.getContext("2d");
   const image = context.createImageData(320, 200);
-  const glyfo = await GlyfoModule();
+  const toolMessages = [];  // glyfo-font's, through standard error
+  const glyfo = await GlyfoModule({ printErr: line => toolMessages.push(line) });
   const call = name => glyfo["_" + name];
   const store = GlyfoStore(glyfo, text => { status.textContent = text; });
   let tickTimer = 0;
+  let tickArmed = false;
   let shownVersion = -1;
   let ended = true;  // until the program has started: no input reaches it before
 
@@ -38,8 +40,13 @@
     if (ended || !call("GlyfoEnded")()) return false;
     ended = true;
     clearTimeout(tickTimer);
+    window.glyfoIdle = true;
     const code = call("GlyfoExitCode")();
     window.glyfoExitCode = code;
+    // Said where it outlasts the page: a page left while the program ran ends
+    // it, and the next page of this tab can still read how.
+    console.log("Glyfo ended with exit code " + code);
+    try { sessionStorage.setItem("glyfo-exit-code", String(code)); } catch (ignored) { /* storage refused */ }
     status.textContent = "Glyfo has ended (exit code " + code + "). Reload the page to start it again.";
     context.fillStyle = "black";
     context.fillRect(0, 0, 320, 200);
@@ -54,10 +61,14 @@
     const due = call("GlyfoRunTicks")(performance.now());
     draw();
     if (finish()) return;
-    if (due >= 0) tickTimer = setTimeout(settle, Math.max(0, due - performance.now()));
-    // Idle only once what the program wrote is stored.
+    tickArmed = due >= 0;
+    if (tickArmed) tickTimer = setTimeout(settle, Math.max(0, due - performance.now()));
+    // Idle once no tick is due and what the program wrote is stored.
     window.glyfoIdle = false;
-    store.flush().then(() => { window.glyfoIdle = !store.pending(); });
+    store.flush().then(() => {
+      listFonts();
+      window.glyfoIdle = !tickArmed && !store.pending();
+    });
   }
 
   function pixelOf(event) {
@@ -114,13 +125,14 @@
     event.returnValue = "";
   });
   // The fonts beside the editor.
-  const files = GlyfoFiles(glyfo, store, text => { status.textContent = text; });
+  const files = GlyfoFiles(glyfo, store, toolMessages);
   const fontChoice = document.getElementById("font");
   function listFonts() {
+    const names = files.fonts();
+    if (names.join("/") === [...fontChoice.options].map(option => option.value).join("/")) return;
     const chosen = fontChoice.value;
-    fontChoice.replaceChildren(...files.fonts().map(name => new Option(name, name, false, name === chosen)));
+    fontChoice.replaceChildren(...names.map(name => new Option(name, name, false, name === chosen)));
   }
-  fontChoice.addEventListener("focus", listFonts);
   document.getElementById("download").addEventListener("click", () => {
     if (fontChoice.value) files.download(fontChoice.value);
   });

@@ -1,16 +1,50 @@
-// The editor's directory, kept in the browser's IndexedDB (emscripten's IDBFS):
-// read in before the program starts, seeded with the sample fonts on the first
-// visit, and written back after every change the program makes to a file.
+// The editor's directory, kept in the browser's IndexedDB: read in before the
+// program starts, seeded with the sample fonts on the first visit, and
+// written back after every change the program makes to a file. One
+// transaction stores a change whole or not at all, so a store that fails
+// (storage full) leaves the copies stored before, and the same files are
+// tried again at the next change. (Emscripten's IDBFS loses the error of a
+// failed store and never calls back, so its files are stored here instead.)
 "use strict";
 function GlyfoStore(glyfo, say) {
   const FS = glyfo.FS;
   const directory = "/glyfo";
-  const changed = new Set();  // paths written since the last store
-  let persistent = false;
+  const changed = new Set();  // paths under directory written since the last store
+  let database = null;        // null: the directory lasts as long as the page
   let syncing = null;
+  let failed = false;
 
-  function sync(populate) {
-    return new Promise((resolve, reject) => FS.syncfs(populate, error => error ? reject(error) : resolve()));
+  const request = (operation) => new Promise((resolve, reject) => {
+    operation.onsuccess = () => resolve(operation.result);
+    operation.onerror = event => { event.preventDefault(); reject(operation.error); };
+  });
+  const reason = error => (error && (error.message || error.name)) || String(error);
+
+  function openDatabase() {
+    return new Promise((resolve, reject) => {
+      const opening = indexedDB.open("glyfo", 1);
+      opening.onupgradeneeded = () => {
+        opening.result.createObjectStore("files");
+        opening.result.createObjectStore("state");
+      };
+      opening.onsuccess = () => resolve(opening.result);
+      opening.onerror = event => { event.preventDefault(); reject(opening.error); };
+      opening.onblocked = () => reject(new Error("another page holds an older copy of the store open"));
+    });
+  }
+
+  // The stored files into the directory; false when this is a first visit.
+  async function readStored() {
+    const reading = database.transaction(["files", "state"], "readonly");
+    const seeded = await request(reading.objectStore("state").get("seeded"));
+    const files = reading.objectStore("files");
+    const [names, contents] = await Promise.all([request(files.getAllKeys()), request(files.getAll())]);
+    names.forEach((name, i) => {
+      const path = directory + "/" + name;
+      FS.mkdirTree(path.slice(0, path.lastIndexOf("/")));
+      FS.writeFile(path, contents[i]);
+    });
+    return seeded === true;
   }
 
   async function seed() {
@@ -18,68 +52,105 @@ function GlyfoStore(glyfo, say) {
     for (const name of list.split("\n").filter(Boolean)) {
       const bytes = new Uint8Array(await (await fetch("samples/" + name)).arrayBuffer());
       FS.writeFile(directory + "/" + name, bytes);
+      changed.add(directory + "/" + name);
     }
   }
 
   async function open() {
     FS.mkdir(directory);
-    let fresh = true;
+    let seeded = false;
     try {
-      FS.mount(FS.filesystems.IDBFS, {}, directory);
-      await sync(true);
-      persistent = true;
-      fresh = FS.readdir(directory).length <= 2 && !localStorage.getItem("glyfo-seeded");
+      if (typeof indexedDB === "undefined") throw new Error("this browser offers no IndexedDB");
+      database = await openDatabase();
+      seeded = await readStored();
     } catch (error) {
       // Storage refused (private mode, a policy, a broken database): the editor
       // still runs, on a directory that lasts as long as the page.
-      try { FS.unmount(directory); } catch (ignored) { /* it was never mounted */ }
-      say("Your browser's storage could not be opened (" + (error && error.message || error) +
+      database = null;
+      changed.clear();
+      say("Your browser's storage could not be opened (" + reason(error) +
           "): fonts are kept only until the page is closed. Download them to keep them.");
     }
-    if (fresh) {
-      await seed();
-      if (persistent) {
-        try { localStorage.setItem("glyfo-seeded", "1"); } catch (ignored) { /* storage full */ }
-        changed.add("samples");
-      }
-    }
+    if (!seeded) await seed();
     FS.chdir(directory);
     // The program's closes, renames and deletions reach the file system
     // through these; each one marks what is to be stored.
-    const note = path => { if (typeof path === "string" && path.startsWith(directory + "/")) changed.add(path); };
-    const watch = (name, pathOf) => {
+    const note = path => {
+      if (typeof path === "string" && path.startsWith(directory + "/")) changed.add(path);
+    };
+    const watch = (name, ...pathsOf) => {
       const original = FS[name];
       FS[name] = function (...args) {
-        const path = pathOf(...args);
         const result = original.apply(FS, args);
-        note(path);
+        for (const pathOf of pathsOf) note(pathOf(...args));
         return result;
       };
     };
-    watch("close", stream => stream && stream.path);
-    watch("rename", (from, to) => to);
-    watch("unlink", path => path);
+    // Only a stream that could write changes a file (the store's own reading does not).
+    watch("close", stream => stream && (stream.flags & 3) !== 0 ? stream.path : null);
+    watch("rename", from => absolute(from), (from, to) => absolute(to));
+    watch("unlink", path => absolute(path));
     await flush();
+  }
+
+  function absolute(path) {
+    return typeof path === "string" ? (path.startsWith("/") ? path : FS.cwd() + "/" + path).replace(/\/\.\//g, "/") : null;
+  }
+
+  function contentsOf(path) {
+    try {
+      if (FS.isFile(FS.stat(path).mode)) return FS.readFile(path);
+    } catch (missing) { /* deleted or renamed away: removed from the store */ }
+    return null;
+  }
+
+  // One transaction for what changed: each file's contents, or its removal.
+  function store(paths) {
+    return new Promise((resolve, reject) => {
+      const writing = database.transaction(["files", "state"], "readwrite");
+      const files = writing.objectStore("files");
+      writing.objectStore("state").put(true, "seeded");
+      for (const path of paths) {
+        const name = path.slice(directory.length + 1);
+        const contents = contentsOf(path);
+        if (contents) files.put(contents, name);
+        else files.delete(name);
+      }
+      writing.oncomplete = () => resolve();
+      writing.onabort = () => reject(writing.error || new Error("the browser gave up storing it"));
+    });
   }
 
   // Stores what changed; a failure says which files were not stored, keeps
   // what was stored before, and is tried again at the next change.
   function flush() {
-    if (!persistent || changed.size === 0) return syncing || Promise.resolve();
+    if (!database || changed.size === 0) return syncing || Promise.resolve();
     if (syncing) return syncing.then(flush);
-    const names = [...changed].map(path => path.split("/").pop());
+    const paths = [...changed];
+    const names = paths.map(path => path.slice(directory.length + 1)).filter(name => name !== "");
     changed.clear();
-    syncing = sync(false).then(() => { syncing = null; }, error => {
+    let storing;
+    try {
+      storing = store(paths);
+    } catch (error) {
+      storing = Promise.reject(error);
+    }
+    syncing = storing.then(() => {
       syncing = null;
-      names.forEach(name => changed.add(directory + "/" + name));
-      say("Not stored in your browser: " + names.join(", ") + " (" + (error && error.message || error) +
-          "). It is tried again at the next save.");
+      if (failed) say("Stored in your browser: " + names.join(", ") + ".");
+      failed = false;
+    }, error => {
+      syncing = null;
+      failed = true;
+      paths.forEach(path => changed.add(path));
+      say("Not stored in your browser: " + names.join(", ") + " (" + reason(error) +
+          "). The copy stored before is kept; storing it is tried again at the next change.");
     });
     return syncing;
   }
 
   function noteChanged(names) { for (const name of names) changed.add(directory + "/" + name); }
 
-  return { open, flush, noteChanged, pending: () => syncing !== null || (persistent && changed.size > 0),
+  return { open, flush, noteChanged, pending: () => syncing !== null || (database !== null && changed.size > 0),
            directory };
 }

@@ -1,0 +1,292 @@
+"""The editor's web page under test: the built folder served on 127.0.0.1,
+opened in one headless chromium and driven with real pointer and key input,
+screen pixels mapped to the page through the canvas's box; its picture read
+back from the browser's own screenshots; the headless bench's pictures and
+glyfo-font's outputs to compare with."""
+import base64
+import functools
+import http.server
+import os
+import shutil
+import struct
+import subprocess
+import tempfile
+import threading
+import time
+import zlib
+
+from cdp import Browser
+
+WIDTH, HEIGHT = 320, 200
+# The mouse driver's arrow: 11 x 16 pixels from its hot spot, black and white.
+ARROW_WIDTH, ARROW_HEIGHT = 11, 16
+# One tick of the PC's timer is 55 ms: long enough for the program to see a move.
+TICK_SECONDS = 0.055
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
+
+    def log_message(self, *args):
+        pass
+
+
+class Server:
+    """A static file server for one folder, as ./run-web.sh serves it."""
+
+    def __init__(self, directory):
+        handler = functools.partial(QuietHandler, directory=directory)
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.origin = "http://127.0.0.1:%d" % self.httpd.server_address[1]
+        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+
+    def close(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+def read_png(data):
+    """Width, height and rows of (r, g, b) of an 8-bit RGB or RGBA PNG."""
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
+    at, idat = 8, b""
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            assert depth == 8 and colour in (2, 6) and interlace == 0, "an unusual PNG"
+        elif kind == b"IDAT":
+            idat += body
+        at += 12 + length
+    channels = 3 if colour == 2 else 4
+    stride = width * channels
+    raw = zlib.decompress(idat)
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            left = line[i - channels] if i >= channels else 0
+            up = previous[i]
+            corner = previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 255
+            elif kind == 2:
+                line[i] = (line[i] + up) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 255
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
+        rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(width)])
+        previous = line
+    return width, height, rows
+
+
+def read_ppm(path):
+    """The (r, g, b) pixels of a binary PPM as one list, row by row."""
+    with open(path, "rb") as file:
+        data = file.read()
+    fields, at = [], 0
+    while len(fields) < 4:
+        while data[at:at + 1].isspace():
+            at += 1
+        start = at
+        while not data[at:at + 1].isspace():
+            at += 1
+        fields.append(data[start:at])
+    assert fields[0] == b"P6" and fields[3] == b"255"
+    pixels = data[at + 1:]
+    return [tuple(pixels[i:i + 3]) for i in range(0, len(pixels), 3)]
+
+
+class Tools:
+    """The native build's headless bench and converter."""
+
+    def __init__(self, dump_screen, font_tool):
+        self.dump_screen = dump_screen
+        self.font_tool = font_tool
+
+    def bench_picture(self, directory, gestures=()):
+        """The bench's screen after start-up among copies of directory's files
+        and the gestures (("click", x, y) or ("drag", x1, y1, x2, y2))."""
+        with tempfile.TemporaryDirectory() as work:
+            out = os.path.join(work, "bench.ppm")
+            args = [self.dump_screen, out, "in", directory]
+            for gesture in gestures:
+                args += [str(part) for part in gesture]
+            subprocess.run(args, check=True, timeout=60)
+            return read_ppm(out)
+
+    def convert(self, *args, cwd=None):
+        return subprocess.run([self.font_tool, *args], cwd=cwd, capture_output=True, text=True, timeout=60)
+
+
+class GlyfoPage:
+    """The page in one browser; downloads land in self.downloads."""
+
+    def __init__(self, folder):
+        self.server = Server(folder)
+        self.browser = Browser()
+        self.page = self.browser.page
+        self.downloads = tempfile.mkdtemp(prefix="glyfo-downloads-")
+        self.page.send("Page.enable")
+        self.page.send("Emulation.setDeviceMetricsOverride", width=1000, height=760, deviceScaleFactor=1,
+                       mobile=False)
+        self.page.send("Browser.setDownloadBehavior", behavior="allow", downloadPath=self.downloads)
+        self.box = None
+        self.pointer = None
+        self.scripts = []
+
+    def close(self):
+        try:
+            self.browser.close()
+        finally:
+            self.server.close()
+            shutil.rmtree(self.downloads, ignore_errors=True)
+            shutil.rmtree(self.browser.profile, ignore_errors=True)
+
+    # ---- loading -----------------------------------------------------------
+
+    def forget_storage(self):
+        """A first visit again: the origin's IndexedDB and local storage emptied."""
+        self.page.send("Storage.clearDataForOrigin", origin=self.server.origin, storageTypes="all")
+
+    def before_start(self, source):
+        """Script run in every page loaded from now on before the page's own."""
+        self.scripts.append(self.page.send("Page.addScriptToEvaluateOnNewDocument", source=source)["identifier"])
+
+    def drop_scripts(self):
+        for identifier in self.scripts:
+            self.page.send("Page.removeScriptToEvaluateOnNewDocument", identifier=identifier)
+        self.scripts = []
+
+    def load(self, fresh=True, reload=False, settled="window.glyfoIdle === true"):
+        """Opens the page (a first visit when fresh) and waits until settled;
+        the seconds from the navigation to then."""
+        if fresh:
+            self.forget_storage()
+        origin_before = self.page.evaluate("performance.timeOrigin")
+        start = time.perf_counter()
+        if reload:
+            self.page.send("Page.reload")
+        else:
+            self.page.send("Page.navigate", url=self.server.origin + "/index.html")
+        self.page.wait_for("performance.timeOrigin !== %r && (%s)" % (origin_before, settled))
+        took = time.perf_counter() - start
+        self.box = self.page.evaluate(
+            "(() => { const b = document.getElementById('screen').getBoundingClientRect();"
+            " return [b.left, b.top, b.width, b.height]; })()")
+        self.pointer = (WIDTH // 2, HEIGHT // 2)  # where the mouse driver starts it
+        return took
+
+    def wait_idle(self, seconds=20):
+        self.page.wait_for("window.glyfoIdle === true", seconds)
+
+    def status(self):
+        return self.page.evaluate("document.getElementById('status').textContent")
+
+    # ---- input ---------------------------------------------------------------
+
+    def at(self, x, y):
+        """The page coordinates of the middle of screen pixel (x, y)."""
+        left, top, width, height = self.box
+        return left + (x + 0.5) * width / WIDTH, top + (y + 0.5) * height / HEIGHT
+
+    def mouse(self, kind, x, y, held):
+        page_x, page_y = self.at(x, y)
+        self.page.send("Input.dispatchMouseEvent", type=kind, x=page_x, y=page_y,
+                       button="left" if kind != "mouseMoved" or held else "none",
+                       buttons=1 if held else 0, clickCount=1 if kind != "mouseMoved" else 0)
+        self.pointer = (x, y)
+
+    def gesture(self, kind, *place):
+        """As dump_screen makes it: press at the first place, move to the
+        second while held (a drag), release; then until the page is idle."""
+        self.mouse("mouseMoved", place[0], place[1], False)
+        self.mouse("mousePressed", place[0], place[1], True)
+        if kind == "drag":
+            time.sleep(TICK_SECONDS * 2)
+            self.mouse("mouseMoved", place[2], place[3], True)
+            time.sleep(TICK_SECONDS * 2)
+        self.mouse("mouseReleased", *self.pointer, False)
+        self.wait_idle()
+
+    def click(self, x, y):
+        self.gesture("click", x, y)
+
+    def gestures(self, gestures):
+        for gesture in gestures:
+            self.gesture(*gesture)
+
+    def key(self, key, code, virtual, text=""):
+        self.page.send("Input.dispatchKeyEvent", type="keyDown", key=key, code=code,
+                       windowsVirtualKeyCode=virtual, text=text, unmodifiedText=text)
+        self.page.send("Input.dispatchKeyEvent", type="keyUp", key=key, code=code, windowsVirtualKeyCode=virtual)
+
+    def type(self, text):
+        """Letters, digits and spaces as typed on a US keyboard; \\r is Enter."""
+        for character in text:
+            if character == "\r":
+                self.key("Enter", "Enter", 13, "\r")
+            elif character == " ":
+                self.key(" ", "Space", 32, " ")
+            elif character.isdigit():
+                self.key(character, "Digit" + character, ord(character), character)
+            else:
+                self.key(character, "Key" + character.upper(), ord(character.upper()), character)
+        self.wait_idle()
+
+    # ---- what it shows -------------------------------------------------------
+
+    def picture(self):
+        """The canvas as the browser shows it, one (r, g, b) a screen pixel;
+        every screen pixel must be a sharp square of one colour."""
+        left, top, width, height = self.box
+        shot = self.page.send("Page.captureScreenshot", format="png",
+                              clip=dict(x=left, y=top, width=width, height=height, scale=1))
+        shot_width, shot_height, rows = read_png(base64.b64decode(shot["data"]))
+        scale = shot_width // WIDTH
+        assert scale >= 1 and shot_width == WIDTH * scale and shot_height == HEIGHT * scale, \
+            "the canvas is %d x %d device pixels, no whole scale of 320 x 200" % (shot_width, shot_height)
+        pixels = []
+        for y in range(HEIGHT):
+            for x in range(WIDTH):
+                colour = rows[y * scale][x * scale]
+                for dy in range(scale):
+                    for dx in range(scale):
+                        assert rows[y * scale + dy][x * scale + dx] == colour, \
+                            "screen pixel %d,%d is not one sharp square" % (x, y)
+                pixels.append(colour)
+        return pixels
+
+    def differences(self, bench):
+        """Where the page's picture differs from the bench's, but for the
+        arrow's own pixels (black and white, at the pointer) when it is shown."""
+        shown = self.picture()
+        px, py = self.pointer if self.pointer else (None, None)
+        problems = []
+        for i, (mine, theirs) in enumerate(zip(shown, bench)):
+            x, y = i % WIDTH, i // WIDTH
+            under_arrow = px is not None and px <= x < px + ARROW_WIDTH and py <= y < py + ARROW_HEIGHT
+            if mine != theirs and not (under_arrow and mine in ((0, 0, 0), (255, 255, 255))):
+                problems.append("%d,%d shows %s, the bench %s" % (x, y, mine, theirs))
+        if px is not None and shown[py * WIDTH + px] != (0, 0, 0):
+            problems.append("no arrow at the pointer %d,%d" % (px, py))
+        return problems
+
+    def downloaded(self, name, seconds=10):
+        """The bytes of a finished download of that name."""
+        path = os.path.join(self.downloads, name)
+        deadline = time.time() + seconds
+        while time.time() < deadline:
+            if os.path.exists(path) and not os.path.exists(path + ".crdownload"):
+                with open(path, "rb") as file:
+                    return file.read()
+            time.sleep(0.02)
+        raise AssertionError("no download %s: %s" % (name, sorted(os.listdir(self.downloads))))
+
+    def clear_downloads(self):
+        for name in os.listdir(self.downloads):
+            os.unlink(os.path.join(self.downloads, name))
