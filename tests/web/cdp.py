@@ -18,7 +18,8 @@ def _chromium():
         path = shutil.which(name)
         if path:
             return path
-    raise RuntimeError("no chromium on PATH")
+    raise RuntimeError("chromium is not installed: the browser tests need Debian's chromium "
+                       "(./test.sh installs it; or tools/install-deps chromium)")
 
 
 class Browser:
