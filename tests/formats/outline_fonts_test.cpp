@@ -2,6 +2,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_COLOR_H
+#include FT_SFNT_NAMES_H
 
 #include <map>
 #include <memory>
@@ -147,6 +148,31 @@ int WindingAt(const std::vector<PixelContour>& contours, int row, int column) {
       if (a.X == b.X && a.X > column && std::min(a.Y, b.Y) <= row && std::max(a.Y, b.Y) > row) winding += b.Y < a.Y ? -1 : 1;
     }
   return winding;
+}
+
+// The names FreeType reads: family, full (name 4) and PostScript.
+std::vector<std::string> FontNames(const FreeTypeFace& face) {
+  std::vector<std::string> names = {face.Face->family_name, "", FT_Get_Postscript_Name(face.Face)};
+  for (FT_UInt i = 0; i < FT_Get_Sfnt_Name_Count(face.Face); ++i) {
+    FT_SfntName name;
+    if (FT_Get_Sfnt_Name(face.Face, i, &name) || name.name_id != 4) continue;
+    for (FT_UInt k = 1; k < name.string_len; k += 2) names[1] += static_cast<char>(name.string[k]);  // UTF-16 of ASCII
+  }
+  return names;
+}
+
+TEST(OutlineFonts, TheColourFontHasItsOwnNamesAndTheUnderlineFillsTheBottomRow) {
+  FontImage font = SampleColourFont();
+  FreeTypeFace plain(ExportTtf(font)), colour(ExportColr(font));
+  ASSERT_NE(plain.Face, nullptr);
+  ASSERT_NE(colour.Face, nullptr);
+  EXPECT_EQ(FontNames(plain), (std::vector<std::string>{"Sample Colour", "Sample Colour", "SampleColour"}));
+  EXPECT_EQ(FontNames(colour), (std::vector<std::string>{"Sample Colour Color", "Sample Colour Color", "SampleColourColor"}));
+  for (const FreeTypeFace* face : {&plain, &colour}) {
+    // FreeType gives the stroke's centre: half a pixel below the baseline, a pixel thick.
+    EXPECT_EQ(face->Face->underline_position, -PixelUnits / 2);
+    EXPECT_EQ(face->Face->underline_thickness, PixelUnits);
+  }
 }
 
 TEST(OutlineFonts, InkBecomesTheBoundariesOfItsRegionsAndHoles) {
