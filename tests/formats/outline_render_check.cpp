@@ -45,15 +45,31 @@ struct Check {
 // The colour a 6-bit palette level shows as 8 bits: the nearest of 0 to 255.
 uint8_t EightBitLevel(uint8_t level) { return static_cast<uint8_t>((level & 63) * 255 / 63.0 + 0.5); }
 
-// What should be drawn at pixel (x, y) of the cell at 8 * scale pixels an
-// em: 0 for nothing, else the palette index (any index for a plain font).
-uint8_t ExpectedPixel(const FontImage& font, int code, int scale, int x, int y) {
-  if (code == 32) return 0;
-  return PixelAt(font, code, y / scale, x / scale);
+// The first palette index 1 to 15 of the same colour as index: a drawing
+// cannot tell two indices of one colour apart.
+int ColourIndex(const FontImage& font, int index) {
+  for (int first = 1; first < index; ++first)
+    if (std::equal(&font.Palette[static_cast<size_t>(first) * 3], &font.Palette[static_cast<size_t>(first) * 3 + 3],
+                   &font.Palette[static_cast<size_t>(index) * 3], [](uint8_t a, uint8_t b) { return (a & 63) == (b & 63); }))
+      return first;
+  return index;
+}
+
+// What should be drawn in the cell at 8 * scale pixels an em: 0 for nothing,
+// else 1 for ink, or with colours the palette index as ColourIndex gives it.
+std::vector<int> ExpectedCell(const FontImage& font, int code, int scale, bool colours) {
+  int side = 8 * scale;
+  std::vector<int> cell(static_cast<size_t>(side * side), 0);
+  for (int y = 0; code != 32 && y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      int pixel = PixelAt(font, code, y / scale, x / scale);
+      cell[static_cast<size_t>(y * side + x)] = colours ? (pixel ? ColourIndex(font, pixel) : 0) : pixel != 0;
+    }
+  return cell;
 }
 
 // The drawn cell: -1 for a pixel drawn in a way no pixel of the font may be
-// (grey, half transparent, a colour not in the palette), else as above.
+// (grey, half transparent, a colour not in the palette), else as ExpectedCell.
 std::vector<int> DrawnCell(Check& check, FT_GlyphSlot slot, int scale, const FontImage& font, bool colours) {
   int side = 8 * scale;
   std::vector<int> cell(static_cast<size_t>(side * side), 0);
@@ -73,8 +89,10 @@ std::vector<int> DrawnCell(Check& check, FT_GlyphSlot slot, int scale, const Fon
         for (int index = 1; colours && index < 16; ++index) {
           const uint8_t* rgb = &font.Palette[static_cast<size_t>(index) * 3];
           if (bgra[3] == 255 && bgra[2] == EightBitLevel(rgb[0]) && bgra[1] == EightBitLevel(rgb[1]) &&
-              bgra[0] == EightBitLevel(rgb[2]))
+              bgra[0] == EightBitLevel(rgb[2])) {
             value = index;
+            break;
+          }
         }
       } else {
         check.Fault("a bitmap of pixel mode " + std::to_string(bitmap.pixel_mode));
@@ -89,26 +107,6 @@ std::vector<int> DrawnCell(Check& check, FT_GlyphSlot slot, int scale, const Fon
       cell[static_cast<size_t>(y * side + x)] = value;
     }
   return cell;
-}
-
-// Palette indices stand for themselves when the colours are drawn; an index
-// stands for ink otherwise.
-bool SameCell(const std::vector<int>& drawn, const FontImage& font, int code, int scale, bool colours) {
-  int side = 8 * scale;
-  for (int y = 0; y < side; ++y)
-    for (int x = 0; x < side; ++x) {
-      int expected = ExpectedPixel(font, code, scale, x, y);
-      if (!colours) expected = expected != 0;
-      // Two indices of the same colour cannot be told apart in the drawing.
-      int got = drawn[static_cast<size_t>(y * side + x)];
-      if (colours && got > 0 && expected > 0 &&
-          std::equal(&font.Palette[got * 3], &font.Palette[got * 3 + 3], &font.Palette[expected * 3], [](uint8_t a, uint8_t b) {
-            return (a & 63) == (b & 63);
-          }))
-        continue;
-      if (got != expected) return false;
-    }
-  return true;
 }
 
 void CheckFace(Check& check, const Bytes& file, const FontImage& font, bool colourFont) {
@@ -134,6 +132,7 @@ void CheckFace(Check& check, const Bytes& file, const FontImage& font, bool colo
     int scale = ppem / 8;
     FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(ppem));
     for (int code = 32; code <= LastCode; ++code) {
+      const std::vector<int> ink = ExpectedCell(font, code, scale, false), colours = ExpectedCell(font, code, scale, true);
       FT_UInt glyph = FT_Get_Char_Index(face, UnicodeOfCode(code));
       if (glyph != static_cast<FT_UInt>(code - 31)) check.Fault("code " + std::to_string(code) + " maps to glyph " + std::to_string(glyph));
       for (const Load& load : Loads)
@@ -156,7 +155,7 @@ void CheckFace(Check& check, const Bytes& file, const FontImage& font, bool colo
             ++check.Drawings;
             bool layers = colour && face->glyph->bitmap.pixel_mode == FT_PIXEL_MODE_BGRA;
             if (colour && code >= FirstCode && GlyphInUse(font, code) && !layers) check.Fault(where + ": not drawn in colour");
-            if (!SameCell(DrawnCell(check, face->glyph, scale, font, layers), font, code, scale, layers))
+            if (DrawnCell(check, face->glyph, scale, font, layers) != (layers ? colours : ink))
               check.Fault(where + ": not the glyph's pixels");
           }
     }
