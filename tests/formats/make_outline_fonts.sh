@@ -3,12 +3,16 @@
 # tests check. OUT gets the sample fonts and every 8-pixel-high console font
 # Debian installs, imported, each as NAME.GLY, NAME.ttf, and for a Colour
 # font NAME-colour.ttf, and NAME.png, its glyphs as a sheet (the pixels the
-# fonts must draw, for readers that see no .GLY).
+# fonts must draw, for readers that see no .GLY). With MORE, a folder of
+# other imported fonts (the real fonts' suite), those are made too.
 set -eu
-tool=$1 samples=$2 out=$3
+tool=$1 samples=$2 out=$3 more=${4:-}
 rm -rf "$out"
 mkdir -p "$out"
 cp "$samples"/LIGHT.GLY "$samples"/EMBER.GLY "$out"/
+if [ -n "$more" ]; then
+  for font in "$more"/*.GLY; do cp "$font" "$out/real-$(basename "$font")"; done
+fi
 found=0
 for psf in /usr/share/consolefonts/*.psf*; do
   # The glyph height: byte 3 of PSF1 (magic 36 04), the word at 24 of PSF2.
@@ -33,4 +37,4 @@ for font in "$out"/*.GLY; do
   "$tool" export "$font" --to png -o "$base.png"
   if "$tool" info "$font" | grep -q '^mode: *Colour'; then "$tool" export "$font" --to colr -o "$base-colour.ttf"; fi
 done
-echo "$found console fonts and the 2 sample fonts made into outline fonts"
+echo "$found console fonts, the 2 sample fonts${more:+ and $(ls "$more"/*.GLY | wc -l) real fonts} made into outline fonts"
