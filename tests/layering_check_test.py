@@ -77,6 +77,7 @@ def run_check(plant_path, content):
     with tempfile.TemporaryDirectory(prefix="layering-") as top:
         shutil.copytree(os.path.join(TOP, "src"), os.path.join(top, "src"))
         shutil.copy(os.path.join(TOP, "README.md"), top)
+        shutil.copytree(os.path.join(TOP, "cmake"), os.path.join(top, "cmake"))
         os.makedirs(os.path.join(top, "tests"))
         os.makedirs(os.path.join(top, "tools"))
         target = os.path.join(top, plant_path)
