@@ -83,10 +83,10 @@ bool LoadFontFile(std::string_view name) {
   OpenFile(LoadFile, 1);
   if (TakeIoError() != 0) return false;
   ReadFontFields();
-  bool read = TakeIoError() == 0;
+  bool whole = TakeIoError() == 0;
   CloseFile(LoadFile);
   bool closed = TakeIoError() == 0;
-  if (!read || !closed) return false;
+  if (!whole || !closed) return false;
   FontMode mode = LoadedImage[ModeOffset];
   if (DecodeFontImage(LoadedImage, static_cast<size_t>(FontImageSize(mode)), LoadedFont) != FontImageCheck::Whole)
     return false;  // the magic is not "FNT"

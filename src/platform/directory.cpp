@@ -42,11 +42,11 @@ void FindFirstEntry(std::string_view pattern, uint8_t mask, SearchEntry& entry) 
     SearchError = PathNotFound;
     return;
   }
-  for (const HostEntry& host : entries) {
-    if (!PassesMask(host.Attribute, mask)) continue;
+  for (const HostEntry& listed : entries) {
+    if (!PassesMask(listed.Attribute, mask)) continue;
     SearchEntry found;
-    StoreText(found.Name, host.DosName);
-    found.Attribute = host.Attribute;
+    StoreText(found.Name, listed.DosName);
+    found.Attribute = listed.Attribute;
     Found.push_back(found);
   }
   FindNextEntry(entry);

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <string>
 
 #include "dos_errors.h"
@@ -92,7 +91,7 @@ uint16_t OpenWritableFile(const char* path, int flags, int& descriptor) {
   if (descriptor < 0 && (flags & O_NOFOLLOW) != 0 && errno == ELOOP) return AccessDenied;
   if (descriptor < 0) return FileErrorOf(errno);
   struct stat status;
-  if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && !IsReadOnlyMode(status)) return 0;
+  if (HostStatus(descriptor, &status) == 0 && S_ISREG(status.st_mode) && !IsReadOnlyMode(status)) return 0;
   CloseQuietly(descriptor);
   return AccessDenied;
 }
@@ -117,7 +116,7 @@ int NameCopy(FileHandle& file, Attempt attempt) {
 // by a failed write leaves nothing behind.
 uint16_t MakeCopy(FileHandle& file) {
   struct stat status;
-  if (fstat(file.SystemHandle, &status) != 0) return WriteErrorOf(errno);
+  if (HostStatus(file.SystemHandle, &status) != 0) return WriteErrorOf(errno);
   file.CopyHandle = HostOpenAt(file.DirectoryHandle, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   if (file.CopyHandle < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
     file.CopyHandle = NameCopy(file, [&file](const char* name) {
@@ -125,10 +124,10 @@ uint16_t MakeCopy(FileHandle& file) {
     });
   }
   if (file.CopyHandle < 0) return WriteErrorOf(errno);
-  if (fchown(file.CopyHandle, status.st_uid, status.st_gid) != 0) {
+  if (HostChangeOwner(file.CopyHandle, status.st_uid, status.st_gid) != 0) {
     // only root may give a file away; anyone else's copy stays theirs
   }
-  bool copied = fchmod(file.CopyHandle, status.st_mode & 07777) == 0;
+  bool copied = HostChangeMode(file.CopyHandle, status.st_mode & 07777) == 0;
   uint8_t block[65536];
   for (off_t at = 0; copied;) {
     ssize_t got = HostReadAt(file.SystemHandle, block, sizeof block, at);
@@ -141,8 +140,8 @@ uint16_t MakeCopy(FileHandle& file) {
     copied = MoveFully(count, [&](size_t done) { return HostWrite(file.CopyHandle, block + done, count - done); }) == count;
     at += got;
   }
-  off_t position = lseek(file.SystemHandle, 0, SEEK_CUR);
-  if (!copied || position < 0 || lseek(file.CopyHandle, position, SEEK_SET) < 0) {
+  off_t position = HostSeek(file.SystemHandle, 0, SEEK_CUR);
+  if (!copied || position < 0 || HostSeek(file.CopyHandle, position, SEEK_SET) < 0) {
     int error = errno;
     DiscardCopy(file);
     return WriteErrorOf(error);
@@ -183,7 +182,7 @@ void OpenFile(FileHandle& file, uint16_t recordSize) {
   uint16_t code = LookUpName(file, recordSize, true, directory, dosName, entry);
   // The copy goes beside the file itself, also when the name is a link to it.
   char real[PATH_MAX];
-  if (code == 0 && realpath((directory + "/" + entry.HostName).c_str(), real) == nullptr) code = FileErrorOf(errno);
+  if (code == 0 && HostRealPath((directory + "/" + entry.HostName).c_str(), real) == nullptr) code = FileErrorOf(errno);
   if (code == 0) code = OpenWritableFile(real, 0, file.SystemHandle);
   if (code != 0) return FailOpening(file, code);
   std::string_view path(real);
@@ -260,7 +259,7 @@ uint32_t FileLength(FileHandle& file) {
     return 0;
   }
   struct stat status;
-  if (fstat(DataHandle(file), &status) != 0) {
+  if (HostStatus(DataHandle(file), &status) != 0) {
     SetIoError(FileErrorOf(errno));
     return 0;
   }

@@ -18,8 +18,7 @@ namespace {
 
 // The code location is the source file and line of the failing check: the
 // nearest thing we have to the segment:offset a DOS run-time prints.
-std::string CodeLocation(const char* path, int line) {
-  std::string file = path;
+std::string CodeLocation(std::string file, int line) {
   size_t slash = file.find_last_of('/');
   if (slash != std::string::npos) file.erase(0, slash + 1);
   return file + ":" + std::to_string(line);
