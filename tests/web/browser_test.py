@@ -23,7 +23,7 @@ GLY_LAYOUT = os.path.join(SOURCE_DIR, "tests", "e2e", "gly_layout.py")
 EXPORT_FORMATS = ["png", "ttf", "colr", "bdf", "psf", "bmfont", "c", "raw"]
 
 # Places on the editor's screen, in screen pixels.
-NEW_FONT, SAVE = (276, 4), (285, 4)
+NEW_FONT, SAVE, DESCRIPTION = (276, 4), (285, 4), (200, 21)
 LIST_DOWN, LIST_OPEN = (173, 190), (173, 81)
 
 
@@ -61,20 +61,48 @@ def sample_names():
     return sorted(name for name in os.listdir(SAMPLES) if name.endswith(".GLY"))
 
 
+def level(eight_bit):
+    """The 6-bit register level an 8-bit screen level shows."""
+    return (eight_bit * 63 + 127) // 255
+
+
 class Case(unittest.TestCase):
     def setUp(self):
         page.drop_scripts()
         page.clear_downloads()
         page.page.drop_events()
+        self.work = tempfile.mkdtemp(prefix="glyfo-web-test-")
+        self.addCleanup(shutil.rmtree, self.work, True)
 
     def assertLooksLikeBench(self, directory, gestures=()):
         problems = page.differences(tools.bench_picture(directory, gestures))
         self.assertEqual([], problems[:10], "%d pixels differ from the bench's picture" % len(problems))
 
-    def chosen_download(self, name, button="download"):
-        """Picks name in the page's list of fonts and presses a button, with the mouse."""
+    def bench_folder(self, *extra):
+        """The samples and these files, as the bench's starting directory."""
+        folder = os.path.join(self.work, "bench-in")
+        os.makedirs(folder, exist_ok=True)
+        for name in sample_names():
+            shutil.copy(os.path.join(SAMPLES, name), folder)
+        for path in extra:
+            shutil.copy(path, folder)
+        return folder
+
+    def listed_fonts(self):
+        return page.page.evaluate("[...document.querySelectorAll('#font option')].map(o => o.value)")
+
+    def download(self, name):
+        """Picks name in the page's list of fonts and downloads it, with the mouse."""
+        page.clear_downloads()
         page.click_element("#font option[value='%s']" % name)
-        page.click_element("#" + button)
+        page.click_element("#download")
+        return page.downloaded(name)
+
+    def keep(self, name, data):
+        path = os.path.join(self.work, name)
+        with open(path, "wb") as file:
+            file.write(data)
+        return path
 
 
 class Pictures(Case):
@@ -86,6 +114,203 @@ class Pictures(Case):
         page.load()
         page.gestures(DRAWING)
         self.assertLooksLikeBench(SAMPLES, DRAWING)
+
+
+class Files(Case):
+    def test_a_new_font_typed_drawn_and_saved_is_there_after_a_reload(self):
+        page.load()
+        page.click(*NEW_FONT)
+        page.type("webfont\r")
+        page.gestures(DRAWING)
+        shown = page.picture()
+        page.click(*DESCRIPTION)
+        page.type("\b" * 21 + "Made in a page\r")
+        page.click(*SAVE)
+        # Saved means stored: the page says idle only once IndexedDB holds it.
+        page.load(fresh=False, reload=True)
+        self.assertEqual(sample_names() + ["WEBFONT.GLY"], self.listed_fonts())
+        # ".", "..", the samples, then WEBFONT.GLY: down to it, open it, on to glyph 1.
+        again = clicks(*[LIST_DOWN] * (len(sample_names()) + 2), LIST_OPEN, (110, 106))
+        page.gestures(again)
+        saved = self.keep("WEBFONT.GLY", self.download("WEBFONT.GLY"))
+        self.assertLooksLikeBench(self.bench_folder(saved), again)
+        # The file by the format's own offsets: the cells and the dragged colour 9.
+        r, g, b = shown[cell(5, 6)[1] * 320 + cell(5, 6)[0]]
+        layout = subprocess.run([sys.executable, GLY_LAYOUT, saved, EDITOR_SCREEN, "Made in a page",
+                                 "1,2,3=4 1,7,0=4 1,5,6=9", "9=%d,%d,%d" % (level(r), level(g), level(b))],
+                                capture_output=True, text=True)
+        self.assertEqual(0, layout.returncode, layout.stdout)
+        self.assertNotEqual((level(r), level(g), level(b)), (21, 21, 63), "the slider did not change colour 9")
+
+    def test_an_upload_is_listed_and_loads(self):
+        page.load()
+        with open(os.path.join(SAMPLES, "EMBER.GLY"), "rb") as file:
+            mine = bytearray(file.read())
+        mine[:22] = b"Uploaded from my disk "
+        mine[26 + 16 * 8] ^= 0x55  # glyph 1's top rows
+        path = self.keep("mine.gly", bytes(mine))
+        page.choose_files("#upload", [path])
+        page.page.wait_for("document.getElementById('status').textContent.startsWith('Uploaded')")
+        page.wait_idle()
+        self.assertIn("MINE.GLY", page.status())
+        self.assertEqual(sample_names() + ["MINE.GLY"], self.listed_fonts())
+        self.assertEqual(bytes(mine), page.stored("MINE.GLY"))
+        # The editor lists it once it reads the directory again: open ".", go down to it, open it.
+        steps = clicks(LIST_OPEN, *[LIST_DOWN] * (len(sample_names()) + 2), LIST_OPEN, (110, 106))
+        page.gestures(steps)
+        self.assertLooksLikeBench(self.bench_folder(self.keep("MINE.GLY", bytes(mine))), steps)
+        self.assertEqual(bytes(mine), self.download("MINE.GLY"))
+
+    def test_every_font_of_the_directory_downloads_byte_for_byte(self):
+        page.load()
+        for name in sample_names():
+            with open(os.path.join(SAMPLES, name), "rb") as file:
+                self.assertEqual(file.read(), self.download(name), name)
+
+    def test_leaving_the_page_while_a_name_is_typed_ends_the_program_with_code_0(self):
+        page.load()
+        page.page.evaluate("sessionStorage.removeItem('glyfo-exit-code')")
+        page.click(*NEW_FONT)
+        page.type("ab")
+        page.load(fresh=False, reload=True)
+        self.assertEqual("0", page.page.evaluate("sessionStorage.getItem('glyfo-exit-code')"))
+        self.assertEqual(sample_names(), self.listed_fonts())
+
+
+class Conversions(Case):
+    def native(self, name, *args):
+        """glyfo-font's own outputs for a copy of a sample font, name by name."""
+        folder = os.path.join(self.work, "native")
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(folder)
+        shutil.copy(os.path.join(SAMPLES, name), folder)
+        run = tools.convert(*args, cwd=folder)
+        outputs = {}
+        for made in sorted(os.listdir(folder)):
+            if made != name:
+                with open(os.path.join(folder, made), "rb") as file:
+                    outputs[made] = file.read()
+        return run, outputs
+
+    def test_each_export_equals_glyfo_fonts_output(self):
+        page.load()
+        page.click_element("#font option[value='EMBER.GLY']")
+        for format in EXPORT_FORMATS:
+            with self.subTest(format=format):
+                run, expected = self.native("EMBER.GLY", "export", "EMBER.GLY", "--to", format)
+                self.assertEqual(0, run.returncode, run.stderr)
+                page.clear_downloads()
+                page.click_element("#export button[data-format='%s']" % format)
+                for name, data in expected.items():
+                    self.assertEqual(data, page.downloaded(name), name)
+                self.assertEqual(sorted(expected), sorted(os.listdir(page.downloads)))
+                self.assertTrue(page.status().startswith("Exported " + " and ".join(sorted(expected))), page.status())
+                for line in run.stderr.splitlines():
+                    self.assertIn(line, page.status())
+
+    def test_an_export_glyfo_font_refuses_shows_its_message(self):
+        page.load()
+        run, _ = self.native("LIGHT.GLY", "export", "LIGHT.GLY", "--to", "colr")
+        self.assertNotEqual(0, run.returncode)
+        page.click_element("#font option[value='LIGHT.GLY']")
+        page.click_element("#export button[data-format='colr']")
+        self.assertEqual("Export failed: " + " ".join(run.stderr.splitlines()), page.status())
+        self.assertEqual([], os.listdir(page.downloads))
+
+    def test_an_import_makes_the_font_glyfo_font_makes(self):
+        page.load()
+        run, outputs = self.native("EMBER.GLY", "export", "EMBER.GLY", "--to", "psf")
+        psf = self.keep("conv.psf.gz", subprocess.run(["gzip", "-9c"], input=outputs["EMBER.psf"],
+                                                      capture_output=True, check=True).stdout)
+        native = subprocess.run([FONT_TOOL, "import", "conv.psf.gz", "-o", "CONV.GLY"], cwd=self.work,
+                                capture_output=True, text=True)
+        self.assertEqual(0, native.returncode, native.stderr)
+        page.choose_files("#import", [psf])
+        page.page.wait_for("document.getElementById('status').textContent.startsWith('Import')")
+        page.wait_idle()
+        self.assertTrue(page.status().startswith("Imported conv.psf.gz as CONV.GLY"), page.status())
+        self.assertEqual(sorted(sample_names() + ["CONV.GLY"]), self.listed_fonts())
+        with open(os.path.join(self.work, "CONV.GLY"), "rb") as file:
+            self.assertEqual(file.read(), self.download("CONV.GLY"))
+
+    def test_a_failed_import_shows_glyfo_fonts_message_and_makes_nothing(self):
+        page.load()
+        broken = self.keep("broken.bdf", b"STARTFONT 2.1\nFONT -broken\nSIZE 8 75 75\nCHARS 1\nSTARTCHAR A\n")
+        native = subprocess.run([FONT_TOOL, "import", "broken.bdf", "-o", "BROKEN.GLY"], cwd=self.work,
+                                capture_output=True, text=True)
+        self.assertNotEqual(0, native.returncode)
+        page.choose_files("#import", [broken])
+        page.page.wait_for("document.getElementById('status').textContent.startsWith('Import')")
+        page.wait_idle()
+        self.assertEqual("Import failed: " + " ".join(native.stderr.splitlines()), page.status())
+        self.assertEqual(sample_names(), self.listed_fonts())
+        self.assertIsNone(page.stored("BROKEN.GLY"))
+        # The editor, reading its directory again, finds what the bench finds.
+        page.click(*LIST_OPEN)
+        self.assertLooksLikeBench(SAMPLES, clicks(LIST_OPEN))
+
+
+# Faults of the browser's storage, made before the page's own script runs.
+REFUSED_OPEN = """
+IDBFactory.prototype.open = function () {
+  const request = { error: new DOMException("refused by the test", "UnknownError") };
+  setTimeout(() => request.onerror && request.onerror.call(request, { target: request, preventDefault() {} }));
+  return request;
+};"""
+# While window.storageFull is set, a put fails as a full disk makes it fail.
+FULL_STORE = """
+const put = IDBObjectStore.prototype.put;
+IDBObjectStore.prototype.put = function (...args) {
+  if (window.storageFull) throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
+  return put.apply(this, args);
+};"""
+
+
+class Storage(Case):
+    def test_storage_that_will_not_open_is_said_and_the_editor_runs_on_a_directory_of_the_page(self):
+        page.before_start(REFUSED_OPEN)
+        page.load()
+        self.assertIn("storage could not be opened", page.status())
+        self.assertIn("refused by the test", page.status())
+        self.assertLooksLikeBench(SAMPLES)
+        # A font made now is the page's: listed and downloadable, then gone with the page.
+        page.click(*NEW_FONT)
+        page.type("temp\r")
+        self.assertEqual(sorted(sample_names() + ["TEMP.GLY"]), self.listed_fonts())
+        self.assertEqual(12874, len(self.download("TEMP.GLY")))
+        page.load(fresh=False, reload=True)
+        self.assertEqual(sample_names(), self.listed_fonts())
+
+    def test_a_store_that_fails_names_the_file_keeps_the_copy_before_and_tries_again(self):
+        page.before_start(FULL_STORE)
+        page.load()
+        page.click(*NEW_FONT)
+        page.type("keep\r")
+        created = self.download("KEEP.GLY")
+        self.assertEqual(created, page.stored("KEEP.GLY"))
+
+        page.page.evaluate("window.storageFull = true")
+        page.gestures(clicks(swatch(4), cell(2, 3), SAVE))
+        self.assertIn("Not stored in your browser: KEEP.GLY", page.status())
+        self.assertIn("(The quota has been exceeded.)", page.status())
+        self.assertEqual(created, page.stored("KEEP.GLY"))
+        # Leaving now would lose the save: the browser asks first, and staying keeps the page.
+        page.page.dialogs, page.page.accept_dialogs = [], False
+        try:
+            page.page.send("Page.reload")
+            page.page.wait_for("window.glyfoIdle === true")
+        finally:
+            page.page.accept_dialogs = True
+        self.assertEqual(["beforeunload"], [dialog["type"] for dialog in page.page.dialogs])
+        # The editor goes on; the next save stores the file.
+        page.page.evaluate("window.storageFull = false")
+        page.gestures(clicks(cell(4, 4), SAVE))
+        self.assertEqual("Stored in your browser: KEEP.GLY.", page.status())
+        saved = self.download("KEEP.GLY")
+        self.assertNotEqual(created, saved)
+        self.assertEqual(saved, page.stored("KEEP.GLY"))
+        page.load(fresh=False, reload=True)
+        self.assertEqual(saved, self.download("KEEP.GLY"))
 
 
 if __name__ == "__main__":

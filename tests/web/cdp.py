@@ -63,6 +63,8 @@ class Page:
     def __init__(self, url):
         host, port, path = _split(url)
         self.sock = socket.create_connection((host, port))
+        # A browser that stops answering fails the test instead of hanging it.
+        self.sock.settimeout(60)
         key = base64.b64encode(os.urandom(16)).decode()
         self.sock.sendall(("GET %s HTTP/1.1\r\nHost: %s:%d\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
                            "Sec-WebSocket-Key: %s\r\nSec-WebSocket-Version: 13\r\n\r\n" % (path, host, port, key)).encode())
@@ -74,13 +76,36 @@ class Page:
         self.buffer = answer.split(b"\r\n\r\n", 1)[1]
         self.next_id = 0
         self.events = []
+        self.replies = {}
+        self.dialogs = []  # the dialogs the page opened, each answered with accept_dialogs
+        self.accept_dialogs = True
 
     def close(self):
         self.sock.close()
 
     def send(self, method, **params):
         self.next_id += 1
-        message = json.dumps({"id": self.next_id, "method": method, "params": params}).encode()
+        wanted = self.next_id
+        self._write(json.dumps({"id": wanted, "method": method, "params": params}).encode())
+        while wanted not in self.replies:
+            message = self._receive()
+            if "id" in message:
+                self.replies[message["id"]] = message
+            elif message.get("method") == "Page.javascriptDialogOpening":
+                # A dialog stops the page until it is answered, so it is
+                # answered here, as the test has said it would answer.
+                self.dialogs.append(message["params"])
+                self.next_id += 1
+                self._write(json.dumps({"id": self.next_id, "method": "Page.handleJavaScriptDialog",
+                                        "params": {"accept": self.accept_dialogs}}).encode())
+            else:
+                self.events.append(message)
+        reply = self.replies.pop(wanted)
+        if "error" in reply:
+            raise RuntimeError("%s: %s" % (method, reply["error"]))
+        return reply.get("result", {})
+
+    def _write(self, message):
         header = bytes([0x81])
         mask = os.urandom(4)
         length = len(message)
@@ -91,13 +116,6 @@ class Page:
         else:
             header += bytes([0x80 | 127]) + struct.pack(">Q", length)
         self.sock.sendall(header + mask + bytes(b ^ mask[i % 4] for i, b in enumerate(message)))
-        while True:
-            reply = self._receive()
-            if reply.get("id") == self.next_id:
-                if "error" in reply:
-                    raise RuntimeError("%s: %s" % (method, reply["error"]))
-                return reply.get("result", {})
-            self.events.append(reply)
 
     def evaluate(self, expression):
         result = self.send("Runtime.evaluate", expression=expression, awaitPromise=True, returnByValue=True)

@@ -5,6 +5,7 @@ back from the browser's own screenshots; the headless bench's pictures and
 glyfo-font's outputs to compare with."""
 import base64
 import functools
+import json
 import http.server
 import os
 import shutil
@@ -132,7 +133,7 @@ class GlyfoPage:
         self.page = self.browser.page
         self.downloads = tempfile.mkdtemp(prefix="glyfo-downloads-")
         self.page.send("Page.enable")
-        self.page.send("Emulation.setDeviceMetricsOverride", width=1000, height=760, deviceScaleFactor=1,
+        self.page.send("Emulation.setDeviceMetricsOverride", width=1000, height=1000, deviceScaleFactor=1,
                        mobile=False)
         self.page.send("Browser.setDownloadBehavior", behavior="allow", downloadPath=self.downloads)
         self.box = None
@@ -220,16 +221,47 @@ class GlyfoPage:
         for gesture in gestures:
             self.gesture(*gesture)
 
+    def click_element(self, selector):
+        """A click with the mouse in the middle of the page's element."""
+        x, y = self.page.evaluate(
+            "(() => { const e = document.querySelector(%s); const b = e.getBoundingClientRect();"
+            " return [b.left + b.width / 2, b.top + b.height / 2]; })()" % json.dumps(selector))
+        for kind in ("mouseMoved", "mousePressed", "mouseReleased"):
+            self.page.send("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left",
+                           buttons=1 if kind == "mousePressed" else 0, clickCount=0 if kind == "mouseMoved" else 1)
+
+    def choose_files(self, selector, paths):
+        """Clicks the file input and picks these files in the chooser it opens."""
+        self.page.send("Page.setInterceptFileChooserDialog", enabled=True)
+        try:
+            self.click_element(selector)
+            chooser = self.page.wait_event("Page.fileChooserOpened")
+            self.page.send("DOM.setFileInputFiles", files=[os.path.abspath(p) for p in paths],
+                           backendNodeId=chooser["backendNodeId"])
+        finally:
+            self.page.send("Page.setInterceptFileChooserDialog", enabled=False)
+
+    def stored(self, name):
+        """The bytes IndexedDB holds for a file of the editor's directory, or None."""
+        data = self.page.evaluate(
+            "new Promise((resolve, reject) => { const o = indexedDB.open('glyfo'); o.onerror = () => reject(o.error);"
+            " o.onsuccess = () => { const g = o.result.transaction('files').objectStore('files').get(%s);"
+            " g.onsuccess = () => { o.result.close(); resolve(g.result ? btoa(String.fromCharCode(...g.result)) : null); };"
+            " g.onerror = () => reject(g.error); }; })" % json.dumps(name))
+        return None if data is None else base64.b64decode(data)
+
     def key(self, key, code, virtual, text=""):
         self.page.send("Input.dispatchKeyEvent", type="keyDown", key=key, code=code,
                        windowsVirtualKeyCode=virtual, text=text, unmodifiedText=text)
         self.page.send("Input.dispatchKeyEvent", type="keyUp", key=key, code=code, windowsVirtualKeyCode=virtual)
 
     def type(self, text):
-        """Letters, digits and spaces as typed on a US keyboard; \\r is Enter."""
+        """Letters, digits and spaces as typed on a US keyboard; \\r is Enter, \\b Backspace."""
         for character in text:
             if character == "\r":
                 self.key("Enter", "Enter", 13, "\r")
+            elif character == "\b":
+                self.key("Backspace", "Backspace", 8)
             elif character == " ":
                 self.key(" ", "Space", 32, " ")
             elif character.isdigit():

@@ -78,8 +78,9 @@ std::string WriteOutputFile(const std::string& path, const Bytes& bytes, bool fo
     // link() refuses an existing name, so a file that appeared meanwhile is kept.
     bool placed = force ? rename(temporary.c_str(), path.c_str()) == 0 : link(temporary.c_str(), path.c_str()) == 0;
     if (!placed && !force && errno == EEXIST) error = "exists already (--force replaces it)";
-    else if (!placed && !force && (errno == EPERM || errno == ENOTSUP) && !OutputExists(path))
-      placed = rename(temporary.c_str(), path.c_str()) == 0;  // a file system without hard links
+    // A file system without hard links: emscripten's in-memory one says EMLINK.
+    else if (!placed && !force && (errno == EPERM || errno == ENOTSUP || errno == EMLINK) && !OutputExists(path))
+      placed = rename(temporary.c_str(), path.c_str()) == 0;
     if (!placed && error.empty()) error = "cannot be written: " + Reason();
   }
   unlink(temporary.c_str());

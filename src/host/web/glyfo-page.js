@@ -63,11 +63,12 @@
     if (finish()) return;
     tickArmed = due >= 0;
     if (tickArmed) tickTimer = setTimeout(settle, Math.max(0, due - performance.now()));
-    // Idle once no tick is due and what the program wrote is stored.
+    // Idle once no tick is due and what the program wrote is stored (or its
+    // store has failed, which the page has said).
     window.glyfoIdle = false;
     store.flush().then(() => {
       listFonts();
-      window.glyfoIdle = !tickArmed && !store.pending();
+      window.glyfoIdle = !tickArmed && !store.storing();
     });
   }
 
@@ -135,10 +136,14 @@
   }
   document.getElementById("download").addEventListener("click", () => {
     if (fontChoice.value) files.download(fontChoice.value);
+    else status.textContent = "Choose a font in the list first.";
   });
-  document.getElementById("export").addEventListener("click", () => {
-    if (fontChoice.value) status.textContent = files.exportFont(fontChoice.value, document.getElementById("format").value);
-  });
+  for (const button of document.querySelectorAll("#export button")) {
+    button.addEventListener("click", () => {
+      status.textContent = fontChoice.value ? files.exportFont(fontChoice.value, button.dataset.format)
+                                            : "Choose a font in the list first.";
+    });
+  }
   document.getElementById("upload").addEventListener("change", async event => {
     status.textContent = await files.upload([...event.target.files]);
     event.target.value = "";

@@ -108,16 +108,22 @@ function GlyfoStore(glyfo, say) {
   function store(paths) {
     return new Promise((resolve, reject) => {
       const writing = database.transaction(["files", "state"], "readwrite");
-      const files = writing.objectStore("files");
-      writing.objectStore("state").put(true, "seeded");
-      for (const path of paths) {
-        const name = path.slice(directory.length + 1);
-        const contents = contentsOf(path);
-        if (contents) files.put(contents, name);
-        else files.delete(name);
-      }
       writing.oncomplete = () => resolve();
       writing.onabort = () => reject(writing.error || new Error("the browser gave up storing it"));
+      try {
+        const files = writing.objectStore("files");
+        writing.objectStore("state").put(true, "seeded");
+        for (const path of paths) {
+          const name = path.slice(directory.length + 1);
+          const contents = contentsOf(path);
+          if (contents) files.put(contents, name);
+          else files.delete(name);
+        }
+      } catch (error) {
+        // A put refused at once (storage full): none of this change is kept.
+        writing.abort();
+        reject(error);
+      }
     });
   }
 
@@ -127,7 +133,9 @@ function GlyfoStore(glyfo, say) {
     if (!database || changed.size === 0) return syncing || Promise.resolve();
     if (syncing) return syncing.then(flush);
     const paths = [...changed];
-    const names = paths.map(path => path.slice(directory.length + 1)).filter(name => name !== "");
+    // The files a person would miss: those still there (not a save's
+    // temporary file, renamed away since).
+    const names = paths.filter(path => contentsOf(path) !== null).map(path => path.slice(directory.length + 1));
     changed.clear();
     let storing;
     try {
@@ -137,13 +145,13 @@ function GlyfoStore(glyfo, say) {
     }
     syncing = storing.then(() => {
       syncing = null;
-      if (failed) say("Stored in your browser: " + names.join(", ") + ".");
+      if (failed) say("Stored in your browser: " + (names.join(", ") || "the changes") + ".");
       failed = false;
     }, error => {
       syncing = null;
       failed = true;
       paths.forEach(path => changed.add(path));
-      say("Not stored in your browser: " + names.join(", ") + " (" + reason(error) +
+      say("Not stored in your browser: " + (names.join(", ") || "a removal") + " (" + reason(error) +
           "). The copy stored before is kept; storing it is tried again at the next change.");
     });
     return syncing;
@@ -151,6 +159,8 @@ function GlyfoStore(glyfo, say) {
 
   function noteChanged(names) { for (const name of names) changed.add(directory + "/" + name); }
 
-  return { open, flush, noteChanged, pending: () => syncing !== null || (database !== null && changed.size > 0),
-           directory };
+  // storing: a store is under way; pending: changes not stored yet, also
+  // those whose store failed.
+  return { open, flush, noteChanged, directory, storing: () => syncing !== null,
+           pending: () => syncing !== null || (database !== null && changed.size > 0) };
 }

@@ -2,6 +2,7 @@
 // page's script (glyfo.js) hands in pointer, keys and the time, and draws the
 // frames this file composes; the program runs as a fiber on the page's thread.
 #include <emscripten.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdint>
@@ -64,6 +65,9 @@ using namespace host;
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void GlyfoStart(double now) {
+  // Emscripten's C library starts with a umask that takes every permission
+  // away, and glyfo-font gives its outputs what the umask leaves: a shell's.
+  umask(022);
   Pc = new Machine;
   StartProgram(*Pc, RunGlyfo);
   StartTicks(Ticks, FromMilliseconds(now));
