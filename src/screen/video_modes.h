@@ -8,6 +8,8 @@
 
 constexpr int TextModeIndex = 0;   // 03h, set at shut-down
 constexpr int EditorModeIndex = 1;  // 13h, 320 x 200 x 256
+constexpr int16_t EditorScreenWidth = VideoModeTable[EditorModeIndex].Width;
+constexpr int16_t EditorScreenHeight = VideoModeTable[EditorModeIndex].Height;
 
 // The bank the window shows and the size of the mode last set; 0 before the first switch.
 extern int16_t CurrentBank;
