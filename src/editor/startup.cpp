@@ -8,6 +8,7 @@
 #include "editor/screen_layout.h"
 #include "font/active_font.h"
 #include "font/builtin_font.h"
+#include "font/font_file.h"
 #include "font/text_drawing.h"
 #include "input/mouse.h"
 #include "machine/pc.h"
@@ -30,6 +31,7 @@ void ResetProgramVariables() {
   ResetPcxVariables();
   ResetMouseVariables();
   ResetFontVariables();
+  ResetFontFileVariables();
   EditorState = EditorStateRecord{};
 }
 

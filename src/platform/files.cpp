@@ -99,12 +99,15 @@ uint16_t OpenWritableFile(const char* path, int flags, int& descriptor) {
 
 // Gives the copy a fresh hidden name beside the file through attempt(name);
 // attempt's result, with errno telling why when it is negative.
+// One count for every copy of the process, whichever way it is named; it
+// outlives a program run so that names stay fresh within the process.
+unsigned CopySerial = 0;
+
 template <typename Attempt>
 int NameCopy(FileHandle& file, Attempt attempt) {
-  static unsigned serial = 0;
   int result = -1;
   for (int tries = 0; tries < 100; ++tries) {
-    StoreText(file.CopyName, ".glyfo-" + std::to_string(getpid()) + "-" + std::to_string(++serial) + ".tmp");
+    StoreText(file.CopyName, ".glyfo-" + std::to_string(getpid()) + "-" + std::to_string(++CopySerial) + ".tmp");
     result = attempt(std::string(file.CopyName.View()).c_str());
     if (result >= 0 || errno != EEXIST) break;
   }
