@@ -1,6 +1,7 @@
 // Video modes, pixel plotting and the colour registers, on a bare machine.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 
 #include "bench.h"
@@ -124,7 +125,7 @@ TEST_F(ScreenTest, DacColourWritesAndReadsOneRegister) {
 }
 
 TEST_F(ScreenTest, FontPaletteWritesSixteenRegistersUnlessItWouldWrap) {
-  ColourTable16 table;
+  std::array<uint8_t, 48> table;
   for (int i = 0; i < 48; ++i) table[i] = static_cast<uint8_t>(i + 1);
   SetFontPalette(240, table);
   for (int i = 240; i <= 255; ++i)

@@ -28,7 +28,7 @@ using picture_file::RgbPicture;
 
 void Put(RgbPicture& picture, int x, int y, const uint8_t* level) {
   for (int i = 0; i < 3; ++i)
-    picture.Rgb[static_cast<size_t>((y * picture.Width + x) * 3 + i)] = host::EightBitLevel(level[i]);
+    picture.Rgb[static_cast<size_t>((y * picture.Width + x) * 3 + i)] = EightBitLevel(level[i]);
 }
 
 std::string AllGlyphs(int first, int count) {

@@ -10,14 +10,13 @@
 // working glyphs, and the bracket that borrows the active font for interface text.
 
 using FontDescription = Text<22>;
-using FontPalette = ColourTable16;
 
 struct FontRecord {
   Text<3> Magic;
   FontDescription Description;
   FontMode Mode = Mono;
   GlyphTable Glyphs = {};
-  FontPalette Palette = {};
+  FontPaletteBytes Palette = {};
 };
 
 extern FontRecord ActiveFont;

@@ -20,6 +20,11 @@ constexpr FontMode Colour = 1;
 // Sixteen (red, green, blue) 6-bit levels, entry 0 first.
 using FontPaletteBytes = std::array<uint8_t, 48>;
 
+// A 6-bit colour register level as a screen shows it, round(level * 255 / 63),
+// the bits above the sixth dropped as the DAC drops them; and back, rounded.
+constexpr uint8_t EightBitLevel(uint8_t level) { return static_cast<uint8_t>(((level & 0x3F) * 255 + 31) / 63); }
+constexpr uint8_t SixBitLevel(uint8_t level) { return static_cast<uint8_t>((level * 63 + 127) / 255); }
+
 constexpr int DescriptionOffset = 0;
 constexpr int DescriptionSize = 22;
 constexpr int MagicOffset = 22;
