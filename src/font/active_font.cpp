@@ -8,7 +8,7 @@ constexpr std::string_view StartDescription = "Created by Glyfo V5.0";
 
 constexpr std::array<uint8_t, GlyphCount> MakeGlyphCodes() {
   std::array<uint8_t, GlyphCount> codes = {};
-  for (int g = 0; g <= LastGlyph; ++g) codes[g] = static_cast<uint8_t>(g + 33);
+  for (int g = 0; g <= LastGlyph; ++g) codes[g] = static_cast<uint8_t>(FirstCode + g);
   return codes;
 }
 

@@ -24,7 +24,7 @@ extern FontRecord ActiveFont;
 // bracket below puts them back into the active font.
 extern GlyphTable WorkGlyphs;
 extern String DefaultDescription;
-// Entry g is the character code that shows glyph g: g + 33.
+// Entry g is the character code that shows glyph g: FirstCode + g.
 extern const std::array<uint8_t, GlyphCount> GlyphCodeTable;
 
 // The bracket's state, meaningful only between its two halves.

@@ -9,6 +9,9 @@
 
 constexpr int GlyphCount = 100;
 constexpr int LastGlyph = 99;
+// Glyph g shows character code FirstCode + g.
+constexpr int FirstCode = 33;
+constexpr int LastCode = FirstCode + LastGlyph;  // 132
 
 // Glyph g, row r, column c is element g * 64 + r * 8 + c.
 using GlyphTable = std::array<uint8_t, GlyphCount * 64>;

@@ -1,6 +1,7 @@
 #include "font_file.h"
 
 #include <algorithm>
+#include <array>
 
 #include "font/active_font.h"
 #include "font/font_codec.h"
@@ -30,21 +31,21 @@ void WriteField(bool& failed, const void* bytes, uint16_t count) {
 
 void WriteByte(bool& failed, uint8_t byte) { WriteField(failed, &byte, 1); }
 
-// True when every field was written.
+// True when every field was written. The codec lays out the description,
+// the magic, the mode and the glyphs; the palette is the colour registers'.
 bool WriteFontFields() {
+  FontImage font;
+  std::copy_n(ActiveFont.Description.Chars, DescriptionSize, font.Description.begin());
+  font.Mode = ActiveFont.Mode;
+  font.Glyphs = WorkGlyphs;
+  std::array<uint8_t, ColourImageSize> image{};
+  EncodeFontImage(font, image.data());
   bool failed = false;
-  WriteField(failed, ActiveFont.Description.Chars, DescriptionSize);
-  WriteField(failed, FontMagic, MagicSize);
-  WriteByte(failed, ActiveFont.Mode);
-  for (int g = 0; g <= LastGlyph && !failed; ++g)
-    for (int r = 0; r < 8; ++r) {
-      if (!IsColourImage(ActiveFont.Mode)) {
-        WriteByte(failed, EncodeMonoRow(WorkGlyphs, g, r));
-        continue;
-      }
-      for (int k = 0; k < ColourRecordSize; ++k) WriteByte(failed, EncodeColourByte(WorkGlyphs, g, r, k));
-    }
-  if (IsColourImage(ActiveFont.Mode))
+  WriteField(failed, &image[DescriptionOffset], DescriptionSize);
+  WriteField(failed, &image[MagicOffset], MagicSize);
+  const int glyphsEnd = IsColourImage(font.Mode) ? PaletteOffset : MonoImageSize;
+  for (int at = ModeOffset; at < glyphsEnd && !failed; ++at) WriteByte(failed, image[static_cast<size_t>(at)]);
+  if (IsColourImage(font.Mode))
     for (uint8_t i = 0; i < 16 && !failed; ++i) {
       ReadDacColour(i);
       WriteByte(failed, DacReadBack.Red);
