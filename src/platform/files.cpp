@@ -14,6 +14,7 @@
 #include "dos_names.h"
 #include "host_calls.h"
 #include "host_directory.h"
+#include "path_parts.h"
 #include "runtime.h"
 
 namespace {
@@ -64,13 +65,13 @@ size_t MoveFully(size_t count, Step step) {
 // The host directory to look in and the DOS name to look for. Only a
 // handle for an existing file may name another directory, by absolute path.
 uint16_t SplitName(std::string_view name, bool pathAllowed, std::string& directory, std::string& dosName) {
-  size_t slash = name.rfind('/');
+  PathParts parts = SplitPath(name);
   directory = ".";
-  if (slash != std::string_view::npos) {
+  if (!parts.Directory.empty()) {
     if (!pathAllowed || name[0] != '/' || name.find('\0') != std::string_view::npos) return PathNotFound;
-    directory = slash == 0 ? "/" : std::string(name.substr(0, slash));
+    directory = parts.Directory;
   }
-  dosName = name.substr(slash + 1);
+  dosName = parts.Name;
   return CheckDosName(dosName);
 }
 
@@ -189,12 +190,11 @@ void OpenFile(FileHandle& file, uint16_t recordSize) {
   if (code == 0 && realpath((directory + "/" + entry.HostName).c_str(), real) == nullptr) code = FileErrorOf(errno);
   if (code == 0) code = OpenWritableFile(real, 0, file.SystemHandle);
   if (code != 0) return FailOpening(file, code);
-  std::string_view path(real);
-  size_t slash = path.rfind('/');
-  std::string parent(path.substr(0, std::max<size_t>(slash, 1)));
+  PathParts parts = SplitPath(real);  // real is absolute: it has a directory
+  std::string parent(parts.Directory);
   file.DirectoryHandle = HostOpen(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (file.DirectoryHandle < 0) return FailOpening(file, DirectoryErrorOf(errno));
-  StoreText(file.HostName, path.substr(slash + 1));
+  StoreText(file.HostName, parts.Name);
   file.Open = true;
   file.WritesToCopy = true;
 }

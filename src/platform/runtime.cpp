@@ -3,6 +3,7 @@
 #include <string>
 
 #include "machine/pc.h"
+#include "path_parts.h"
 
 uint16_t PendingIoError = 0;
 
@@ -19,10 +20,7 @@ namespace {
 // The code location is the source file and line of the failing check: the
 // nearest thing we have to the segment:offset a DOS run-time prints.
 std::string CodeLocation(const std::source_location& where) {
-  std::string file = where.file_name();
-  size_t slash = file.find_last_of('/');
-  if (slash != std::string::npos) file.erase(0, slash + 1);
-  return file + ":" + std::to_string(where.line());
+  return std::string(SplitPath(where.file_name()).Name) + ":" + std::to_string(where.line());
 }
 
 }  // namespace

@@ -113,17 +113,16 @@ constexpr ExportFormat ExportFormats[] = {
 };
 
 std::string Stem(const std::string& path) {
-  size_t slash = path.rfind('/');
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::string name = BaseName(path);
   if (name.size() > 3 && name.compare(name.size() - 3, 3, ".gz") == 0) name.resize(name.size() - 3);
   size_t dot = name.rfind('.');
   return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
 std::string WithoutExtension(const std::string& path) {
-  size_t slash = path.rfind('/');
-  size_t dot = path.rfind('.');
-  return dot == std::string::npos || (slash != std::string::npos && dot < slash) || dot == slash + 1 ? path : path.substr(0, dot);
+  std::string name = BaseName(path);
+  size_t dot = name.rfind('.');
+  return dot == std::string::npos || dot == 0 ? path : path.substr(0, path.size() - (name.size() - dot));
 }
 
 int RunExport(const CommandLine& line) {
@@ -153,8 +152,7 @@ int RunExport(const CommandLine& line) {
     std::string page = WithoutExtension(output) + "_0.png";
     if (!line.Force && OutputExists(page)) return Complain(page, "exists already (--force replaces it)");
     if (!line.Force && OutputExists(output)) return Complain(output, "exists already (--force replaces it)");
-    size_t slash = page.rfind('/');
-    BmFont bm = ExportBmFont(font, line.Scale, slash == std::string::npos ? page : page.substr(slash + 1));
+    BmFont bm = ExportBmFont(font, line.Scale, BaseName(page));
     if (int failed = WriteOutput(page, bm.Page, line.Force)) return failed;
     if (int failed = WriteOutput(output, bm.Descriptor, line.Force)) {
       RemoveOutputFile(page);
