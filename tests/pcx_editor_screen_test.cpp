@@ -292,21 +292,15 @@ struct OpenArea {
   std::set<int> Entries;
 };
 
-ScreenBox InsideOf(const ScreenElement& element) {
-  const ScreenBox& f = element.Frame;
-  return {static_cast<int16_t>(f.X1 + 1), static_cast<int16_t>(f.Y1 + 1), static_cast<int16_t>(f.X2 - 1),
-          static_cast<int16_t>(f.Y2 - 1)};
-}
-
 TEST(EditorScreenPicture, OpenShapesUseOnlyTheirOwnEntries) {
   const OpenArea areas[] = {
       {"title", {2, 2, 101, 9}, {55, 64, 48}},
-      {"letter A icon", InsideOf(LetterButton), {55, 35, 49}},
-      {"new font icon", InsideOf(NewFontElement), {55, 35, 33, 36, 49}},
-      {"save icon", InsideOf(SaveElement), {55, 35, 38, 43, 50}},
-      {"exit icon", InsideOf(ExitElement), {55, 38, 32, 35}},
+      {"letter A icon", InteriorOf(LetterButton), {55, 35, 49}},
+      {"new font icon", InteriorOf(NewFontElement), {55, 35, 33, 36, 49}},
+      {"save icon", InteriorOf(SaveElement), {55, 35, 38, 43, 50}},
+      {"exit icon", InteriorOf(ExitElement), {55, 38, 32, 35}},
       {"check box label", {25, 117, 100, 123}, {55, 64, 48}},
-      {"tick", InsideOf(OpenElement), {55, 64, 51, 49, 35}},
+      {"tick", InteriorOf(OpenElement), {55, 64, 51, 49, 35}},
   };
   Bytes picture = ReadAsset();
   for (const OpenArea& area : areas) {

@@ -13,12 +13,6 @@ namespace {
 
 constexpr int CharacterWidth = 8;  // both fonts' cells are 8 x 8
 
-ScreenBox Interior(const ScreenElement& element) {
-  const ScreenBox& f = element.Frame;
-  return {static_cast<int16_t>(f.X1 + 1), static_cast<int16_t>(f.Y1 + 1), static_cast<int16_t>(f.X2 - 1),
-          static_cast<int16_t>(f.Y2 - 1)};
-}
-
 bool Holds(const ScreenBox& outer, const ScreenBox& inner) {
   return inner.X1 >= outer.X1 && inner.X2 <= outer.X2 && inner.Y1 >= outer.Y1 && inner.Y2 <= outer.Y2;
 }
@@ -59,8 +53,6 @@ TEST(ScreenLayout, EveryTextLiesInsideTheElementItIsDrawnOn) {
       {"tenth list line", TextBox({FirstListLinePlace.X, static_cast<int16_t>(FirstListLinePlace.Y + 9 * ListLinePitch)}, 12),
        &FileListPanel},
       {"preview character", TextBox(PreviewPlace, 1), &PreviewBox},
-      {"selected colour", SelectedColourBox, &SelectedColourElement},
-      {"check mark", CheckMarkBox, &CheckBoxElement},
       {"glyph number, 3 characters", TextBox(GlyphNumberPlace, 3), nullptr},
       {"glyph character", TextBox(GlyphCharacterPlace, 1), nullptr},
       {"status face", {StatusFacePlace.X, StatusFacePlace.Y, static_cast<int16_t>(StatusFacePlace.X + 4),
@@ -71,10 +63,10 @@ TEST(ScreenLayout, EveryTextLiesInsideTheElementItIsDrawnOn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.Name) + " at " + Describe(c.Text));
     if (c.On != nullptr)
-      EXPECT_TRUE(Holds(Interior(*c.On), c.Text)) << "outside the " << c.On->Name;
+      EXPECT_TRUE(Holds(InteriorOf(*c.On), c.Text)) << "outside the " << c.On->Name;
     else
       EXPECT_TRUE(OnThePanelOnly(c.Text)) << "on an element";
-    EXPECT_TRUE(Holds(Interior(MainPanel), c.Text) || Holds(Interior(TitleBar), c.Text)) << "off the panels";
+    EXPECT_TRUE(Holds(InteriorOf(MainPanel), c.Text) || Holds(InteriorOf(TitleBar), c.Text)) << "off the panels";
   }
   // The glyph number, its character and the slider texts must not cover one another.
   EXPECT_FALSE(Meet(TextBox(GlyphCharacterPlace, 1), TextBox(GlyphNumberPlace, 3)));
@@ -91,7 +83,7 @@ TEST(ScreenLayout, CellsAndKnobsLieInsideTheirFields) {
     ScreenBox all = {CellX(*cells, 0), CellY(*cells, 0),
                      static_cast<int16_t>(CellX(*cells, cells->Columns - 1) + cells->Size - 1),
                      static_cast<int16_t>(CellY(*cells, cells->Rows - 1) + cells->Size - 1)};
-    EXPECT_TRUE(Holds(Interior(field), all)) << Describe(all);
+    EXPECT_TRUE(Holds(InteriorOf(field), all)) << Describe(all);
     EXPECT_LT(cells->Size, cells->Pitch) << "no gap between the cells";
   }
   for (int channel = 0; channel < 3; ++channel) {
@@ -100,7 +92,7 @@ TEST(ScreenLayout, CellsAndKnobsLieInsideTheirFields) {
     for (int x : {int{KnobXFirst}, int{KnobXLast}}) {
       ScreenBox knob = {static_cast<int16_t>(x), top, static_cast<int16_t>(x + KnobSize - 1),
                         static_cast<int16_t>(top + KnobSize - 1)};
-      EXPECT_TRUE(Holds(Interior(SliderTroughs[channel]), knob)) << Describe(knob);
+      EXPECT_TRUE(Holds(InteriorOf(SliderTroughs[channel]), knob)) << Describe(knob);
     }
   }
 }

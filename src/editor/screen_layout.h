@@ -40,8 +40,6 @@ struct ScreenBox {
   int16_t X1, Y1, X2, Y2;
 };
 
-constexpr ScreenBox CheckMarkBox = {17, 118, 21, 122};  // the 5 x 5 mark of the mode check box
-constexpr ScreenBox SelectedColourBox = {107, 130, 116, 139};
 constexpr ScreenPlace StatusFacePlace = {310, 2};  // the 5 x 6 face right of the title buttons
 
 // Square cells in rows and columns, Pitch apart, on the black of their field.
@@ -92,6 +90,16 @@ constexpr ScreenElement NameFieldElement = {"file-name field", {185, 78, 308, 89
 constexpr ScreenElement ListUpElement = {"list-up button", {169, 92, 178, 101}, Bevel::Raised, PanelColour};
 constexpr ScreenElement FileListPanel = {"file list panel", {185, 92, 308, 193}, Bevel::Sunken, FieldColour};
 constexpr ScreenElement ListDownElement = {"list-down button", {169, 184, 178, 193}, Bevel::Raised, PanelColour};
+
+// What lies within the frame.
+constexpr ScreenBox InteriorOf(const ScreenElement& element) {
+  const ScreenBox& f = element.Frame;
+  return {static_cast<int16_t>(f.X1 + 1), static_cast<int16_t>(f.Y1 + 1), static_cast<int16_t>(f.X2 - 1),
+          static_cast<int16_t>(f.Y2 - 1)};
+}
+
+constexpr ScreenBox CheckMarkBox = InteriorOf(CheckBoxElement);  // the 5 x 5 mark of the mode check box
+constexpr ScreenBox SelectedColourBox = InteriorOf(SelectedColourElement);
 
 // In drawing order: what lies inside another element comes after it.
 constexpr ScreenElement ScreenElements[] = {
