@@ -82,7 +82,7 @@ void StartUp() {
 // with it: the exit button has done both already, a run-time stop has not.
 void LeaveCleanly() {
   RemoveTickHook();
-  if (ScreenWidth != 0) SetVideoMode(VideoModeTable[TextModeIndex]);
+  if (VideoState.ScreenWidth != 0) SetVideoMode(VideoModeTable[TextModeIndex]);
 }
 
 }  // namespace

@@ -28,8 +28,11 @@ extern String DefaultDescription;
 extern const std::array<uint8_t, GlyphCount> GlyphCodeTable;
 
 // The bracket's state, meaningful only between its two halves.
-extern FontMode SavedMode;
-extern FontDescription SavedDescription;
+struct InterfaceBracketRecord {
+  FontMode SavedMode = Mono;
+  FontDescription SavedDescription;
+};
+extern InterfaceBracketRecord InterfaceBracket;
 
 void EnterInterfaceFont();
 void LeaveInterfaceFont();
