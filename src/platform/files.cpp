@@ -13,6 +13,7 @@
 #include "dos_names.h"
 #include "host_calls.h"
 #include "host_directory.h"
+#include "path_parts.h"
 #include "runtime.h"
 
 namespace {
@@ -63,13 +64,13 @@ size_t MoveFully(size_t count, Step step) {
 // The host directory to look in and the DOS name to look for. Only a
 // handle for an existing file may name another directory, by absolute path.
 uint16_t SplitName(std::string_view name, bool pathAllowed, std::string& directory, std::string& dosName) {
-  size_t slash = name.rfind('/');
+  PathParts parts = SplitPath(name);
   directory = ".";
-  if (slash != std::string_view::npos) {
+  if (!parts.Directory.empty()) {
     if (!pathAllowed || name[0] != '/' || name.find('\0') != std::string_view::npos) return PathNotFound;
-    directory = slash == 0 ? "/" : std::string(name.substr(0, slash));
+    directory = parts.Directory;
   }
-  dosName = name.substr(slash + 1);
+  dosName = parts.Name;
   return CheckDosName(dosName);
 }
 
@@ -98,12 +99,15 @@ uint16_t OpenWritableFile(const char* path, int flags, int& descriptor) {
 
 // Gives the copy a fresh hidden name beside the file through attempt(name);
 // attempt's result, with errno telling why when it is negative.
+// One count for every copy of the process, whichever way it is named; it
+// outlives a program run so that names stay fresh within the process.
+unsigned CopySerial = 0;
+
 template <typename Attempt>
 int NameCopy(FileHandle& file, Attempt attempt) {
-  static unsigned serial = 0;
   int result = -1;
   for (int tries = 0; tries < 100; ++tries) {
-    StoreText(file.CopyName, ".glyfo-" + std::to_string(getpid()) + "-" + std::to_string(++serial) + ".tmp");
+    StoreText(file.CopyName, ".glyfo-" + std::to_string(getpid()) + "-" + std::to_string(++CopySerial) + ".tmp");
     result = attempt(std::string(file.CopyName.View()).c_str());
     if (result >= 0 || errno != EEXIST) break;
   }
@@ -185,12 +189,11 @@ void OpenFile(FileHandle& file, uint16_t recordSize) {
   if (code == 0 && HostRealPath((directory + "/" + entry.HostName).c_str(), real) == nullptr) code = FileErrorOf(errno);
   if (code == 0) code = OpenWritableFile(real, 0, file.SystemHandle);
   if (code != 0) return FailOpening(file, code);
-  std::string_view path(real);
-  size_t slash = path.rfind('/');
-  std::string parent(path.substr(0, std::max<size_t>(slash, 1)));
+  PathParts parts = SplitPath(real);  // real is absolute: it has a directory
+  std::string parent(parts.Directory);
   file.DirectoryHandle = HostOpen(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (file.DirectoryHandle < 0) return FailOpening(file, DirectoryErrorOf(errno));
-  StoreText(file.HostName, path.substr(slash + 1));
+  StoreText(file.HostName, parts.Name);
   file.Open = true;
   file.WritesToCopy = true;
 }

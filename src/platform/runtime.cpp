@@ -3,6 +3,7 @@
 #include <string>
 
 #include "machine/pc.h"
+#include "path_parts.h"
 
 uint16_t PendingIoError = 0;
 
@@ -18,10 +19,8 @@ namespace {
 
 // The code location is the source file and line of the failing check: the
 // nearest thing we have to the segment:offset a DOS run-time prints.
-std::string CodeLocation(std::string file, int line) {
-  size_t slash = file.find_last_of('/');
-  if (slash != std::string::npos) file.erase(0, slash + 1);
-  return file + ":" + std::to_string(line);
+std::string CodeLocation(const char* file, int line) {
+  return std::string(SplitPath(file).Name) + ":" + std::to_string(line);
 }
 
 }  // namespace
