@@ -72,7 +72,8 @@ inline int OpenDescriptors() {
 // For messages about HostFaults.
 inline const char* HostCallName(HostCall call) {
   constexpr const char* Names[] = {"open",   "read", "write",  "sync",           "truncate",         "close",
-                                   "rename", "link", "unlink", "list directory", "change directory", "current directory"};
+                                   "rename", "link", "unlink", "list directory", "change directory", "current directory",
+                                   "fstat", "fstatat", "fchown", "fchmod", "lseek", "pwrite", "dup", "realpath"};
   return Names[static_cast<int>(call)];
 }
 

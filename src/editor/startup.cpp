@@ -30,6 +30,7 @@ void ResetProgramVariables() {
   ResetPcxVariables();
   ResetMouseVariables();
   ResetFontVariables();
+  ForgetFile(EditorState.FontFileRecord);
   EditorState = EditorStateRecord{};
 }
 
@@ -43,6 +44,7 @@ void StartUp() {
   CreateFile(EditorState.CreationFile, 128);
   CloseFile(EditorState.CreationFile);
   CheckIoError();
+  RemoveLeftOverCopies();
 
   StoreText(EditorState.CurrentFontFile, "                                ");
   SetVideoMode(VideoModeTable[EditorModeIndex]);
@@ -79,6 +81,7 @@ void StartUp() {
 // Whatever way the program ends, the tick hook goes first, and graphics mode
 // with it: the exit button has done both already, a run-time stop has not.
 void LeaveCleanly() {
+  ForgetFile(EditorState.FontFileRecord);
   RemoveTickHook();
   if (ScreenWidth != 0) SetVideoMode(VideoModeTable[TextModeIndex]);
 }

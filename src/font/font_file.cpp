@@ -68,28 +68,45 @@ void ReadFontFields() {
 
 }  // namespace
 
-SaveResult SaveFontFile(std::string_view name) {
-  BindFile(SaveFile, name);
-  OpenFile(SaveFile, 1);
+SaveResult SaveFontFile(FileRecord& file) {
+  if (!IsRecorded(file)) return SaveResult::NoFile;
+  OpenRecordedFile(SaveFile, file, 1);
   if (TakeIoError() != 0) return SaveResult::NotOpened;
+  bool accepted = SaveFile.Place.Stamp == file.Stamp || SaveFile.Place.Stamp == file.ChangeShown;
+  if (!accepted) {
+    file.ChangeShown = SaveFile.Place.Stamp;
+    CloseFile(SaveFile);
+    TakeIoError();
+    return SaveResult::Changed;
+  }
+  SaveFile.KeepsBackup = true;
   bool written = WriteFontFields();
   CloseFile(SaveFile);
   bool closed = TakeIoError() == 0;
+  // Saved, or as it was (the version the user chose to write over included).
+  file.Stamp = SaveFile.Place.Stamp;
+  file.ChangeShown = {};
   return written && closed ? SaveResult::Saved : SaveResult::Failed;
 }
 
-bool LoadFontFile(std::string_view name) {
+bool LoadFontFile(std::string_view name, FileRecord& loaded) {
   BindFile(LoadFile, name);
   OpenFile(LoadFile, 1);
   if (TakeIoError() != 0) return false;
   ReadFontFields();
   bool read = TakeIoError() == 0;
+  FileRecord found;
+  bool recorded = read && RecordFile(LoadFile, found);
   CloseFile(LoadFile);
   bool closed = TakeIoError() == 0;
-  if (!read || !closed) return false;
   FontMode mode = LoadedImage[ModeOffset];
-  if (DecodeFontImage(LoadedImage, static_cast<size_t>(FontImageSize(mode)), LoadedFont) != FontImageCheck::Whole)
-    return false;  // the magic is not "FNT"
+  if (!recorded || !closed ||
+      DecodeFontImage(LoadedImage, static_cast<size_t>(FontImageSize(mode)), LoadedFont) != FontImageCheck::Whole) {
+    ForgetFile(found);
+    return false;  // unread, or the magic is not "FNT"
+  }
+  ForgetFile(loaded);
+  loaded = found;
 
   StoreText(ActiveFont.Magic, FontMagic);
   std::copy(LoadedFont.Description.begin(), LoadedFont.Description.end(), ActiveFont.Description.Chars);

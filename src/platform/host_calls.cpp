@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <string>  // brings renameat: its own header, <stdio.h>, stays out of program code
 
 HostFaultPlan HostFaults;
@@ -74,4 +75,30 @@ int HostChangeDirectory(const char* path) { return Fails(HostCall::ChangeDirecto
 
 char* HostCurrentDirectory(char* buffer, size_t size) {
   return Fails(HostCall::CurrentDirectory) ? nullptr : getcwd(buffer, size);
+}
+
+int HostStatus(int descriptor, struct stat* status) { return Fails(HostCall::Status) ? -1 : fstat(descriptor, status); }
+
+int HostStatusAt(int directory, const char* name, struct stat* status, int flags) {
+  return Fails(HostCall::StatusAt) ? -1 : fstatat(directory, name, status, flags);
+}
+
+int HostChangeOwner(int descriptor, uid_t owner, gid_t group) {
+  return Fails(HostCall::ChangeOwner) ? -1 : fchown(descriptor, owner, group);
+}
+
+int HostChangeMode(int descriptor, mode_t mode) { return Fails(HostCall::ChangeMode) ? -1 : fchmod(descriptor, mode); }
+
+off_t HostSeek(int descriptor, off_t offset, int whence) {
+  return Fails(HostCall::Seek) ? -1 : lseek(descriptor, offset, whence);
+}
+
+ssize_t HostWriteAt(int descriptor, const void* buffer, size_t count, off_t at) {
+  return Fails(HostCall::WriteAt) ? -1 : pwrite(descriptor, buffer, count, at);
+}
+
+int HostDuplicate(int descriptor) { return Fails(HostCall::Duplicate) ? -1 : fcntl(descriptor, F_DUPFD_CLOEXEC, 0); }
+
+char* HostResolvePath(const char* path, char* resolved) {
+  return Fails(HostCall::ResolvePath) ? nullptr : realpath(path, resolved);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <dirent.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cerrno>
@@ -12,7 +13,8 @@
 // program itself never sets a fault.
 
 enum class HostCall : uint8_t { Open, Read, Write, Sync, Truncate, Close, Rename, Link, Unlink, ListDirectory,
-                                ChangeDirectory, CurrentDirectory };
+                                ChangeDirectory, CurrentDirectory, Status, StatusAt, ChangeOwner, ChangeMode, Seek,
+                                WriteAt, Duplicate, ResolvePath };
 
 struct HostFaultPlan {
   uint32_t Calls = 0;     // host calls made so far
@@ -39,3 +41,12 @@ DIR* HostOpenDirectoryStream(int descriptor);
 dirent* HostReadDirectory(DIR* stream);  // nullptr with errno 0 at the end
 int HostChangeDirectory(const char* path);
 char* HostCurrentDirectory(char* buffer, size_t size);
+int HostStatus(int descriptor, struct stat* status);
+int HostStatusAt(int directory, const char* name, struct stat* status, int flags);
+int HostChangeOwner(int descriptor, uid_t owner, gid_t group);
+int HostChangeMode(int descriptor, mode_t mode);
+off_t HostSeek(int descriptor, off_t offset, int whence);
+ssize_t HostWriteAt(int descriptor, const void* buffer, size_t count, off_t at);
+int HostDuplicate(int descriptor);
+// realpath into a buffer of PATH_MAX bytes.
+char* HostResolvePath(const char* path, char* resolved);
