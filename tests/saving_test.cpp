@@ -222,4 +222,156 @@ TEST(SavingFonts, AFontInADirectoryTheUserMayNotWriteInIsSavedIntoTheFileItself)
   fs::remove_all(root);
 }
 
+using PlatformSaving = PlatformTest;
+
+std::string Pattern(size_t size, int seed) {
+  std::string bytes(size, '\0');
+  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7 + static_cast<size_t>(seed)) % 251);
+  return bytes;
+}
+
+// Writes bytes over the file a name opens, as a save does, backup and all;
+// the code it reports.
+uint16_t SaveBytes(std::string_view name, const std::string& bytes) {
+  FileHandle file;
+  BindFile(file, name);
+  OpenFile(file, 1);
+  if (uint16_t code = TakeIoError()) return code;
+  file.KeepsBackup = true;
+  uint16_t first = 0;
+  for (size_t at = 0; at < bytes.size(); at += 1000) {
+    WriteBlock(file, bytes.data() + at, static_cast<uint16_t>(std::min<size_t>(1000, bytes.size() - at)));
+    if (uint16_t code = TakeIoError(); first == 0) first = code;
+  }
+  CloseFile(file);
+  uint16_t closed = TakeIoError();
+  return first != 0 ? first : closed;
+}
+
+TEST_F(PlatformSaving, AFontWithTwoNamesIsWrittenInPlaceAndPutBackWhenAWriteFails) {
+  std::string old = Pattern(ColourImageSize, 1), mono = Pattern(MonoImageSize, 2);
+  WriteHostFile(PathOf("font.gly"), old);
+  fs::create_hard_link(PathOf("font.gly"), PathOf("other.gly"));
+  ino_t inode = InodeOf(PathOf("font.gly"));
+  ASSERT_EQ(SaveBytes("FONT.GLY", mono), 0);
+  std::string saved = mono + old.substr(mono.size());  // never shortened
+  EXPECT_TRUE(ReadHostFile(PathOf("font.gly")) == saved);
+  EXPECT_TRUE(ReadHostFile(PathOf("other.gly")) == saved) << "both names see the save";
+  EXPECT_EQ(InodeOf(PathOf("font.gly")), inode);
+  EXPECT_TRUE(ReadHostFile(PathOf("font.bak")) == old);
+  EXPECT_EQ(HostNames(directory_), (std::vector<std::string>{"font.bak", "font.gly", "other.gly"}));
+
+  // A Colour font over a Mono one runs out of room part-way: the old bytes go back, length and all.
+  fs::remove(PathOf("font.bak"));
+  WriteHostFile(PathOf("font.gly"), mono);
+  {
+    FileSizeLimit limit(4096);
+    EXPECT_EQ(SaveBytes("FONT.GLY", old), DiskWriteError);
+  }
+  EXPECT_TRUE(ReadHostFile(PathOf("font.gly")) == mono);
+  EXPECT_TRUE(ReadHostFile(PathOf("other.gly")) == mono);
+  EXPECT_EQ(InodeOf(PathOf("font.gly")), inode);
+}
+
+TEST_F(PlatformSaving, ACopyThatCouldNotKeepTheOwnerGroupAndModeIsNotUsed) {
+  if (geteuid() != 0) GTEST_SKIP() << "files of another owner are made by root";
+  chmod(directory_.c_str(), 0777);
+  struct Case {
+    const char* What;
+    uid_t Owner;
+    gid_t Group;
+    mode_t Mode;
+    bool Unprivileged;  // saved by the ordinary user, else by root
+    bool SameFile;      // written in place
+  };
+  const Case cases[] = {
+      {"another user's font, writable by the group", 0, OrdinaryGroup, 0664, true, true},
+      {"the user's font in a group not theirs", OrdinaryUser, 0, 0664, true, true},
+      {"root saves another user's font", OrdinaryUser, OrdinaryGroup, 0640, false, false},
+  };
+  for (const Case& c : cases) {
+    std::string old = Pattern(ColourImageSize, 3), mono = Pattern(MonoImageSize, 4);
+    WriteHostFile(PathOf("font.gly"), old);
+    ASSERT_EQ(chown(PathOf("font.gly").c_str(), c.Owner, c.Group), 0);
+    chmod(PathOf("font.gly").c_str(), c.Mode);
+    ino_t inode = InodeOf(PathOf("font.gly"));
+    auto save = [&] { return SaveBytes("FONT.GLY", mono) == 0 ? std::string() : std::string("the save failed"); };
+    EXPECT_EQ(c.Unprivileged ? RunUnprivileged(save) : save(), "") << c.What;
+    struct stat status;
+    ASSERT_EQ(stat(PathOf("font.gly").c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, c.Owner) << c.What;
+    EXPECT_EQ(status.st_gid, c.Group) << c.What;
+    EXPECT_EQ(status.st_mode & 07777, c.Mode) << c.What;
+    EXPECT_EQ(status.st_ino == inode, c.SameFile) << c.What;
+    EXPECT_TRUE(ReadHostFile(PathOf("font.gly")) == mono + old.substr(mono.size())) << c.What;
+    EXPECT_TRUE(ReadHostFile(PathOf("font.bak")) == old) << c.What;
+    EXPECT_EQ(HostNames(directory_), (std::vector<std::string>{"font.bak", "font.gly"})) << c.What;
+    fs::remove(PathOf("font.bak"));
+  }
+}
+
+TEST_F(PlatformSaving, ASparseFontIsSavedWithoutFillingItsHoles) {
+  constexpr off_t Size = off_t{512} << 20;
+  std::string old = Pattern(ColourImageSize, 5), mono = Pattern(MonoImageSize, 6);
+  WriteHostFile(PathOf("font.gly"), old);
+  ASSERT_EQ(truncate(PathOf("font.gly").c_str(), Size), 0);
+  auto started = std::chrono::steady_clock::now();
+  ASSERT_EQ(SaveBytes("FONT.GLY", mono), 0);
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  EXPECT_LT(seconds, 2.0);
+  for (const char* name : {"font.gly", "font.bak"}) {
+    struct stat status;
+    ASSERT_EQ(stat(PathOf(name).c_str(), &status), 0) << name;
+    EXPECT_EQ(status.st_size, Size) << name;
+    EXPECT_LT(status.st_blocks * 512, 1 << 20) << name << ": the holes were filled";
+  }
+  std::string start(ColourImageSize, '\0');
+  int descriptor = open(PathOf("font.gly").c_str(), O_RDONLY);
+  ASSERT_EQ(pread(descriptor, start.data(), start.size(), 0), static_cast<ssize_t>(start.size()));
+  close(descriptor);
+  EXPECT_TRUE(start == mono + old.substr(mono.size()));
+}
+
+TEST_F(PlatformSaving, LinksPlantedAtTheNamesOfCopiesDoNotStopASave) {
+  WriteHostFile(PathOf("font.gly"), Pattern(ColourImageSize, 7));
+  WriteHostFile(PathOf("victim"), "not to be touched");
+  // The names copies once had: the process and a count.
+  for (int n = 1; n <= 120; ++n)
+    fs::create_symlink("victim", PathOf(".glyfo-" + std::to_string(getpid()) + "-" + std::to_string(n) + ".tmp"));
+  EXPECT_EQ(SaveBytes("FONT.GLY", Pattern(MonoImageSize, 8)), 0);
+  EXPECT_EQ(ReadHostFile(PathOf("victim")), "not to be touched");
+  EXPECT_EQ(HostNames(directory_).size(), 123u);
+}
+
+TEST_F(PlatformSaving, LeftOverCopiesOfThisHostWhoseProcessIsGoneAreRemovedAtStartUp) {
+  char host[256] = {};
+  ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
+  pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  auto copy = [&](pid_t process, std::string_view on) {
+    return ".glyfo-0123456789abcdef-" + std::to_string(process) + "-" + std::string(on) + ".tmp";
+  };
+  const std::vector<std::string> removed = {copy(gone, host), copy(getpid(), host)};
+  const std::vector<std::string> kept = {copy(1, host), copy(gone, "elsewhere"), ".glyfo-123-4.tmp", "font.gly",
+                                         copy(gone, "") + "x"};
+  for (const std::string& name : removed) WriteHostFile(PathOf(name), "copy");
+  for (const std::string& name : kept) WriteHostFile(PathOf(name), "keep");
+  fs::create_directory(PathOf(copy(gone, host) + ".tmp"));  // no file: left alone
+  RemoveLeftOverCopies();
+  std::vector<std::string> expected = kept;
+  expected.push_back(copy(gone, host) + ".tmp");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(HostNames(directory_), expected);
+}
+
+TEST(SavingNames, TheBackupOfNameExtIsNameBak) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"FONT.GLY", "FONT.BAK"}, {"font.gly", "font.bak"},   {"My Font.Gly", "My Font.BAK"},
+      {"a.b.gly", "a.b.bak"},   {"NOEXT", "NOEXT.BAK"},     {".hidden", ".hidden.BAK"},
+      {"x.g1y", "x.bak"},       {"caf\xc3\xa9.gly", "caf\xc3\xa9.bak"},
+  };
+  for (auto [name, backup] : cases) EXPECT_EQ(BackupNameOf(name), backup) << name;
+}
+
 }  // namespace
