@@ -222,6 +222,92 @@ TEST(SavingFonts, AFontInADirectoryTheUserMayNotWriteInIsSavedIntoTheFileItself)
   fs::remove_all(root);
 }
 
+// A chain of directories below root whose path is at least length bytes
+// long, made and reached one step at a time (a path past PATH_MAX cannot
+// be opened at once): the directories of each step, the deepest last.
+struct DeepDirectory {
+  std::vector<std::string> Parts;
+  std::vector<int> Handles;  // root's first
+  DeepDirectory(const std::string& root, size_t length) {
+    Handles.push_back(open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    for (size_t path = root.size(); path < length;) {
+      std::string part(std::min<size_t>(200, std::max<size_t>(length - path, 2) - 1), 'd');
+      part += std::to_string(Parts.size() % 10);
+      mkdirat(Handles.back(), part.c_str(), 0755);
+      Handles.push_back(openat(Handles.back(), part.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+      Parts.push_back(part);
+      path += part.size() + 1;
+    }
+  }
+  ~DeepDirectory() {
+    for (size_t level = Handles.size() - 1; level > 0; --level) {
+      for (const char* name : {"FONT.GLY", "FONT.BAK", "ABC.GLY", "GLYFO.TMP"}) unlinkat(Handles[level], name, 0);
+      unlinkat(Handles[level - 1], Parts[level - 1].c_str(), AT_REMOVEDIR);
+    }
+    for (int handle : Handles) close(handle);
+  }
+  size_t Length(const std::string& root) const {
+    size_t length = root.size();
+    for (const std::string& part : Parts) length += part.size() + 1;
+    return length;
+  }
+  void Write(const char* name, const std::string& bytes) const {
+    int file = openat(Handles.back(), name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    EXPECT_EQ(write(file, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    close(file);
+  }
+  std::string Read(const char* name) const {
+    int file = openat(Handles.back(), name, O_RDONLY | O_CLOEXEC);
+    std::string bytes(65536, '\0');
+    ssize_t got = file < 0 ? 0 : read(file, bytes.data(), bytes.size());
+    if (file >= 0) close(file);
+    bytes.resize(static_cast<size_t>(std::max<ssize_t>(got, 0)));
+    return bytes;
+  }
+};
+
+TEST(SavingFonts, FontsLoadSaveAndAreMadeInADirectoryOfAnyDepth) {
+  for (size_t length : {size_t{300}, size_t{PATH_MAX - 20}, size_t{PATH_MAX + 1000}}) {
+    std::vector<std::string> parts;
+    HeadlessPc pc([&parts] {
+      for (const std::string& part : parts)
+        if (chdir(part.c_str()) != 0) return -1;
+      return RunGlyfo();
+    });
+    DeepDirectory deep(pc.Directory(), length);
+    ASSERT_GE(deep.Length(pc.Directory()), length);
+    parts = deep.Parts;
+    std::string font = ColourFont("Deep down", '\x12');
+    deep.Write("FONT.GLY", font);
+    pc.Start();
+    ASSERT_FALSE(pc.Ended()) << length << ": " << pc.Console();
+    SelectNamed(pc, "FONT.GLY");
+    EXPECT_EQ(std::string(ActiveFont.Description.View()).substr(0, 9), "Deep down") << length << ": not loaded";
+    ClickAt(pc, 16, 26);
+    PressSave(pc);
+    EXPECT_TRUE(ShowsSaved(pc)) << length;
+    std::string saved = deep.Read("FONT.GLY");
+    FontImage image;
+    EXPECT_EQ(DecodeFontImage(reinterpret_cast<const uint8_t*>(saved.data()), saved.size(), image),
+              FontImageCheck::Whole)
+        << length;
+    EXPECT_EQ(image.Glyphs, WorkGlyphs) << length;
+    EXPECT_TRUE(deep.Read("FONT.BAK") == font) << length;
+
+    pc.MoveTo(276, 4);  // a new font
+    pc.Press(host::Button::Left);
+    pc.Tick();
+    pc.Release();
+    pc.Tick();
+    pc.Type("abc\r");
+    EXPECT_EQ(deep.Read("ABC.GLY").size(), ColourImageSize) << length;
+    EXPECT_FALSE(Shows(pc, "Error Saving Font     ")) << length;
+    EXPECT_FALSE(Shows(pc, "Error Creating File   ")) << length;
+    pc.CloseWindow();
+    EXPECT_EQ(pc.ExitCode(), 0);
+  }
+}
+
 using PlatformSaving = PlatformTest;
 
 std::string Pattern(size_t size, int seed) {
