@@ -250,3 +250,9 @@ void WriteConsole(std::string_view text) {
   pc.Console.append(text);
 }
 
+void RecordStopReason(const StopReasonRecord& reason) {
+  Machine& pc = Pc();
+  std::lock_guard<std::mutex> hold(pc.Lock);
+  pc.Stopped = true;
+  pc.StopReason = reason;
+}

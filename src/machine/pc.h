@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // The PC as the program sees it: software interrupts, I/O ports, the screen
@@ -93,3 +94,16 @@ InterruptHandler ReadVectorTable(uint8_t vector);
 void WriteVectorTable(uint8_t vector, InterruptHandler handler);
 void WaitForTick();  // blocks until the next timer tick; an idle PC uses no CPU
 void WriteConsole(std::string_view text);
+// What a run-time stop hands the host before the program ends, so that the
+// host can tell a person what to mend: the DOS code, the operation that
+// failed ("create", or empty where the run-time knows none), the file's name
+// and its host directory, and the host's error number (0 where the platform
+// itself refused).
+struct StopReasonRecord {
+  int Code = 0;
+  std::string Operation;
+  std::string Name;
+  std::string Directory;
+  int HostError = 0;
+};
+void RecordStopReason(const StopReasonRecord& reason);

@@ -40,8 +40,10 @@ void ReleaseHandle(FileHandle& file) {
   file.HostName.Length = 0;
 }
 
-void FailOpening(FileHandle& file, uint16_t code) {
+void FailOpening(FileHandle& file, uint16_t code, const char* operation) {
+  int error = errno;
   ReleaseHandle(file);
+  NoteFailedCall(operation, file.Name.View(), error);
   SetIoError(code);
 }
 
@@ -80,6 +82,7 @@ uint16_t LookUpName(FileHandle& file, uint16_t recordSize, bool pathAllowed, std
                     std::string& dosName, HostEntry& entry) {
   ReleaseHandle(file);
   file.RecordSize = recordSize;
+  errno = 0;  // a name refused before any host call has no host error
   uint16_t code = SplitName(file.Name.View(), pathAllowed, directory, dosName);
   return code != 0 ? code : FindHostEntry(directory, dosName, entry);
 }
@@ -92,8 +95,10 @@ uint16_t OpenWritableFile(const char* path, int flags, int& descriptor) {
   if (descriptor < 0 && (flags & O_NOFOLLOW) != 0 && errno == ELOOP) return AccessDenied;
   if (descriptor < 0) return FileErrorOf(errno);
   struct stat status;
-  if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && !IsReadOnlyMode(status)) return 0;
+  bool regular = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+  if (regular && !IsReadOnlyMode(status)) return 0;
   CloseQuietly(descriptor);
+  errno = regular ? EACCES : 0;  // what the host tells anyone but root, or the platform's own refusal
   return AccessDenied;
 }
 
@@ -185,12 +190,12 @@ void OpenFile(FileHandle& file, uint16_t recordSize) {
   char real[PATH_MAX];
   if (code == 0 && realpath((directory + "/" + entry.HostName).c_str(), real) == nullptr) code = FileErrorOf(errno);
   if (code == 0) code = OpenWritableFile(real, 0, file.SystemHandle);
-  if (code != 0) return FailOpening(file, code);
+  if (code != 0) return FailOpening(file, code, "open");
   std::string_view path(real);
   size_t slash = path.rfind('/');
   std::string parent(path.substr(0, std::max<size_t>(slash, 1)));
   file.DirectoryHandle = HostOpen(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (file.DirectoryHandle < 0) return FailOpening(file, DirectoryErrorOf(errno));
+  if (file.DirectoryHandle < 0) return FailOpening(file, DirectoryErrorOf(errno), "open");
   StoreText(file.HostName, path.substr(slash + 1));
   file.Open = true;
   file.WritesToCopy = true;
@@ -209,7 +214,7 @@ void CreateFile(FileHandle& file, uint16_t recordSize) {
     // O_EXCL: a name that appeared meanwhile, a dangling link included, is not ours to empty.
     code = OpenWritableFile(hostName.c_str(), O_CREAT | O_EXCL | O_NOFOLLOW, file.SystemHandle);
   }
-  if (code != 0) return FailOpening(file, code);
+  if (code != 0) return FailOpening(file, code, "create");
   file.Open = true;
 }
 
@@ -224,8 +229,11 @@ void CloseFile(FileHandle& file) {
   // made lasting before it took the file's place, so this close has nothing
   // left to lose. Written directly, the close may be the last word on the bytes.
   if (HostClose(descriptor) != 0 && code == 0 && !file.WritesToCopy) code = WriteErrorOf(errno);
+  int error = errno;
   ReleaseHandle(file);
-  if (code != 0) SetIoError(code);
+  if (code == 0) return;
+  NoteFailedCall("close", file.Name.View(), error);
+  SetIoError(code);
 }
 
 void ReadBlock(FileHandle& file, void* buffer, uint16_t records) {
@@ -242,14 +250,17 @@ void WriteBlock(FileHandle& file, const void* buffer, uint16_t records) {
   if (file.WritesToCopy && file.CopyHandle < 0) {
     if (uint16_t code = MakeCopy(file)) {
       file.WriteFailed = true;
+      NoteFailedCall("write", file.Name.View(), errno);
       return SetIoError(code);
     }
   }
   size_t count = size_t{records} * file.RecordSize;
   const uint8_t* bytes = static_cast<const uint8_t*>(buffer);
   int descriptor = DataHandle(file);
+  errno = 0;
   if (MoveFully(count, [&](size_t done) { return HostWrite(descriptor, bytes + done, count - done); }) < count) {
     file.WriteFailed = true;
+    NoteFailedCall("write", file.Name.View(), errno == 0 ? ENOSPC : errno);  // a write that moves nothing: the disk is full
     SetIoError(DiskWriteError);
   }
 }

@@ -1,20 +1,48 @@
 #include "runtime.h"
 
+#include <climits>
 #include <string>
 
+#include "dos_names.h"
+#include "host_calls.h"
 #include "machine/pc.h"
 
 uint16_t PendingIoError = 0;
+
+namespace {
+
+StopReasonRecord FailedCall;
+
+}  // namespace
 
 void SetIoError(uint16_t code) { PendingIoError = code; }
 
 uint16_t TakeIoError() {
   uint16_t code = PendingIoError;
   PendingIoError = 0;
+  FailedCall = {};
   return code;
 }
 
+void NoteFailedCall(const char* operation, std::string_view name, int hostError) {
+  FailedCall.Operation = operation;
+  FailedCall.Name = HostFromCodePage(name);
+  FailedCall.HostError = hostError;
+}
+
 namespace {
+
+// A name with a path names its own directory; any other is in the current one.
+void PlaceFailedCall(StopReasonRecord& reason) {
+  size_t slash = reason.Name.rfind('/');
+  if (slash != std::string::npos) {
+    reason.Directory = slash == 0 ? "/" : reason.Name.substr(0, slash);
+    reason.Name.erase(0, slash + 1);
+    return;
+  }
+  char path[PATH_MAX];
+  reason.Directory = HostCurrentDirectory(path, sizeof path) != nullptr ? path : ".";
+}
 
 // The code location is the source file and line of the failing check: the
 // nearest thing we have to the segment:offset a DOS run-time prints.
@@ -31,9 +59,16 @@ void CheckIoError(std::source_location where) {
   if (PendingIoError == 0) return;
   int code = PendingIoError;
   WriteConsole("Runtime error " + std::to_string(code) + " at " + CodeLocation(where) + ".\n");
+  StopReasonRecord reason = FailedCall;
+  reason.Code = code;
+  PlaceFailedCall(reason);
+  RecordStopReason(reason);
   EndProgram(code);
 }
 
 void EndProgram(int code) { throw ProgramEnd{code}; }
 
-void ResetRuntimeVariables() { PendingIoError = 0; }
+void ResetRuntimeVariables() {
+  PendingIoError = 0;
+  FailedCall = {};
+}

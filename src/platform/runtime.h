@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <source_location>
+#include <string_view>
 
 #include "dos_errors.h"
 
@@ -16,7 +17,12 @@ struct ProgramEnd {
 };
 
 void SetIoError(uint16_t code);
+// Takes the code, and the failed call noted with it.
 uint16_t TakeIoError();
+// Notes the host call behind the failure about to be set, for the reason a
+// run-time stop hands the host: the operation ("create"), the name the
+// program gave, and errno (0 where the platform itself refused).
+void NoteFailedCall(const char* operation, std::string_view name, int hostError);
 // A pending code stops the program with the run-time's message.
 void CheckIoError(std::source_location where = std::source_location::current());
 [[noreturn]] void EndProgram(int code);
