@@ -187,4 +187,28 @@ TEST(KeyTable, APressWithCtrlOrAltTypesNoText) {
   EXPECT_EQ(taken(), "0/52 ");
 }
 
+// Alt held while keypad digits are typed: the character of that code when Alt
+// is let go, with or without Num Lock; another key in between ends it.
+TEST(KeyTable, AltWithKeypadDigitsTypesACharacterByItsCode) {
+  host::Machine pc;
+  auto typeCode = [&pc](std::initializer_list<SDL_Keycode> digits, uint16_t lock) {
+    host::PushPressedKey(pc, SDLK_LALT, KMOD_LALT | lock);
+    for (SDL_Keycode digit : digits) {
+      host::PushPressedKey(pc, digit, KMOD_LALT | lock);
+      host::PushTypedText(pc, "9");  // text SDL may send for a keypad digit: dropped
+    }
+    host::PushReleasedKey(pc, SDLK_LALT);
+    std::string keys;
+    host::KeyStroke key{};
+    while (host::TakeKey(pc.Keys, key)) keys += std::to_string(key.Scan) + "/" + std::to_string(key.Char) + " ";
+    return keys;
+  };
+  EXPECT_EQ(typeCode({SDLK_KP_6, SDLK_KP_5}, 0), "0/65 ");
+  EXPECT_EQ(typeCode({SDLK_KP_1, SDLK_KP_3, SDLK_KP_0}, KMOD_NUM), "0/130 ") << "with Num Lock too";
+  EXPECT_EQ(typeCode({SDLK_KP_3, SDLK_KP_2, SDLK_KP_1}, 0), "0/65 ") << "modulo 256";
+  EXPECT_EQ(typeCode({SDLK_KP_0}, 0), "") << "code 0 gives nothing";
+  EXPECT_EQ(typeCode({}, 0), "") << "Alt alone gives nothing";
+  EXPECT_EQ(typeCode({SDLK_KP_6, SDLK_x, SDLK_KP_5}, 0), "45/0 0/5 ") << "Alt+X between ends the first code";
+}
+
 }  // namespace

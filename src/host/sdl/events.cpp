@@ -76,6 +76,9 @@ void HandleHostEvent(Machine& pc, HostWindow& view, const SDL_Event& event, bool
     case SDL_KEYDOWN:
       PushPressedKey(pc, event.key.keysym.sym, event.key.keysym.mod);
       break;
+    case SDL_KEYUP:
+      PushReleasedKey(pc, event.key.keysym.sym);
+      break;
     default:
       break;
   }

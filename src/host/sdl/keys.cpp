@@ -91,6 +91,30 @@ bool AltHeld(uint16_t modifiers) { return (modifiers & KMOD_ALT) != 0 && (modifi
 // Set by a press with Ctrl or Alt, for the text input SDL sends after it.
 bool DropTypedText = false;
 
+// Alt held while keypad digits are typed gives the character of that code
+// (modulo 256) when Alt is let go, as the BIOS does; any other key ends it.
+// Code 0 gives nothing.
+struct AltCodeEntry {
+  int Code = 0;
+  bool Typed = false;
+};
+AltCodeEntry AltCode;
+
+int KeypadDigit(SDL_Keycode key) {
+  if (key == SDLK_KP_0) return 0;
+  return key >= SDLK_KP_1 && key <= SDLK_KP_9 ? static_cast<int>(key - SDLK_KP_1) + 1 : -1;
+}
+
+bool IsModifierKey(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_LSHIFT: case SDLK_RSHIFT: case SDLK_LCTRL: case SDLK_RCTRL: case SDLK_LALT: case SDLK_RALT:
+    case SDLK_LGUI: case SDLK_RGUI: case SDLK_MODE: case SDLK_NUMLOCKCLEAR: case SDLK_CAPSLOCK:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 std::optional<KeyStroke> TranslatePressedKey(SDL_Keycode key, uint16_t modifiers) {
@@ -120,7 +144,19 @@ void PushTypedText(Machine& pc, const char* utf8) {
 
 void PushPressedKey(Machine& pc, SDL_Keycode key, uint16_t modifiers) {
   DropTypedText = AltHeld(modifiers) || (modifiers & KMOD_CTRL) != 0;
+  if (int digit = KeypadDigit(key); digit >= 0 && AltHeld(modifiers) && (modifiers & KMOD_CTRL) == 0) {
+    AltCode.Code = (AltCode.Code * 10 + digit) % 256;
+    AltCode.Typed = true;
+    return;
+  }
+  if (!IsModifierKey(key)) AltCode = {};
   if (std::optional<KeyStroke> stroke = TranslatePressedKey(key, modifiers)) PushKey(pc, stroke->Char, stroke->Scan);
+}
+
+void PushReleasedKey(Machine& pc, SDL_Keycode key) {
+  if (key != SDLK_LALT && key != SDLK_RALT) return;
+  if (AltCode.Typed && AltCode.Code != 0) PushKey(pc, static_cast<uint8_t>(AltCode.Code), 0);  // 0 gives nothing
+  AltCode = {};
 }
 
 }  // namespace host

@@ -26,5 +26,9 @@ void PushTypedText(Machine& pc, const char* utf8);
 // Pushes what TranslatePressedKey gives. With Ctrl or Alt held the press types
 // no text: the text input SDL may still send for it is dropped.
 void PushPressedKey(Machine& pc, SDL_Keycode key, uint16_t modifiers);
+// Alt with keypad digits types the character of that code, as the PC does:
+// the digits are taken by PushPressedKey, and the character is pushed here
+// when Alt is let go.
+void PushReleasedKey(Machine& pc, SDL_Keycode key);
 
 }  // namespace host
