@@ -231,15 +231,25 @@ int NewCopyFile(int directory, String& copyName) {
 // A directory the user may not write in: the file is written in place.
 bool LacksRights(int error) { return error == EACCES || error == EPERM || error == EROFS; }
 
+#ifdef SEEK_DATA
+constexpr int SeekData = SEEK_DATA;
+constexpr int SeekHole = SEEK_HOLE;
+#else
+// A C library that knows no holes (emscripten's): the seek fails with EINVAL,
+// and the whole file is copied as data.
+constexpr int SeekData = 3;
+constexpr int SeekHole = 4;
+#endif
+
 // The first size bytes of from into to, holes left as holes: a sparse
 // file of gigabytes costs only its data. errno tells why on false.
 bool CopyBytes(int from, int to, off_t size) {
   uint8_t block[65536];
   for (off_t at = 0; at < size;) {
-    off_t data = HostSeek(from, at, SEEK_DATA);
+    off_t data = HostSeek(from, at, SeekData);
     if (data < 0 && errno == ENXIO) break;  // nothing but a hole is left
     if (data < 0 && errno != EINVAL) return false;
-    off_t end = data < 0 ? size : HostSeek(from, data, SEEK_HOLE);
+    off_t end = data < 0 ? size : HostSeek(from, data, SeekHole);
     if (end < 0) return false;
     if (data < 0) data = at;  // a file system that does not tell holes: all data
     for (end = std::min(end, size); data < end;) {

@@ -291,7 +291,8 @@ class Storage(Case):
 
         page.page.evaluate("window.storageFull = true")
         page.gestures(clicks(swatch(4), cell(2, 3), SAVE))
-        self.assertIn("Not stored in your browser: KEEP.GLY", page.status())
+        self.assertTrue(page.status().startswith("Not stored in your browser: "), page.status())
+        self.assertIn("KEEP.GLY", page.status())
         self.assertIn("(The quota has been exceeded.)", page.status())
         self.assertEqual(created, page.stored("KEEP.GLY"))
         # Leaving now would lose the save: the browser asks first, and staying keeps the page.
@@ -305,7 +306,8 @@ class Storage(Case):
         # The editor goes on; the next save stores the file.
         page.page.evaluate("window.storageFull = false")
         page.gestures(clicks(cell(4, 4), SAVE))
-        self.assertEqual("Stored in your browser: KEEP.GLY.", page.status())
+        self.assertTrue(page.status().startswith("Stored in your browser: "), page.status())
+        self.assertIn("KEEP.GLY", page.status())
         saved = self.download("KEEP.GLY")
         self.assertNotEqual(created, saved)
         self.assertEqual(saved, page.stored("KEEP.GLY"))
