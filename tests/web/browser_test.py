@@ -14,7 +14,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from glyfo_page import GlyfoPage, Tools  # noqa: E402
+from glyfo_page import ALT, CTRL, SHIFT, GlyfoPage, Tools  # noqa: E402
 
 FOLDER, DUMP_SCREEN, FONT_TOOL, SOURCE_DIR = (os.path.abspath(path) for path in sys.argv[1:5])
 SAMPLES = os.path.join(FOLDER, "samples")
@@ -166,6 +166,26 @@ class Files(Case):
         for name in sample_names():
             with open(os.path.join(SAMPLES, name), "rb") as file:
                 self.assertEqual(file.read(), self.download(name), name)
+
+    def test_keys_reach_the_program_as_the_pc_keyboard_gives_them(self):
+        # In a name, an arrow or editing key types the character of its scan
+        # code (up: H, Delete: S, keypad 8 without Num Lock: H); keypad 4 with
+        # Num Lock types 4, and Shift+keypad 6 with it is the right arrow (M);
+        # Ctrl+K and Alt+Q type nothing a name takes; Shift+2 types what the
+        # layout says.
+        page.load()
+        page.click(*NEW_FONT)
+        page.type("k")
+        page.key("ArrowUp", "ArrowUp", 38)
+        page.key("Delete", "Delete", 46)
+        page.key("ArrowUp", "Numpad8", 104)
+        page.key("4", "Numpad4", 100, "4")
+        page.key("ArrowRight", "Numpad6", 102, modifiers=SHIFT)
+        page.key("k", "KeyK", 75, "k", modifiers=CTRL)
+        page.key("q", "KeyQ", 81, "q", modifiers=ALT)
+        page.key("@", "Digit2", 50, "@", modifiers=SHIFT)
+        page.type("\r")
+        self.assertEqual(sorted(sample_names() + ["KHSH4M@.GLY"]), self.listed_fonts())
 
     def test_leaving_the_page_while_a_name_is_typed_ends_the_program_with_code_0(self):
         page.load()

@@ -19,6 +19,8 @@ import zlib
 from cdp import Browser
 
 WIDTH, HEIGHT = 320, 200
+# DevTools' modifier bits.
+ALT, CTRL, SHIFT = 1, 2, 8
 # The mouse driver's arrow: 11 x 16 pixels from its hot spot, black and white.
 ARROW_WIDTH, ARROW_HEIGHT = 11, 16
 # One tick of the PC's timer is 55 ms: long enough for the program to see a move.
@@ -250,10 +252,14 @@ class GlyfoPage:
             " g.onerror = () => reject(g.error); }; })" % json.dumps(name))
         return None if data is None else base64.b64decode(data)
 
-    def key(self, key, code, virtual, text=""):
-        self.page.send("Input.dispatchKeyEvent", type="keyDown", key=key, code=code,
-                       windowsVirtualKeyCode=virtual, text=text, unmodifiedText=text)
-        self.page.send("Input.dispatchKeyEvent", type="keyUp", key=key, code=code, windowsVirtualKeyCode=virtual)
+    def key(self, key, code, virtual, text="", modifiers=0):
+        """A key pressed and let go, as a keyboard sends it; modifiers held through it."""
+        location = 3 if code.startswith("Numpad") else 0
+        self.page.send("Input.dispatchKeyEvent", type="keyDown", key=key, code=code, modifiers=modifiers,
+                       windowsVirtualKeyCode=virtual, text=text, unmodifiedText=text, location=location)
+        self.page.send("Input.dispatchKeyEvent", type="keyUp", key=key, code=code, modifiers=modifiers,
+                       windowsVirtualKeyCode=virtual, location=location)
+        self.wait_idle()
 
     def type(self, text):
         """Letters, digits and spaces as typed on a US keyboard; \\r is Enter, \\b Backspace."""

@@ -8,18 +8,14 @@
 
 namespace host {
 
-// Keys into the BIOS buffer as (character, scan code), the pairs interrupt
-// 16h function 00h gives on a PC keyboard. Typed text arrives as SDL text
-// input, so every layout types what its keys say; the key presses give the
-// rest: Enter, Backspace, Tab, Escape, the function, editing and keypad keys,
-// and Ctrl or Alt with a key.
+// SDL's keys through the PC keyboard's table (host/shared/key_table.h).
+// Typed text arrives as SDL text input, so every layout types what its keys
+// say; the key presses give the rest.
 
 // What a press of key with the modifiers (SDL's KMOD_ bits) gives, or nothing
 // where text input brings the key or the PC's keyboard gives nothing. Keys
 // are named by what the layout produces (SDL's key code, not the place of the
-// key), so Ctrl+Z is 26 on every layout. Alt outranks Ctrl, Ctrl outranks
-// Shift, as in the BIOS; Num Lock, reversed by Shift, makes the keypad type
-// its digits (as text) instead of being the editing keys.
+// key); AltGr (SDL's mode key) is no Alt.
 std::optional<KeyStroke> TranslatePressedKey(SDL_Keycode key, uint16_t modifiers);
 
 void PushTypedText(Machine& pc, const char* utf8);

@@ -2,7 +2,7 @@
 #include <SDL.h>
 
 #include "machine/machine.h"
-#include "pointer.h"
+#include "host/shared/pointer.h"
 
 namespace host {
 

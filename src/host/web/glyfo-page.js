@@ -99,22 +99,32 @@
   canvas.addEventListener("pointercancel", onPointer);
   canvas.addEventListener("contextmenu", event => event.preventDefault());
 
-  const extended = { ArrowUp: 72, ArrowDown: 80, ArrowLeft: 75, ArrowRight: 77, Home: 71, End: 79,
-                     PageUp: 73, PageDown: 81, Insert: 82, Delete: 83,
-                     F1: 59, F2: 60, F3: 61, F4: 62, F5: 63, F6: 64, F7: 65, F8: 66, F9: 67, F10: 68 };
-  const plain = { Enter: [13, 28], Backspace: [8, 14], Escape: [27, 1], Tab: [9, 15] };
+  // Keys go through the window host's own table (in the module); a key with
+  // a character of its own also types it as text, which the table drops with
+  // Ctrl or Alt held. The page's own fields keep their keys.
+  const ownKeys = target => target instanceof HTMLInputElement || target instanceof HTMLSelectElement ||
+                            target instanceof HTMLButtonElement;
+  function modifiersOf(event) {
+    const altGraph = event.getModifierState("AltGraph");
+    // A keypad key has had Num Lock applied already: it types a digit where
+    // Num Lock, reversed by Shift, is on. Said as the lock state the table takes.
+    const numLock = /^Numpad(\d|Decimal)$/.test(event.code) ? /^[0-9.,]$/.test(event.key) !== event.shiftKey
+                                                            : event.getModifierState("NumLock");
+    return (event.shiftKey ? 1 : 0) | (event.ctrlKey && !altGraph ? 2 : 0) | (event.altKey && !altGraph ? 4 : 0) |
+           (numLock ? 8 : 0);
+  }
   document.addEventListener("keydown", event => {
-    if (ended || event.ctrlKey || event.altKey || event.metaKey) return;
-    let key = null;
-    if (event.key in plain) key = plain[event.key];
-    else if (event.key in extended) key = [0, extended[event.key]];
-    else if (event.key.length === 1) {
-      const code = event.key.codePointAt(0);
-      if (code >= 32 && code < 127) key = [code, 0];
-    }
-    if (!key) return;
+    if (ended || event.metaKey || ownKeys(event.target)) return;
+    // The browser's own keys for reloading and its tools stay the browser's.
+    if (event.key === "F5" || event.key === "F12" || (event.ctrlKey && /^[rR]$/.test(event.key))) return;
     event.preventDefault();
-    call("GlyfoPushKey")(key[0], key[1]);
+    glyfo.ccall("GlyfoPressKey", null, ["string", "string", "number"], [event.code, event.key, modifiersOf(event)]);
+    if ([...event.key].length === 1) glyfo.ccall("GlyfoTypeText", null, ["string"], [event.key]);
+    settle();
+  });
+  document.addEventListener("keyup", event => {
+    if (ended || ownKeys(event.target)) return;
+    glyfo.ccall("GlyfoReleaseKey", null, ["string", "string"], [event.code, event.key]);
     settle();
   });
 

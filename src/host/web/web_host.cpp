@@ -14,7 +14,8 @@
 #include "editor/startup.h"
 #include "font/active_font.h"
 #include "host/cli/commands.h"
-#include "host/sdl/pointer.h"
+#include "host/shared/pointer.h"
+#include "host/web/web_keys.h"
 #include "machine/machine.h"
 
 namespace host {
@@ -102,8 +103,21 @@ EMSCRIPTEN_KEEPALIVE void GlyfoSetButtons(int mask, double now) {
   if (after != before) TickForButtonChange(*Pc, Ticks, FromMilliseconds(now), 0);
 }
 
-EMSCRIPTEN_KEEPALIVE void GlyfoPushKey(int character, int scan) {
-  PushKey(*Pc, static_cast<uint8_t>(character), static_cast<uint8_t>(scan));
+// A key pressed or let go, as a KeyboardEvent names it (code, key) with the
+// modifiers (web_keys.h), and the text a press types, through the same table
+// and code page 437 filter as the window's keys.
+EMSCRIPTEN_KEEPALIVE void GlyfoPressKey(const char* code, const char* key, int modifiers) {
+  PushPcKeyPress(*Pc, PcKeyOfBrowserKey(code, key), HeldOfBrowserBits(modifiers));
+  WaitUntilIdle(*Pc);
+}
+
+EMSCRIPTEN_KEEPALIVE void GlyfoReleaseKey(const char* code, const char* key) {
+  PushPcKeyRelease(*Pc, PcKeyOfBrowserKey(code, key));
+  WaitUntilIdle(*Pc);
+}
+
+EMSCRIPTEN_KEEPALIVE void GlyfoTypeText(const char* utf8) {
+  PushTypedText(*Pc, std::string_view(utf8));
   WaitUntilIdle(*Pc);
 }
 
