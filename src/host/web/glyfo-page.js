@@ -7,10 +7,13 @@
   const status = document.getElementById("status");
   const context = canvas.getContext("2d");
   const image = context.createImageData(320, 200);
+  // The stored fonts are read while the module loads.
+  const store = GlyfoStore(text => { status.textContent = text; });
   const toolMessages = [];  // glyfo-font's, through standard error
   const glyfo = await GlyfoModule({ printErr: line => toolMessages.push(line) });
   const call = name => glyfo["_" + name];
-  const store = GlyfoStore(glyfo, text => { status.textContent = text; });
+  const timings = window.glyfoTimings = {};
+  let releasedAt = null;
   let tickTimer = 0;
   let tickArmed = false;
   let shownVersion = -1;
@@ -34,6 +37,13 @@
     const pixels = new Uint8Array(glyfo.HEAPU8.buffer, call("GlyfoPicture")(), 320 * 200 * 4);
     image.data.set(pixels);
     context.putImageData(image, 0, 0);
+    // For the measurements: when the editor was first shown (from the start
+    // of the page's navigation), and from a release's own time stamp to the
+    // first frame after it.
+    const now = performance.now();
+    if (timings.shown === undefined) timings.shown = now;
+    if (releasedAt !== null) timings.releaseToFrame = now - releasedAt;
+    releasedAt = null;
   }
 
   function finish() {
@@ -88,6 +98,7 @@
   function onPointer(event) {
     if (ended) return;
     event.preventDefault();
+    if (event.type === "pointerup") releasedAt = event.timeStamp;
     const [x, y] = pixelOf(event);
     call("GlyfoMovePointer")(x, y);
     call("GlyfoSetButtons")(buttonsOf(event), performance.now());
@@ -137,6 +148,11 @@
   });
   // The fonts beside the editor.
   const files = GlyfoFiles(glyfo, store, toolMessages);
+  // A build without glyfo-font's formats offers no exports or imports.
+  if (!glyfo._GlyfoRunFontTool) {
+    document.getElementById("export").hidden = true;
+    document.getElementById("import").closest("label").hidden = true;
+  }
   const fontChoice = document.getElementById("font");
   function listFonts() {
     const names = files.fonts();
@@ -196,7 +212,7 @@
   sample.addEventListener("input", drawOverview);
   window.addEventListener("resize", fit);
   fit();
-  await store.open();
+  await store.open(glyfo);
   listFonts();
   call("GlyfoStart")(performance.now());
   ended = false;

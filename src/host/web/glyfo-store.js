@@ -6,8 +6,10 @@
 // tried again at the next change. (Emscripten's IDBFS loses the error of a
 // failed store and never calls back, so its files are stored here instead.)
 "use strict";
-function GlyfoStore(glyfo, say) {
-  const FS = glyfo.FS;
+// Reading starts at once, beside the module's loading; open(glyfo) puts what
+// was read into the module's file system.
+function GlyfoStore(say) {
+  let FS = null;
   const directory = "/glyfo";
   const changed = new Set();  // paths under directory written since the last store
   let database = null;        // null: the directory lasts as long as the page
@@ -33,45 +35,52 @@ function GlyfoStore(glyfo, say) {
     });
   }
 
-  // The stored files into the directory; false when this is a first visit.
+  // The stored files, and whether this is a later visit.
   async function readStored() {
     const reading = database.transaction(["files", "state"], "readonly");
-    const seeded = await request(reading.objectStore("state").get("seeded"));
     const files = reading.objectStore("files");
-    const [names, contents] = await Promise.all([request(files.getAllKeys()), request(files.getAll())]);
-    names.forEach((name, i) => {
-      const path = directory + "/" + name;
-      FS.mkdirTree(path.slice(0, path.lastIndexOf("/")));
-      FS.writeFile(path, contents[i]);
-    });
-    return seeded === true;
+    const [seeded, names, contents] = await Promise.all([
+      request(reading.objectStore("state").get("seeded")), request(files.getAllKeys()), request(files.getAll())]);
+    return { seeded: seeded === true, files: names.map((name, i) => [name, contents[i]]) };
   }
 
-  async function seed() {
+  async function fetchSamples() {
     const list = await (await fetch("samples/list.txt")).text();
-    for (const name of list.split("\n").filter(Boolean)) {
-      const bytes = new Uint8Array(await (await fetch("samples/" + name)).arrayBuffer());
-      FS.writeFile(directory + "/" + name, bytes);
-      changed.add(directory + "/" + name);
-    }
+    return Promise.all(list.split("\n").filter(Boolean).map(async name =>
+      [name, new Uint8Array(await (await fetch("samples/" + name)).arrayBuffer())]));
   }
 
-  async function open() {
-    FS.mkdir(directory);
-    let seeded = false;
+  async function read() {
     try {
       if (typeof indexedDB === "undefined") throw new Error("this browser offers no IndexedDB");
       database = await openDatabase();
-      seeded = await readStored();
+      const stored = await readStored();
+      return stored.seeded ? { files: stored.files, samples: [] } : { files: stored.files, samples: await fetchSamples() };
     } catch (error) {
       // Storage refused (private mode, a policy, a broken database): the editor
       // still runs, on a directory that lasts as long as the page.
       database = null;
-      changed.clear();
       say("Your browser's storage could not be opened (" + reason(error) +
           "): fonts are kept only until the page is closed. Download them to keep them.");
+      return { files: [], samples: await fetchSamples() };
     }
-    if (!seeded) await seed();
+  }
+  const reading = read();
+
+  async function open(glyfo) {
+    FS = glyfo.FS;
+    const { files, samples } = await reading;
+    FS.mkdir(directory);
+    for (const [name, contents] of files) {
+      const path = directory + "/" + name;
+      FS.mkdirTree(path.slice(0, path.lastIndexOf("/")));
+      FS.writeFile(path, contents);
+    }
+    // A first visit's samples are stored with the first change.
+    for (const [name, contents] of samples) {
+      FS.writeFile(directory + "/" + name, contents);
+      if (database) changed.add(directory + "/" + name);
+    }
     FS.chdir(directory);
     // The program's closes, renames and deletions reach the file system
     // through these; each one marks what is to be stored.
@@ -90,7 +99,6 @@ function GlyfoStore(glyfo, say) {
     watch("close", stream => stream && (stream.flags & 3) !== 0 ? stream.path : null);
     watch("rename", from => absolute(from), (from, to) => absolute(to));
     watch("unlink", path => absolute(path));
-    await flush();
   }
 
   function absolute(path) {

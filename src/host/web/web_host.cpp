@@ -13,7 +13,9 @@
 
 #include "editor/startup.h"
 #include "font/active_font.h"
+#if GLYFO_WEB_FORMATS
 #include "host/cli/commands.h"
+#endif
 #include "host/shared/pointer.h"
 #include "host/web/web_keys.h"
 #include "machine/machine.h"
@@ -156,6 +158,7 @@ EMSCRIPTEN_KEEPALIVE const FontOverview* GlyfoFontOverview() {
   return &Overview;
 }
 
+#if GLYFO_WEB_FORMATS
 // glyfo-font's own command, run on the page's file system: the arguments one
 // a line. Its messages go to the page through standard error.
 EMSCRIPTEN_KEEPALIVE int GlyfoRunFontTool(const char* lines) {
@@ -170,6 +173,7 @@ EMSCRIPTEN_KEEPALIVE int GlyfoRunFontTool(const char* lines) {
   }
   return RunCommand(ParseCommandLine(arguments));
 }
+#endif
 
 // What the program wrote to standard output since the last call.
 EMSCRIPTEN_KEEPALIVE const char* GlyfoTakeConsole() {
