@@ -144,11 +144,16 @@ int RunHost() {
     // The ticks that fell due while the host slept came before these events.
     RunDueTicks(pc, ticks, Now(), SettleMilliseconds);
     if (!input) continue;
+    // Each button change gets its tick before the next event, so that a press
+    // and a release are both seen; the motions of one batch share one.
+    bool moved = false;
     do {
       uint16_t before = HeldButtons(pc);
       HandleHostEvent(pc, view, event, repaint);
-      if (HeldButtons(pc) != before) TickForButtonChange(pc, ticks, Now(), SettleMilliseconds);
+      if (HeldButtons(pc) != before) TickForInput(pc, ticks, Input::ButtonChange, Now(), SettleMilliseconds);
+      moved = moved || event.type == SDL_MOUSEMOTION;
     } while (SDL_PollEvent(&event));
+    if (moved) TickForInput(pc, ticks, Input::PointerMotion, Now(), SettleMilliseconds);
     WaitUntilIdleFor(pc, SettleMilliseconds);
   }
   StopAwaitingCloseSignal();
