@@ -52,7 +52,8 @@ void FlushConsole(Machine& pc, size_t& printed) {
 // closed when the program goes back to text mode, drawn again only when the
 // frame, the arrow or the window changed.
 void UpdateWindow(Machine& pc, HostWindow& view, bool repaint) {
-  bool newFrame = CopyFrameIfNewer(pc, view.Shown.Version, view.Shown);
+  bool newFrame = CopyFrameIfNewer(pc, view.Shown.Version, view.Incoming);
+  if (newFrame) TakeFrame(view);
   if (view.Shown.Width == 0) {
     if (view.Window) CloseHostWindow(view);
     return;
@@ -70,7 +71,7 @@ void UpdateWindow(Machine& pc, HostWindow& view, bool repaint) {
   PointerPlace pointer = ReadPointer(pc, view.Shown.Width);
   if (!newFrame && !repaint && pointer == view.Pointer) return;
   view.Pointer = pointer;
-  PresentHostWindow(view);
+  PresentHostWindow(view, repaint);
 }
 
 int MillisecondsUntil(TickTime moment) {
