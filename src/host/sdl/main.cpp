@@ -58,6 +58,7 @@ void UpdateWindow(Machine& pc, HostWindow& view, bool repaint) {
     if (view.Window) CloseHostWindow(view);
     return;
   }
+  bool opened = false;
   if (!view.Window) {
     if (view.OpenFailed) return;
     if (!OpenHostWindow(view)) {
@@ -65,13 +66,17 @@ void UpdateWindow(Machine& pc, HostWindow& view, bool repaint) {
       RequestClose(pc);
       return;
     }
-    SDL_StartTextInput();
-    repaint = true;
+    opened = repaint = true;
   }
   PointerPlace pointer = ReadPointer(pc, view.Shown.Width);
   if (!newFrame && !repaint && pointer == view.Pointer) return;
   view.Pointer = pointer;
   PresentHostWindow(view, repaint);
+  // What the first frame does not need waits until it is on the screen.
+  if (opened) {
+    HideHostCursor(view);
+    SDL_StartTextInput();
+  }
 }
 
 int MillisecondsUntil(TickTime moment) {

@@ -113,9 +113,12 @@ bool OpenHostWindow(HostWindow& view) {
     return false;
   }
   SDL_SetWindowMinimumSize(view.Window, width, height);
+  return true;
+}
+
+void HideHostCursor(HostWindow& view) {
   SDL_ShowCursor(SDL_DISABLE);
   view.HostCursorShown = false;
-  return true;
 }
 
 void CloseHostWindow(HostWindow& view) {
