@@ -17,15 +17,11 @@ uint16_t SearchError = 0;
 
 namespace {
 
-// The entries of the running search, taken when it started.
-std::vector<SearchEntry> Found;
-size_t NextFound = 0;
-
-// An entry passes when its hidden, system and directory bits are all in the mask.
-bool PassesMask(uint8_t attribute, uint8_t mask) {
-  constexpr uint8_t Excluding = HiddenAttribute | SystemAttribute | DirectoryAttribute;
-  return (attribute & Excluding & ~mask) == 0;
-}
+// The running search: the directory as its first step read it, and how far
+// its steps have handed it out.
+HostListing Listing;
+size_t NextListed = 0;
+uint8_t SearchMask = 0;
 
 // Callers join the directory with a separator and a name of up to 12
 // characters into a text of 255; a longer path would be cut short there
@@ -35,30 +31,30 @@ constexpr size_t LongestDirectory = 255 - 1 - 12;
 }  // namespace
 
 void FindFirstEntry(std::string_view pattern, uint8_t mask, SearchEntry& entry) {
-  Found.clear();
-  NextFound = 0;
-  std::vector<HostEntry> entries;
-  if (ReadHostDirectory(".", pattern, entries) != 0) {
+  NextListed = 0;
+  SearchMask = mask;
+  if (ListHostDirectory(".", pattern, mask, Listing) != 0) {
     SearchError = PathNotFound;
     return;
-  }
-  for (const HostEntry& host : entries) {
-    if (!PassesMask(host.Attribute, mask)) continue;
-    SearchEntry found;
-    StoreText(found.Name, host.DosName);
-    found.Attribute = host.Attribute;
-    Found.push_back(found);
   }
   FindNextEntry(entry);
 }
 
+// Each entry is looked at when it is handed out: one that has gone since the
+// search began is passed over, and so is one the mask turns out to exclude.
 void FindNextEntry(SearchEntry& entry) {
-  if (NextFound >= Found.size()) {
-    SearchError = NoMoreFiles;
+  while (NextListed < Listing.Items.size()) {
+    const HostListing::Item& item = Listing.Items[NextListed++];
+    uint8_t attribute = 0;
+    if (!ListedAttribute(Listing, item, attribute) || !PassesMask(attribute, SearchMask)) continue;
+    StoreText(entry.Name, item.Dos());
+    entry.Attribute = attribute;
+    SearchError = 0;
     return;
   }
-  entry = Found[NextFound++];
-  SearchError = 0;
+  ReleaseListing(Listing);
+  NextListed = 0;
+  SearchError = NoMoreFiles;
 }
 
 String GetCurrentDirectory(uint8_t) {
@@ -87,7 +83,8 @@ void ChangeDirectory(std::string_view name) {
 }
 
 void ResetDirectoryVariables() {
-  Found.clear();
-  NextFound = 0;
+  ReleaseListing(Listing);
+  NextListed = 0;
+  SearchMask = 0;
   SearchError = 0;
 }

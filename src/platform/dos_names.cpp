@@ -155,6 +155,10 @@ bool StandsFor(std::string_view hostName, std::string_view upperDosName) {
 }
 
 std::vector<std::string> AssignDosNames(const std::vector<std::string>& hostNames) {
+  return AssignDosNames(std::vector<std::string_view>(hostNames.begin(), hostNames.end()));
+}
+
+std::vector<std::string> AssignDosNames(const std::vector<std::string_view>& hostNames) {
   std::vector<std::string> pages(hostNames.size()), plain(hostNames.size());
   for (size_t i = 0; i < hostNames.size(); ++i) {
     pages[i] = CodePageFromHost(hostNames[i]);

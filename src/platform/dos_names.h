@@ -38,6 +38,7 @@ bool StandsFor(std::string_view hostName, std::string_view upperDosName);
 // The names a listing shows for a directory's host names ("." and ".." left
 // out), in the same order: the plain name where it fits and no other host
 // name has it too (they differ only in case), else the alias.
+std::vector<std::string> AssignDosNames(const std::vector<std::string_view>& hostNames);
 std::vector<std::string> AssignDosNames(const std::vector<std::string>& hostNames);
 
 // DOS wildcard matching with * and ? on base and extension; "*" matches
