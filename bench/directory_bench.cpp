@@ -1,10 +1,12 @@
 // The DOS directory services on large host directories: how long a whole
 // listing (the two searches the file browser makes), one open of the last
 // font listed and one create take, and the editor's whole start-up on the
-// headless bench in such a directory (time, CPU and resident memory gained).
+// headless bench in such a directory (time, CPU, and resident memory gained
+// once started and at the peak while starting).
 // Build it in Release: cmake -B build/release -DCMAKE_BUILD_TYPE=Release
 // && cmake --build build/release --target directory_bench && build/release/directory_bench
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/headless/headless_pc.h"
@@ -49,11 +52,12 @@ double CpuMilliseconds() {
   return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-long ResidentKb() {
+long StatusKb(const char* field) {
   std::ifstream status("/proc/self/status");
   std::string line;
+  size_t length = std::string_view(field).size();
   while (std::getline(status, line))
-    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + length);
   return 0;
 }
 
@@ -114,27 +118,59 @@ void Measure(const char* what, const std::vector<std::string>& files, const std:
   fs::remove_all(path);
 }
 
+struct StartUp {
+  double Milliseconds, CpuMilliseconds;
+  long GainedKb, PeakKb;  // resident once started, and at most while starting, over what was before
+};
+
 // The editor started on the headless bench in a directory of these fonts:
-// from its first instruction until it waits for the first input.
-void MeasureStartUp(const char* what, const std::vector<std::string>& files) {
-  std::vector<double> times, cpu;
-  long grown = 0;
-  for (int run = 0; run < 5; ++run) {
-    host::HeadlessPc pc;
-    Fill(pc.Directory(), files, {});
-    long before = ResidentKb();
-    double cpuBefore = CpuMilliseconds();
-    auto start = std::chrono::steady_clock::now();
-    pc.Start();
-    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    cpu.push_back(CpuMilliseconds() - cpuBefore);
-    grown = std::max(grown, ResidentKb() - before);
-    pc.CloseWindow();
+// from its first instruction until it waits for the first input. Each run in
+// a fresh process, so that its memory is its own.
+StartUp StartOnce(const std::vector<std::string>& files) {
+  int pipe[2];
+  if (::pipe(pipe) != 0) std::exit(1);
+  pid_t child = fork();
+  if (child == 0) {
+    StartUp result{};
+    {
+      host::HeadlessPc pc;
+      Fill(pc.Directory(), files, {});
+      long before = StatusKb("VmRSS:");
+      double cpuBefore = CpuMilliseconds();
+      auto start = std::chrono::steady_clock::now();
+      pc.Start();
+      result.Milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      result.CpuMilliseconds = CpuMilliseconds() - cpuBefore;
+      result.GainedKb = StatusKb("VmRSS:") - before;
+      result.PeakKb = StatusKb("VmHWM:") - before;
+      pc.CloseWindow();
+    }
+    _exit(write(pipe[1], &result, sizeof result) == sizeof result ? 0 : 1);
   }
-  std::sort(times.begin(), times.end());
-  std::sort(cpu.begin(), cpu.end());
-  std::printf("| start-up, %s | %.1f ms (%.1f) | %.1f ms | %.1f MiB |\n", what, times[2], times[4], cpu[2],
-              static_cast<double>(grown) / 1024);
+  close(pipe[1]);
+  StartUp result{};
+  if (read(pipe[0], &result, sizeof result) != sizeof result) std::exit(1);
+  close(pipe[0]);
+  waitpid(child, nullptr, 0);
+  return result;
+}
+
+void MeasureStartUp(const char* what, const std::vector<std::string>& files) {
+  std::vector<StartUp> runs;
+  for (int run = 0; run < 5; ++run) runs.push_back(StartOnce(files));
+  auto median = [&runs](auto field) {
+    std::vector<double> values;
+    for (const StartUp& run : runs) values.push_back(static_cast<double>(field(run)));
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+  };
+  double worst = 0;
+  for (const StartUp& run : runs) worst = std::max(worst, run.Milliseconds);
+  std::printf("| start-up, %s | %.1f ms (%.1f) | %.1f ms | %.1f MiB | %.1f MiB |\n", what,
+              median([](const StartUp& r) { return r.Milliseconds; }), worst,
+              median([](const StartUp& r) { return r.CpuMilliseconds; }),
+              median([](const StartUp& r) { return r.GainedKb; }) / 1024,
+              median([](const StartUp& r) { return r.PeakKb; }) / 1024);
 }
 
 }  // namespace
@@ -153,7 +189,9 @@ int main() {
   Measure("16,000 long names with one base", shared, {});
   Measure("100,000 8.3 fonts", manyFonts, {});
   Measure("100,000 long-named fonts", manyLong, {});
-  std::printf("\n| editor start-up | median (worst) | CPU, median | resident memory gained, most |\n|---|---|---|---|\n");
+  std::printf(
+      "\n| editor start-up | median (worst) | CPU, median | resident memory gained | at the peak |\n"
+      "|---|---|---|---|---|\n");
   MeasureStartUp("10,000 8.3 fonts", shortFonts);
   MeasureStartUp("100,000 8.3 fonts", manyFonts);
   MeasureStartUp("100,000 long-named fonts", manyLong);

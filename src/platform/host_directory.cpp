@@ -132,19 +132,6 @@ uint16_t ListHostDirectory(const std::string& path, std::string_view pattern, ui
   std::vector<std::string> dosNames = AssignDosNames(hostNames);
   std::string wanted = ExpandPattern(pattern);
   std::vector<HostListing::Item> kept;
-  if (!listing.Root && (mask & DirectoryAttribute) != 0)
-    for (const char* dots : {".", ".."})
-      if (MatchesExpanded(wanted, dots)) {
-        HostListing::Item item;
-        item.Name = static_cast<uint32_t>(listing.Names.size());
-        item.Type = DT_DIR;
-        listing.Names.append(dots);
-        listing.Names.push_back('\0');
-        item.DosLength = static_cast<uint8_t>(std::string_view(dots).size());
-        std::copy_n(dots, item.DosLength, item.DosName);
-        kept.push_back(item);
-      }
-  size_t first = kept.size();
   for (size_t i = 0; i < dosNames.size(); ++i) {
     HostListing::Item item = listing.Items[i];
     if (!MayPassMask(hostNames[i], item.Type, mask) || !MatchesExpanded(wanted, dosNames[i])) continue;
@@ -153,11 +140,25 @@ uint16_t ListHostDirectory(const std::string& path, std::string_view pattern, ui
     kept.push_back(item);
   }
   // By DOS name; names alike (only where two aliases meet) in host order.
-  std::sort(kept.begin() + static_cast<std::ptrdiff_t>(first), kept.end(),
-            [&listing](const HostListing::Item& a, const HostListing::Item& b) {
-              if (a.Dos() != b.Dos()) return a.Dos() < b.Dos();
-              return std::string_view(listing.HostName(a)) < std::string_view(listing.HostName(b));
-            });
+  std::sort(kept.begin(), kept.end(), [&listing](const HostListing::Item& a, const HostListing::Item& b) {
+    if (a.Dos() != b.Dos()) return a.Dos() < b.Dos();
+    return std::string_view(listing.HostName(a)) < std::string_view(listing.HostName(b));
+  });
+  // The dots come first; their names go in last, as the names above point into Names.
+  std::vector<HostListing::Item> dots;
+  if (!listing.Root && (mask & DirectoryAttribute) != 0)
+    for (std::string_view name : {".", ".."})
+      if (MatchesExpanded(wanted, name)) {
+        HostListing::Item item;
+        item.Name = static_cast<uint32_t>(listing.Names.size());
+        item.Type = DT_DIR;
+        listing.Names.append(name);
+        listing.Names.push_back('\0');
+        item.DosLength = static_cast<uint8_t>(name.size());
+        std::copy_n(name.data(), name.size(), item.DosName);
+        dots.push_back(item);
+      }
+  kept.insert(kept.begin(), dots.begin(), dots.end());
   listing.Items = std::move(kept);
   return 0;
 }
