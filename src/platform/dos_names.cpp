@@ -72,6 +72,9 @@ std::string ExpandedName(std::string_view name) {
 }  // namespace
 
 std::string CodePageFromHost(std::string_view hostName) {
+  // ASCII is the same in both, and most names are ASCII.
+  if (std::all_of(hostName.begin(), hostName.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; }))
+    return std::string(hostName);
   std::string name;
   name.reserve(hostName.size());
   for (char32_t character : CharactersOfUtf8(hostName)) {  // a broken sequence is U+FFFD, which 437 lacks
@@ -148,6 +151,15 @@ std::string AliasOfPage(std::string_view hostName, std::string_view name) {
 
 std::string AliasOf(std::string_view hostName) { return AliasOfPage(hostName, CodePageFromHost(hostName)); }
 
+std::string PlainDosName(std::string_view hostName) {
+  // No character takes less than a byte: a name of more than 12 bytes of
+  // ASCII cannot fit, and most long names are such.
+  if (hostName.size() > 12 &&
+      std::all_of(hostName.begin(), hostName.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; }))
+    return {};
+  return PlainOfPage(CodePageFromHost(hostName));
+}
+
 bool StandsFor(std::string_view hostName, std::string_view upperDosName) {
   std::string page = CodePageFromHost(hostName);
   if (PlainOfPage(page) == upperDosName) return true;
@@ -155,10 +167,6 @@ bool StandsFor(std::string_view hostName, std::string_view upperDosName) {
 }
 
 std::vector<std::string> AssignDosNames(const std::vector<std::string>& hostNames) {
-  return AssignDosNames(std::vector<std::string_view>(hostNames.begin(), hostNames.end()));
-}
-
-std::vector<std::string> AssignDosNames(const std::vector<std::string_view>& hostNames) {
   std::vector<std::string> pages(hostNames.size()), plain(hostNames.size());
   for (size_t i = 0; i < hostNames.size(); ++i) {
     pages[i] = CodePageFromHost(hostNames[i]);

@@ -32,13 +32,15 @@ constexpr size_t AliasBaseLength = 3;
 constexpr size_t AliasHashLength = 4;
 std::string AliasOf(std::string_view hostName);
 
+// The host name in capitals where it fits as a DOS name, else "".
+std::string PlainDosName(std::string_view hostName);
+
 // Whether a DOS name in capitals is the host name's plain name or its alias.
 bool StandsFor(std::string_view hostName, std::string_view upperDosName);
 
 // The names a listing shows for a directory's host names ("." and ".." left
 // out), in the same order: the plain name where it fits and no other host
 // name has it too (they differ only in case), else the alias.
-std::vector<std::string> AssignDosNames(const std::vector<std::string_view>& hostNames);
 std::vector<std::string> AssignDosNames(const std::vector<std::string>& hostNames);
 
 // DOS wildcard matching with * and ? on base and extension; "*" matches

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -121,31 +123,77 @@ bool PassesMask(uint8_t attribute, uint8_t mask) {
   return (attribute & Excluding & ~mask) == 0;
 }
 
+namespace {
+
+void SetDosName(HostListing::Item& item, std::string_view name) {
+  item.DosLength = static_cast<uint8_t>(std::min(name.size(), sizeof item.DosName));
+  std::fill(std::begin(item.DosName), std::end(item.DosName), '\0');
+  std::copy_n(name.data(), item.DosLength, item.DosName);
+}
+
+// A DOS name as a number that sorts as the name does: its 12 bytes, big-end
+// first, the zeros after a shorter name before any character.
+struct SortKey {
+  uint64_t High = 0;
+  uint32_t Low = 0;
+  uint32_t Index = 0;  // of the item
+  bool SameName(const SortKey& other) const { return High == other.High && Low == other.Low; }
+  bool operator<(const SortKey& other) const {
+    return High != other.High ? High < other.High : Low != other.Low ? Low < other.Low : Index < other.Index;
+  }
+};
+
+SortKey KeyOf(const HostListing::Item& item, uint32_t index) {
+  SortKey key;
+  for (int i = 0; i < 8; ++i) key.High = key.High << 8 | static_cast<uint8_t>(item.DosName[i]);
+  for (int i = 8; i < 12; ++i) key.Low = key.Low << 8 | static_cast<uint8_t>(item.DosName[i]);
+  key.Index = index;
+  return key;
+}
+
+}  // namespace
+
 uint16_t ListHostDirectory(const std::string& path, std::string_view pattern, uint8_t mask, HostListing& listing) {
   if (uint16_t code = ReadNames(path, listing)) {
     ReleaseListing(listing);
     return code;
   }
-  std::vector<std::string_view> hostNames;
-  hostNames.reserve(listing.Items.size());
-  for (const HostListing::Item& item : listing.Items) hostNames.emplace_back(listing.HostName(item));
-  std::vector<std::string> dosNames = AssignDosNames(hostNames);
+  std::vector<HostListing::Item>& items = listing.Items;
+  // The plain names, sorted, show which host names share one (they differ
+  // only in case): those, and the names that do not fit, take their aliases.
+  // This is AssignDosNames over the whole directory, without a string kept
+  // for every name.
+  std::vector<SortKey> plain;
+  plain.reserve(items.size());
+  for (uint32_t i = 0; i < items.size(); ++i) {
+    std::string name = PlainDosName(listing.HostName(items[i]));
+    if (name.empty()) continue;
+    SetDosName(items[i], name);
+    plain.push_back(KeyOf(items[i], i));
+  }
+  std::sort(plain.begin(), plain.end());
+  std::vector<bool> aliased(items.size(), true);
+  for (size_t k = 0; k < plain.size(); ++k)
+    aliased[plain[k].Index] = (k > 0 && plain[k - 1].SameName(plain[k])) ||
+                              (k + 1 < plain.size() && plain[k + 1].SameName(plain[k]));
+  std::vector<SortKey>().swap(plain);
+
   std::string wanted = ExpandPattern(pattern);
-  std::vector<HostListing::Item> kept;
-  for (size_t i = 0; i < dosNames.size(); ++i) {
-    HostListing::Item item = listing.Items[i];
-    if (!MayPassMask(hostNames[i], item.Type, mask) || !MatchesExpanded(wanted, dosNames[i])) continue;
-    item.DosLength = static_cast<uint8_t>(std::min(dosNames[i].size(), sizeof item.DosName));
-    std::copy_n(dosNames[i].data(), item.DosLength, item.DosName);
-    kept.push_back(item);
+  std::vector<SortKey> kept;
+  for (uint32_t i = 0; i < items.size(); ++i) {
+    HostListing::Item& item = items[i];
+    if (aliased[i]) SetDosName(item, AliasOf(listing.HostName(item)));
+    if (MayPassMask(listing.HostName(item), item.Type, mask) && MatchesExpanded(wanted, item.Dos()))
+      kept.push_back(KeyOf(item, i));
   }
   // By DOS name; names alike (only where two aliases meet) in host order.
-  std::sort(kept.begin(), kept.end(), [&listing](const HostListing::Item& a, const HostListing::Item& b) {
-    if (a.Dos() != b.Dos()) return a.Dos() < b.Dos();
-    return std::string_view(listing.HostName(a)) < std::string_view(listing.HostName(b));
+  std::sort(kept.begin(), kept.end(), [&listing, &items](const SortKey& a, const SortKey& b) {
+    if (!a.SameName(b)) return a < b;
+    return std::strcmp(listing.HostName(items[a.Index]), listing.HostName(items[b.Index])) < 0;
   });
-  // The dots come first; their names go in last, as the names above point into Names.
-  std::vector<HostListing::Item> dots;
+  std::vector<HostListing::Item> listed;
+  listed.reserve(kept.size() + 2);
+  // The dots come first.
   if (!listing.Root && (mask & DirectoryAttribute) != 0)
     for (std::string_view name : {".", ".."})
       if (MatchesExpanded(wanted, name)) {
@@ -154,12 +202,11 @@ uint16_t ListHostDirectory(const std::string& path, std::string_view pattern, ui
         item.Type = DT_DIR;
         listing.Names.append(name);
         listing.Names.push_back('\0');
-        item.DosLength = static_cast<uint8_t>(name.size());
-        std::copy_n(name.data(), name.size(), item.DosName);
-        dots.push_back(item);
+        SetDosName(item, name);
+        listed.push_back(item);
       }
-  kept.insert(kept.begin(), dots.begin(), dots.end());
-  listing.Items = std::move(kept);
+  for (const SortKey& key : kept) listed.push_back(items[key.Index]);
+  items = std::move(listed);
   return 0;
 }
 

@@ -24,7 +24,7 @@ struct HostListing {
     uint32_t Name = 0;  // where its host name starts in Names
     uint8_t Type = 0;   // as the directory gave it: DT_REG, DT_DIR, ..., DT_UNKNOWN
     uint8_t DosLength = 0;
-    char DosName[12] = {};  // code page 437
+    char DosName[12] = {};  // code page 437, the rest zeros
     std::string_view Dos() const { return {DosName, DosLength}; }
   };
   int Descriptor = -1;  // the directory, open while the listing lasts
