@@ -322,7 +322,17 @@ int main(int argc, char** argv) {
   // The program's own window: toolkits map small helper windows too, and may
   // destroy them at once.
   XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  // Each window watched for damage from its creation, so that no frame drawn
+  // right after the map is missed; the damage seen before the map is kept.
+  std::vector<std::pair<Window, Damage>> watched;
+  std::vector<std::pair<Window, double>> earlyDamage;
   auto isMainWindow = [&](const XEvent& e) {
+    if (e.type == CreateNotify && !e.xcreatewindow.override_redirect && e.xcreatewindow.width >= 100 &&
+        e.xcreatewindow.height >= 100)
+      watched.emplace_back(e.xcreatewindow.window,
+                           XDamageCreate(display, e.xcreatewindow.window, XDamageReportNonEmpty));
+    if (e.type == damageEvent + XDamageNotify)
+      earlyDamage.emplace_back(reinterpret_cast<const XDamageNotifyEvent&>(e).drawable, MillisecondsSince(launched));
     if (e.type != MapNotify || e.xmap.override_redirect) return false;
     XWindowAttributes attributes;
     return XGetWindowAttributes(display, e.xmap.window, &attributes) != 0 && attributes.width >= 100 &&
@@ -335,22 +345,36 @@ int main(int argc, char** argv) {
 
   // Every frame of the first second, with a hash of what it showed: the first
   // full frame is the first that shows what the window settles on.
+  // Each frame's moment is when its damage is read, before the picture is.
   Target target = Locate(display, window);
   std::vector<std::pair<double, uint64_t>> frames;
   {
-    Damage damage = XDamageCreate(display, window, XDamageReportNonEmpty);
-    XSync(display, False);
-    frames.emplace_back(MillisecondsSince(launched), PictureHash(display, window, target.Width, target.Height));
-    while (MillisecondsSince(launched) < launchMs + 1000) {  // past start-up
-      if (!AwaitEvent(display, launchMs + 1000 - MillisecondsSince(launched), event,
-                      [&](const XEvent& e) { return e.type == damageEvent + XDamageNotify; }))
+    Damage damage = None;
+    for (auto [watchedWindow, itsDamage] : watched)
+      if (watchedWindow == window) damage = itsDamage;
+    if (damage == None) damage = XDamageCreate(display, window, XDamageReportNonEmpty);
+    for (auto [damaged, at] : earlyDamage)
+      if (damaged == window) {
+        frames.emplace_back(at, 0);
         break;
-      double at = MillisecondsSince(launched);
+      }
+    double at = MillisecondsSince(launched);
+    XDamageSubtract(display, damage, None, None);
+    XSync(display, False);
+    frames.emplace_back(at, PictureHash(display, window, target.Width, target.Height));
+    if (frames.size() == 2) frames.front().second = frames.back().second;  // drawn before the map was read
+    while (MillisecondsSince(launched) < launchMs + 1000) {  // past start-up
+      if (!AwaitEvent(display, launchMs + 1000 - MillisecondsSince(launched), event, [&](const XEvent& e) {
+            return e.type == damageEvent + XDamageNotify &&
+                   reinterpret_cast<const XDamageNotifyEvent&>(e).drawable == window;
+          }))
+        break;
+      at = MillisecondsSince(launched);
       XDamageSubtract(display, damage, None, None);
       XSync(display, False);
       frames.emplace_back(at, PictureHash(display, window, target.Width, target.Height));
     }
-    XDamageDestroy(display, damage);
+    for (auto [watchedWindow, itsDamage] : watched) XDamageDestroy(display, itsDamage);
   }
   target = Locate(display, window);
   uint64_t settled = PictureHash(display, window, target.Width, target.Height);
