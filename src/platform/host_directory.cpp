@@ -25,7 +25,10 @@ bool IsRoot(int directory) {
          here.st_ino == root.st_ino;
 }
 
-uint16_t ReadNames(const std::string& path, HostListing& directory) {
+// Opens the directory at path into directory and hands each of its names
+// ("." and ".." left out) with its type to take.
+template <typename Take>
+uint16_t ReadNames(const std::string& path, HostListing& directory, Take take) {
   ReleaseListing(directory);
   directory.Descriptor = HostOpen(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (directory.Descriptor < 0) return DirectoryErrorOf(errno);
@@ -46,13 +49,7 @@ uint16_t ReadNames(const std::string& path, HostListing& directory) {
   errno = 0;
   while (dirent* entry = HostReadDirectory(stream)) {
     std::string_view name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    HostListing::Item item;
-    item.Name = static_cast<uint32_t>(directory.Names.size());
-    item.Type = entry->d_type;
-    directory.Names.append(name);
-    directory.Names.push_back('\0');
-    directory.Items.push_back(item);
+    if (name != "." && name != "..") take(name, entry->d_type);
   }
   bool failed = errno != 0 || vanished;
   closedir(stream);
@@ -154,9 +151,17 @@ SortKey KeyOf(const HostListing::Item& item, uint32_t index) {
 }  // namespace
 
 uint16_t ListHostDirectory(const std::string& path, std::string_view pattern, uint8_t mask, HostListing& listing) {
-  if (uint16_t code = ReadNames(path, listing)) {
+  uint16_t read = ReadNames(path, listing, [&listing](std::string_view name, uint8_t type) {
+    HostListing::Item item;
+    item.Name = static_cast<uint32_t>(listing.Names.size());
+    item.Type = type;
+    listing.Names.append(name);
+    listing.Names.push_back('\0');
+    listing.Items.push_back(item);
+  });
+  if (read != 0) {
     ReleaseListing(listing);
-    return code;
+    return read;
   }
   std::vector<HostListing::Item>& items = listing.Items;
   // The plain names, sorted, show which host names share one (they differ
@@ -215,27 +220,31 @@ bool ListedAttribute(const HostListing& listing, const HostListing::Item& item, 
 }
 
 uint16_t FindHostEntry(const std::string& path, std::string_view dosName, HostEntry& found) {
-  HostListing directory;
-  if (uint16_t code = ReadNames(path, directory)) return code;
   std::string wanted = UpperName(dosName);
   bool alias = wanted.find('~') != std::string::npos;
-  const HostListing::Item* match = nullptr;
-  for (const HostListing::Item& item : directory.Items) {
-    std::string_view name = directory.HostName(item);
+  std::string match;
+  uint8_t matchType = 0;
+  int matches = 0;
+  HostListing directory;  // only its descriptor: the names are looked at as they are read
+  uint16_t code = ReadNames(path, directory, [&](std::string_view name, uint8_t type) {
     // A plain name has as many characters as its host name, and no character
     // takes less than a byte: most names are told apart by length alone.
     if (!alias && (name.size() < wanted.size() ||
                    (name.size() > wanted.size() &&
                     std::all_of(name.begin(), name.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; }))))
-      continue;
-    if (!StandsFor(name, wanted)) continue;
-    if (match != nullptr) return AccessDenied;  // it could mean either file: neither is touched
-    match = &item;
-  }
-  if (match == nullptr) return FileNotFound;
+      return;
+    if (!StandsFor(name, wanted)) return;
+    if (++matches == 1) {
+      match = name;
+      matchType = type;
+    }
+  });
+  if (code != 0) return code;
+  if (matches > 1) return AccessDenied;  // it could mean either file: neither is touched
+  if (matches == 0) return FileNotFound;
   uint8_t attribute = 0;
-  if (!AttributeOf(directory, directory.HostName(*match), match->Type, attribute)) return FileNotFound;
-  found = {directory.HostName(*match), wanted, attribute};
+  if (!AttributeOf(directory, match.c_str(), matchType, attribute)) return FileNotFound;
+  found = {match, wanted, attribute};
   return 0;
 }
 
