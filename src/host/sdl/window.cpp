@@ -136,10 +136,14 @@ void PresentHostWindow(HostWindow& view, bool whole) {
   bool shown = frame.Width > 0 && frame.RefreshOn;
   bool fresh = false;
   SDL_Surface* picture = shown ? PictureFor(view, target->format, fresh) : nullptr;
-  // A new surface (the window was resized), a new picture or a format the
-  // plain copy cannot take: all of it.
-  whole = whole || target != view.Target || fresh || !picture ||
-          target->format->BytesPerPixel != 4 || picture->format->format != target->format->format;
+  Placement place = PlacePicture(view);
+  // The plain copy needs one format and the whole picture inside the window
+  // (a window manager may make it smaller than asked); SDL's blit clips.
+  bool copied = picture && target->format->BytesPerPixel == 4 && picture->format->format == target->format->format &&
+                place.X >= 0 && place.Y >= 0 && place.X + frame.Width * place.Scale <= target->w &&
+                place.Y + frame.Height * place.Scale <= target->h;
+  // A new surface (the window was resized), a new picture or no plain copy: all of it.
+  whole = whole || target != view.Target || fresh || !copied;
   std::vector<ScreenRect> rects;
   if (whole) {
     rects = {{0, 0, frame.Width, frame.Height}};
@@ -174,11 +178,10 @@ void PresentHostWindow(HostWindow& view, bool whole) {
   auto* pixels = static_cast<uint32_t*>(picture->pixels);
   DrawMousePointer(pixels, picture->pitch / 4, frame.Width, frame.Height, view.Pointer,
                    SDL_MapRGB(picture->format, 255, 255, 255), SDL_MapRGB(picture->format, 0, 0, 0));
-  Placement place = PlacePicture(view);
   if (whole) {
     SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
     SDL_Rect area = InWindow(place, drawn.front());
-    if (target->format->BytesPerPixel == 4 && picture->format->format == target->format->format)
+    if (copied)
       ScaleRect(picture, target, place, drawn.front());
     else
       SDL_BlitScaled(picture, nullptr, target, &area);
