@@ -19,9 +19,13 @@ namespace {
 
 // The running search: the directory as its first step read it, and how far
 // its steps have handed it out.
-HostListing Listing;
-size_t NextListed = 0;
-uint8_t SearchMask = 0;
+struct SearchRecord {
+  HostListing Listing;
+  size_t NextListed = 0;
+  uint8_t Mask = 0;
+};
+
+SearchRecord Search;
 
 // Callers join the directory with a separator and a name of up to 12
 // characters into a text of 255; a longer path would be cut short there
@@ -31,9 +35,9 @@ constexpr size_t LongestDirectory = 255 - 1 - 12;
 }  // namespace
 
 void FindFirstEntry(std::string_view pattern, uint8_t mask, SearchEntry& entry) {
-  NextListed = 0;
-  SearchMask = mask;
-  if (ListHostDirectory(".", pattern, mask, Listing) != 0) {
+  Search.NextListed = 0;
+  Search.Mask = mask;
+  if (ListHostDirectory(".", pattern, mask, Search.Listing) != 0) {
     SearchError = PathNotFound;
     return;
   }
@@ -43,17 +47,17 @@ void FindFirstEntry(std::string_view pattern, uint8_t mask, SearchEntry& entry) 
 // Each entry is looked at when it is handed out: one that has gone since the
 // search began is passed over, and so is one the mask turns out to exclude.
 void FindNextEntry(SearchEntry& entry) {
-  while (NextListed < Listing.Items.size()) {
-    const HostListing::Item& item = Listing.Items[NextListed++];
+  while (Search.NextListed < Search.Listing.Items.size()) {
+    const HostListing::Item& item = Search.Listing.Items[Search.NextListed++];
     uint8_t attribute = 0;
-    if (!ListedAttribute(Listing, item, attribute) || !PassesMask(attribute, SearchMask)) continue;
+    if (!ListedAttribute(Search.Listing, item, attribute) || !PassesMask(attribute, Search.Mask)) continue;
     StoreText(entry.Name, item.Dos());
     entry.Attribute = attribute;
     SearchError = 0;
     return;
   }
-  ReleaseListing(Listing);
-  NextListed = 0;
+  ReleaseListing(Search.Listing);
+  Search.NextListed = 0;
   SearchError = NoMoreFiles;
 }
 
@@ -83,8 +87,8 @@ void ChangeDirectory(std::string_view name) {
 }
 
 void ResetDirectoryVariables() {
-  ReleaseListing(Listing);
-  NextListed = 0;
-  SearchMask = 0;
+  ReleaseListing(Search.Listing);
+  Search.NextListed = 0;
+  Search.Mask = 0;
   SearchError = 0;
 }

@@ -19,12 +19,6 @@
 
 namespace {
 
-bool IsRoot(int directory) {
-  struct stat here, root;
-  return fstat(directory, &here) == 0 && stat("/", &root) == 0 && here.st_dev == root.st_dev &&
-         here.st_ino == root.st_ino;
-}
-
 // Opens the directory at path into directory and hands each of its names
 // ("." and ".." left out) with its type to take.
 template <typename Take>
@@ -33,26 +27,32 @@ uint16_t ReadNames(const std::string& path, HostListing& directory, Take take) {
   directory.Descriptor = HostOpen(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (directory.Descriptor < 0) return DirectoryErrorOf(errno);
   // The stream reads through a descriptor of its own, so ours stays for fstatat.
-  int streamDescriptor = dup(directory.Descriptor);
+  int streamDescriptor = HostDuplicate(directory.Descriptor);
   DIR* stream = streamDescriptor < 0 ? nullptr : HostOpenDirectoryStream(streamDescriptor);
   if (stream == nullptr) {
     if (streamDescriptor >= 0) HostClose(streamDescriptor);
     return DirectoryErrorOf(errno);
   }
-  struct stat status;
-  bool vanished = fstat(directory.Descriptor, &status) != 0 || status.st_nlink == 0;  // removed while we were in it
-  directory.Root = IsRoot(directory.Descriptor);
+  // A directory removed while we were in it, or one we cannot tell from the
+  // root or (for root, who may write anything) from a read-only volume, is
+  // not listed: a listing would show it wrong.
+  struct stat status, root;
+  bool failed = HostStatus(directory.Descriptor, &status) != 0 || status.st_nlink == 0 ||
+                HostStatusOfPath("/", &root) != 0;
+  directory.Root = !failed && status.st_dev == root.st_dev && status.st_ino == root.st_ino;
   directory.Privileged = geteuid() == 0;
   struct statvfs volume;
-  directory.ReadOnlyFileSystem = directory.Privileged && fstatvfs(directory.Descriptor, &volume) == 0 &&
-                                 (volume.f_flag & ST_RDONLY) != 0;
+  if (!failed && directory.Privileged) {
+    failed = HostVolumeStatus(directory.Descriptor, &volume) != 0;
+    directory.ReadOnlyFileSystem = !failed && (volume.f_flag & ST_RDONLY) != 0;
+  }
   errno = 0;
   while (dirent* entry = HostReadDirectory(stream)) {
     std::string_view name = entry->d_name;
     if (name != "." && name != "..") take(name, entry->d_type);
   }
-  bool failed = errno != 0 || vanished;
-  closedir(stream);
+  failed = failed || errno != 0;
+  HostCloseDirectory(stream);  // only read: a failed close loses nothing
   return failed ? uint16_t{PathNotFound} : uint16_t{0};
 }
 
@@ -60,13 +60,13 @@ uint16_t ReadNames(const std::string& path, HostListing& directory, Take take) {
 // longer there.
 bool IsWritable(const HostListing& directory, const char* name, const struct stat* known, bool& gone) {
   if (!directory.Privileged) {
-    if (faccessat(directory.Descriptor, name, W_OK, AT_EACCESS) == 0) return true;
+    if (HostAccessAt(directory.Descriptor, name, W_OK, AT_EACCESS) == 0) return true;
     gone = errno == ENOENT;
     return false;
   }
   // For root access() says yes to nearly everything; a file without write bits is read-only for root too.
   struct stat status;
-  if (known == nullptr && fstatat(directory.Descriptor, name, &status, 0) != 0) {
+  if (known == nullptr && HostStatusAt(directory.Descriptor, name, &status, 0) != 0) {
     gone = errno == ENOENT;
     return false;
   }
@@ -84,7 +84,7 @@ bool AttributeOf(const HostListing& directory, const char* name, uint8_t type, u
   const struct stat* known = nullptr;
   attribute = hidden | SystemAttribute;
   if (type == DT_LNK || type == DT_UNKNOWN) {
-    if (fstatat(directory.Descriptor, name, &status, 0) != 0) return true;  // dangling
+    if (HostStatusAt(directory.Descriptor, name, &status, 0) != 0) return true;  // dangling
     type = S_ISDIR(status.st_mode) ? DT_DIR : S_ISREG(status.st_mode) ? DT_REG : DT_FIFO;
     known = &status;
   }
@@ -151,7 +151,7 @@ SortKey KeyOf(const HostListing::Item& item, uint32_t index) {
 }  // namespace
 
 uint16_t ListHostDirectory(const std::string& path, std::string_view pattern, uint8_t mask, HostListing& listing) {
-  uint16_t read = ReadNames(path, listing, [&listing](std::string_view name, uint8_t type) {
+  uint16_t code = ReadNames(path, listing, [&listing](std::string_view name, uint8_t type) {
     HostListing::Item item;
     item.Name = static_cast<uint32_t>(listing.Names.size());
     item.Type = type;
@@ -159,9 +159,9 @@ uint16_t ListHostDirectory(const std::string& path, std::string_view pattern, ui
     listing.Names.push_back('\0');
     listing.Items.push_back(item);
   });
-  if (read != 0) {
+  if (code != 0) {
     ReleaseListing(listing);
-    return read;
+    return code;
   }
   std::vector<HostListing::Item>& items = listing.Items;
   // The plain names, sorted, show which host names share one (they differ

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include "font/font_codec.h"
+
 namespace host {
 
 namespace {
