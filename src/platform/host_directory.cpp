@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <iterator>
@@ -122,30 +123,41 @@ bool PassesMask(uint8_t attribute, uint8_t mask) {
 
 namespace {
 
+// Marks, in an item's type while a listing is made, a name that fits as it is.
+constexpr uint8_t PlainMark = 0x80;
+
 void SetDosName(HostListing::Item& item, std::string_view name) {
   item.DosLength = static_cast<uint8_t>(std::min(name.size(), sizeof item.DosName));
   std::fill(std::begin(item.DosName), std::end(item.DosName), '\0');
   std::copy_n(name.data(), item.DosLength, item.DosName);
 }
 
-// A DOS name as a number that sorts as the name does: its 12 bytes, big-end
-// first, the zeros after a shorter name before any character.
-struct SortKey {
-  uint64_t High = 0;
-  uint32_t Low = 0;
-  uint32_t Index = 0;  // of the item
-  bool SameName(const SortKey& other) const { return High == other.High && Low == other.Low; }
-  bool operator<(const SortKey& other) const {
-    return High != other.High ? High < other.High : Low != other.Low ? Low < other.Low : Index < other.Index;
-  }
-};
+// DOS names in order, compared as their 12 bytes taken big-end first (the
+// zeros after a shorter name come before any character); names alike (only
+// where two aliases meet) in host order.
+uint64_t HighBytes(const HostListing::Item& item) {
+  uint64_t bytes = 0;
+  std::memcpy(&bytes, item.DosName, 8);
+  return std::endian::native == std::endian::little ? __builtin_bswap64(bytes) : bytes;
+}
 
-SortKey KeyOf(const HostListing::Item& item, uint32_t index) {
-  SortKey key;
-  for (int i = 0; i < 8; ++i) key.High = key.High << 8 | static_cast<uint8_t>(item.DosName[i]);
-  for (int i = 8; i < 12; ++i) key.Low = key.Low << 8 | static_cast<uint8_t>(item.DosName[i]);
-  key.Index = index;
-  return key;
+uint32_t LowBytes(const HostListing::Item& item) {
+  uint32_t bytes = 0;
+  std::memcpy(&bytes, item.DosName + 8, 4);
+  return std::endian::native == std::endian::little ? __builtin_bswap32(bytes) : bytes;
+}
+
+bool SameDosName(const HostListing::Item& a, const HostListing::Item& b) {
+  return HighBytes(a) == HighBytes(b) && LowBytes(a) == LowBytes(b);
+}
+
+void SortListing(HostListing& listing) {
+  std::sort(listing.Items.begin(), listing.Items.end(),
+            [&listing](const HostListing::Item& a, const HostListing::Item& b) {
+              if (HighBytes(a) != HighBytes(b)) return HighBytes(a) < HighBytes(b);
+              if (LowBytes(a) != LowBytes(b)) return LowBytes(a) < LowBytes(b);
+              return std::strcmp(listing.HostName(a), listing.HostName(b)) < 0;
+            });
 }
 
 }  // namespace
@@ -166,39 +178,35 @@ uint16_t ListHostDirectory(const std::string& path, std::string_view pattern, ui
   std::vector<HostListing::Item>& items = listing.Items;
   // The plain names, sorted, show which host names share one (they differ
   // only in case): those, and the names that do not fit, take their aliases.
-  // This is AssignDosNames over the whole directory, without a string kept
-  // for every name.
-  std::vector<SortKey> plain;
-  plain.reserve(items.size());
-  for (uint32_t i = 0; i < items.size(); ++i) {
+  // This is AssignDosNames over the whole directory, sorting the listing
+  // itself rather than a string for every name.
+  for (size_t i = 0; i < items.size(); ++i) {
     std::string name = PlainDosName(listing.HostName(items[i]));
     if (name.empty()) continue;
     SetDosName(items[i], name);
-    plain.push_back(KeyOf(items[i], i));
+    items[i].Type |= PlainMark;
   }
-  std::sort(plain.begin(), plain.end());
+  SortListing(listing);
   std::vector<bool> aliased(items.size(), true);
-  for (size_t k = 0; k < plain.size(); ++k)
-    aliased[plain[k].Index] = (k > 0 && plain[k - 1].SameName(plain[k])) ||
-                              (k + 1 < plain.size() && plain[k + 1].SameName(plain[k]));
-  std::vector<SortKey>().swap(plain);
-
+  for (size_t k = 0; k < items.size(); ++k)
+    aliased[k] = (items[k].Type & PlainMark) == 0 ||
+                 (k > 0 && (items[k - 1].Type & PlainMark) != 0 && SameDosName(items[k - 1], items[k])) ||
+                 (k + 1 < items.size() && (items[k + 1].Type & PlainMark) != 0 && SameDosName(items[k + 1], items[k]));
   std::string wanted = ExpandPattern(pattern);
-  std::vector<SortKey> kept;
-  for (uint32_t i = 0; i < items.size(); ++i) {
-    HostListing::Item& item = items[i];
-    if (aliased[i]) SetDosName(item, AliasOf(listing.HostName(item)));
+  size_t kept = 0;
+  for (size_t k = 0; k < items.size(); ++k) {
+    HostListing::Item item = items[k];
+    item.Type &= static_cast<uint8_t>(~PlainMark);
+    if (aliased[k]) SetDosName(item, AliasOf(listing.HostName(item)));
     if (MayPassMask(listing.HostName(item), item.Type, mask) && MatchesExpanded(wanted, item.Dos()))
-      kept.push_back(KeyOf(item, i));
+      items[kept++] = item;
   }
-  // By DOS name; names alike (only where two aliases meet) in host order.
-  std::sort(kept.begin(), kept.end(), [&listing, &items](const SortKey& a, const SortKey& b) {
-    if (!a.SameName(b)) return a < b;
-    return std::strcmp(listing.HostName(items[a.Index]), listing.HostName(items[b.Index])) < 0;
-  });
-  std::vector<HostListing::Item> listed;
-  listed.reserve(kept.size() + 2);
+  items.resize(kept);
+  std::vector<bool>().swap(aliased);
+  // The aliases go to their places among the plain names, which are in order.
+  SortListing(listing);
   // The dots come first.
+  std::vector<HostListing::Item> dots;
   if (!listing.Root && (mask & DirectoryAttribute) != 0)
     for (std::string_view name : {".", ".."})
       if (MatchesExpanded(wanted, name)) {
@@ -208,10 +216,9 @@ uint16_t ListHostDirectory(const std::string& path, std::string_view pattern, ui
         listing.Names.append(name);
         listing.Names.push_back('\0');
         SetDosName(item, name);
-        listed.push_back(item);
+        dots.push_back(item);
       }
-  for (const SortKey& key : kept) listed.push_back(items[key.Index]);
-  items = std::move(listed);
+  items.insert(items.begin(), dots.begin(), dots.end());
   return 0;
 }
 
@@ -228,11 +235,13 @@ uint16_t FindHostEntry(const std::string& path, std::string_view dosName, HostEn
   HostListing directory;  // only its descriptor: the names are looked at as they are read
   uint16_t code = ReadNames(path, directory, [&](std::string_view name, uint8_t type) {
     // A plain name has as many characters as its host name, and no character
-    // takes less than a byte: most names are told apart by length alone.
-    if (!alias && (name.size() < wanted.size() ||
-                   (name.size() > wanted.size() &&
-                    std::all_of(name.begin(), name.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; }))))
-      return;
+    // takes less than a byte; an ASCII one is the host name in capitals. So
+    // most names are told apart without making their DOS names.
+    if (!alias) {
+      if (name.size() < wanted.size()) return;
+      bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; });
+      if (ascii && (name.size() != wanted.size() || UpperName(name) != wanted)) return;
+    }
     if (!StandsFor(name, wanted)) return;
     if (++matches == 1) {
       match = name;
