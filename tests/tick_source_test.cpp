@@ -128,6 +128,7 @@ TEST_F(TickSourceTest, AMotionWithAButtonHeldIsDeliveredAtOnceOncePerChangeItMak
 
   pc.Press(host::Button::Left);
   ChangeButtons(now);
+  const TickTime pressed = now;
   ASSERT_EQ(Seen.size(), 2u);
   // Each move is seen at once and in order; a motion that ends where the last
   // poll found the pointer changes nothing the program can see, and gets nothing.
@@ -138,11 +139,11 @@ TEST_F(TickSourceTest, AMotionWithAButtonHeldIsDeliveredAtOnceOncePerChangeItMak
     now += TickPeriod / 7;
     pc.MoveTo(path[i][0], path[i][1]);
     EXPECT_EQ(Moved(now), seen[i]) << "move " << i;
-    if (seen[i]) {
-      expected.push_back(Look());
-      EXPECT_EQ(ticks.Next, now + TickPeriod) << "the period starts again from the motion, move " << i;
-    }
+    if (seen[i]) expected.push_back(Look());
   }
+  EXPECT_EQ(ticks.Next, pressed + TickPeriod) << "the beat goes on from the press";
+  EXPECT_EQ(ticks.Between, 4u);
+  for (const Sight& sight : expected) EXPECT_EQ(sight.BiosTicks, Seen[1].BiosTicks) << "no time passed that the count shows";
   EXPECT_EQ(std::vector<Sight>(Seen.begin() + 1, Seen.end()), expected);
   EXPECT_EQ(Seen.back().X, 29);
 
@@ -157,7 +158,21 @@ TEST_F(TickSourceTest, AMotionWithAButtonHeldIsDeliveredAtOnceOncePerChangeItMak
   ChangeButtons(now);
   pc.MoveTo(100, 100);
   EXPECT_FALSE(Moved(now)) << "released: motion costs no tick again";
-  EXPECT_EQ(BiosTicks(), ticks.Run + ticks.HeldBack + ticks.Late) << "every tick counted once";
+  EXPECT_EQ(BiosTicks(), ticks.Run + ticks.HeldBack + ticks.Late) << "every beat and button tick counted once";
+
+  // However fast a drag moves, the count keeps to the time.
+  pc.Press(host::Button::Left);
+  ChangeButtons(now);
+  const TickTime start = now;
+  const uint32_t before = BiosTicks();
+  for (int step = 1; step <= 200; ++step) {  // 100 motions a second for 2 s
+    now = start + step * TickTime{10'000'000};
+    At(now);
+    pc.MoveTo(20 + step % 70, 30);
+    EXPECT_TRUE(Moved(now)) << "motion " << step;
+    EXPECT_EQ(Seen.back().X, 20 + step % 70 - 1) << "motion " << step;
+  }
+  EXPECT_EQ(BiosTicks() - before, static_cast<uint32_t>((now - start) / TickPeriod));
 }
 
 TEST_F(TickSourceTest, TheBiosTickCountStaysTrueAcrossHeldBackTicks) {
@@ -188,7 +203,7 @@ TEST_F(TickSourceTest, HeldBackTicksNeverHideAChangeOfMouseState) {
   std::uniform_int_distribution<int64_t> gap(TickPeriod.count() / 5, TickPeriod.count() * 5 / 2);
   TickTime now{0};
   uint32_t probes = 0;
-  uint64_t checked = 0;
+  uint64_t checked = 0, betweenBefore = 0;
   bool held = false;
   for (int step = 0; step < 2000; ++step) {
     now += TickTime{gap(random)};
@@ -231,6 +246,10 @@ TEST_F(TickSourceTest, HeldBackTicksNeverHideAChangeOfMouseState) {
         break;  // the hand rests
     }
     ASSERT_EQ(BiosTicks(), ticks.Run + ticks.HeldBack + ticks.Late + probes) << "step " << step;
+    if (!held) {
+      ASSERT_EQ(ticks.Between, betweenBefore) << "step " << step;
+    }
+    betweenBefore = ticks.Between;
   }
   EXPECT_GT(checked, 200u) << "the script must rest often enough to hold ticks back";
 }

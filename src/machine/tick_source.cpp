@@ -49,9 +49,16 @@ bool TickForInput(Machine& pc, TickSource& ticks, Input input, TickTime now, int
     std::lock_guard<std::mutex> hold(pc.Lock);
     if (!InputTicksAtOnce(pc, input)) return false;
   }
-  Tick(pc);
-  ++ticks.Run;
-  ticks.Next = now + TickPeriod;
+  if (input == Input::PointerMotion) {
+    pc.Vectors.CountingTicks.store(false);
+    Tick(pc);
+    pc.Vectors.CountingTicks.store(true);
+    ++ticks.Between;
+  } else {
+    Tick(pc);
+    ++ticks.Run;
+    ticks.Next = now + TickPeriod;
+  }
   WaitUntilIdleFor(pc, settleMilliseconds);
   return true;
 }

@@ -22,13 +22,16 @@ struct Machine;
 // tick.
 //
 // The tick at once. An input the program follows as it comes does not wait
-// for the period: it gets a tick of its own at once, counted as every tick is,
-// and the period starts again from there. A button change is such an input.
-// So is a pointer motion while a button is held -- the one state in which the
-// program follows the pointer (slider and swatch drags, the waits for a
-// release) -- but only when a poll now would answer other than the last one
-// did, so a motion gets at most one tick per change the program can see. A
-// motion with no button held gets no tick: the hosts draw the arrow.
+// for the period: it gets a tick of its own at once. A button change is such
+// an input: its tick is counted as every tick is, and the period starts again
+// from there. So is a pointer motion while a button is held -- the one state
+// in which the program follows the pointer (slider and swatch drags, the
+// waits for a release) -- but only when a poll now would answer other than
+// the last one did, so a motion gets at most one tick per change the program
+// can see. A drag's motions come many times a tick, so their ticks run
+// between the beats: the handlers run, the BIOS does not count them, and the
+// beat goes on, so the count stays true to the time however fast the pointer
+// moves. A motion with no button held gets no tick: the hosts draw the arrow.
 
 using TickTime = std::chrono::nanoseconds;  // on the host's clock
 // 1193182 Hz divided by 65536: about 18.2 ticks a second.
@@ -40,6 +43,7 @@ struct TickSource {
   uint64_t Run = 0;       // ticks whose handlers ran
   uint64_t HeldBack = 0;  // ticks counted but not run: they would have changed nothing
   uint64_t Late = 0;      // ticks that fell behind and ran as one with the tick after them
+  uint64_t Between = 0;   // a drag's ticks, run between the beats and not counted
 };
 
 void StartTicks(TickSource& ticks, TickTime now);
