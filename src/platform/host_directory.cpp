@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -123,6 +124,8 @@ bool PassesMask(uint8_t attribute, uint8_t mask) {
 
 namespace {
 
+constexpr size_t LargeListing = 10000;
+
 // Marks, in an item's type while a listing is made, a name that fits as it is.
 constexpr uint8_t PlainMark = 0x80;
 
@@ -219,6 +222,9 @@ uint16_t ListHostDirectory(const std::string& path, std::string_view pattern, ui
         dots.push_back(item);
       }
   items.insert(items.begin(), dots.begin(), dots.end());
+  // What making a large listing took is free again: give it back, rather
+  // than keep the program's memory at that high-water mark.
+  if (items.size() >= LargeListing) malloc_trim(0);
   return 0;
 }
 
