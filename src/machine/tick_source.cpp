@@ -34,11 +34,33 @@ bool RunDueTicks(Machine& pc, TickSource& ticks, TickTime now, int settleMillise
   return true;
 }
 
-void TickForButtonChange(Machine& pc, TickSource& ticks, TickTime now, int settleMilliseconds) {
-  Tick(pc);
-  ++ticks.Run;
-  ticks.Next = now + TickPeriod;
+bool InputTicksAtOnce(Machine& pc, Input input) {
+  switch (input) {
+    case Input::ButtonChange:
+      return true;
+    case Input::PointerMotion:
+      return pc.Mouse.Buttons != 0 && !(pc.Mouse.Answered && PendingMouseAnswer(pc.Mouse) == pc.Mouse.LastAnswer);
+  }
+  return false;
+}
+
+bool TickForInput(Machine& pc, TickSource& ticks, Input input, TickTime now, int settleMilliseconds) {
+  {
+    std::lock_guard<std::mutex> hold(pc.Lock);
+    if (!InputTicksAtOnce(pc, input)) return false;
+  }
+  if (input == Input::PointerMotion) {
+    pc.Vectors.CountingTicks.store(false);
+    Tick(pc);
+    pc.Vectors.CountingTicks.store(true);
+    ++ticks.Between;
+  } else {
+    Tick(pc);
+    ++ticks.Run;
+    ticks.Next = now + TickPeriod;
+  }
   WaitUntilIdleFor(pc, settleMilliseconds);
+  return true;
 }
 
 TickTime NextTickDue(Machine& pc, const TickSource& ticks) {

@@ -100,8 +100,7 @@
     event.preventDefault();
     if (event.type === "pointerup") releasedAt = event.timeStamp;
     const [x, y] = pixelOf(event);
-    call("GlyfoMovePointer")(x, y);
-    call("GlyfoSetButtons")(buttonsOf(event), performance.now());
+    call("GlyfoPointer")(x, y, buttonsOf(event), performance.now());
     settle();
   }
   canvas.addEventListener("pointerdown", event => { canvas.setPointerCapture(event.pointerId); canvas.focus(); onPointer(event); });

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "editor/startup.h"
@@ -86,23 +87,23 @@ EMSCRIPTEN_KEEPALIVE double GlyfoRunTicks(double now) {
   return std::chrono::duration<double, std::milli>(due).count();
 }
 
-EMSCRIPTEN_KEEPALIVE void GlyfoMovePointer(int x, int y) { MoveMouseToPixel(*Pc, x, y); }
-
-EMSCRIPTEN_KEEPALIVE void GlyfoSetButtons(int mask, double now) {
-  uint16_t before = 0;
-  {
+// A pointer event: where it is (screen pixels) and the buttons held. As the
+// window host does, a button change gets its tick at once, and a motion one
+// when the program follows the pointer (tick_source.h).
+EMSCRIPTEN_KEEPALIVE void GlyfoPointer(int x, int y, int mask, double now) {
+  auto held = [] {
     std::lock_guard<std::mutex> hold(Pc->Lock);
-    before = Pc->Mouse.Buttons;
-  }
+    return std::tuple(Pc->Mouse.Buttons, Pc->Mouse.X, Pc->Mouse.Y);
+  };
+  auto [before, fromX, fromY] = held();
+  MoveMouseToPixel(*Pc, x, y);
+  auto [unchanged, toX, toY] = held();
+  bool moved = toX != fromX || toY != fromY;
   uint16_t wanted = static_cast<uint16_t>(mask & 7);
   if (wanted & ~before) PressMouse(*Pc, static_cast<uint16_t>(wanted & ~before));
   if (before & ~wanted) ReleaseMouse(*Pc, static_cast<uint16_t>(before & ~wanted));
-  uint16_t after = 0;
-  {
-    std::lock_guard<std::mutex> hold(Pc->Lock);
-    after = Pc->Mouse.Buttons;
-  }
-  if (after != before) TickForButtonChange(*Pc, Ticks, FromMilliseconds(now), 0);
+  if (wanted != before) TickForInput(*Pc, Ticks, Input::ButtonChange, FromMilliseconds(now), 0);
+  if (moved) TickForInput(*Pc, Ticks, Input::PointerMotion, FromMilliseconds(now), 0);
 }
 
 // A key pressed or let go, as a KeyboardEvent names it (code, key) with the
