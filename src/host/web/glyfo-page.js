@@ -202,7 +202,7 @@
     if (!font) return;
     for (let glyph = 0; glyph < 100; ++glyph) drawGlyph(glyphs, font, glyph, (glyph % 50) * 8, Math.floor(glyph / 50) * 8 + 12);
     sampleText.fillStyle = "black";
-    sampleText.fillRect(0, 0, 640, 16);
+    sampleText.fillRect(0, 0, 480, 16);
     [...sample.value].forEach((character, place) => {
       const code = character.codePointAt(0);
       if (code >= 33 && code <= 126) drawGlyph(sampleText, font, code - 33, place * 8, 4);
