@@ -14,7 +14,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 # The real fonts the format tests import, and FontForge, which saves our BDF.
 "$here/tools/install-deps" console-data xfonts-base pcf2bdf fontforge
 # The web page: emscripten builds it, and the browser suite drives it in chromium.
-"$here/tools/install-deps" emscripten chromium
+"$here/tools/install-deps" emscripten nodejs chromium
 jobs=$(nproc)
 
 cmake -S "$here" -B "$here/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

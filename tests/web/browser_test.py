@@ -116,6 +116,20 @@ class Pictures(Case):
         self.assertLooksLikeBench(SAMPLES, DRAWING)
 
 
+    def test_a_high_density_screen_shows_each_pixel_as_a_sharp_whole_square(self):
+        # Two device pixels a CSS pixel: 700 x 500 CSS pixels hold a scale of 4 device pixels.
+        page.page.send("Emulation.setDeviceMetricsOverride", width=700, height=500, deviceScaleFactor=2,
+                       mobile=False)
+        try:
+            page.load()
+            self.assertEqual([640, 400], [round(page.box[2]), round(page.box[3])])
+            page.gestures(DRAWING)
+            self.assertLooksLikeBench(SAMPLES, DRAWING)
+        finally:
+            page.page.send("Emulation.setDeviceMetricsOverride", width=1000, height=1000, deviceScaleFactor=1,
+                           mobile=False)
+
+
 class Files(Case):
     def test_a_new_font_typed_drawn_and_saved_is_there_after_a_reload(self):
         page.load()

@@ -178,9 +178,10 @@ class GlyfoPage:
             self.page.send("Page.navigate", url=self.server.origin + "/index.html")
         self.page.wait_for("performance.timeOrigin !== %r && (%s)" % (origin_before, settled))
         took = time.perf_counter() - start
+        # Chromium paints a box that starts between two pixels at the next whole one.
         self.box = self.page.evaluate(
             "(() => { const b = document.getElementById('screen').getBoundingClientRect();"
-            " return [b.left, b.top, b.width, b.height]; })()")
+            " return [Math.round(b.left), Math.round(b.top), b.width, b.height]; })()")
         self.pointer = (WIDTH // 2, HEIGHT // 2)  # where the mouse driver starts it
         return took
 
