@@ -64,7 +64,8 @@ tests-threads: build-threads $after_sanitize
 	@$stage \$@ "$here/tools/test-threads" run
 package: build-plain $after_plain
 	@$stage \$@ "$here/tests/install/package_test.sh" "$here/build/test"
-fuzz: build-fuzz $after_threads
+# The fuzzers wait for the compilers, whose load would cut their inputs.
+fuzz: build-fuzz build-plain build-sanitize build-threads build-clang $after_threads
 	@$stage \$@ "$here/tools/fuzz" all 30
 format:
 	@$stage \$@ "$here/tools/check-format"
