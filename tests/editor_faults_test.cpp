@@ -12,6 +12,7 @@
 #include "editor/editor_state.h"
 #include "editor_bench.h"
 #include "font/active_font.h"
+#include "font/font_codec.h"
 #include "platform/host_calls.h"
 #include "platform/runtime.h"
 #include "platform_fixture.h"
@@ -117,9 +118,10 @@ TEST(EditorFaults, ASaveEitherSavesOrSaysSoAndLeavesTheFileWhole) {
   std::string before, saved;
   GlyphTable work;
   auto prepare = [&](HeadlessPc& pc) {
-    std::string font(12874, '\x11');
-    font.replace(0, 25, "A font on a bad disk  FNT");
-    font[25] = 1;
+    std::string font(ColourImageSize, '\x11');
+    font.replace(DescriptionOffset, DescriptionSize, "A font on a bad disk  ");
+    font.replace(MagicOffset, MagicSize, FontMagic);
+    font[ModeOffset] = static_cast<char>(Colour);
     WriteHostFile(pc.PathOf("FONT.GLY"), font);
     before = font;
     pc.Start();
@@ -163,7 +165,7 @@ TEST(EditorFaults, ANewFontIsEitherMadeAndSavedOrTheEditorSaysWhichStepFailed) {
     bool exists = fs::exists(path);
     std::string now = exists ? ReadHostFile(path) : "";
     if (!run.Faulted) made = now;
-    ASSERT_EQ(made.size(), 12874u);
+    ASSERT_EQ(made.size(), static_cast<size_t>(ColourImageSize));
     if (Shows(run.Pc, CreationError)) {
       EXPECT_TRUE(!exists || now.empty()) << run.What << ": " << now.size() << " bytes";
     } else if (Shows(run.Pc, SavingError)) {
