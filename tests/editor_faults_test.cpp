@@ -202,9 +202,10 @@ TEST(EditorFaults, ADirectoryChangeEitherMovesAndListsOrSaysSoAndStays) {
       EXPECT_EQ(here, run.Pc.Directory()) << run.What;
     } else {
       EXPECT_EQ(here, run.Pc.PathOf("SUB")) << run.What << ": no message, but not moved";
-      // A listing pass that fails after the move lists less, and says nothing.
+      // A listing pass that fails after the move lists less, and says nothing;
+      // one failing call fails one of the two passes, never both.
       const std::vector<std::string> whole = {".", "..", "IN.GLY"}, dots = {".", ".."}, fonts = {"IN.GLY"};
-      EXPECT_TRUE(listed == whole || listed == dots || listed == fonts || listed.empty())
+      EXPECT_TRUE(listed == whole || listed == dots || listed == fonts)
           << run.What << ": " << ::testing::PrintToString(listed);
     }
     EXPECT_EQ(ReadHostFile(run.Pc.PathOf("SUB/IN.GLY")), "inside") << run.What;
