@@ -32,21 +32,8 @@ bool Shows(HeadlessPc& pc, std::string_view message) {
   Picture shown = pc.Screen();
   Picture expected = shown;
   PaintText(expected, message, 128, 19, 64, 16);
-  for (int r = 0; r < 6; ++r)
-    for (int c = 0; c < 5; ++c) expected[static_cast<size_t>((2 + r) * 320 + 310 + c)] = FrownImage[r * 5 + c];
+  PaintFace(expected, FrownImage);
   return shown == expected;
-}
-
-// The name of the slot the list's index is on.
-std::string Selected() {
-  std::string text(EditorState.FileList[EditorState.FileListIndex].EntryText.View());
-  return text.substr(0, text.find(' '));
-}
-
-void SelectNamed(HeadlessPc& pc, std::string_view name) {
-  while (Selected() != name && EditorState.FileListIndex + 1 < EditorState.FileListCount) ClickAt(pc, 172, 189);
-  ASSERT_EQ(Selected(), name);
-  ClickAt(pc, 172, 80);
 }
 
 struct FaultRun {

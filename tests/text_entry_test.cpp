@@ -75,12 +75,6 @@ void PressAndLetGo(HeadlessPc& pc, int x, int y) {
 void OpenNameField(HeadlessPc& pc) { PressAndLetGo(pc, 276, 4); }
 void OpenDescriptionField(HeadlessPc& pc) { PressAndLetGo(pc, 200, 21); }
 
-std::string Padded(std::string_view text, size_t width) {
-  std::string padded(text);
-  if (padded.size() < width) padded.resize(width, ' ');
-  return padded;
-}
-
 template <typename Case>
 std::string CaseName(const ::testing::TestParamInfo<Case>& tested) {
   return tested.param.What;
@@ -111,11 +105,6 @@ void PaintList(Picture& picture, const std::vector<std::string>& entries) {
     std::string text = Padded(slot < entries.size() ? entries[slot] : "", 12);
     PaintText(picture, text, 188, slot == 0 ? 80 : 84 + 10 * static_cast<int>(slot), 64, 16);
   }
-}
-
-void PaintFace(Picture& picture, const uint8_t* face) {
-  for (int r = 0; r < 6; ++r)
-    for (int c = 0; c < 5; ++c) picture[static_cast<size_t>((2 + r) * 320 + 310 + c)] = face[r * 5 + c];
 }
 
 // The bytes of an empty Colour font: the header, 12800 zero bytes of glyphs,
@@ -203,10 +192,7 @@ TEST(NewFont, ReplacesTheEditedFontWithAnEmptyColourFontShownAsAtStartUp) {
   HeadlessPc pc;
   pc.Start();
   Picture expected = pc.Screen();
-  for (int r = 0; r < 8; ++r)
-    for (int c = 0; c < 8; ++c)
-      FillPicture(expected, GridCellX(c), GridCellY(r), GridCellX(c) + 9, GridCellY(r) + 9, 0);
-  FillPicture(expected, 107, 64, 114, 71, 16);
+  PaintGlyph(expected, GlyphTable{}, 0, Colour);
   PaintFace(expected, SmileyImage);
   PaintList(expected, {".", "..", "ABC.GLY"});
   // Another font is being edited: Mono, glyph 2 with two cells set, its
@@ -360,10 +346,7 @@ TEST(NewFont, AFailedSaveOfTheNewFileSaysSoAndKeepsTheNewFont) {
   EXPECT_EQ(ActiveFont.Mode, Colour);
   EXPECT_EQ(WorkGlyphs, GlyphTable{});
   EXPECT_EQ(ActiveFont.Description.View(), StartDescription);
-  for (int r = 0; r < 8; ++r)
-    for (int c = 0; c < 8; ++c)
-      FillPicture(expected, GridCellX(c), GridCellY(r), GridCellX(c) + 9, GridCellY(r) + 9, 0);
-  FillPicture(expected, 107, 64, 114, 71, 16);
+  PaintGlyph(expected, GlyphTable{}, 0, Colour);
   PaintList(expected, {".", "..", "ABC.GLY"});
   PaintText(expected, "Error Saving Font     ", 128, 19, 64, 16);
   PaintFace(expected, FrownImage);
