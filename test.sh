@@ -20,8 +20,11 @@ here=$(cd "$(dirname "$0")" && pwd)
 "$here/tools/install-deps" build-essential cmake libgtest-dev libsdl2-dev libx11-dev \
   xvfb xdotool x11-utils imagemagick python3 python3-pil \
   libpng-dev zlib1g-dev libfreetype-dev fonttools bdf2psf console-setup-linux gzip \
+  python3-numpy fontforge python3-fontforge opentype-sanitizer console-data chromium \
   desktop-file-utils mandoc man-db bsdextrautils dpkg-dev lintian \
   clang libclang-rt-dev clang-format-14
+# The real fonts the format tests import, and FontForge, which saves our BDF.
+"$here/tools/install-deps" console-data xfonts-base pcf2bdf fontforge
 jobs=${GLYFO_JOBS:-$(nproc)}
 export GLYFO_JOBS=$jobs
 logs=$here/build/logs

@@ -8,6 +8,7 @@
 #include "editor/editor_state.h"
 #include "editor/startup.h"
 #include "editor_bench.h"
+#include "font/font_codec.h"
 #include "font_test_bench.h"
 #include "screen/video_modes.h"
 
@@ -34,7 +35,7 @@ Bytes DacPalette8(const host::Machine& pc) {
   Bytes palette(768);
   for (int i = 0; i < 256; ++i)
     for (int c = 0; c < 3; ++c)
-      palette[static_cast<size_t>(i * 3 + c)] = host::EightBitLevel(pc.Colours.Levels[i][c]);
+      palette[static_cast<size_t>(i * 3 + c)] = EightBitLevel(pc.Colours.Levels[i][c]);
   return palette;
 }
 

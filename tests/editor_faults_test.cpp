@@ -4,6 +4,7 @@
 // descriptor, and ends cleanly afterwards with its hook out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -43,10 +44,14 @@ struct FaultRun {
   std::string What;  // which, for messages
 };
 
-// A save that cannot open its file does nothing and says nothing, by design;
-// these are the calls of opening (finding the name, opening file and directory).
-bool IsOpeningCall(HostCall call) {
-  return call == HostCall::Open || call == HostCall::ListDirectory || call == HostCall::CurrentDirectory;
+// A save that cannot open its file does nothing and says nothing, by design.
+// Opening is every call up to the file's directory opened: finding the name,
+// its real path, then the file and its directory, the two opens after it.
+bool IsOpeningCall(const std::vector<HostCall>& trace, uint32_t failing) {
+  auto real = std::find(trace.begin(), trace.end(), HostCall::RealPath);
+  auto file = std::find(real, trace.end(), HostCall::Open);
+  auto directory = file == trace.end() ? file : std::find(file + 1, trace.end(), HostCall::Open);
+  return directory != trace.end() && failing >= 1 && failing <= directory - trace.begin() + 1;
 }
 
 // The calls worth failing: all but the thousands of one-byte writes of a save,
@@ -85,13 +90,12 @@ void FailEachCallInTurn(const std::function<void(HeadlessPc&)>& prepare, const s
       std::vector<uint32_t> chosen = CallsToFail(trace);
       failing.insert(failing.end(), chosen.begin(), chosen.end());
     }
-    HostCall failed = HostFaults.Failed;
     std::string what = turn == 0 ? "no call failing"
                                  : "call " + std::to_string(failing[turn]) + " of " + std::to_string(trace.size()) +
-                                       " (" + HostCallName(failed) + ") failing";
+                                       " (" + HostCallName(HostFaults.Failed) + ") failing";
     HostFaults = {};
     ASSERT_FALSE(pc.Ended()) << what << ": " << pc.Console();
-    check({pc, turn != 0, turn != 0 && IsOpeningCall(failed), what});
+    check({pc, turn != 0, turn != 0 && IsOpeningCall(trace, failing[turn]), what});
     EXPECT_EQ(PendingIoError, 0) << what;
     EXPECT_TRUE(PointerShown(pc)) << what;
     EXPECT_EQ(OpenDescriptors(), descriptors) << what;

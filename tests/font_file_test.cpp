@@ -155,7 +155,7 @@ TEST_F(FontFiles, ColourPixelsAndTheRegistersAtSavingRoundTrip) {
   EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(ActiveFont.Description.Chars), 10), "Round trip");
   EXPECT_EQ(ActiveFont.Mode, Colour);
   EXPECT_EQ(ActiveFont.Glyphs, saved);
-  FontPalette registers;
+  FontPaletteBytes registers;
   for (size_t i = 0; i < 16; ++i) {
     registers[3 * i] = static_cast<uint8_t>(i);
     registers[3 * i + 1] = static_cast<uint8_t>(2 * i + 1);
@@ -212,7 +212,7 @@ TEST_F(FontFiles, MonoOverALongerColourFileKeepsTheOldTailAndLoadsAsMono) {
   ASSERT_TRUE(LoadFontFile(PathOf("FONT.GLY")));
   EXPECT_EQ(ActiveFont.Mode, Mono);
   EXPECT_EQ(ActiveFont.Glyphs, saved);
-  FontPalette kept;
+  FontPaletteBytes kept;
   kept.fill(21);
   EXPECT_EQ(ActiveFont.Palette, kept) << "a Mono file leaves the palette";
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -69,13 +71,6 @@ inline int OpenDescriptors() {
   return count;
 }
 
-// For messages about HostFaults.
-inline const char* HostCallName(HostCall call) {
-  constexpr const char* Names[] = {"open",   "read", "write",  "sync",           "truncate",         "close",
-                                   "rename", "link", "unlink", "list directory", "change directory", "current directory"};
-  return Names[static_cast<int>(call)];
-}
-
 struct Listed {
   std::string Name;
   int Attribute;
@@ -132,3 +127,29 @@ class FileSizeLimit {
   rlimit previous_;
   void (*previousSignal_)(int);
 };
+
+// Runs check as an ordinary user: in a child process that gives up root
+// where the test runs as root, since root may read and enter anything. What
+// check returns (its failures) comes back.
+inline std::string RunUnprivileged(const std::function<std::string()>& check) {
+  if (geteuid() != 0) return check();
+  int pipe_[2];
+  if (pipe(pipe_) != 0) return "no pipe";
+  pid_t child = fork();
+  if (child == 0) {
+    close(pipe_[0]);
+    std::string report = setgid(65534) == 0 && setuid(65534) == 0 ? check() : "cannot become nobody";
+    ssize_t ignored = write(pipe_[1], report.data(), report.size());
+    (void)ignored;
+    _exit(0);
+  }
+  close(pipe_[1]);
+  std::string report;
+  char buffer[256];
+  for (ssize_t got; (got = read(pipe_[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<size_t>(got));
+  close(pipe_[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) report += " (the child did not end cleanly)";
+  return report;
+}

@@ -18,3 +18,4 @@ SaveResult SaveFontFile(std::string_view name);
 // Reads the file into ActiveFont only when it is whole; a Mono file leaves
 // the palette as it was.
 bool LoadFontFile(std::string_view name);
+void ResetFontFileVariables();

@@ -1,5 +1,9 @@
 #include "bdf.h"
 
+#include <iconv.h>
+
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <sstream>
@@ -10,7 +14,8 @@ namespace {
 std::string FamilyName(const FontImage& font, bool forXlfd) {
   std::string name;
   for (char c : DescriptionText(font)) {
-    bool printable = c >= 32 && c < 127 && !(forXlfd && (c == '-' || c == '*' || c == '?' || c == ','));
+    // XLFD field values exclude the hyphen, asterisk, question mark, comma and double quote.
+    bool printable = c >= 32 && c < 127 && !(forXlfd && (c == '-' || c == '*' || c == '?' || c == ',' || c == '"'));
     name += printable ? c : '_';
     if (c == '"' && !forXlfd) name += '"';
   }
@@ -75,11 +80,45 @@ int HexDigit(char c) {
 
 constexpr long MostSize = 1024;  // a glyph dimension no bitmap font reaches
 
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The character set's 256 bytes as codes (-1 where a byte stands for none of
+// the 100 characters), through iconv; false when iconv does not know it.
+bool MapCharacterSet(const std::string& name, std::array<int, 256>& codes) {
+  iconv_t convert = iconv_open("UTF-32LE", name.c_str());
+  if (convert == reinterpret_cast<iconv_t>(-1)) return false;
+  for (int byte = 0; byte < 256; ++byte) {
+    char in = static_cast<char>(byte);
+    unsigned char out[8] = {};
+    char* from = &in;
+    char* to = reinterpret_cast<char*>(out);
+    size_t left = 1, room = sizeof out;
+    iconv(convert, nullptr, nullptr, nullptr, nullptr);
+    bool one = iconv(convert, &from, &left, &to, &room) != static_cast<size_t>(-1) && left == 0 && room == 4;
+    char32_t point = static_cast<char32_t>(out[0] | out[1] << 8 | out[2] << 16 | static_cast<uint32_t>(out[3]) << 24);
+    codes[static_cast<size_t>(byte)] = one ? CodeOfUnicode(point) : -1;
+  }
+  iconv_close(convert);
+  return true;
+}
+
+// How ENCODING numbers become codes, from CHARSET_REGISTRY and
+// CHARSET_ENCODING or else the last two fields of the XLFD name.
+struct Encoding {
+  enum Reading { Unknown, Unicode, CharacterSet, Position } Kind = Unknown;
+  std::array<int, 256> Codes = {};
+};
+
 struct BdfReader {
   std::vector<std::string_view> Lines;
   size_t Next = 0;
-  long Cell[4] = {8, 8, 0, -1};  // width, height, x and y offsets of the font's cell
-  bool Unicode = true;           // encodings are Unicode (ISO 10646 or ISO 8859-1)
+  long Cell[4] = {8, 8, 0, -1};  // width, height, x and y offsets of the font's bounding box
+  long Ascent = -MostSize;       // FONT_ASCENT, when given
+  std::string Registry, CharsetEncoding, XlfdRegistry, XlfdEncoding;
+  Encoding Map;
   bool Found = false;
   FontImport Import = StartImport();
 
@@ -87,8 +126,49 @@ struct BdfReader {
     Import.Error = "line " + std::to_string(Next) + ": " + error;
     return false;
   }
+  bool ChooseEncoding();
+  int CodeOf(long encoding) const;
   bool ReadChar(std::string_view name);
 };
+
+bool BdfReader::ChooseEncoding() {
+  std::string registry = Upper(Registry.empty() ? XlfdRegistry : Registry);
+  std::string encoding = Upper(Registry.empty() ? XlfdEncoding : CharsetEncoding);
+  if (registry.empty()) {
+    // An encoding without a character set can only be a position; taken as a
+    // Unicode (Latin-1) character, a glyph at 127 to 159 would be a control
+    // and dropped, while such fonts are mostly PC fonts, as glyfo-font's
+    // codes are.
+    Map.Kind = Encoding::Position;
+    Import.Note = "has no CHARSET_REGISTRY; its encodings are read as code page 437 positions";
+    return true;
+  }
+  if (registry == "ISO10646") {
+    Map.Kind = Encoding::Unicode;
+    return true;
+  }
+  std::string name = encoding.empty() ? registry : registry + "-" + encoding;
+  // iconv knows most XLFD character sets by their own names (ISO8859-5,
+  // KOI8-R); these few it spells otherwise.
+  std::string other = name == "ISO646.1991-IRV" ? "ISO_646.IRV:1991" : registry == "MICROSOFT" ? encoding : "";
+  if (MapCharacterSet(name, Map.Codes) || (!other.empty() && MapCharacterSet(other, Map.Codes))) {
+    Map.Kind = Encoding::CharacterSet;
+    return true;
+  }
+  Import.Error = "is encoded in " + name + ", a character set glyfo-font cannot map to Unicode";
+  return false;
+}
+
+int BdfReader::CodeOf(long encoding) const {
+  if (encoding < 0) return -1;
+  switch (Map.Kind) {
+    case Encoding::Unicode: return encoding < 0x110000 ? CodeOfUnicode(static_cast<char32_t>(encoding)) : -1;
+    case Encoding::CharacterSet: return encoding < 256 ? Map.Codes[static_cast<size_t>(encoding)] : -1;
+    case Encoding::Position: return encoding >= FirstCode && encoding <= LastCode ? static_cast<int>(encoding) : -1;
+    case Encoding::Unknown: break;
+  }
+  return -1;
+}
 
 bool BdfReader::ReadChar(std::string_view name) {
   std::string glyph = "glyph " + std::string(name);
@@ -107,8 +187,13 @@ bool BdfReader::ReadChar(std::string_view name) {
       haveBox = true;
     } else if (words[0] == "BITMAP") {
       if (!haveBox) return Fail(glyph + " has a BITMAP before its BBX");
-      int code = encoding < 0 ? -1 : Unicode ? CodeOfUnicode(static_cast<char32_t>(encoding)) : static_cast<int>(encoding);
+      int code = CodeOf(encoding);
       bool taken = code >= FirstCode && code <= LastCode;
+      // The cell's top row is the font's top line above the baseline; its left
+      // column is the origin, or the font's leftmost column when it draws left
+      // of its origin.
+      long top = std::max(Ascent, Cell[3] + Cell[1]);
+      long left = std::min(Cell[2], 0L);
       size_t digits = static_cast<size_t>((box[0] + 7) / 8 * 2);
       for (long r = 0; r < box[1]; ++r) {
         if (Next >= Lines.size()) return Fail(glyph + " is cut short inside its BITMAP");
@@ -121,8 +206,8 @@ bool BdfReader::ReadChar(std::string_view name) {
           for (int bit = 0; bit < 4; ++bit) {
             long column = static_cast<long>(d) * 4 + bit;
             if (!taken || column >= box[0] || !(nibble & (8 >> bit))) continue;
-            long cellRow = (Cell[3] + Cell[1]) - (box[3] + box[1]) + r;
-            long cellColumn = box[2] - Cell[2] + column;
+            long cellRow = top - (box[3] + box[1]) + r;
+            long cellColumn = box[2] - left + column;
             if (!SetImportedPixel(Import.Font, code, static_cast<int>(cellRow), static_cast<int>(cellColumn), 1))
               return Fail(glyph + " (code " + std::to_string(code) + ") does not fit in 8 x 8");
           }
@@ -189,12 +274,27 @@ FontImport ImportBdf(const Bytes& bytes) {
         reader.Fail("has a FONTBOUNDINGBOX that makes no sense");
         return reader.Import;
       }
+    } else if (words[0] == "FONT_ASCENT") {
+      if (!Numbers(words, 1, &reader.Ascent) || reader.Ascent < -MostSize || reader.Ascent > MostSize) {
+        reader.Fail("has a FONT_ASCENT that makes no sense");
+        return reader.Import;
+      }
+    } else if (words[0] == "FONT") {
+      // -FOUNDRY-FAMILY-...-REGISTRY-ENCODING: fourteen fields.
+      std::string name(line.substr(4));
+      while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.erase(0, 1);
+      if (!name.empty() && name[0] == '-' && std::count(name.begin(), name.end(), '-') == 14) {
+        size_t last = name.rfind('-');
+        size_t before = name.rfind('-', last - 1);
+        reader.XlfdRegistry = name.substr(before + 1, last - before - 1);
+        reader.XlfdEncoding = name.substr(last + 1);
+      }
     } else if (words[0] == "FAMILY_NAME") {
       family = Unquoted(line, "FAMILY_NAME");
     } else if (words[0] == "CHARSET_REGISTRY") {
-      std::string registry = Unquoted(line, "CHARSET_REGISTRY");
-      for (char& c : registry) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      reader.Unicode = registry.rfind("ISO10646", 0) == 0 || registry.rfind("ISO8859", 0) == 0;
+      reader.Registry = Unquoted(line, "CHARSET_REGISTRY");
+    } else if (words[0] == "CHARSET_ENCODING") {
+      reader.CharsetEncoding = Unquoted(line, "CHARSET_ENCODING");
     } else if (words[0] == "CHARS") {
       long count = 0;
       if (!Numbers(words, 1, &count) || count < 0 || count > 0x110000) {
@@ -202,6 +302,7 @@ FontImport ImportBdf(const Bytes& bytes) {
         return reader.Import;
       }
     } else if (words[0] == "STARTCHAR") {
+      if (reader.Map.Kind == Encoding::Unknown && !reader.ChooseEncoding()) return reader.Import;
       if (!reader.ReadChar(words.size() > 1 ? words[1] : "without a name")) return reader.Import;
     } else if (words[0] == "ENDFONT") {
       if (!reader.Found) reader.Import.Error = NoCodesError();

@@ -4,6 +4,9 @@
 
 // One 8 x 8 character a glyph at its Unicode character, and a space.
 Bytes ExportBdf(const FontImage& font);
-// Each glyph is placed in the font's cell by its bounding box; the cell's top
-// left is the 8 x 8 cell's top left. The family name becomes the description.
+// Encodings are read in the font's character set (ISO 10646, or what iconv
+// maps); a font that names none is read by code page 437 positions, with a
+// note. Each glyph is placed by its own bounding box from its origin: the
+// origin is the cell's left column and the font's ascent its top row. The
+// family name becomes the description.
 FontImport ImportBdf(const Bytes& bytes);

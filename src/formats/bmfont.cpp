@@ -2,6 +2,12 @@
 
 #include <sstream>
 
+std::string BmFontPageName(std::string_view stem) {
+  std::string name;
+  for (char c : stem) name += c == '"' || static_cast<unsigned char>(c) < 32 || c == 127 ? '_' : c;
+  return name + "_0.png";
+}
+
 BmFont ExportBmFont(const FontImage& font, int scale, std::string_view pageFile) {
   SheetLayout layout{scale, false};
   PngPicture page = DrawSheet(font, layout);

@@ -18,7 +18,7 @@ Bytes ExportColr(const FontImage& font) {
       layerMasks.push_back(mask);
       layersOf[code].push_back({next++, index});
     }
-  std::vector<SfntTable> tables = PixelOutlineTables(font, layerMasks);
+  std::vector<SfntTable> tables = PixelOutlineTables(font, layerMasks, U" Color");
 
   Bytes bases, layers;
   uint32_t baseCount = 0, layerCount = 0;

@@ -10,15 +10,15 @@
 
 using Bytes = std::vector<uint8_t>;
 
-constexpr int FirstCode = 33;   // glyph 0
-constexpr int LastCode = 132;   // glyph 99
 constexpr int CellSize = 8;
 
 // An import gives a whole font or, when Error is not empty, one line saying
-// what is wrong with the input.
+// what is wrong with the input. Note, when not empty, is one line the user
+// should read about how the input was taken (the font is whole).
 struct FontImport {
   FontImage Font;
   std::string Error;
+  std::string Note;
 };
 
 // The Unicode character a code 32 to 132 stands for: ASCII below 127, the

@@ -170,5 +170,6 @@ FontImport ImportPsf(const Bytes& bytes) {
           SetImportedPixel(import.Font, code, static_cast<int>(r), static_cast<int>(c), 1);
   }
   if (!found) import.Error = NoCodesError();
+  else if (!layout.HasTable) import.Note = "has no Unicode table; its glyphs are read as code page 437, by position";
   return import;
 }

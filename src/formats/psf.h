@@ -7,5 +7,5 @@
 // Unicode table that names the character of every glyph.
 Bytes ExportPsf(const FontImage& font);
 // With a Unicode table each code takes the glyph listed for its character;
-// without one, the glyph at its position.
+// without one, the glyph at its position, and a note says so.
 FontImport ImportPsf(const Bytes& bytes);

@@ -25,37 +25,67 @@ struct OutlineGlyph {
 int Units(int pixels) { return pixels * PixelUnits; }
 int YOfRow(int row) { return Units(AscentPixels - row); }  // the top edge of row
 
+// The x or y deltas of a glyph's points: a byte and a sign bit in the flags
+// where they fit, nothing for no change, else 16 bits.
+void PutDeltas(Bytes& flags, Bytes& out, const std::vector<int>& deltas, uint8_t shortBit, uint8_t sameOrPositiveBit) {
+  for (size_t p = 0; p < deltas.size(); ++p) {
+    int delta = deltas[p];
+    if (delta == 0) {
+      flags[p] |= sameOrPositiveBit;
+    } else if (delta >= -255 && delta <= 255) {
+      flags[p] |= shortBit | (delta > 0 ? sameOrPositiveBit : 0);
+      PutU8(out, static_cast<uint32_t>(delta < 0 ? -delta : delta));
+    } else {
+      PutI16(out, delta);
+    }
+  }
+}
+
 OutlineGlyph MakeGlyph(const PixelMask& mask) {
   OutlineGlyph glyph;
-  std::vector<PixelRectangle> rectangles = InkRectangles(mask);
-  if (rectangles.empty()) return glyph;
+  std::vector<PixelContour> contours = InkContours(mask);
+  if (contours.empty()) return glyph;
   glyph.Box = {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-  std::vector<std::pair<int, int>> points;
-  for (const auto& r : rectangles) {
-    // Clockwise with y up: up the left edge, along the top, down the right.
-    points.insert(points.end(), {{Units(r.Left), YOfRow(r.Bottom)}, {Units(r.Left), YOfRow(r.Top)},
-                                 {Units(r.Right), YOfRow(r.Top)}, {Units(r.Right), YOfRow(r.Bottom)}});
-    glyph.Box.XMin = std::min(glyph.Box.XMin, Units(r.Left));
-    glyph.Box.XMax = std::max(glyph.Box.XMax, Units(r.Right));
-    glyph.Box.YMin = std::min(glyph.Box.YMin, YOfRow(r.Bottom));
-    glyph.Box.YMax = std::max(glyph.Box.YMax, YOfRow(r.Top));
-  }
-  glyph.Contours = static_cast<int>(rectangles.size());
-  glyph.Points = static_cast<int>(points.size());
+  std::vector<int> dx, dy;
+  int lastX = 0, lastY = 0;
   Bytes& d = glyph.Data;
+  Bytes ends;
+  for (const PixelContour& contour : contours) {
+    for (PixelCorner corner : contour) {
+      int x = Units(corner.X), y = YOfRow(corner.Y);
+      dx.push_back(x - std::exchange(lastX, x));
+      dy.push_back(y - std::exchange(lastY, y));
+      glyph.Box = {std::min(glyph.Box.XMin, x), std::min(glyph.Box.YMin, y), std::max(glyph.Box.XMax, x),
+                   std::max(glyph.Box.YMax, y)};
+    }
+    PutU16(ends, static_cast<uint32_t>(dx.size() - 1));
+  }
+  glyph.Contours = static_cast<int>(contours.size());
+  glyph.Points = static_cast<int>(dx.size());
+  Bytes flags(dx.size(), 0x01), xs, ys;  // every point on the curve
+  PutDeltas(flags, xs, dx, 0x02, 0x10);
+  PutDeltas(flags, ys, dy, 0x04, 0x20);
   PutI16(d, glyph.Contours);
   PutI16(d, glyph.Box.XMin);
   PutI16(d, glyph.Box.YMin);
   PutI16(d, glyph.Box.XMax);
   PutI16(d, glyph.Box.YMax);
-  for (int c = 0; c < glyph.Contours; ++c) PutU16(d, static_cast<uint32_t>(4 * c + 3));
-  PutU16(d, 0);                                  // no instructions
-  for (int p = 0; p < glyph.Points; ++p) PutU8(d, 0x01);  // on the curve, 16-bit deltas
-  int last = 0;
-  for (const auto& point : points) PutI16(d, point.first - std::exchange(last, point.first));
-  last = 0;
-  for (const auto& point : points) PutI16(d, point.second - std::exchange(last, point.second));
-  d.resize((d.size() + 3) / 4 * 4, 0);
+  d.insert(d.end(), ends.begin(), ends.end());
+  PutU16(d, 0);  // no instructions
+  for (size_t p = 0; p < flags.size();) {  // a flag and how often it repeats
+    size_t run = 1;
+    while (p + run < flags.size() && flags[p + run] == flags[p] && run < 256) ++run;
+    if (run > 1) {
+      PutU8(d, flags[p] | 0x08u);
+      PutU8(d, static_cast<uint32_t>(run - 1));
+    } else {
+      PutU8(d, flags[p]);
+    }
+    p += run;
+  }
+  d.insert(d.end(), xs.begin(), xs.end());
+  d.insert(d.end(), ys.begin(), ys.end());
+  d.resize((d.size() + 1) / 2 * 2, 0);  // short loca offsets count words
   return glyph;
 }
 
@@ -89,11 +119,12 @@ std::u32string PostScriptName(const std::u32string& family) {
   return name.empty() ? U"GlyfoFont" : name;
 }
 
-Bytes NameTable(const FontImage& font) {
-  std::u32string family = FamilyName(font);
+Bytes NameTable(const FontImage& font, std::u32string_view familySuffix) {
+  std::u32string family = FamilyName(font) + std::u32string(familySuffix);
   const std::u32string names[] = {family, U"Regular", U"Glyfo: " + family, family, U"Version 1.0",
                                   PostScriptName(family)};
   Bytes strings;
+  uint32_t offsets[6] = {};
   Bytes table;
   PutU16(table, 0);
   PutU16(table, 6);
@@ -101,10 +132,12 @@ Bytes NameTable(const FontImage& font) {
   for (int id = 0; id < 6; ++id) {
     Bytes text;
     PutUtf16(text, names[id]);
-    for (uint32_t field : {3u, 1u, 0x409u, static_cast<uint32_t>(id + 1), static_cast<uint32_t>(text.size()),
-                           static_cast<uint32_t>(strings.size())})
+    // A name the same as an earlier one is stored once (the family and full names are).
+    size_t earlier = static_cast<size_t>(std::find(names, names + id, names[id]) - names);
+    offsets[id] = earlier < static_cast<size_t>(id) ? offsets[earlier] : static_cast<uint32_t>(strings.size());
+    for (uint32_t field : {3u, 1u, 0x409u, static_cast<uint32_t>(id + 1), static_cast<uint32_t>(text.size()), offsets[id]})
       PutU16(table, field);
-    strings.insert(strings.end(), text.begin(), text.end());
+    if (offsets[id] == strings.size()) strings.insert(strings.end(), text.begin(), text.end());
   }
   table.insert(table.end(), strings.begin(), strings.end());
   return table;
@@ -157,39 +190,57 @@ PixelMask InkMask(const FontImage& font, int code) {
   return mask;
 }
 
-std::vector<PixelRectangle> InkRectangles(const PixelMask& mask) {
-  std::vector<PixelRectangle> done, open;  // open: rectangles that reach the row above
-  for (int row = 0; row <= CellSize; ++row) {
-    std::vector<PixelRectangle> runs;
-    for (int c = 0; row < CellSize && c < CellSize;) {
-      if (!mask[row * 8 + c]) {
-        ++c;
-        continue;
-      }
-      int start = c;
-      while (c < CellSize && mask[row * 8 + c]) ++c;
-      runs.push_back({start, row, c, row + 1});
+std::vector<PixelContour> InkContours(const PixelMask& mask) {
+  auto ink = [&](int row, int column) {
+    return row >= 0 && row < CellSize && column >= 0 && column < CellSize && mask[row * 8 + column];
+  };
+  // Each ink pixel's sides that face no ink, in the direction that keeps the
+  // pixel on the right as the font draws it, y up: up the left side, along
+  // the top, down the right side, back along the bottom.
+  struct Edge {
+    PixelCorner From, To;
+    int Pixel;
+    bool Used = false;
+  };
+  std::vector<Edge> edges;
+  for (int r = 0; r < CellSize; ++r)
+    for (int c = 0; c < CellSize; ++c) {
+      if (!ink(r, c)) continue;
+      int pixel = r * 8 + c;
+      if (!ink(r, c - 1)) edges.push_back({{c, r + 1}, {c, r}, pixel});
+      if (!ink(r - 1, c)) edges.push_back({{c, r}, {c + 1, r}, pixel});
+      if (!ink(r, c + 1)) edges.push_back({{c + 1, r}, {c + 1, r + 1}, pixel});
+      if (!ink(r + 1, c)) edges.push_back({{c + 1, r + 1}, {c, r + 1}, pixel});
     }
-    std::vector<PixelRectangle> next;
-    for (auto run : runs) {
-      auto above = std::find_if(open.begin(), open.end(),
-                                [&](const PixelRectangle& r) { return r.Left == run.Left && r.Right == run.Right; });
-      if (above != open.end()) {
-        run.Top = above->Top;
-        open.erase(above);
-      }
-      next.push_back(run);
+  std::vector<PixelContour> contours;
+  for (Edge& first : edges) {
+    if (first.Used) continue;
+    PixelContour corners;  // every grid corner passed, the turns among them
+    Edge* edge = &first;
+    while (!edge->Used) {
+      edge->Used = true;
+      corners.push_back(edge->From);
+      // Two edges leave a corner only where ink pixels meet at it diagonally:
+      // go on around the same pixel.
+      Edge* next = nullptr;
+      for (Edge& candidate : edges)
+        if (candidate.From == edge->To && (!next || candidate.Pixel == edge->Pixel)) next = &candidate;
+      edge = next;  // there is always one, and the used one closes the contour
     }
-    done.insert(done.end(), open.begin(), open.end());
-    open = next;
+    PixelContour turns;
+    size_t n = corners.size();
+    for (size_t i = 0; i < n; ++i) {
+      PixelCorner before = corners[(i + n - 1) % n], here = corners[i], after = corners[(i + 1) % n];
+      bool straight = (before.X == here.X && here.X == after.X) || (before.Y == here.Y && here.Y == after.Y);
+      if (!straight) turns.push_back(here);
+    }
+    contours.push_back(turns);
   }
-  std::sort(done.begin(), done.end(), [](const PixelRectangle& a, const PixelRectangle& b) {
-    return a.Top != b.Top ? a.Top < b.Top : a.Left < b.Left;
-  });
-  return done;
+  return contours;
 }
 
-std::vector<SfntTable> PixelOutlineTables(const FontImage& font, const std::vector<PixelMask>& extra) {
+std::vector<SfntTable> PixelOutlineTables(const FontImage& font, const std::vector<PixelMask>& extra,
+                                          std::u32string_view familySuffix) {
   std::vector<OutlineGlyph> glyphs = {MakeGlyph(NotdefMask()), MakeGlyph({})};
   for (int code = FirstCode; code <= LastCode; ++code) glyphs.push_back(MakeGlyph(InkMask(font, code)));
   for (const auto& mask : extra) glyphs.push_back(MakeGlyph(mask));
@@ -211,7 +262,7 @@ std::vector<SfntTable> PixelOutlineTables(const FontImage& font, const std::vect
     minRight = std::min(minRight, Advance - glyph.Box.XMax);
   }
   offsets.push_back(static_cast<uint32_t>(glyf.size()));
-  // Offsets in words while they fit, as every glyph is padded to four bytes.
+  // Offsets in words while they fit, as every glyph is padded to two bytes.
   bool shortOffsets = glyf.size() < 0x20000;
   Bytes loca;
   for (uint32_t offset : offsets) shortOffsets ? PutU16(loca, offset / 2) : PutU32(loca, offset);
@@ -253,10 +304,10 @@ std::vector<SfntTable> PixelOutlineTables(const FontImage& font, const std::vect
   PutU16(maxp, count);
   PutU16(maxp, static_cast<uint32_t>(maxPoints));
   PutU16(maxp, static_cast<uint32_t>(maxContours));
+  PutU16(maxp, 0);  // no composite glyphs
   PutU16(maxp, 0);
-  PutU16(maxp, 0);
-  PutU16(maxp, 2);  // maxZones
-  for (int i = 0; i < 8; ++i) PutU16(maxp, 0);
+  PutU16(maxp, 1);  // maxZones: no twilight points
+  for (int i = 0; i < 8; ++i) PutU16(maxp, 0);  // the control program below needs no storage, stack or functions
 
   Bytes os2;
   int xHeight = TopOf(glyphs[FirstCodeGlyphId + 'x' - FirstCode]);
@@ -288,12 +339,17 @@ std::vector<SfntTable> PixelOutlineTables(const FontImage& font, const std::vect
 
   Bytes post;
   for (uint32_t field : {0x00030000u, 0u}) PutU32(post, field);
-  PutI16(post, -PixelUnits / 2);
+  PutI16(post, 0);  // underlinePosition is the stroke's top: the stroke fills the row below the baseline
   PutI16(post, PixelUnits);
   for (uint32_t field : {1u, 0u, 0u, 0u, 0u}) PutU32(post, field);
 
-  return {{"head", head}, {"hhea", hhea}, {"maxp", maxp}, {"OS/2", os2}, {"hmtx", hmtx},
-          {"cmap", CmapTable()}, {"loca", loca}, {"glyf", glyf}, {"name", NameTable(font)}, {"post", post}};
+  // A font with no TrueType program is auto-hinted by FreeType, which moves
+  // the pixels' edges off the grid. One instruction that changes nothing (set
+  // the vectors to the y axis) makes it run the font's own, empty, hinting.
+  Bytes prep = {0x00};
+
+  return {{"head", head}, {"hhea", hhea}, {"maxp", maxp}, {"OS/2", os2}, {"hmtx", hmtx}, {"cmap", CmapTable()},
+          {"loca", loca}, {"glyf", glyf}, {"name", NameTable(font, familySuffix)}, {"post", post}, {"prep", prep}};
 }
 
 Bytes ExportTtf(const FontImage& font) { return AssembleSfnt(PixelOutlineTables(font, {})); }

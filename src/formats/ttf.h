@@ -1,7 +1,8 @@
 #pragma once
 // Pixel fonts as TrueType outlines: every pixel a square of whole font units,
-// rows of ink merged into rectangles, one clockwise contour a rectangle.
+// each region of ink traced along its boundary.
 #include <array>
+#include <string_view>
 
 #include "sfnt_tables.h"
 
@@ -12,19 +13,27 @@ constexpr int FirstCodeGlyphId = 2;                  // after .notdef and the sp
 
 using PixelMask = std::array<bool, 64>;  // row by row; true is ink
 
-// A rectangle of pixels, Right and Bottom one past the last column and row.
-struct PixelRectangle {
-  int Left, Top, Right, Bottom;
-  bool operator==(const PixelRectangle&) const = default;
+// A corner of the pixel grid: X the column line 0 to 8 from the left, Y the
+// row line 0 to 8 from the top.
+struct PixelCorner {
+  int X, Y;
+  bool operator==(const PixelCorner&) const = default;
 };
+using PixelContour = std::vector<PixelCorner>;
 
-// Runs of ink in each row, a run merged with the identical run of the rows
-// above it: rectangles that cover the ink exactly and never overlap.
-std::vector<PixelRectangle> InkRectangles(const PixelMask& mask);
+// The boundaries of the ink with the ink on their right as the font draws
+// them (y up): clockwise around each region of pixels that share edges,
+// counter-clockwise around each hole, a corner only where the boundary turns.
+// Every boundary edge lies in exactly one contour. Where two ink pixels meet
+// only at a corner, each contour keeps to the pixel it came along, so the
+// outline touches itself there and nowhere else.
+std::vector<PixelContour> InkContours(const PixelMask& mask);
 PixelMask InkMask(const FontImage& font, int code);
 
 // The tables of a pixel-outline font: glyph 0 .notdef, 1 the space, 2 to 101
 // the codes 33 to 132 (their ink), then the extra glyphs, which no character
-// maps to. Everything but COLR and CPAL.
-std::vector<SfntTable> PixelOutlineTables(const FontImage& font, const std::vector<PixelMask>& extra);
+// maps to. Everything but COLR and CPAL. familySuffix sets a font apart
+// from the plain TrueType font of the same image (" Color").
+std::vector<SfntTable> PixelOutlineTables(const FontImage& font, const std::vector<PixelMask>& extra,
+                                          std::u32string_view familySuffix = U"");
 Bytes ExportTtf(const FontImage& font);

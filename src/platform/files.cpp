@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <string>
 
 #include "dos_errors.h"
 #include "dos_names.h"
 #include "host_calls.h"
 #include "host_directory.h"
+#include "path_parts.h"
 #include "runtime.h"
 
 namespace {
@@ -64,13 +64,13 @@ size_t MoveFully(size_t count, Step step) {
 // The host directory to look in and the DOS name to look for. Only a
 // handle for an existing file may name another directory, by absolute path.
 uint16_t SplitName(std::string_view name, bool pathAllowed, std::string& directory, std::string& dosName) {
-  size_t slash = name.rfind('/');
+  PathParts parts = SplitPath(name);
   directory = ".";
-  if (slash != std::string_view::npos) {
+  if (!parts.Directory.empty()) {
     if (!pathAllowed || name[0] != '/' || name.find('\0') != std::string_view::npos) return PathNotFound;
-    directory = slash == 0 ? "/" : std::string(name.substr(0, slash));
+    directory = parts.Directory;
   }
-  dosName = name.substr(slash + 1);
+  dosName = parts.Name;
   return CheckDosName(dosName);
 }
 
@@ -92,19 +92,22 @@ uint16_t OpenWritableFile(const char* path, int flags, int& descriptor) {
   if (descriptor < 0 && (flags & O_NOFOLLOW) != 0 && errno == ELOOP) return AccessDenied;
   if (descriptor < 0) return FileErrorOf(errno);
   struct stat status;
-  if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && !IsReadOnlyMode(status)) return 0;
+  if (HostStatus(descriptor, &status) == 0 && S_ISREG(status.st_mode) && !IsReadOnlyMode(status)) return 0;
   CloseQuietly(descriptor);
   return AccessDenied;
 }
 
 // Gives the copy a fresh hidden name beside the file through attempt(name);
 // attempt's result, with errno telling why when it is negative.
+// One count for every copy of the process, whichever way it is named; it
+// outlives a program run so that names stay fresh within the process.
+unsigned CopySerial = 0;
+
 template <typename Attempt>
 int NameCopy(FileHandle& file, Attempt attempt) {
-  static unsigned serial = 0;
   int result = -1;
   for (int tries = 0; tries < 100; ++tries) {
-    StoreText(file.CopyName, ".glyfo-" + std::to_string(getpid()) + "-" + std::to_string(++serial) + ".tmp");
+    StoreText(file.CopyName, ".glyfo-" + std::to_string(getpid()) + "-" + std::to_string(++CopySerial) + ".tmp");
     result = attempt(std::string(file.CopyName.View()).c_str());
     if (result >= 0 || errno != EEXIST) break;
   }
@@ -117,7 +120,7 @@ int NameCopy(FileHandle& file, Attempt attempt) {
 // by a failed write leaves nothing behind.
 uint16_t MakeCopy(FileHandle& file) {
   struct stat status;
-  if (fstat(file.SystemHandle, &status) != 0) return WriteErrorOf(errno);
+  if (HostStatus(file.SystemHandle, &status) != 0) return WriteErrorOf(errno);
   file.CopyHandle = HostOpenAt(file.DirectoryHandle, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   if (file.CopyHandle < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
     file.CopyHandle = NameCopy(file, [&file](const char* name) {
@@ -125,10 +128,10 @@ uint16_t MakeCopy(FileHandle& file) {
     });
   }
   if (file.CopyHandle < 0) return WriteErrorOf(errno);
-  if (fchown(file.CopyHandle, status.st_uid, status.st_gid) != 0) {
+  if (HostChangeOwner(file.CopyHandle, status.st_uid, status.st_gid) != 0) {
     // only root may give a file away; anyone else's copy stays theirs
   }
-  bool copied = fchmod(file.CopyHandle, status.st_mode & 07777) == 0;
+  bool copied = HostChangeMode(file.CopyHandle, status.st_mode & 07777) == 0;
   uint8_t block[65536];
   for (off_t at = 0; copied;) {
     ssize_t got = HostReadAt(file.SystemHandle, block, sizeof block, at);
@@ -141,8 +144,8 @@ uint16_t MakeCopy(FileHandle& file) {
     copied = MoveFully(count, [&](size_t done) { return HostWrite(file.CopyHandle, block + done, count - done); }) == count;
     at += got;
   }
-  off_t position = lseek(file.SystemHandle, 0, SEEK_CUR);
-  if (!copied || position < 0 || lseek(file.CopyHandle, position, SEEK_SET) < 0) {
+  off_t position = HostSeek(file.SystemHandle, 0, SEEK_CUR);
+  if (!copied || position < 0 || HostSeek(file.CopyHandle, position, SEEK_SET) < 0) {
     int error = errno;
     DiscardCopy(file);
     return WriteErrorOf(error);
@@ -183,15 +186,14 @@ void OpenFile(FileHandle& file, uint16_t recordSize) {
   uint16_t code = LookUpName(file, recordSize, true, directory, dosName, entry);
   // The copy goes beside the file itself, also when the name is a link to it.
   char real[PATH_MAX];
-  if (code == 0 && realpath((directory + "/" + entry.HostName).c_str(), real) == nullptr) code = FileErrorOf(errno);
+  if (code == 0 && HostRealPath((directory + "/" + entry.HostName).c_str(), real) == nullptr) code = FileErrorOf(errno);
   if (code == 0) code = OpenWritableFile(real, 0, file.SystemHandle);
   if (code != 0) return FailOpening(file, code);
-  std::string_view path(real);
-  size_t slash = path.rfind('/');
-  std::string parent(path.substr(0, std::max<size_t>(slash, 1)));
+  PathParts parts = SplitPath(real);  // real is absolute: it has a directory
+  std::string parent(parts.Directory);
   file.DirectoryHandle = HostOpen(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (file.DirectoryHandle < 0) return FailOpening(file, DirectoryErrorOf(errno));
-  StoreText(file.HostName, path.substr(slash + 1));
+  StoreText(file.HostName, parts.Name);
   file.Open = true;
   file.WritesToCopy = true;
 }
@@ -260,7 +262,7 @@ uint32_t FileLength(FileHandle& file) {
     return 0;
   }
   struct stat status;
-  if (fstat(DataHandle(file), &status) != 0) {
+  if (HostStatus(DataHandle(file), &status) != 0) {
     SetIoError(FileErrorOf(errno));
     return 0;
   }

@@ -5,8 +5,10 @@
 #include <filesystem>
 
 #include "format_test_support.h"
+#include "formats/bdf.h"
 #include "formats/png_sheet.h"
 #include "formats/psf.h"
+#include "formats/raw.h"
 
 namespace {
 
@@ -39,13 +41,15 @@ TEST(FontToolCommandLine, UsageErrorsExitTwoWithOneLineAndAHint) {
       {"render f.gly -o x.png", "a font file and a text"},
       {"render f.gly '' -o x.png", "not empty"},
       {"info f.gly --frob", "unknown option --frob"},
+      {"import f.ttf -o x.gly", "cannot tell the format of f.ttf from its name; give --from FORMAT"},
+      {"import - -o x.gly", "cannot tell the format of standard input"},
   };
   for (const auto& usage : cases) {
     ToolRun run = RunFontTool(usage.Arguments, scratch.Path);
     EXPECT_EQ(run.Exit, 2) << usage.Arguments;
     EXPECT_EQ(run.Err.rfind("glyfo-font: ", 0), 0u) << usage.Arguments;
     EXPECT_NE(run.Err.find(usage.Message), std::string::npos) << usage.Arguments << ": " << run.Err;
-    EXPECT_NE(run.Err.find("Try 'glyfo-font --help'"), std::string::npos);
+    EXPECT_NE(run.Err.find("Try 'glyfo-font --help' or 'man glyfo-font'."), std::string::npos);
   }
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.Path), {}), 1);
 }
@@ -56,6 +60,9 @@ TEST(FontToolCommandLine, HelpAndVersionGoToStandardOutput) {
   EXPECT_EQ(help.Exit, 0);
   EXPECT_EQ(help.Out.rfind("usage: glyfo-font info FILE.GLY\n", 0), 0u);
   EXPECT_EQ(help.Err, "");
+  // An installed user has the manual page, not the source tree's docs.
+  EXPECT_NE(help.Out.find("man glyfo-font (glyfo-font(1))"), std::string::npos);
+  EXPECT_EQ(help.Out.find("docs/"), std::string::npos);
   ToolRun version = RunFontTool("--version", scratch.Path);
   EXPECT_EQ(version.Exit, 0);
   EXPECT_EQ(version.Out, "glyfo-font " GLYFO_VERSION "\n");
@@ -109,6 +116,60 @@ TEST(FontToolCommandLine, DashIsStandardInputAndOutput) {
   ToolRun back = RunFontTool("import - --from psf -o -", scratch.Path, scratch / "f.psf");
   EXPECT_EQ(back.Exit, 0) << back.Err;
   EXPECT_EQ(back.Out.size(), 826u);
+}
+
+TEST(FontToolCommandLine, ImportTellsTheFormatByTheNameAndNotesAReadingByPosition) {
+  ScratchDirectory scratch;
+  FontImage font = SampleMonoFont();
+  WriteBytes(scratch / "f.bdf", ExportBdf(font));
+  WriteBytes(scratch / "f.psf", ExportPsf(font));
+  WriteBytes(scratch / "F.PSFU", ExportPsf(font));
+  WriteBytes(scratch / "f.raw", ExportRaw(font));
+  WriteBytes(scratch / "f.F08", ExportRaw(font));
+  WriteBytes(scratch / "f.png", ExportPngSheet(font, {}));
+  ASSERT_EQ(RunShell("gzip -k " + ShellQuote(scratch / "f.psf")), 0);
+  for (std::string name : {"f.bdf", "f.psf", "F.PSFU", "f.psf.gz", "f.raw", "f.F08", "f.png"}) {
+    ToolRun run = RunFontTool("import " + name + " -o " + name + ".GLY", scratch.Path);
+    ASSERT_EQ(run.Exit, 0) << name << ": " << run.Err;
+    EXPECT_EQ(run.Err, "") << name;
+    Bytes image = ReadBytes(scratch / (name + ".GLY"));
+    FontImage back;
+    ASSERT_EQ(DecodeFontImage(image.data(), image.size(), back), FontImageCheck::Whole);
+    EXPECT_EQ(back.Glyphs, font.Glyphs) << name;
+  }
+  // A PSF1 without a Unicode table, and a BDF that names no character set.
+  Bytes psf1 = {0x36, 0x04, 0x00, 0x08};
+  Bytes raw = ExportRaw(font);
+  psf1.insert(psf1.end(), raw.begin(), raw.end());
+  WriteBytes(scratch / "plain.psf", psf1);
+  Bytes bdf = ExportBdf(font);
+  std::string text(bdf.begin(), bdf.end());
+  for (std::string key : {"CHARSET_REGISTRY \"ISO10646\"\n", "CHARSET_ENCODING \"1\"\n"}) text.erase(text.find(key), key.size());
+  text.replace(text.find("-ISO10646-1\n"), 12, "\n");
+  WriteBytes(scratch / "plain.bdf", Bytes(text.begin(), text.end()));
+  const std::pair<std::string, std::string> notes[] = {
+      {"plain.psf", "glyfo-font: note: plain.psf has no Unicode table; its glyphs are read as code page 437, by position\n"},
+      {"plain.bdf", "glyfo-font: note: plain.bdf has no CHARSET_REGISTRY; its encodings are read as code page 437 positions\n"}};
+  for (const auto& [name, note] : notes) {
+    ToolRun run = RunFontTool("import " + name + " -o " + name + ".GLY", scratch.Path);
+    ASSERT_EQ(run.Exit, 0) << run.Err;
+    EXPECT_EQ(run.Err, note);
+    Bytes image = ReadBytes(scratch / (name + ".GLY"));
+    FontImage back;
+    ASSERT_EQ(DecodeFontImage(image.data(), image.size(), back), FontImageCheck::Whole);
+    EXPECT_EQ(back.Glyphs, font.Glyphs) << name;
+  }
+}
+
+TEST(FontToolCommandLine, BmFontPageNameStaysLegalInTheDescriptor) {
+  ScratchDirectory scratch;
+  WriteBytes(scratch / "f.gly", EncodedFont(SampleMonoFont()));
+  ToolRun run = RunFontTool("export f.gly --to bmfont -o 'say \"hi\".fnt'", scratch.Path);
+  ASSERT_EQ(run.Exit, 0) << run.Err;
+  Bytes descriptor = ReadBytes(scratch / "say \"hi\".fnt");
+  std::string text(descriptor.begin(), descriptor.end());
+  EXPECT_NE(text.find("\npage id=0 file=\"say _hi__0.png\"\n"), std::string::npos) << text;
+  EXPECT_TRUE(std::filesystem::exists(scratch / "say _hi__0.png"));
 }
 
 TEST(FontToolCommandLine, ExportWithoutOutputWritesBesideTheInput) {

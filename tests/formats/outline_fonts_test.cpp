@@ -2,8 +2,11 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_COLOR_H
+#include FT_SFNT_NAMES_H
 
+#include <map>
 #include <memory>
+#include <tuple>
 #include <utility>
 
 #include "format_test_support.h"
@@ -133,49 +136,142 @@ TEST(OutlineFonts, FreeTypeDrawsTheColourLayersInThePalettesColours) {
   ExpectColourLayersDrawn(bundled);
 }
 
-TEST(OutlineFonts, InkBecomesRectanglesThatCoverItExactlyWithoutOverlaps) {
-  const char* const drawings[] = {
-      "########"
-      "#......#"
-      "#.####.#"
-      "#.#..#.#"
-      "#.####.#"
-      "#......#"
-      "########"
-      "........",  // rings inside rings
-      "#.#.#.#."
-      ".#.#.#.#"
-      "#.#.#.#."
-      ".#.#.#.#"
-      "#.#.#.#."
-      ".#.#.#.#"
-      "#.#.#.#."
-      ".#.#.#.#",  // pixels touching only at corners
-      "##....##"
-      "##....##"
-      "########"
-      "##....##"
-      "##....##"
-      "........"
-      "..####.."
-      "..####..",  // an H, and a block that starts lower
-  };
-  const size_t expectedCounts[] = {8, 32, 6};
-  for (size_t d = 0; d < std::size(drawings); ++d) {
-    PixelMask mask;
-    for (int i = 0; i < 64; ++i) mask[i] = drawings[d][i] == '#';
-    std::vector<PixelRectangle> rectangles = InkRectangles(mask);
-    EXPECT_EQ(rectangles.size(), expectedCounts[d]) << d;
-    std::array<int, 64> covered = {};
-    for (const auto& r : rectangles)
-      for (int y = r.Top; y < r.Bottom; ++y)
-        for (int x = r.Left; x < r.Right; ++x) ++covered[y * 8 + x];
-    for (int i = 0; i < 64; ++i) EXPECT_EQ(covered[i], mask[i] ? 1 : 0) << "drawing " << d << " pixel " << i;
-  }
-  EXPECT_EQ(InkRectangles(PixelMask{}).size(), 0u);
+// How often the contours wind around the centre of pixel (row, column), as
+// the font draws them with y up: clockwise counts 1.
+int WindingAt(const std::vector<PixelContour>& contours, int row, int column) {
+  int winding = 0;
+  for (const PixelContour& contour : contours)
+    for (size_t i = 0; i < contour.size(); ++i) {
+      PixelCorner a = contour[i], b = contour[(i + 1) % contour.size()];
+      // A ray from the centre to the right crosses the upright sides beyond
+      // it: one going down the page, as a clockwise contour's right side does, counts 1.
+      if (a.X == b.X && a.X > column && std::min(a.Y, b.Y) <= row && std::max(a.Y, b.Y) > row) winding += b.Y < a.Y ? -1 : 1;
+    }
+  return winding;
 }
 
-TEST(OutlineFonts, FontToolsFindsEveryTableConsistentAndTheOutlinesClockwisePixelRectangles) {
+// The names FreeType reads: family, full (name 4) and PostScript.
+std::vector<std::string> FontNames(const FreeTypeFace& face) {
+  std::vector<std::string> names = {face.Face->family_name, "", FT_Get_Postscript_Name(face.Face)};
+  for (FT_UInt i = 0; i < FT_Get_Sfnt_Name_Count(face.Face); ++i) {
+    FT_SfntName name;
+    if (FT_Get_Sfnt_Name(face.Face, i, &name) || name.name_id != 4) continue;
+    for (FT_UInt k = 1; k < name.string_len; k += 2) names[1] += static_cast<char>(name.string[k]);  // UTF-16 of ASCII
+  }
+  return names;
+}
+
+TEST(OutlineFonts, TheColourFontHasItsOwnNamesAndTheUnderlineFillsTheBottomRow) {
+  FontImage font = SampleColourFont();
+  FreeTypeFace plain(ExportTtf(font)), colour(ExportColr(font));
+  ASSERT_NE(plain.Face, nullptr);
+  ASSERT_NE(colour.Face, nullptr);
+  EXPECT_EQ(FontNames(plain), (std::vector<std::string>{"Sample Colour", "Sample Colour", "SampleColour"}));
+  EXPECT_EQ(FontNames(colour), (std::vector<std::string>{"Sample Colour Color", "Sample Colour Color", "SampleColourColor"}));
+  for (const FreeTypeFace* face : {&plain, &colour}) {
+    // FreeType gives the stroke's centre: half a pixel below the baseline, a pixel thick.
+    EXPECT_EQ(face->Face->underline_position, -PixelUnits / 2);
+    EXPECT_EQ(face->Face->underline_thickness, PixelUnits);
+  }
+}
+
+TEST(OutlineFonts, InkBecomesTheBoundariesOfItsRegionsAndHoles) {
+  struct Drawing {
+    const char* Pixels;
+    size_t Contours;
+    int CornerContacts;  // corners where two ink pixels meet diagonally
+  };
+  const Drawing drawings[] = {
+      {"########"
+       "#......#"
+       "#.####.#"
+       "#.#..#.#"
+       "#.####.#"
+       "#......#"
+       "########"
+       "........",
+       4, 0},  // rings inside rings: two outsides, two holes
+      {"#.#.#.#."
+       ".#.#.#.#"
+       "#.#.#.#."
+       ".#.#.#.#"
+       "#.#.#.#."
+       ".#.#.#.#"
+       "#.#.#.#."
+       ".#.#.#.#",
+       32, 49},  // pixels touching only at corners: each its own square
+      {"##....##"
+       "##....##"
+       "########"
+       "##....##"
+       "##....##"
+       "........"
+       "..####.."
+       "..####..",
+       2, 0},  // an H, and a block that starts lower
+      {"###....."
+       "#.#....."
+       "##......"
+       "........"
+       "........"
+       "........"
+       "........"
+       "........",
+       1, 1},  // a ring whose hole meets the outside at a corner: one pinched contour
+      {"........"
+       "........"
+       "........"
+       "........"
+       "........"
+       "........"
+       "........"
+       "........",
+       0, 0},
+  };
+  for (const Drawing& drawing : drawings) {
+    SCOPED_TRACE(drawing.Pixels);
+    PixelMask mask;
+    for (int i = 0; i < 64; ++i) mask[i] = drawing.Pixels[i] == '#';
+    std::vector<PixelContour> contours = InkContours(mask);
+    EXPECT_EQ(contours.size(), drawing.Contours);
+    for (int i = 0; i < 64; ++i) EXPECT_EQ(WindingAt(contours, i / 8, i % 8), mask[i] ? 1 : 0) << "pixel " << i;
+    // Each side between ink and no ink is drawn once; every corner is a turn.
+    std::map<std::pair<PixelCorner, PixelCorner>, int, decltype([](auto a, auto b) {
+               return std::tie(a.first.X, a.first.Y, a.second.X, a.second.Y) < std::tie(b.first.X, b.first.Y, b.second.X, b.second.Y);
+             })>
+        sides;
+    std::map<std::pair<int, int>, int> visits;
+    for (const PixelContour& contour : contours)
+      for (size_t i = 0; i < contour.size(); ++i) {
+        PixelCorner a = contour[i], b = contour[(i + 1) % contour.size()], c = contour[(i + 2) % contour.size()];
+        ++visits[{b.X, b.Y}];
+        EXPECT_TRUE((a.X == b.X) != (a.Y == b.Y)) << "a side that is not straight across or down";
+        EXPECT_FALSE((a.X == b.X && b.X == c.X) || (a.Y == b.Y && b.Y == c.Y)) << "a corner where nothing turns";
+        for (int step = 0; step < std::abs(b.X - a.X) + std::abs(b.Y - a.Y); ++step) {
+          int dx = (b.X > a.X) - (b.X < a.X), dy = (b.Y > a.Y) - (b.Y < a.Y);
+          PixelCorner from = {a.X + dx * step, a.Y + dy * step}, to = {from.X + dx, from.Y + dy};
+          ++sides[{std::min(from, to, [](auto p, auto q) { return std::tie(p.X, p.Y) < std::tie(q.X, q.Y); }),
+                   std::max(from, to, [](auto p, auto q) { return std::tie(p.X, p.Y) < std::tie(q.X, q.Y); })}];
+        }
+      }
+    size_t boundarySides = 0;
+    for (int r = 0; r <= 8; ++r)
+      for (int c = 0; c <= 8; ++c) {
+        auto ink = [&](int rr, int cc) { return rr >= 0 && rr < 8 && cc >= 0 && cc < 8 && mask[rr * 8 + cc]; };
+        boundarySides += (c < 8 && ink(r - 1, c) != ink(r, c)) + (r < 8 && ink(r, c - 1) != ink(r, c));
+      }
+    EXPECT_EQ(sides.size(), boundarySides);
+    for (const auto& [side, count] : sides) EXPECT_EQ(count, 1) << "a side drawn twice";
+    int touching = 0;
+    for (const auto& [corner, count] : visits) {
+      EXPECT_LE(count, 2);
+      touching += count == 2;
+    }
+    EXPECT_EQ(touching, drawing.CornerContacts) << "the outline touches itself only where pixels meet at a corner";
+  }
+}
+
+TEST(OutlineFonts, FontToolsFindsEveryTableConsistentAndTheOutlinesPixelBoundaries) {
   ScratchDirectory scratch;
   FontImage colour = SampleColourFont();
   WriteBytes(scratch / "mono.ttf", ExportTtf(SampleMonoFont()));
@@ -193,7 +289,8 @@ TEST(OutlineFonts, FontToolsFindsEveryTableConsistentAndTheOutlinesClockwisePixe
         for (int i = 0; i < 64; ++i) used |= PixelAt(colour, code, i / 8, i % 8) == index;
         layers += used;
       }
-    std::string expected = name == "mono.ttf" ? "consistent\n" : "layers " + std::to_string(layers) + " palette 16 consistent\n";
+    std::string expected = scratch / name + ": " +
+                           (name == "mono.ttf" ? "consistent\n" : "layers " + std::to_string(layers) + " palette 16 consistent\n");
     EXPECT_EQ(std::string(said.begin(), said.end()), expected) << name;
   }
 }

@@ -1,6 +1,7 @@
 // What we write, read back by readers we did not write: FreeType and PIL
 // read the BDF, PIL and libpng the PNG, a C compiler the header, bdf2psf makes
-// the same PSF from the BDF, and the BMFont descriptor agrees with its page.
+// the same PSF from the BDF, FontForge saves the BDF and it comes back the
+// same, and the BMFont descriptor agrees with its page.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <png.h>
@@ -198,6 +199,35 @@ TEST(OutsideReaders, Bdf2psfMakesTheSamePsfFromOurBdf) {
                              " " + ShellQuote(scratch / "theirs.psf"),
                          scratch),
             "same 100 of 100 in both 100\n");
+}
+
+// FontForge writes a box as tight as the ink (7 8 1 -1 for fonts that leave
+// the left column blank), with each glyph's BBX from its origin.
+TEST(OutsideReaders, ABdfSavedByFontForgeComesBackWithTheSameGlyphs) {
+  FontImage light;
+  Bytes lightImage = ReadBytes(std::string(GLYFO_SOURCE_DIR) + "/fonts/LIGHT.GLY");
+  ASSERT_EQ(DecodeFontImage(lightImage.data(), lightImage.size(), light), FontImageCheck::Whole);
+  ScratchDirectory scratch;
+  std::string boxes;
+  for (const auto& [name, font] : {std::pair{"light", light}, std::pair{"mono", SampleMonoFont()},
+                                   std::pair{"colour", SampleColourFont()}}) {
+    SCOPED_TRACE(name);
+    std::string in = scratch / (std::string(name) + ".bdf"), out = scratch / (std::string(name) + "-ff.bdf");
+    WriteBytes(in, ExportBdf(font));
+    // FontForge names a bitmap font it generates by its size: NAME-8.bdf.
+    ASSERT_EQ(RunShell("fontforge -quiet -lang=ff -c 'Open($1); Generate($2)' " + ShellQuote(in) + " " + ShellQuote(out) +
+                       " > /dev/null 2>&1"),
+              0);
+    Bytes saved = ReadBytes(scratch / (std::string(name) + "-ff-8.bdf"));
+    std::string text(saved.begin(), saved.end());
+    ASSERT_NE(text.find("FONTBOUNDINGBOX "), std::string::npos);
+    boxes += text.substr(text.find("FONTBOUNDINGBOX "), text.find('\n', text.find("FONTBOUNDINGBOX ")) - text.find("FONTBOUNDINGBOX ")) + "\n";
+    FontImport back = ImportBdf(saved);
+    ASSERT_EQ(back.Error, "");
+    for (int code = FirstCode; code <= LastCode; ++code)
+      for (int r = 0; r < CellSize; ++r) ASSERT_EQ(InkRow(back.Font, code, r), InkRow(font, code, r)) << code << " row " << r;
+  }
+  EXPECT_NE(boxes.find("FONTBOUNDINGBOX 7 8 1 -1\n"), std::string::npos) << "no tight box was tried: " << boxes;
 }
 
 TEST(OutsideReaders, BmFontDescriptorAgreesWithItsPage) {

@@ -8,19 +8,25 @@ import struct
 import sys
 
 
-def glyphs(path):
+def read_psf(path):
+    """(width, height, the glyphs' bitmaps, {character: glyph number} or None without a table)."""
     data = open(path, 'rb').read()
     if data[:2] == b'\x1f\x8b':
         data = gzip.decompress(data)
     if data[:2] == b'\x36\x04':
-        count, size, first = (512 if data[2] & 1 else 256), data[3], 4
+        count, size, first, width, height = (512 if data[2] & 1 else 256), data[3], 4, 8, data[3]
+        has_table = bool(data[2] & 6)
         table = data[first + count * size:]
         entries = [struct.unpack('<H', table[i:i + 2])[0] for i in range(0, len(table) - 1, 2)]
         end, sequence = 0xFFFF, 0xFFFE
     else:
-        first, flags, count, size = struct.unpack('<IIII', data[8:24])
+        first, flags, count, size, height, width = struct.unpack('<IIIIII', data[8:32])
+        has_table = bool(flags & 1)
         entries = list(data[first + count * size:])
         end, sequence = 0xFF, 0xFE
+    bitmaps = [data[first + g * size:first + (g + 1) * size] for g in range(count)]
+    if not has_table:
+        return width, height, bitmaps, None
     result, glyph, in_sequence, i = {}, 0, False, 0
     while glyph < count:
         entry = entries[i]
@@ -36,12 +42,18 @@ def glyphs(path):
         else:
             point, i = entry, i + 1
         if not in_sequence:
-            result.setdefault(point, data[first + glyph * size:first + (glyph + 1) * size])
-    return result
+            result.setdefault(point, glyph)
+    return width, height, bitmaps, result
 
 
-characters = list(range(33, 127)) + [0x2302, 0xC7, 0xFC, 0xE9, 0xE2, 0xE4]
-a, b = glyphs(sys.argv[1]), glyphs(sys.argv[2])
-same = sum(1 for c in characters if c in a and c in b and a[c] == b[c])
-both = sum(1 for c in characters if c in a and c in b)
-print('same', same, 'of', len(characters), 'in both', both)
+def glyphs(path):
+    width, height, bitmaps, table = read_psf(path)
+    return {point: bitmaps[glyph] for point, glyph in (table or {}).items()}
+
+
+if __name__ == '__main__':
+    characters = list(range(33, 127)) + [0x2302, 0xC7, 0xFC, 0xE9, 0xE2, 0xE4]
+    a, b = glyphs(sys.argv[1]), glyphs(sys.argv[2])
+    same = sum(1 for c in characters if c in a and c in b and a[c] == b[c])
+    both = sum(1 for c in characters if c in a and c in b)
+    print('same', same, 'of', len(characters), 'in both', both)

@@ -7,11 +7,12 @@
 const char* const UsageText =
     "usage: glyfo-font info FILE.GLY\n"
     "       glyfo-font export FILE.GLY --to FORMAT [-o OUT] [--scale N] [--grid] [--name NAME] [--force]\n"
-    "       glyfo-font import FILE --from FORMAT -o OUT.GLY [--mode mono|colour] [--force]\n"
+    "       glyfo-font import FILE [--from FORMAT] -o OUT.GLY [--mode mono|colour] [--force]\n"
     "       glyfo-font render FILE.GLY TEXT -o OUT.PNG [--scale N] [--force]\n"
     "       glyfo-font --help | --version\n"
-    "export formats: png bmfont c bdf psf raw ttf colr; import formats: bdf psf raw png.\n"
-    "A FILE or OUT of - is standard input or output. See docs/glyfo-font.md.\n";
+    "export formats: png bmfont c bdf psf raw ttf colr; import formats: bdf psf raw png,\n"
+    "by default told by FILE's name (.bdf .psf .psfu .psf.gz .psfu.gz .raw .f08 .png).\n"
+    "A FILE or OUT of - is standard input or output. The manual: man glyfo-font (glyfo-font(1)).\n";
 
 namespace {
 
@@ -98,8 +99,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     line.Error = line.Command + (line.Command == "render" ? " takes a font file and a text" : " takes one file");
     return line;
   }
-  if ((line.Command == "export" || line.Command == "import") && line.Format.empty()) {
-    line.Error = line.Command + (line.Command == "export" ? " needs --to FORMAT" : " needs --from FORMAT");
+  if (line.Command == "export" && line.Format.empty()) {
+    line.Error = "export needs --to FORMAT";
     return line;
   }
   if ((line.Command == "import" || line.Command == "render") && line.Output.empty()) {

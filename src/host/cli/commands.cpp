@@ -1,5 +1,6 @@
 #include "commands.h"
 
+#include <cctype>
 #include <cstdio>
 #include <string_view>
 
@@ -22,7 +23,7 @@ int Complain(const std::string& file, const std::string& what, int code = ExitBa
 }
 
 int UsageError(const std::string& what) {
-  std::fprintf(stderr, "glyfo-font: %s\nTry 'glyfo-font --help'.\n", what.c_str());
+  std::fprintf(stderr, "glyfo-font: %s\nTry 'glyfo-font --help' or 'man glyfo-font'.\n", what.c_str());
   return ExitUsage;
 }
 
@@ -113,17 +114,16 @@ constexpr ExportFormat ExportFormats[] = {
 };
 
 std::string Stem(const std::string& path) {
-  size_t slash = path.rfind('/');
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::string name = BaseName(path);
   if (name.size() > 3 && name.compare(name.size() - 3, 3, ".gz") == 0) name.resize(name.size() - 3);
   size_t dot = name.rfind('.');
   return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
 std::string WithoutExtension(const std::string& path) {
-  size_t slash = path.rfind('/');
-  size_t dot = path.rfind('.');
-  return dot == std::string::npos || (slash != std::string::npos && dot < slash) || dot == slash + 1 ? path : path.substr(0, dot);
+  std::string name = BaseName(path);
+  size_t dot = name.rfind('.');
+  return dot == std::string::npos || dot == 0 ? path : path.substr(0, path.size() - (name.size() - dot));
 }
 
 int RunExport(const CommandLine& line) {
@@ -150,11 +150,13 @@ int RunExport(const CommandLine& line) {
     std::fprintf(stderr, "glyfo-font: note: %s is a Colour font; %s keeps every pixel that is not 0 as ink\n",
                  ShownName(input).c_str(), format->Name);
   if (name == "bmfont") {
-    std::string page = WithoutExtension(output) + "_0.png";
+    std::string stem = WithoutExtension(output);
+    std::string base = BaseName(stem);
+    std::string pageName = BmFontPageName(base);
+    std::string page = stem.substr(0, stem.size() - base.size()) + pageName;  // beside the descriptor
     if (!line.Force && OutputExists(page)) return Complain(page, "exists already (--force replaces it)");
     if (!line.Force && OutputExists(output)) return Complain(output, "exists already (--force replaces it)");
-    size_t slash = page.rfind('/');
-    BmFont bm = ExportBmFont(font, line.Scale, slash == std::string::npos ? page : page.substr(slash + 1));
+    BmFont bm = ExportBmFont(font, line.Scale, pageName);
     if (int failed = WriteOutput(page, bm.Page, line.Force)) return failed;
     if (int failed = WriteOutput(output, bm.Descriptor, line.Force)) {
       RemoveOutputFile(page);
@@ -174,12 +176,33 @@ int RunExport(const CommandLine& line) {
   return WriteOutput(output, bytes, line.Force);
 }
 
+bool EndsWith(const std::string& name, std::string_view ending) {
+  if (name.size() < ending.size()) return false;
+  for (size_t i = 0; i < ending.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(name[name.size() - ending.size() + i])) != ending[i]) return false;
+  return true;
+}
+
+// The import format a file's name tells, or "" when it tells none.
+std::string FormatOfName(const std::string& path) {
+  constexpr std::pair<std::string_view, std::string_view> Endings[] = {
+      {".bdf", "bdf"},     {".psf", "psf"}, {".psfu", "psf"}, {".psf.gz", "psf"}, {".psfu.gz", "psf"},
+      {".raw", "raw"},     {".f08", "raw"}, {".png", "png"}};
+  for (const auto& [ending, format] : Endings)
+    if (path != "-" && EndsWith(path, ending)) return std::string(format);
+  return "";
+}
+
 int RunImport(const CommandLine& line) {
-  std::string_view format = line.Format;
-  if (format != "bdf" && format != "psf" && format != "raw" && format != "png")
-    return UsageError("unknown import format " + line.Format + " (bdf psf raw png)");
-  if (line.Colour && format != "png") return UsageError("--mode colour applies to png sheets only");
   std::string input = line.Operands[0];
+  std::string chosen = line.Format.empty() ? FormatOfName(input) : line.Format;
+  if (chosen.empty())
+    return UsageError("cannot tell the format of " + ShownName(input) +
+                      " from its name; give --from FORMAT (bdf psf raw png)");
+  std::string_view format = chosen;
+  if (format != "bdf" && format != "psf" && format != "raw" && format != "png")
+    return UsageError("unknown import format " + chosen + " (bdf psf raw png)");
+  if (line.Colour && format != "png") return UsageError("--mode colour applies to png sheets only");
   if (!line.Force && OutputExists(line.Output)) return Complain(line.Output, "exists already (--force replaces it)");
   Bytes bytes;
   if (std::string error = ReadInputFile(input, bytes); !error.empty()) return Complain(ShownName(input), error);
@@ -188,6 +211,7 @@ int RunImport(const CommandLine& line) {
                       : format == "raw" ? ImportRaw(bytes)
                                         : ImportPngSheet(bytes, line.Colour);
   if (!import.Error.empty()) return Complain(ShownName(input), import.Error);
+  if (!import.Note.empty()) std::fprintf(stderr, "glyfo-font: note: %s %s\n", ShownName(input).c_str(), import.Note.c_str());
   if (DescriptionText(import.Font).empty()) SetDescription(import.Font, input == "-" ? "" : Stem(input));
   Bytes image(static_cast<size_t>(FontImageSize(import.Font.Mode)));
   EncodeFontImage(import.Font, image.data());

@@ -22,6 +22,8 @@ bool WriteAll(int fd, const Bytes& bytes) {
   return true;
 }
 
+}  // namespace
+
 std::string Directory(const std::string& path) {
   size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -32,8 +34,6 @@ std::string BaseName(const std::string& path) {
   size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
-
-}  // namespace
 
 std::string ReadInputFile(const std::string& path, Bytes& bytes) {
   int fd = path == "-" ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);

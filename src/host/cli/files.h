@@ -16,3 +16,7 @@ std::string WriteOutputFile(const std::string& path, const Bytes& bytes, bool fo
 // For an output already written by this run that a later failure undoes.
 void RemoveOutputFile(const std::string& path);
 bool OutputExists(const std::string& path);
+// A path split at its last '/': the directory ("." when it names none, "/"
+// for the root) and the name after it.
+std::string Directory(const std::string& path);
+std::string BaseName(const std::string& path);
