@@ -46,32 +46,34 @@ export GLYFO_CMAKE_OPTIONS=$options
 stage=$here/tools/test-stage
 ctest_run="ctest --output-on-failure -j$suite_jobs --timeout 300"
 set +e
-make --no-print-directory -k -j"$jobs" -f - <<MAKE
+make --no-print-directory -j"$jobs" -f - <<MAKE
+# Every recipe ends well for make, so that each stage runs once the stages it
+# waits for have ended; whether they ended well is test-stage's (--needs).
 all: tests-plain tests-sanitize tests-threads package fuzz build-clang format
 build-plain:
-	+@$stage \$@ sh -c 'cmake -S "$here" -B "$here/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo $options >/dev/null && cmake --build "$here/build/test"'
+	+@$stage \$@ -- sh -c 'cmake -S "$here" -B "$here/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo $options >/dev/null && cmake --build "$here/build/test"' || true
 build-sanitize:
-	+@$stage \$@ sh -c 'cmake -S "$here" -B "$here/build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DGLYFO_SANITIZE=ON -DGLYFO_SDL=OFF $options >/dev/null && cmake --build "$here/build/sanitize"'
+	+@$stage \$@ -- sh -c 'cmake -S "$here" -B "$here/build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DGLYFO_SANITIZE=ON -DGLYFO_SDL=OFF $options >/dev/null && cmake --build "$here/build/sanitize"' || true
 build-threads:
-	+@$stage \$@ "$here/tools/test-threads" build
+	+@$stage \$@ -- "$here/tools/test-threads" build || true
 build-fuzz:
-	+@$stage \$@ "$here/tools/fuzz" build
+	+@$stage \$@ -- "$here/tools/fuzz" build || true
 # clang's own warnings, on every file; no test runs from it.
 build-clang:
-	+@$stage \$@ sh -c 'cmake -S "$here" -B "$here/build/clang" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug $options >/dev/null && cmake --build "$here/build/clang"'
+	+@$stage \$@ -- sh -c 'cmake -S "$here" -B "$here/build/clang" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug $options >/dev/null && cmake --build "$here/build/clang"' || true
 tests-plain: build-plain
-	@$stage \$@ sh -c 'cd "$here/build/test" && $ctest_run'
+	@$stage \$@ --needs build-plain -- sh -c 'cd "$here/build/test" && $ctest_run' || true
 tests-sanitize: build-sanitize $after_plain
-	@$stage \$@ sh -c 'cd "$here/build/sanitize" && $ctest_run -LE sources'
+	@$stage \$@ --needs build-sanitize -- sh -c 'cd "$here/build/sanitize" && $ctest_run -LE sources' || true
 tests-threads: build-threads $after_sanitize
-	@$stage \$@ "$here/tools/test-threads" run
+	@$stage \$@ --needs build-threads -- "$here/tools/test-threads" run || true
 package: build-plain $after_plain
-	@$stage \$@ "$here/tests/install/package_test.sh" "$here/build/test"
+	@$stage \$@ --needs build-plain -- "$here/tests/install/package_test.sh" "$here/build/test" || true
 # The fuzzers wait for the compilers, whose load would cut their inputs.
 fuzz: build-fuzz build-plain build-sanitize build-threads build-clang $after_threads
-	@$stage \$@ "$here/tools/fuzz" all 30
+	@$stage \$@ --needs build-fuzz -- "$here/tools/fuzz" all 30 || true
 format:
-	@$stage \$@ "$here/tools/check-format"
+	@$stage \$@ -- "$here/tools/check-format" || true
 MAKE
 set -e
 
