@@ -9,11 +9,13 @@
 #include <string>
 #include <string_view>
 
+#include "editor/editor_state.h"
 #include "editor/screen_layout.h"
 #include "font_test_bench.h"
 #include "host/headless/headless_pc.h"
 #include "input/mouse.h"
 #include "pcx_test_support.h"
+#include "screen/small_images.h"
 
 // Screen pixel that puts MouseState at (x, y): MouseState is one less than the pixel.
 inline void PointAt(host::HeadlessPc& pc, int x, int y) { pc.MoveTo(x + 1, y + 1); }
@@ -153,3 +155,12 @@ void Select(host::HeadlessPc& pc, int slot);
 // Steps the list to the entry listed as name, and opens it with the check.
 void SelectSlotOf(host::HeadlessPc& pc, std::string_view name);
 void SelectNamed(host::HeadlessPc& pc, std::string_view name);
+
+// Whether the description field shows message beside the frown.
+inline bool Shows(host::HeadlessPc& pc, std::string_view message) {
+  Picture shown = pc.Screen();
+  Picture expected = shown;
+  PaintText(expected, message, 128, 19, 64, 16);
+  PaintFace(expected, FrownImage);
+  return shown == expected;
+}

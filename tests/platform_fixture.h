@@ -1,4 +1,5 @@
 #pragma once
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -128,17 +129,25 @@ class FileSizeLimit {
   void (*previousSignal_)(int);
 };
 
+// The ordinary user the tests become where rights matter, and a group of
+// theirs that is no group of that user's.
+constexpr uid_t OrdinaryUser = 65534;
+constexpr gid_t OrdinaryGroup = 65534;
+
 // Runs check as an ordinary user: in a child process that gives up root
-// where the test runs as root, since root may read and enter anything. What
-// check returns (its failures) comes back.
-inline std::string RunUnprivileged(const std::function<std::string()>& check) {
+// (user, group and supplementary groups) where the test runs as root, since
+// root may read, enter and write anything. What check returns (its
+// failures) comes back; "" when it found none.
+inline std::string RunUnprivileged(const std::function<std::string()>& check, gid_t group = OrdinaryGroup) {
   if (geteuid() != 0) return check();
   int pipe_[2];
   if (pipe(pipe_) != 0) return "no pipe";
   pid_t child = fork();
   if (child == 0) {
     close(pipe_[0]);
-    std::string report = setgid(65534) == 0 && setuid(65534) == 0 ? check() : "cannot become nobody";
+    bool dropped = setgroups(0, nullptr) == 0 && setresgid(group, group, group) == 0 &&
+                   setresuid(OrdinaryUser, OrdinaryUser, OrdinaryUser) == 0;
+    std::string report = dropped ? check() : "cannot become an ordinary user";
     ssize_t ignored = write(pipe_[1], report.data(), report.size());
     (void)ignored;
     _exit(0);

@@ -93,10 +93,12 @@ void TakeLoadedFont(const String& path) {
   RefreshColourPanel();
 }
 
+// By its name in the current directory, which the platform holds open: a
+// path would not do in a directory deeper than a path can name.
 void LoadListedFont(const FileListEntry& slot) {
-  String path = PathInCurrentDirectory(ListedName(slot).View());
-  if (LoadFontFile(path.View()))
-    TakeLoadedFont(path);
+  Text<12> name = ListedName(slot);
+  if (LoadFontFile(name.View(), EditorState.FontFileRecord))
+    TakeLoadedFont(NamedInCurrentDirectory(name.View()));
   else
     ShowFailure("Error Loading Font    ");
 }
@@ -115,6 +117,11 @@ String PathInCurrentDirectory(std::string_view name) {
   if (path.Length == 0 || path.Chars[path.Length - 1] != DirectorySeparator) AppendChar(path, DirectorySeparator);
   for (char character : name) AppendChar(path, static_cast<uint8_t>(character));
   return path;
+}
+
+String NamedInCurrentDirectory(std::string_view name) {
+  String path = PathInCurrentDirectory(name);
+  return path.View().starts_with('?') ? MakeText<255>(name) : path;
 }
 
 void DrawFileList() { DrawListFrom(EditorState.FileListIndex); }

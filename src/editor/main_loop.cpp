@@ -45,7 +45,7 @@ void RunControl(Control control) {
     case PreviousGlyphButton: HideAndWaitForRelease(); ShowPreviousGlyph(); break;
     case NextGlyphButton: HideAndWaitForRelease(); ShowNextGlyph(); break;
     case GlyphGrid: WaitForRelease(); EditGlyphCell(); break;
-    case SaveButton: WaitForRelease(); SaveEditedFont(EditorState.CurrentFontFile.View()); break;
+    case SaveButton: WaitForRelease(); SaveEditedFont(); break;
     case NewFontButton: MouseHide(); EditFontName(); break;
     case DescriptionField: MouseHide(); EditDescription(); break;
     case ModeCheckBox: WaitForRelease(); MouseHide(); SwitchFontMode(); break;

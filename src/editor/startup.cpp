@@ -32,6 +32,7 @@ void ResetProgramVariables() {
   ResetMouseVariables();
   ResetFontVariables();
   ResetFontFileVariables();
+  ForgetFile(EditorState.FontFileRecord);
   EditorState = EditorStateRecord{};
 }
 
@@ -45,6 +46,7 @@ void StartUp() {
   CreateFile(EditorState.CreationFile, 128);
   CloseFile(EditorState.CreationFile);
   CheckIoError();
+  RemoveLeftOverCopies();
 
   StoreText(EditorState.CurrentFontFile, "                                ");
   SetVideoMode(VideoModeTable[EditorModeIndex]);
@@ -81,6 +83,7 @@ void StartUp() {
 // Whatever way the program ends, the tick hook goes first, and graphics mode
 // with it: the exit button has done both already, a run-time stop has not.
 void LeaveCleanly() {
+  ForgetFile(EditorState.FontFileRecord);
   RemoveTickHook();
   if (VideoState.ScreenWidth != 0) SetVideoMode(VideoModeTable[TextModeIndex]);
 }

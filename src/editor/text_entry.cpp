@@ -87,14 +87,9 @@ void ShowCreationFailure() {
   BuildFileList();
 }
 
-// An empty Colour font in the new file.
+// An empty Colour font in the new file, which the record holds.
 void StartNewFont() {
-  // By its whole path, as a load names its file, so that a save after a
-  // change of directory still writes this file and not one of the same name
-  // there. A directory too long to be told keeps the name as it was typed.
-  std::string_view name = EditorState.NameInput.View();
-  String path = PathInCurrentDirectory(name);
-  StoreText(EditorState.CurrentFontFile, path.View().starts_with('?') ? name : path.View());
+  StoreText(EditorState.CurrentFontFile, NamedInCurrentDirectory(EditorState.NameInput.View()));
   ActiveFont.Mode = Colour;
   DrawSmallImage(EditorState.SavedCheckMark, CheckMarkBox.X1, CheckMarkBox.Y1, 5);
   EditorState.CurrentGlyph = 1;
@@ -111,7 +106,7 @@ void StartNewFont() {
   BuildFileList();
   // The file was just made: if it cannot be opened now, the font is not in
   // it, and the smiley must not be the last word.
-  SaveEditedFont(EditorState.CurrentFontFile.View(), UnopenedFile::Reported);
+  SaveEditedFont();
 }
 
 }  // namespace
@@ -135,18 +130,26 @@ void EditFontName() {
 
   // The platform refuses every name that would leave the current directory
   // or that DOS would not take, so a refusal lands here like any other.
+  // An existing font's bytes are kept as its .BAK before it is emptied.
   BindFile(EditorState.CreationFile, name.View());
+  EditorState.CreationFile.KeepsBackup = true;
   CreateFile(EditorState.CreationFile, 128);
   bool created = TakeIoError() == 0;
+  FileRecord made;
   if (created) {
+    created = RecordFile(EditorState.CreationFile, made);
     CloseFile(EditorState.CreationFile);
     // A failed close would otherwise stay pending and silently stop the save.
-    created = TakeIoError() == 0;
+    created = TakeIoError() == 0 && created;
   }
-  if (created)
+  if (created) {
+    ForgetFile(EditorState.FontFileRecord);
+    EditorState.FontFileRecord = made;
     StartNewFont();
-  else
+  } else {
+    ForgetFile(made);
     ShowCreationFailure();
+  }
   MouseShow();
 }
 

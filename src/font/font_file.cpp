@@ -11,7 +11,7 @@
 
 namespace {
 
-struct FontFileRecord {
+struct FontFileState {
   FileHandle SaveFile;
   FileHandle LoadFile;
   // The file's bytes at their offsets, and the font they make.
@@ -19,7 +19,7 @@ struct FontFileRecord {
   FontImage LoadedFont;
 };
 
-FontFileRecord FontFiles;
+FontFileState FontFiles;
 
 // One field of the file; after the first failure nothing more is written,
 // and the close then drops what was.
@@ -73,28 +73,45 @@ void ReadFontFields() {
 
 }  // namespace
 
-SaveResult SaveFontFile(std::string_view name) {
-  BindFile(FontFiles.SaveFile, name);
-  OpenFile(FontFiles.SaveFile, 1);
+SaveResult SaveFontFile(FileRecord& file) {
+  if (!IsRecorded(file)) return SaveResult::NoFile;
+  OpenRecordedFile(FontFiles.SaveFile, file, 1);
   if (TakeIoError() != 0) return SaveResult::NotOpened;
+  bool accepted = FontFiles.SaveFile.Place.Stamp == file.Stamp || FontFiles.SaveFile.Place.Stamp == file.ChangeShown;
+  if (!accepted) {
+    file.ChangeShown = FontFiles.SaveFile.Place.Stamp;
+    CloseFile(FontFiles.SaveFile);
+    TakeIoError();
+    return SaveResult::Changed;
+  }
+  FontFiles.SaveFile.KeepsBackup = true;
   bool written = WriteFontFields();
   CloseFile(FontFiles.SaveFile);
   bool closed = TakeIoError() == 0;
+  // Saved, or as it was (the version the user chose to write over included).
+  file.Stamp = FontFiles.SaveFile.Place.Stamp;
+  file.ChangeShown = {};
   return written && closed ? SaveResult::Saved : SaveResult::Failed;
 }
 
-bool LoadFontFile(std::string_view name) {
+bool LoadFontFile(std::string_view name, FileRecord& loaded) {
   BindFile(FontFiles.LoadFile, name);
   OpenFile(FontFiles.LoadFile, 1);
   if (TakeIoError() != 0) return false;
   ReadFontFields();
   bool whole = TakeIoError() == 0;
+  FileRecord found;
+  bool recorded = whole && RecordFile(FontFiles.LoadFile, found);
   CloseFile(FontFiles.LoadFile);
   bool closed = TakeIoError() == 0;
-  if (!whole || !closed) return false;
   FontMode mode = FontFiles.LoadedImage[ModeOffset];
-  if (DecodeFontImage(FontFiles.LoadedImage, static_cast<size_t>(FontImageSize(mode)), FontFiles.LoadedFont) != FontImageCheck::Whole)
-    return false;  // the magic is not "FNT"
+  if (!recorded || !closed ||
+      DecodeFontImage(FontFiles.LoadedImage, static_cast<size_t>(FontImageSize(mode)), FontFiles.LoadedFont) != FontImageCheck::Whole) {
+    ForgetFile(found);
+    return false;  // unread, or the magic is not "FNT"
+  }
+  ForgetFile(loaded);
+  loaded = found;
 
   StoreText(ActiveFont.Magic, FontMagic);
   std::copy(FontFiles.LoadedFont.Description.begin(), FontFiles.LoadedFont.Description.end(), ActiveFont.Description.Chars);
@@ -105,4 +122,4 @@ bool LoadFontFile(std::string_view name) {
   return true;
 }
 
-void ResetFontFileVariables() { FontFiles = FontFileRecord{}; }
+void ResetFontFileVariables() { FontFiles = FontFileState{}; }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // The PC as the program sees it: software interrupts, I/O ports, the screen
@@ -15,8 +16,10 @@ struct Registers {
   uint16_t BX = 0;
   uint16_t CX = 0;
   uint16_t DX = 0;
+  uint16_t Flags = 0;  // what the call leaves in FLAGS; only ZeroFlag is used
   const void* EsDx = nullptr;
 };
+constexpr uint16_t ZeroFlag = 0x0040;
 
 inline uint8_t HighByte(uint16_t word) { return static_cast<uint8_t>(word >> 8); }
 inline uint8_t LowByte(uint16_t word) { return static_cast<uint8_t>(word & 0xFF); }
@@ -61,7 +64,9 @@ constexpr uint8_t AlternateSelectFunction = 0x12;
 constexpr uint8_t RefreshSubfunction = 0x36;  // AL 0 on, 1 off
 constexpr uint16_t VesaSucceeded = 0x004F;   // what a VESA function leaves in AX
 // Interrupt 16h, the keyboard BIOS: function in AH.
-constexpr uint8_t WaitForKeyFunction = 0x00;
+constexpr uint8_t WaitForKeyFunction = 0x00;  // AH scan, AL char of the key taken
+constexpr uint8_t KeyStatusFunction = 0x01;   // ZF set when none waits, else AX the next key, left waiting
+constexpr uint8_t StoreKeyFunction = 0x05;    // CH scan, CL char put last; AL 0 stored, 1 buffer full
 // Interrupt 33h, the mouse driver: function in AX.
 enum class MouseFunction : uint16_t {
   Reset = 0,           // AX FFFFh when installed, BX the buttons
@@ -80,7 +85,7 @@ constexpr uint16_t FunctionNumber(MouseFunction function) { return static_cast<u
 struct CloseRequest {};
 
 void Int10h(Registers& regs);  // video BIOS with VESA functions
-void Int16h(Registers& regs);  // keyboard BIOS: AH=0 waits for a key (AH scan, AL char)
+void Int16h(Registers& regs);  // keyboard BIOS: functions 00h, 01h and 05h
 void Int33h(Registers& regs);  // mouse driver
 void PortOut(uint16_t port, uint8_t value);
 uint8_t PortIn(uint16_t port);
@@ -89,3 +94,16 @@ InterruptHandler ReadVectorTable(uint8_t vector);
 void WriteVectorTable(uint8_t vector, InterruptHandler handler);
 void WaitForTick();  // blocks until the next timer tick; an idle PC uses no CPU
 void WriteConsole(std::string_view text);
+// What a run-time stop hands the host before the program ends, so that the
+// host can tell a person what to mend: the DOS code, the operation that
+// failed ("create", or empty where the run-time knows none), the file's name
+// and its host directory, and the host's error number (0 where the platform
+// itself refused).
+struct StopReasonRecord {
+  int Code = 0;
+  std::string Operation;
+  std::string Name;
+  std::string Directory;
+  int HostError = 0;
+};
+void RecordStopReason(const StopReasonRecord& reason);

@@ -40,6 +40,7 @@ const char* HostCallName(HostCall call) {
     case HostCall::ChangeMode: return "change mode";
     case HostCall::ChangeOwner: return "change owner";
     case HostCall::Seek: return "seek";
+    case HostCall::WriteAt: return "write at";
     case HostCall::RealPath: return "real path";
     case HostCall::Duplicate: return "duplicate";
     case HostCall::VolumeStatus: return "volume status";
@@ -126,11 +127,15 @@ off_t HostSeek(int descriptor, off_t offset, int whence) {
   return Fails(HostCall::Seek) ? -1 : lseek(descriptor, offset, whence);
 }
 
+ssize_t HostWriteAt(int descriptor, const void* buffer, size_t count, off_t at) {
+  return Fails(HostCall::WriteAt) ? -1 : pwrite(descriptor, buffer, count, at);
+}
+
 char* HostRealPath(const char* path, char* resolved) {
   return Fails(HostCall::RealPath) ? nullptr : realpath(path, resolved);
 }
 
-int HostDuplicate(int descriptor) { return Fails(HostCall::Duplicate) ? -1 : dup(descriptor); }
+int HostDuplicate(int descriptor) { return Fails(HostCall::Duplicate) ? -1 : fcntl(descriptor, F_DUPFD_CLOEXEC, 0); }
 
 int HostVolumeStatus(int descriptor, struct statvfs* volume) {
   return Fails(HostCall::VolumeStatus) ? -1 : fstatvfs(descriptor, volume);

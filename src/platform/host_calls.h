@@ -32,8 +32,9 @@ enum class HostCall : uint8_t {
   ChangeMode,        // fchmod
   ChangeOwner,       // fchown
   Seek,              // lseek
+  WriteAt,           // pwrite
   RealPath,          // realpath
-  Duplicate,         // dup
+  Duplicate,         // fcntl F_DUPFD_CLOEXEC
   VolumeStatus,      // fstatvfs
   CloseDirectory,    // closedir
   Access,            // faccessat
@@ -71,6 +72,7 @@ int HostStatusAt(int directory, const char* name, struct stat* status, int flags
 int HostChangeMode(int descriptor, mode_t mode);
 int HostChangeOwner(int descriptor, uid_t owner, gid_t group);
 off_t HostSeek(int descriptor, off_t offset, int whence);
+ssize_t HostWriteAt(int descriptor, const void* buffer, size_t count, off_t at);
 char* HostRealPath(const char* path, char* resolved);  // resolved holds PATH_MAX
 int HostDuplicate(int descriptor);
 int HostVolumeStatus(int descriptor, struct statvfs* volume);

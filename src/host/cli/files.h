@@ -1,7 +1,9 @@
 #pragma once
-// Whole files in and out. An output is written beside its place under a
-// temporary name and moved there only when every byte is written, so a
-// failure leaves nothing behind; "-" is standard input or output.
+// Whole files in and out. An output is written into an unnamed file in its
+// directory (a hidden name of random letters where the file system has no
+// unnamed files) and named only when every byte is written, so a failure or
+// a kill leaves nothing behind; "-" is standard input or output, and only a
+// regular file or "-" is read.
 #include <string>
 
 #include "formats/font_formats.h"
