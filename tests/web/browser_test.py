@@ -130,6 +130,18 @@ class Pictures(Case):
                            mobile=False)
 
 
+    def test_a_finger_is_the_left_button(self):
+        taps = [swatch(4), cell(2, 3), cell(6, 1)]
+        page.page.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+        try:
+            page.load()
+            for place in taps:
+                page.tap(*place)
+        finally:
+            page.page.send("Emulation.setTouchEmulationEnabled", enabled=False)
+        self.assertLooksLikeBench(SAMPLES, clicks(*taps))
+
+
 class Files(Case):
     def test_a_new_font_typed_drawn_and_saved_is_there_after_a_reload(self):
         page.load()

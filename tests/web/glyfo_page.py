@@ -217,6 +217,14 @@ class GlyfoPage:
         self.mouse("mouseReleased", *self.pointer, False)
         self.wait_idle()
 
+    def tap(self, x, y):
+        """A finger put down on screen pixel (x, y) and lifted."""
+        page_x, page_y = self.at(x, y)
+        self.page.send("Input.dispatchTouchEvent", type="touchStart", touchPoints=[dict(x=page_x, y=page_y)])
+        self.page.send("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+        self.pointer = (x, y)
+        self.wait_idle()
+
     def click(self, x, y):
         self.gesture("click", x, y)
 
