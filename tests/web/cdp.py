@@ -126,8 +126,11 @@ class Page:
     def wait_for(self, expression, seconds=20):
         deadline = time.time() + seconds
         while time.time() < deadline:
-            if self.evaluate(expression):
-                return
+            try:
+                if self.evaluate(expression):
+                    return
+            except RuntimeError:
+                pass  # a page between two documents has nothing to evaluate in
             time.sleep(0.01)
         raise TimeoutError("the page never made this true: " + expression)
 
