@@ -15,6 +15,9 @@ void ShowFailure(std::string_view message);
 // The current directory joined with a file name by one separator, also in
 // the root: how a font file is named for the save button.
 String PathInCurrentDirectory(std::string_view name);
+// The whole edited font as a load shows it: the check box, the preview, the
+// grid of CurrentGlyph, the description, the glyph number and the colour panel.
+void ShowWholeFont();
 // The bodies of the up, down and select buttons, entered with the pointer
 // hidden and the button released; each shows the pointer again.
 void StepListUp();

@@ -7,6 +7,7 @@
 #include "editor/palette_editor.h"
 #include "editor/startup.h"
 #include "editor/text_entry.h"
+#include "editor/window_title.h"
 #include "input/mouse.h"
 
 const HitRegion HitRegions[ControlCount] = {
@@ -96,6 +97,7 @@ void WaitForRelease() {
 void RunMainLoop() {
   for (;;) {
     if (MouseState.Buttons.load() == 1) TestHitRegions();
+    UpdateWindowTitle();
     AwaitNextTick();
   }
 }

@@ -1,5 +1,6 @@
 #include "palette_editor.h"
 
+#include "editor/edit_history.h"
 #include "editor/screen_layout.h"
 #include "font/active_font.h"
 #include "font/text_drawing.h"
@@ -92,7 +93,10 @@ void DragSlider(Channel channel) {
   LeaveInterfaceFont();
 }
 
+// The whole drag is one step of the history.
 void PressSlider(Channel channel) {
+  ReadDacColour(EditorState.SelectedColour);
+  DacColour before = DacReadBack;
   SetMouseRows(Sliders[channel].DragRowFrom, Sliders[channel].DragRowTo);
   SetMouseColumns(32, 192);
   MouseHide();
@@ -101,6 +105,7 @@ void PressSlider(Channel channel) {
     AwaitNextTick();
     DragSlider(channel);
   }
+  RecordRegisterChange(EditorState.SelectedColour, before);
   SetMouseRows(0, 197);
   SetMouseColumns(2, 636);
   MouseShow();

@@ -1,6 +1,9 @@
 #include "startup.h"
 
+#include "editor/edit_history.h"
 #include "editor/editor_state.h"
+#include "editor/glyph_clipboard.h"
+#include "editor/window_title.h"
 #include "editor/file_browser.h"
 #include "editor/glyph_editing.h"
 #include "editor/main_loop.h"
@@ -31,6 +34,9 @@ void ResetProgramVariables() {
   ResetMouseVariables();
   ResetFontVariables();
   EditorState = EditorStateRecord{};
+  ResetEditHistory();
+  ResetGlyphClipboard();
+  ResetWindowTitle();
 }
 
 namespace {
@@ -74,6 +80,7 @@ void StartUp() {
   WorkGlyphs.fill(0);
   ActiveFont.Mode = Colour;
   RefreshColourPanel();
+  UpdateWindowTitle();
 }
 
 // Whatever way the program ends, the tick hook goes first, and graphics mode

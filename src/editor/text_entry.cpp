@@ -1,5 +1,6 @@
 #include "text_entry.h"
 
+#include "editor/edit_history.h"
 #include "editor/editor_state.h"
 #include "editor/file_browser.h"
 #include "editor/font_saving.h"
@@ -89,6 +90,8 @@ void ShowCreationFailure() {
 
 // An empty Colour font in the new file.
 void StartNewFont() {
+  FontStateRecord before;
+  TakeFontState(before);
   // By its whole path, as a load names its file, so that a save after a
   // change of directory still writes this file and not one of the same name
   // there. A directory too long to be told keeps the name as it was typed.
@@ -109,6 +112,7 @@ void StartNewFont() {
   DrawGlyphGrid(EditorState.CurrentGlyph);
   EditorState.FileListIndex = 1;
   BuildFileList();
+  RecordFontChange(before);
   // The file was just made: if it cannot be opened now, the font is not in
   // it, and the smiley must not be the last word.
   SaveEditedFont(EditorState.CurrentFontFile.View(), UnopenedFile::Reported);
@@ -151,6 +155,7 @@ void EditFontName() {
 }
 
 void EditDescription() {
+  FontDescription before = ActiveFont.Description;
   String& input = EditorState.DescriptionInput;
   StoreText(input, ActiveFont.Description);
   EditorState.InputLength = input.Length;
@@ -164,10 +169,16 @@ void EditDescription() {
   StoreText(EditorState.TextScratch, input);
   FillWithSpaces(EditorState.TextScratch, DescriptionEntry.Limit);
   StoreText(ActiveFont.Description, EditorState.TextScratch);
+  RecordDescriptionChange(before);
+  ShowDescription();
+  MouseShow();
+}
+
+void ShowDescription() {
+  StoreText(EditorState.TextScratch, ActiveFont.Description);
   // One more space blanks the cursor's cell after a full field.
   FillWithSpaces(EditorState.TextScratch, DescriptionEntry.Limit + 1);
   EnterInterfaceFont();
   DrawFieldText(EditorState.TextScratch.View(), DescriptionEntry.X, DescriptionEntry.Y);
   LeaveInterfaceFont();
-  MouseShow();
 }

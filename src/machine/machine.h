@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dac.h"
+#include "desktop.h"
 #include "interrupt_vectors.h"
 #include "keyboard_buffer.h"
 #include "mouse_driver.h"
@@ -40,6 +41,7 @@ struct Machine {
   MouseDriver Mouse;
   VectorTable Vectors;
   KeyboardBuffer Keys;
+  DesktopRecord Desktop;
 
   std::mutex Lock;  // guards everything below and the devices above but video memory
   std::condition_variable Changed;

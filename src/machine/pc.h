@@ -15,7 +15,10 @@ struct Registers {
   uint16_t BX = 0;
   uint16_t CX = 0;
   uint16_t DX = 0;
+  uint16_t SI = 0;
   const void* EsDx = nullptr;
+  void* EsBx = nullptr;  // the clipboard's data
+  const void* EsDi = nullptr;  // the title's text
 };
 
 inline uint8_t HighByte(uint16_t word) { return static_cast<uint8_t>(word >> 8); }
@@ -62,6 +65,14 @@ constexpr uint8_t RefreshSubfunction = 0x36;  // AL 0 on, 1 off
 constexpr uint16_t VesaSucceeded = 0x004F;   // what a VESA function leaves in AX
 // Interrupt 16h, the keyboard BIOS: function in AH.
 constexpr uint8_t WaitForKeyFunction = 0x00;
+// Interrupt 2Fh, the multiplex interrupt, as a Windows host offers it: AX
+// 168Eh with DX 0 sets the window's title to the ASCIIZ text at ES:DI (AX 1
+// when set); AH 17h the clipboard, function in AL: 00h AX the version, 01h
+// open, 02h empty, 03h set DX-format data of SI:CX bytes from ES:BX, 04h DX:AX
+// the size of the DX-format data (0 for none), 05h copy it to ES:BX, 08h
+// close; each leaves AX 0 when it failed. Text formats only (1 and 7).
+constexpr uint16_t SetTitleFunction = 0x168E;
+constexpr uint8_t ClipboardFunctions = 0x17;
 // Interrupt 33h, the mouse driver: function in AX.
 enum class MouseFunction : uint16_t {
   Reset = 0,           // AX FFFFh when installed, BX the buttons
@@ -81,6 +92,7 @@ struct CloseRequest {};
 
 void Int10h(Registers& regs);  // video BIOS with VESA functions
 void Int16h(Registers& regs);  // keyboard BIOS: AH=0 waits for a key (AH scan, AL char)
+void Int2Fh(Registers& regs);  // multiplex: the window title and the clipboard
 void Int33h(Registers& regs);  // mouse driver
 void PortOut(uint16_t port, uint8_t value);
 uint8_t PortIn(uint16_t port);
