@@ -5,6 +5,7 @@
 
 #include "../tools/picture_file.h"
 #include "editor/startup.h"
+#include "font/font_codec.h"
 #include "screen/video_modes.h"
 
 LibraryPc::LibraryPc() {
@@ -30,7 +31,7 @@ Bytes DacPalette8(const host::Machine& pc) {
   Bytes palette(768);
   for (int i = 0; i < 256; ++i)
     for (int c = 0; c < 3; ++c)
-      palette[static_cast<size_t>(i * 3 + c)] = host::EightBitLevel(pc.Colours.Levels[i][c]);
+      palette[static_cast<size_t>(i * 3 + c)] = EightBitLevel(pc.Colours.Levels[i][c]);
   return palette;
 }
 

@@ -8,11 +8,13 @@
 #include <optional>
 #include <string_view>
 
+#include "editor/editor_state.h"
 #include "editor/screen_layout.h"
 #include "font_test_bench.h"
 #include "host/headless/headless_pc.h"
 #include "input/mouse.h"
 #include "pcx_test_support.h"
+#include "screen/small_images.h"
 
 // Screen pixel that puts MouseState at (x, y): MouseState is one less than the pixel.
 inline void PointAt(host::HeadlessPc& pc, int x, int y) { pc.MoveTo(x + 1, y + 1); }
@@ -120,4 +122,26 @@ inline void PaintGlyph(Picture& picture, const GlyphTable& glyphs, int g, uint8_
       uint8_t preview = mode == 0 ? (v == 1 ? TextColour : FieldColour) : (v == 0 ? FieldColour : v);
       picture[static_cast<size_t>((64 + r) * 320 + 107 + c)] = preview;
     }
+}
+
+// Whether the description field shows message beside the frown.
+inline bool Shows(host::HeadlessPc& pc, std::string_view message) {
+  Picture shown = pc.Screen();
+  Picture expected = shown;
+  PaintText(expected, message, 128, 19, 64, 16);
+  for (int r = 0; r < 6; ++r)
+    for (int c = 0; c < 5; ++c) expected[static_cast<size_t>((2 + r) * 320 + 310 + c)] = FrownImage[r * 5 + c];
+  return shown == expected;
+}
+
+// The name of the slot the list's index is on.
+inline std::string Selected() {
+  std::string text(EditorState.FileList[EditorState.FileListIndex].EntryText.View());
+  return text.substr(0, text.find(' '));
+}
+
+inline void SelectNamed(host::HeadlessPc& pc, std::string_view name) {
+  while (Selected() != name && EditorState.FileListIndex + 1 < EditorState.FileListCount) ClickAt(pc, 172, 189);
+  ASSERT_EQ(Selected(), name);
+  ClickAt(pc, 172, 80);
 }

@@ -4,6 +4,7 @@
 // descriptor, and ends cleanly afterwards with its hook out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -26,40 +27,17 @@ namespace fs = std::filesystem;
 constexpr std::string_view SavingError = "Error Saving Font     ", CreationError = "Error Creating File   ",
                            DirectoryError = "Error Opening Dir     ";
 
-// Whether the description field shows message beside the frown.
-bool Shows(HeadlessPc& pc, std::string_view message) {
-  Picture shown = pc.Screen();
-  Picture expected = shown;
-  PaintText(expected, message, 128, 19, 64, 16);
-  for (int r = 0; r < 6; ++r)
-    for (int c = 0; c < 5; ++c) expected[static_cast<size_t>((2 + r) * 320 + 310 + c)] = FrownImage[r * 5 + c];
-  return shown == expected;
-}
-
-// The name of the slot the list's index is on.
-std::string Selected() {
-  std::string text(EditorState.FileList[EditorState.FileListIndex].EntryText.View());
-  return text.substr(0, text.find(' '));
-}
-
-void SelectNamed(HeadlessPc& pc, std::string_view name) {
-  while (Selected() != name && EditorState.FileListIndex + 1 < EditorState.FileListCount) ClickAt(pc, 172, 189);
-  ASSERT_EQ(Selected(), name);
-  ClickAt(pc, 172, 80);
+// The editor holds the directory of the font file it loaded or created.
+int HeldDescriptors() {
+  const FileRecord& record = EditorState.FontFileRecord;
+  return OpenDescriptors() - (record.DirectoryHandle >= 0 ? 1 : 0) - (record.FileDirectoryHandle >= 0 ? 1 : 0);
 }
 
 struct FaultRun {
   HeadlessPc& Pc;
   bool Faulted;      // a call failed during the action
-  bool Opening;      // and it was one that opening a file makes
   std::string What;  // which, for messages
 };
-
-// A save that cannot open its file does nothing and says nothing, by design;
-// these are the calls of opening (finding the name, opening file and directory).
-bool IsOpeningCall(HostCall call) {
-  return call == HostCall::Open || call == HostCall::ListDirectory || call == HostCall::CurrentDirectory;
-}
 
 // The calls worth failing: all but the thousands of one-byte writes of a save,
 // of which the first and last few of each run and every 500th stand for the rest.
@@ -88,7 +66,7 @@ void FailEachCallInTurn(const std::function<void(HeadlessPc&)>& prepare, const s
   for (size_t turn = 0; turn < failing.size(); ++turn) {
     HeadlessPc pc;
     prepare(pc);
-    int descriptors = OpenDescriptors();
+    int descriptors = HeldDescriptors();
     HostFaults = {};
     HostFaults.FailCall = failing[turn];
     if (turn == 0) HostFaults.Trace = &trace;
@@ -97,16 +75,15 @@ void FailEachCallInTurn(const std::function<void(HeadlessPc&)>& prepare, const s
       std::vector<uint32_t> chosen = CallsToFail(trace);
       failing.insert(failing.end(), chosen.begin(), chosen.end());
     }
-    HostCall failed = HostFaults.Failed;
     std::string what = turn == 0 ? "no call failing"
                                  : "call " + std::to_string(failing[turn]) + " of " + std::to_string(trace.size()) +
-                                       " (" + HostCallName(failed) + ") failing";
+                                       " (" + HostCallName(HostFaults.Failed) + ") failing";
     HostFaults = {};
     ASSERT_FALSE(pc.Ended()) << what << ": " << pc.Console();
-    check({pc, turn != 0, turn != 0 && IsOpeningCall(failed), what});
+    check({pc, turn != 0, what});
     EXPECT_EQ(PendingIoError, 0) << what;
     EXPECT_TRUE(PointerShown(pc)) << what;
-    EXPECT_EQ(OpenDescriptors(), descriptors) << what;
+    EXPECT_EQ(HeldDescriptors(), descriptors) << what;
     pc.CloseWindow();
     ExpectEndedCleanly(pc, 0);
   }
@@ -114,34 +91,53 @@ void FailEachCallInTurn(const std::function<void(HeadlessPc&)>& prepare, const s
 }
 
 TEST(EditorFaults, ASaveEitherSavesOrSaysSoAndLeavesTheFileWhole) {
-  std::string before, saved;
-  GlyphTable work;
-  auto prepare = [&](HeadlessPc& pc) {
-    std::string font(12874, '\x11');
-    font.replace(0, 25, "A font on a bad disk  FNT");
-    font[25] = 1;
-    WriteHostFile(pc.PathOf("FONT.GLY"), font);
-    before = font;
-    pc.Start();
-    SelectNamed(pc, "FONT.GLY");
-    ClickAt(pc, 16, 26);  // an edit that the save makes visible
-    work = WorkGlyphs;
-  };
-  auto act = [](HeadlessPc& pc) { ClickAt(pc, 283, 3); };
-  auto check = [&](const FaultRun& run) {
-    std::string now = ReadHostFile(run.Pc.PathOf("FONT.GLY"));
-    if (!run.Faulted) saved = now;
-    ASSERT_NE(saved, before);
-    if (now == before) {
-      EXPECT_TRUE(Shows(run.Pc, SavingError) || run.Opening) << run.What << ": not saved, and nothing said";
-    } else {
-      EXPECT_TRUE(now == saved) << run.What << ": the file is neither the old one nor the saved one";
-      EXPECT_FALSE(Shows(run.Pc, SavingError)) << run.What << ": saved, but said it was not";
-    }
-    EXPECT_EQ(WorkGlyphs, work) << run.What;
-    EXPECT_EQ(HostNames(run.Pc.Directory()), (std::vector<std::string>{"FONT.GLY", "GLYFO.TMP"})) << run.What;
-  };
-  FailEachCallInTurn(prepare, act, check);
+  // A font with one name is written through a copy; one with two names in place.
+  for (bool linked : {false, true}) {
+    std::string before, saved;
+    GlyphTable work;
+    auto prepare = [&](HeadlessPc& pc) {
+      std::string font(12874, '\x11');
+      font.replace(0, 25, "A font on a bad disk  FNT");
+      font[25] = 1;
+      WriteHostFile(pc.PathOf("FONT.GLY"), font);
+      if (linked) fs::create_hard_link(pc.PathOf("FONT.GLY"), pc.PathOf("OTHER.NAM"));
+      before = font;
+      pc.Start();
+      SelectNamed(pc, "FONT.GLY");
+      ClickAt(pc, 16, 26);  // an edit that the save makes visible
+      work = WorkGlyphs;
+    };
+    auto act = [](HeadlessPc& pc) { ClickAt(pc, 283, 3); };
+    auto check = [&](const FaultRun& run) {
+      std::string what = run.What + (linked ? ", two names" : ", one name");
+      std::string now = ReadHostFile(run.Pc.PathOf("FONT.GLY"));
+      if (!run.Faulted) saved = now;
+      ASSERT_NE(saved, before);
+      if (now == before) {
+        EXPECT_TRUE(Shows(run.Pc, SavingError)) << what << ": not saved, and nothing said";
+      } else {
+        EXPECT_TRUE(now == saved) << what << ": the file is neither the old one nor the saved one";
+        EXPECT_FALSE(Shows(run.Pc, SavingError)) << what << ": saved, but said it was not";
+      }
+      if (linked) {
+        EXPECT_TRUE(ReadHostFile(run.Pc.PathOf("OTHER.NAM")) == now) << what << ": the names parted";
+      }
+      // The backup, where there is one, holds the old font whole.
+      bool backup = fs::exists(run.Pc.PathOf("FONT.BAK"));
+      if (backup) {
+        EXPECT_TRUE(ReadHostFile(run.Pc.PathOf("FONT.BAK")) == before) << what;
+      }
+      if (now != before) {
+        EXPECT_TRUE(backup) << what << ": saved without a backup";
+      }
+      std::vector<std::string> names = {"FONT.GLY", "GLYFO.TMP"};
+      if (backup) names.insert(names.begin(), "FONT.BAK");
+      if (linked) names.push_back("OTHER.NAM");
+      EXPECT_EQ(HostNames(run.Pc.Directory()), names) << what;
+      EXPECT_EQ(WorkGlyphs, work) << what;
+    };
+    FailEachCallInTurn(prepare, act, check);
+  }
 }
 
 TEST(EditorFaults, ANewFontIsEitherMadeAndSavedOrTheEditorSaysWhichStepFailed) {

@@ -51,8 +51,8 @@ TEST(EditorStartUp, LeavesTheEditedFontActiveAndTheBracketStateAsItsLastHalfLeft
   EXPECT_EQ(ActiveFont.Glyphs, WorkGlyphs) << "the built-in glyphs are still in the active font";
   EXPECT_EQ(ActiveFont.Mode, Colour);
   EXPECT_EQ(ActiveFont.Description.View(), "Created by Glyfo V5.0");
-  EXPECT_EQ(SavedMode, Colour);
-  EXPECT_EQ(SavedDescription.View(), "Created by Glyfo V5.0");
+  EXPECT_EQ(InterfaceBracket.SavedMode, Colour);
+  EXPECT_EQ(InterfaceBracket.SavedDescription.View(), "Created by Glyfo V5.0");
   EXPECT_EQ(EditorState.CurrentFontFile.View(), std::string(32, ' '));
   EXPECT_TRUE(PointerShown(pc));
 }

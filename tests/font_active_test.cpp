@@ -80,9 +80,9 @@ TEST(FontVariables, ResetPutsEveryVariableBackToItsStart) {
   EXPECT_TRUE(SameFont(ActiveFont, FontRecord{}));
   EXPECT_EQ(WorkGlyphs, GlyphTable{});
   EXPECT_EQ(DefaultDescription.View(), "Created by Glyfo V5.0");
-  EXPECT_EQ(SavedMode, Mono);
-  EXPECT_EQ(SavedDescription.Length, 0);
-  EXPECT_EQ(std::memcmp(SavedDescription.Chars, FontDescription{}.Chars, DescriptionSize), 0);
+  EXPECT_EQ(InterfaceBracket.SavedMode, Mono);
+  EXPECT_EQ(InterfaceBracket.SavedDescription.Length, 0);
+  EXPECT_EQ(std::memcmp(InterfaceBracket.SavedDescription.Chars, FontDescription{}.Chars, DescriptionSize), 0);
 }
 
 TEST(GlyphCodeTable, GlyphsShowTheCodes33To132) {

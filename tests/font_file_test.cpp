@@ -35,6 +35,33 @@ class FontFiles : public PlatformTest {
   LibraryPc bench_;
 };
 
+// The file a name opens, recorded as a load records it: what a save writes.
+FileRecord Recorded(std::string_view name) {
+  FileRecord record;
+  FileHandle file;
+  BindFile(file, name);
+  OpenFile(file, 1);
+  if (TakeIoError() == 0) RecordFile(file, record);
+  CloseFile(file);
+  TakeIoError();
+  return record;
+}
+
+SaveResult SaveNamed(std::string_view name) {
+  FileRecord record = Recorded(name);
+  SaveResult result = SaveFontFile(record);
+  ForgetFile(record);
+  return result;
+}
+
+bool LoadNamed(std::string_view name) {
+  FileRecord record;
+  bool loaded = LoadFontFile(name, record);
+  EXPECT_EQ(IsRecorded(record), loaded) << name;
+  ForgetFile(record);
+  return loaded;
+}
+
 bool SameFont(const FontRecord& a, const FontRecord& b) {
   return a.Magic.View() == b.Magic.View() && a.Description.Length == b.Description.Length &&
          std::memcmp(a.Description.Chars, b.Description.Chars, DescriptionSize) == 0 && a.Mode == b.Mode &&
@@ -112,7 +139,7 @@ TEST_F(FontFiles, MonoFontSavesTo826BytesWhereTheFormatPutsThem) {
   SetPixels(WorkGlyphs, pixels);
   // bit 7 is the left column; any value of 1 or more is ink
   std::vector<ByteAt> bytes = {{GlyphDataOffset, 0x80}, {33, 0x01}, {34, 0x10}, {GlyphDataOffset + 8 * 42 + 5, 0x42}, {MonoSize - 1, 0xFF}};
-  ASSERT_EQ(SaveFontFile("MONO.GLY"), SaveResult::Saved);
+  ASSERT_EQ(SaveNamed("MONO.GLY"), SaveResult::Saved);
   EXPECT_EQ(PendingIoError, 0);
   EXPECT_TRUE(ReadHostFile(PathOf("MONO.GLY")) == ExpectedFile(MonoSize, WrittenDescription, 0, bytes));
 }
@@ -131,7 +158,7 @@ TEST_F(FontFiles, ColourFontSavesTo12874BytesWithEveryRepeatedRowAndTheRegisters
       // glyph 1 row 2 column 7 in its own record 2, in its records 1 and 0, and in glyph 0's record 7
       {GlyphDataOffset + 128 + 32 + 3, 0x03}, {GlyphDataOffset + 128 + 16 + 7, 0x03}, {GlyphDataOffset + 128 + 11, 0x03}, {GlyphDataOffset + 112 + 15, 0x03}};
   for (const ByteAt& level : FontRegisterBytes()) bytes.push_back(level);
-  ASSERT_EQ(SaveFontFile("COLOUR.GLY"), SaveResult::Saved);
+  ASSERT_EQ(SaveNamed("COLOUR.GLY"), SaveResult::Saved);
   EXPECT_EQ(PendingIoError, 0);
   EXPECT_TRUE(ReadHostFile(PathOf("COLOUR.GLY")) == ExpectedFile(ColourSize, WrittenDescription, 1, bytes));
 }
@@ -140,7 +167,7 @@ TEST_F(FontFiles, TheBytesPastTheLastGlyphAreWrittenAsZero) {
   WriteHostFile(PathOf("COLOUR.GLY"), std::string(ColourSize, '\xEE'));
   ActiveFont.Mode = Colour;
   for (int i = 99 * 64; i < 6400; ++i) WorkGlyphs[i] = 15;
-  ASSERT_EQ(SaveFontFile("COLOUR.GLY"), SaveResult::Saved);
+  ASSERT_EQ(SaveNamed("COLOUR.GLY"), SaveResult::Saved);
   std::string file = ReadHostFile(PathOf("COLOUR.GLY"));
   // records 5, 6 and 7 of glyph 99 end with 4, 8 and 12 bytes that carry no pixels
   size_t glyph99 = GlyphDataOffset + 128 * 99;
@@ -158,19 +185,19 @@ TEST_F(FontFiles, ColourPixelsAndTheRegistersAtSavingRoundTrip) {
   for (int i = 0; i < 6400; ++i) WorkGlyphs[i] = static_cast<uint8_t>((i * 7 + i / 64) % 16);
   GlyphTable saved = WorkGlyphs;
   ProgramFontRegisters();
-  ASSERT_EQ(SaveFontFile("ROUND.GLY"), SaveResult::Saved);
+  ASSERT_EQ(SaveNamed("ROUND.GLY"), SaveResult::Saved);
 
   SetDacColour(3, 0, 0, 0);  // later edits change neither the file nor the load
   ActiveFont = FontRecord{};
   WorkGlyphs.fill(0);
-  ASSERT_TRUE(LoadFontFile(PathOf("ROUND.GLY")));
+  ASSERT_TRUE(LoadNamed(PathOf("ROUND.GLY")));
   EXPECT_EQ(PendingIoError, 0);
   EXPECT_EQ(ActiveFont.Magic.View(), "FNT");
   EXPECT_EQ(ActiveFont.Description.Length, 22);
   EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(ActiveFont.Description.Chars), 10), "Round trip");
   EXPECT_EQ(ActiveFont.Mode, Colour);
   EXPECT_EQ(ActiveFont.Glyphs, saved);
-  FontPalette registers;
+  FontPaletteBytes registers;
   for (size_t i = 0; i < 16; ++i) {
     registers[3 * i] = static_cast<uint8_t>(i);
     registers[3 * i + 1] = static_cast<uint8_t>(2 * i + 1);
@@ -184,13 +211,13 @@ TEST_F(FontFiles, MonoPixelsOfTwoToFifteenSaveAsInkAndLoadAsOne) {
   WriteHostFile(PathOf("MONO.GLY"), "");
   ActiveFont.Mode = Mono;
   for (int i = 0; i < 6400; ++i) WorkGlyphs[i] = static_cast<uint8_t>(i % 16);
-  ASSERT_EQ(SaveFontFile("MONO.GLY"), SaveResult::Saved);
+  ASSERT_EQ(SaveNamed("MONO.GLY"), SaveResult::Saved);
   std::string file = ReadHostFile(PathOf("MONO.GLY"));
   ASSERT_EQ(file.size(), MonoSize);
   // each row holds 0..7 or 8..15: only column 0 of the first half is no ink
   for (int g = 0; g < 100; ++g)
     for (int r = 0; r < 8; ++r) EXPECT_EQ(static_cast<uint8_t>(file[GlyphDataOffset + 8 * g + r]), r % 2 == 0 ? 0x7F : 0xFF);
-  ASSERT_TRUE(LoadFontFile(PathOf("MONO.GLY")));
+  ASSERT_TRUE(LoadNamed(PathOf("MONO.GLY")));
   for (int i = 0; i < 6400; ++i) ASSERT_EQ(ActiveFont.Glyphs[i], i % 16 == 0 ? 0 : 1) << i;
 }
 
@@ -202,7 +229,7 @@ TEST_F(FontFiles, EachColourRowLoadsFromItsOwnRecord) {
       for (int k = 0; k < 16; ++k)
         file[GlyphDataOffset + 128 * g + 16 * r + k] = static_cast<char>(k < 4 ? ((g + r) % 16) << 4 | (g * 3 + r) % 16 : 0xEE);
   WriteHostFile(PathOf("REPEATS.GLY"), file);
-  ASSERT_TRUE(LoadFontFile(PathOf("REPEATS.GLY")));
+  ASSERT_TRUE(LoadNamed(PathOf("REPEATS.GLY")));
   for (int g = 0; g < 100; ++g)
     for (int r = 0; r < 8; ++r)
       for (int c = 0; c < 8; ++c)
@@ -216,7 +243,7 @@ TEST_F(FontFiles, MonoOverALongerColourFileKeepsTheOldTailAndLoadsAsMono) {
   WriteHostFile(PathOf("FONT.GLY"), colour);
   ActiveFont.Mode = Mono;
   SetPixels(WorkGlyphs, {{3, 4, 5, 1}});
-  ASSERT_EQ(SaveFontFile("FONT.GLY"), SaveResult::Saved);
+  ASSERT_EQ(SaveNamed("FONT.GLY"), SaveResult::Saved);
   std::string file = ReadHostFile(PathOf("FONT.GLY"));
   ASSERT_EQ(file.size(), ColourSize);
   EXPECT_TRUE(file.substr(MonoSize) == colour.substr(MonoSize));
@@ -224,10 +251,10 @@ TEST_F(FontFiles, MonoOverALongerColourFileKeepsTheOldTailAndLoadsAsMono) {
   EXPECT_EQ(static_cast<uint8_t>(file[GlyphDataOffset + 8 * 3 + 4]), 0x04);
   GlyphTable saved = WorkGlyphs;
   ActiveFont.Palette.fill(21);
-  ASSERT_TRUE(LoadFontFile(PathOf("FONT.GLY")));
+  ASSERT_TRUE(LoadNamed(PathOf("FONT.GLY")));
   EXPECT_EQ(ActiveFont.Mode, Mono);
   EXPECT_EQ(ActiveFont.Glyphs, saved);
-  FontPalette kept;
+  FontPaletteBytes kept;
   kept.fill(21);
   EXPECT_EQ(ActiveFont.Palette, kept) << "a Mono file leaves the palette";
 }
@@ -253,7 +280,7 @@ TEST_F(FontFiles, IncompleteOrForeignFilesAreRejectedWithNothingPendingAndNothin
   int descriptors = OpenDescriptors();
   for (const Rejected& c : cases) {
     WriteHostFile(PathOf("BAD.GLY"), c.Bytes);
-    EXPECT_FALSE(LoadFontFile(PathOf("BAD.GLY"))) << c.What;
+    EXPECT_FALSE(LoadNamed(PathOf("BAD.GLY"))) << c.What;
     EXPECT_EQ(PendingIoError, 0) << c.What;
     EXPECT_TRUE(SameFont(ActiveFont, before)) << c.What;
     EXPECT_EQ(OpenDescriptors(), descriptors) << c.What << ": the file was left open";
@@ -263,7 +290,7 @@ TEST_F(FontFiles, IncompleteOrForeignFilesAreRejectedWithNothingPendingAndNothin
   chmod(PathOf("LOCKED.GLY").c_str(), 0444);
   for (std::string name : {PathOf("LOCKED.GLY"), PathOf("NONE.GLY"), PathOf(""), PathOf("NO/FONT.GLY"),
                            std::string("FONT.GLY")}) {
-    EXPECT_FALSE(LoadFontFile(name)) << name;
+    EXPECT_FALSE(LoadNamed(name)) << name;
     EXPECT_EQ(PendingIoError, 0) << name;
     EXPECT_TRUE(SameFont(ActiveFont, before)) << name;
   }
@@ -272,18 +299,18 @@ TEST_F(FontFiles, IncompleteOrForeignFilesAreRejectedWithNothingPendingAndNothin
 TEST_F(FontFiles, ModeSevenLoadsAsMonoAndSavesBackInMonoEncoding) {
   std::string file = MonoFileBytes(7);
   WriteHostFile(PathOf("SEVEN.GLY"), file);
-  ASSERT_TRUE(LoadFontFile(PathOf("SEVEN.GLY")));
+  ASSERT_TRUE(LoadNamed(PathOf("SEVEN.GLY")));
   EXPECT_EQ(ActiveFont.Mode, 7);
   ExpectMonoFileGlyphs(ActiveFont.Glyphs);
   WorkGlyphs = ActiveFont.Glyphs;
   WriteHostFile(PathOf("COPY.GLY"), "");
-  ASSERT_EQ(SaveFontFile("COPY.GLY"), SaveResult::Saved);
+  ASSERT_EQ(SaveNamed("COPY.GLY"), SaveResult::Saved);
   EXPECT_TRUE(ReadHostFile(PathOf("COPY.GLY")) == file);
 }
 
 TEST_F(FontFiles, ADescriptionEndingInZeroBytesLoadsAsTwentyTwoCharacters) {
   WriteHostFile(PathOf("ZERO.GLY"), ExpectedFile(MonoSize, std::string_view("Short\0\0\0", 8), 0, {}));
-  ASSERT_TRUE(LoadFontFile(PathOf("ZERO.GLY")));
+  ASSERT_TRUE(LoadNamed(PathOf("ZERO.GLY")));
   EXPECT_EQ(ActiveFont.Description.View(), std::string_view("Short\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 22));
 }
 
@@ -296,21 +323,33 @@ TEST_F(FontFiles, LoadingOneFileManyTimesKeepsSucceeding) {
   few.rlim_cur = static_cast<rlim_t>(OpenDescriptors() + 8);
   ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
   int loaded = 0;
-  for (int i = 0; i < 100; ++i) loaded += LoadFontFile(PathOf("MONO.GLY")) ? 1 : 0;
+  for (int i = 0; i < 100; ++i) loaded += LoadNamed(PathOf("MONO.GLY")) ? 1 : 0;
   setrlimit(RLIMIT_NOFILE, &previous);
   EXPECT_EQ(loaded, 100);
   ExpectMonoFileGlyphs(ActiveFont.Glyphs);
 }
 
-TEST_F(FontFiles, ASaveOnlyWritesAFileThatExistsAndMayBeWritten) {
-  WriteHostFile(PathOf("LOCKED.GLY"), "locked");
-  chmod(PathOf("LOCKED.GLY").c_str(), 0444);
-  for (std::string name : {"NEW.GLY", "LOCKED.GLY", "NO/NEW.GLY", ""}) {
-    EXPECT_EQ(SaveFontFile(name), SaveResult::NotOpened) << name;
-    EXPECT_EQ(PendingIoError, 0) << name;
+TEST_F(FontFiles, ASaveWritesOnlyTheRecordedFileAndSaysWhenItCannot) {
+  FileRecord none;
+  EXPECT_EQ(SaveFontFile(none), SaveResult::NoFile);
+  // Loaded, then gone or made read-only: nothing is written, and the caller is told.
+  for (bool removed : {true, false}) {
+    WriteHostFile(PathOf("FONT.GLY"), MonoFileBytes());
+    FileRecord record = Recorded("FONT.GLY");
+    ASSERT_TRUE(IsRecorded(record));
+    if (removed)
+      std::filesystem::remove(PathOf("FONT.GLY"));
+    else
+      chmod(PathOf("FONT.GLY").c_str(), 0444);
+    EXPECT_EQ(SaveFontFile(record), SaveResult::NotOpened) << removed;
+    EXPECT_EQ(PendingIoError, 0);
+    ForgetFile(record);
+    EXPECT_EQ(HostNames(directory_).size(), removed ? 0u : 1u);
+    if (!removed) {
+      EXPECT_TRUE(ReadHostFile(PathOf("FONT.GLY")) == MonoFileBytes());
+    }
+    std::filesystem::remove(PathOf("FONT.GLY"));
   }
-  EXPECT_EQ(HostNames(directory_), std::vector<std::string>{"LOCKED.GLY"});
-  EXPECT_EQ(ReadHostFile(PathOf("LOCKED.GLY")), "locked");
 }
 
 TEST_F(FontFiles, AFullDiskLeavesTheOldFileWholeAndASecondSaveSucceeds) {
@@ -323,14 +362,23 @@ TEST_F(FontFiles, AFullDiskLeavesTheOldFileWholeAndASecondSaveSucceeds) {
     WorkGlyphs.fill(6);
     {
       FileSizeLimit limit(room);
-      EXPECT_EQ(SaveFontFile("FONT.GLY"), SaveResult::Failed) << room;
+      EXPECT_EQ(SaveNamed("FONT.GLY"), SaveResult::Failed) << room;
     }
     EXPECT_EQ(PendingIoError, 0);
     EXPECT_TRUE(ReadHostFile(PathOf("FONT.GLY")) == old) << room;
-    EXPECT_EQ(HostNames(directory_), std::vector<std::string>{"FONT.GLY"}) << "nothing left beside it";
+    // The backup came first, where there was room for it; nothing else is left beside it.
+    std::vector<std::string> names = HostNames(directory_);
+    std::vector<std::string> expected = {"FONT.GLY"};
+    if (room > MonoSize) expected.insert(expected.begin(), "FONT.BAK");
+    EXPECT_EQ(names, expected) << room;
+    if (room > MonoSize) {
+      EXPECT_TRUE(ReadHostFile(PathOf("FONT.BAK")) == old);
+    }
     EXPECT_EQ(ActiveFont.Mode, Colour);
-    EXPECT_EQ(SaveFontFile("FONT.GLY"), SaveResult::Saved);
+    EXPECT_EQ(SaveNamed("FONT.GLY"), SaveResult::Saved);
     EXPECT_EQ(ReadHostFile(PathOf("FONT.GLY")).size(), ColourSize);
+    EXPECT_TRUE(ReadHostFile(PathOf("FONT.BAK")) == old) << room;
+    std::filesystem::remove(PathOf("FONT.BAK"));
   }
 }
 

@@ -32,6 +32,8 @@ VIOLATIONS = [
     ("src/editor/planted.cpp", '#include "platform/host_directory.h"\n',
      "reaches <sys/stat.h> through platform/host_directory.h"),
     ("src/screen/planted.cpp", '#include "editor/startup.h"\n', "screen reaches up into editor"),
+    ("src/screen/planted.cpp", '#include "platform/files.h"\n', "screen reaches up into platform"),
+    ("src/layers.txt", "glyfo_widgets | widgets | program | glyfo_machine |\n", "row for `glyfo_widgets`"),
     ("src/platform/planted.cpp", '#include "host/headless/headless_pc.h"\n', "host is not below platform"),
     ("src/editor/planted.cpp", "void Say() { printf(\"hi\"); }\n", "printf(): use WriteConsole"),
     ("src/editor/planted.cpp", "void Say() { std::cout << 1; }\n", "std::cout: use WriteConsole"),
@@ -67,12 +69,15 @@ HARMLESS = [
     ("src/platform/planted.cpp", "#include <unistd.h>\n#include <filesystem>\n"),
     ("src/editor/planted.cpp", '#include "machine/pc.h"\n#include "platform/files.h"\n'),
     ("src/platform/planted.cpp", '#include "codepage/code_page_437.h"\n'),
+    ("src/input/planted.cpp", '#include "codepage/code_page_437.h"\n'),  # through platform, which links it
 ]
 
 
 def run_check(plant_path, content):
     with tempfile.TemporaryDirectory(prefix="layering-") as top:
         shutil.copytree(os.path.join(TOP, "src"), os.path.join(top, "src"))
+        shutil.copy(os.path.join(TOP, "README.md"), top)
+        shutil.copytree(os.path.join(TOP, "cmake"), os.path.join(top, "cmake"))
         os.makedirs(os.path.join(top, "tests"))
         os.makedirs(os.path.join(top, "tools"))
         target = os.path.join(top, plant_path)

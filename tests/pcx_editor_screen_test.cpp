@@ -5,6 +5,7 @@
 #include <set>
 
 #include "pcx_test_support.h"
+#include "editor/screen_layout.h"
 #include "screen/small_images.h"
 
 namespace {
@@ -125,124 +126,6 @@ TEST(EditorScreenPicture, PaletteHoldsTheInterfaceColoursAndTheRamps) {
 
 // ---- the layout, as the program relies on it ------------------------------------
 
-constexpr int Open = -1;  // drawn, but its shape is the picture's own
-
-struct FramedElement {
-  const char* Name;
-  int X1, Y1, X2, Y2;
-  bool Raised;
-  int Inside;  // the interior's entry, or Open
-};
-
-const FramedElement Elements[] = {
-    {"title bar", 0, 0, 319, 11, true, 55},
-    {"title button 1", 261, 2, 268, 9, true, Open},
-    {"title button 2", 271, 2, 278, 9, true, Open},
-    {"title button 3", 281, 2, 288, 9, true, Open},
-    {"title button 4", 291, 2, 298, 9, true, Open},
-    {"main panel", 0, 13, 319, 199, true, 55},
-    {"description field", 126, 17, 314, 28, false, 16},
-    {"glyph grid", 14, 24, 102, 112, false, 16},
-    {"previous-glyph button", 106, 24, 115, 33, true, 55},
-    {"preview box", 105, 62, 116, 73, false, 0},
-    {"next-glyph button", 106, 103, 115, 112, true, 55},
-    {"check box", 16, 117, 22, 123, false, 16},
-    {"swatch panel", 13, 129, 101, 151, false, 16},
-    {"selected-colour box", 106, 129, 117, 140, false, 0},
-    {"red slider", 13, 158, 102, 167, false, 16},
-    {"green slider", 13, 171, 102, 180, false, 16},
-    {"blue slider", 13, 184, 102, 193, false, 16},
-    {"open button", 169, 78, 178, 87, true, 55},
-    {"file-name field", 185, 78, 308, 89, false, 16},
-    {"list-up button", 169, 92, 178, 101, true, 55},
-    {"file list panel", 185, 92, 308, 193, false, 16},
-    {"list-down button", 169, 184, 178, 193, true, 55},
-};
-
-// Areas whose shapes are the picture's own, and the entries they may use.
-struct OpenArea {
-  const char* Name;
-  int X1, Y1, X2, Y2;
-  std::set<int> Entries;
-};
-
-const OpenArea OpenAreas[] = {
-    {"title", 2, 2, 101, 9, {55, 64, 48}},
-    {"letter A icon", 262, 3, 267, 8, {55, 35, 49}},
-    {"new font icon", 272, 3, 277, 8, {55, 35, 33, 36, 49}},
-    {"save icon", 282, 3, 287, 8, {55, 35, 38, 43, 50}},
-    {"exit icon", 292, 3, 297, 8, {55, 38, 32, 35}},
-    {"check box label", 25, 117, 100, 123, {55, 64, 48}},
-    {"tick", 171, 81, 175, 85, {55, 64, 51, 49, 35}},
-};
-
-struct Image {
-  int X, Y, Width, Height;
-  std::vector<int> Pixels;
-};
-
-const std::vector<int> UpTriangle = {
-    55, 55, 55, 60, 60, 55, 55, 55, 55, 55, 60, 16, 16, 51, 55, 55, 55, 60, 16, 16,
-    16, 16, 51, 55, 60, 16, 16, 16, 16, 16, 16, 51, 60, 51, 51, 51, 51, 51, 51, 51,
-};
-const std::vector<int> DownTriangle = {
-    60, 60, 60, 60, 60, 60, 60, 60, 60, 16, 16, 16, 16, 16, 16, 51, 55, 60, 16, 16,
-    16, 16, 51, 55, 55, 55, 60, 16, 16, 51, 55, 55, 55, 55, 55, 53, 51, 55, 55, 55,
-};
-const std::vector<int> Knob = {
-    40, 40, 40, 40, 40, 63, 40, 55, 55, 55, 55, 63, 40, 55, 55, 55, 55, 63,
-    40, 55, 55, 55, 55, 63, 40, 55, 55, 55, 55, 63, 40, 63, 63, 63, 63, 63,
-};
-const std::vector<int> CheckMark = {
-    16, 16, 16, 88, 64, 16, 16, 88, 64, 88, 88, 16, 64, 88, 16, 64, 80, 68, 16, 16, 88, 64, 88, 16, 16,
-};
-
-const Image Images[] = {
-    {107, 26, 8, 5, UpTriangle},   {107, 106, 8, 5, DownTriangle}, {170, 94, 8, 5, UpTriangle},
-    {170, 187, 8, 5, DownTriangle}, {15, 160, 6, 6, Knob},         {15, 173, 6, 6, Knob},
-    {15, 186, 6, 6, Knob},          {17, 118, 5, 5, CheckMark},
-};
-
-struct Layout {
-  Bytes Picture = Bytes(ScreenPixels, 55);
-  Bytes Known = Bytes(ScreenPixels, 1);  // 0 where the shape is open
-  void Fill(int x1, int y1, int x2, int y2, int entry) {
-    for (int y = y1; y <= y2; ++y)
-      for (int x = x1; x <= x2; ++x) {
-        if (entry == Open) Known[y * 320 + x] = 0;
-        else Picture[y * 320 + x] = static_cast<uint8_t>(entry);
-      }
-  }
-};
-
-// The picture as the program's tables describe it.
-Layout ExpectedLayout() {
-  Layout layout;
-  for (const FramedElement& e : Elements) {
-    int upperLeft = e.Raised ? 40 : 63, lowerRight = e.Raised ? 63 : 40;
-    layout.Fill(e.X1, e.Y1, e.X1, e.Y2, upperLeft);
-    layout.Fill(e.X1 + 1, e.Y1, e.X2 - 1, e.Y1, upperLeft);
-    layout.Fill(e.X2, e.Y1, e.X2, e.Y2, lowerRight);
-    layout.Fill(e.X1 + 1, e.Y2, e.X2 - 1, e.Y2, lowerRight);
-    layout.Fill(e.X1 + 1, e.Y1 + 1, e.X2 - 1, e.Y2 - 1, e.Inside);
-  }
-  layout.Fill(0, 12, 319, 12, 16);  // the separator
-  for (int k = 0; k <= 6; ++k) {
-    layout.Fill(25 + 11 * k, 25, 25 + 11 * k, 111, 64);
-    layout.Fill(15, 35 + 11 * k, 101, 35 + 11 * k, 64);
-  }
-  for (int k = 0; k < 16; ++k) {
-    int x = 14 + 11 * (k % 8), y = 130 + 11 * (k / 8);
-    layout.Fill(x, y, x + 9, y + 9, k);
-  }
-  for (const Image& image : Images)
-    for (int i = 0; i < image.Width * image.Height; ++i)
-      layout.Fill(image.X + i % image.Width, image.Y + i / image.Width, image.X + i % image.Width,
-                  image.Y + i / image.Width, image.Pixels[i]);
-  for (const OpenArea& area : OpenAreas) layout.Fill(area.X1, area.Y1, area.X2, area.Y2, Open);
-  return layout;
-}
-
 Bytes ShownAsset(Bytes* palette8 = nullptr) {
   LibraryPc bench;
   Bytes file = CommittedAsset();
@@ -251,22 +134,218 @@ Bytes ShownAsset(Bytes* palette8 = nullptr) {
   return bench.Screen();
 }
 
-TEST(EditorScreenPicture, EveryElementSitsWhereTheProgramExpectsIt) {
-  Bytes palette8;
-  Bytes screen = ShownAsset(&palette8);
-  Layout expected = ExpectedLayout();
-  ExpectSamePicture(screen, expected.Picture, "editor-screen-layout", palette8, expected.Known);
+// The picture as an outside reader sees it, where there is one; our own
+// decoder otherwise (PcxReaders shows the two agree).
+Bytes ReadAsset() {
+  std::string python = PythonWithPil();
+  if (python.empty()) return ShownAsset();
+  std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  Decoded pil = PilIndices(python, SourcePath("assets/editor_screen.pcx"), "editor_screen_" + name);
+  EXPECT_EQ(pil.Width, ScreenColumns);
+  EXPECT_EQ(pil.Height, ScreenRows);
+  if (pil.Pixels.size() != static_cast<size_t>(ScreenColumns * ScreenRows)) {
+    ADD_FAILURE() << "PIL read no whole picture";
+    return ShownAsset();
+  }
+  return pil.Pixels;
 }
 
+int At(const Bytes& picture, int x, int y) { return picture[static_cast<size_t>(y * ScreenColumns + x)]; }
+
+// Every element of the shared table is in the picture: its bevel on the frame
+// (or, flat, filled whole), so a place the program draws at or tests a press
+// against is where the user sees it.
+TEST(EditorScreenPicture, EveryElementOfTheLayoutIsFramedInThePicture) {
+  Bytes picture = ReadAsset();
+  for (const ScreenElement& element : ScreenElements) {
+    SCOPED_TRACE(std::string(element.Name));
+    const ScreenBox& f = element.Frame;
+    int wrong = 0;
+    auto expect = [&](int x, int y, int entry) {
+      if (At(picture, x, y) != entry && ++wrong <= 3)
+        ADD_FAILURE() << "(" << x << ", " << y << ") holds " << At(picture, x, y) << ", not " << entry;
+    };
+    if (element.Edge == Bevel::Flat) {
+      for (int y = f.Y1; y <= f.Y2; ++y)
+        for (int x = f.X1; x <= f.X2; ++x) expect(x, y, element.Inside);
+      continue;
+    }
+    int upperLeft = element.Edge == Bevel::Raised ? LightEdgeColour : DarkEdgeColour;
+    int lowerRight = element.Edge == Bevel::Raised ? DarkEdgeColour : LightEdgeColour;
+    for (int y = f.Y1; y <= f.Y2; ++y) {
+      expect(f.X1, y, upperLeft);
+      expect(f.X2, y, lowerRight);
+    }
+    for (int x = f.X1 + 1; x < f.X2; ++x) {
+      expect(x, f.Y1, upperLeft);
+      expect(x, f.Y2, lowerRight);
+    }
+  }
+}
+
+// The element each control's press is meant for.
+struct ControlElement {
+  Control Of;
+  const ScreenElement* Element;
+};
+
+const ControlElement ControlElements[] = {
+    {RedSlider, &SliderTroughs[0]},           {GreenSlider, &SliderTroughs[1]},
+    {BlueSlider, &SliderTroughs[2]},          {ColourSwatches, &SwatchPanel},
+    {ListUpButton, &ListUpElement},           {ListDownButton, &ListDownElement},
+    {ListSelectButton, &OpenElement},         {ExitButton, &ExitElement},
+    {PreviousGlyphButton, &PreviousGlyphElement}, {NextGlyphButton, &NextGlyphElement},
+    {GlyphGrid, &GlyphGridElement},           {SaveButton, &SaveElement},
+    {NewFontButton, &NewFontElement},         {DescriptionField, &DescriptionElement},
+    {ModeCheckBox, &CheckBoxElement},
+};
+
+bool Same(const ScreenElement* a, const ScreenElement& b) { return a != nullptr && a->Name == b.Name; }
+
+bool InFrame(const ScreenBox& f, int x, int y) { return x >= f.X1 && x <= f.X2 && y >= f.Y1 && y <= f.Y2; }
+
+// A region in screen pixels: MouseState is one less in x and in y.
+ScreenBox OnScreen(const HitRegion& region) {
+  return {static_cast<int16_t>(region.XFrom + 1), static_cast<int16_t>(region.YFrom + 1),
+          static_cast<int16_t>(region.XTo + 1), static_cast<int16_t>(region.YTo + 1)};
+}
+
+// The innermost element under a pixel: the last of the table (drawn last, so
+// inside the others) whose frame holds it; the frames are the picture's
+// (EveryElementOfTheLayoutIsFramedInThePicture).
+const ScreenElement* ElementUnder(int x, int y) {
+  const ScreenElement* under = nullptr;
+  for (const ScreenElement& element : ScreenElements)
+    if (InFrame(element.Frame, x, y)) under = &element;
+  return under;
+}
+
+// Each region lies on its control: the middle of the region is on the
+// control's element, and no pixel of it is on any other control's element
+// (or on the elements no press acts on: the letter A button, the preview and
+// colour boxes, the name field, the file list), only on the panel around it.
+TEST(EditorScreenPicture, EveryHitRegionLiesOnItsControlsElement) {
+  ASSERT_EQ(std::size(ControlElements), static_cast<size_t>(ControlCount));
+  for (const ControlElement& c : ControlElements) {
+    const ScreenElement& own = *c.Element;
+    SCOPED_TRACE("region " + std::to_string(c.Of + 1) + ", " + std::string(own.Name));
+    ScreenBox box = OnScreen(HitRegions[c.Of]);
+    EXPECT_TRUE(Same(ElementUnder((box.X1 + box.X2) / 2, (box.Y1 + box.Y2) / 2), own)) << "the middle is elsewhere";
+    int stray = 0;
+    for (int y = box.Y1; y <= box.Y2; ++y)
+      for (int x = box.X1; x <= box.X2; ++x) {
+        const ScreenElement* under = ElementUnder(x, y);
+        bool fine = Same(under, own) || Same(under, MainPanel) || Same(under, TitleBar);
+        if (!fine && ++stray <= 3)
+          ADD_FAILURE() << "(" << x << ", " << y << ") is on the " << (under ? under->Name : "screen's edge");
+      }
+  }
+}
+
+// In the order of the table a pixel held by two regions would act on the
+// first only; no pixel is held by two.
+TEST(EditorScreenPicture, NoTwoHitRegionsOverlap) {
+  for (int a = 0; a < ControlCount; ++a)
+    for (int b = a + 1; b < ControlCount; ++b) {
+      const HitRegion &p = HitRegions[a], &q = HitRegions[b];
+      bool meet = p.XFrom <= q.XTo && q.XFrom <= p.XTo && p.YFrom <= q.YTo && q.YFrom <= p.YTo;
+      EXPECT_FALSE(meet) << "regions " << a + 1 << " and " << b + 1;
+    }
+}
+
+// The program's cells are the picture's: the grid's cells in the field's
+// black with white lines between them, swatch k in entry k with black between.
+TEST(EditorScreenPicture, TheProgramsCellsAreThePicturesCells) {
+  Bytes picture = ReadAsset();
+  struct Case {
+    const char* Name;
+    const CellArray& Cells;
+    int Gap;
+    bool Numbered;  // cell k in entry k, else the field colour
+  };
+  const Case cases[] = {{"glyph grid", GlyphGridCells, TextColour, false},
+                        {"swatches", SwatchCells, FieldColour, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const CellArray& a = c.Cells;
+    int wrong = 0;
+    for (int row = 0; row < a.Rows; ++row)
+      for (int column = 0; column < a.Columns; ++column)
+        for (int dy = 0; dy < a.Pitch; ++dy)
+          for (int dx = 0; dx < a.Pitch; ++dx) {
+            int x = CellX(a, column) + dx, y = CellY(a, row) + dy;
+            bool inCell = dx < a.Size && dy < a.Size;
+            bool lastGap = (!inCell) && ((dx >= a.Size && column == a.Columns - 1) ||
+                                         (dy >= a.Size && row == a.Rows - 1));
+            if (lastGap) continue;  // the frame's side, not a gap
+            int expected = inCell ? (c.Numbered ? row * a.Columns + column : FieldColour) : c.Gap;
+            if (At(picture, x, y) != expected && ++wrong <= 3)
+              ADD_FAILURE() << "(" << x << ", " << y << ") holds " << At(picture, x, y) << ", not " << expected;
+          }
+  }
+}
+
+// Areas whose shapes are the picture's own, and the entries they may use.
+struct OpenArea {
+  const char* Name;
+  ScreenBox Area;
+  std::set<int> Entries;
+};
+
 TEST(EditorScreenPicture, OpenShapesUseOnlyTheirOwnEntries) {
-  Bytes screen = ShownAsset();
-  for (const OpenArea& area : OpenAreas) {
+  const OpenArea areas[] = {
+      {"title", {2, 2, 101, 9}, {55, 64, 48}},
+      {"letter A icon", InteriorOf(LetterButton), {55, 35, 49}},
+      {"new font icon", InteriorOf(NewFontElement), {55, 35, 33, 36, 49}},
+      {"save icon", InteriorOf(SaveElement), {55, 35, 38, 43, 50}},
+      {"exit icon", InteriorOf(ExitElement), {55, 38, 32, 35}},
+      {"check box label", {25, 117, 100, 123}, {55, 64, 48}},
+      {"tick", InteriorOf(OpenElement), {55, 64, 51, 49, 35}},
+  };
+  Bytes picture = ReadAsset();
+  for (const OpenArea& area : areas) {
     SCOPED_TRACE(area.Name);
     std::set<int> used;
-    for (int y = area.Y1; y <= area.Y2; ++y)
-      for (int x = area.X1; x <= area.X2; ++x) used.insert(screen[y * 320 + x]);
+    for (int y = area.Area.Y1; y <= area.Area.Y2; ++y)
+      for (int x = area.Area.X1; x <= area.Area.X2; ++x) used.insert(At(picture, x, y));
     for (int entry : used) EXPECT_TRUE(area.Entries.count(entry)) << "entry " << entry;
     EXPECT_GE(used.size(), 2u) << "nothing drawn";
+  }
+}
+
+// The program erases and redraws the knobs over the picture: the picture's
+// knobs, at value 0, must be the program's knob where the program puts it.
+TEST(EditorScreenPicture, TheKnobsInThePictureAreTheProgramsKnob) {
+  Bytes picture = ReadAsset();
+  for (int channel = 0; channel < 3; ++channel)
+    for (int i = 0; i < KnobSize * KnobSize; ++i)
+      EXPECT_EQ(At(picture, KnobXFirst + i % KnobSize, KnobTopRow(channel) + i / KnobSize), SliderKnobImage[i])
+          << "channel " << channel << ", pixel " << i;
+}
+
+// The arrows as an outside reader sees them; both buttons of a direction carry
+// the same one.
+TEST(EditorScreenPicture, TheArrowsAreTheTrianglesOnTheirButtons) {
+  const int up[40] = {
+      55, 55, 55, 60, 60, 55, 55, 55, 55, 55, 60, 16, 16, 51, 55, 55, 55, 60, 16, 16,
+      16, 16, 51, 55, 60, 16, 16, 16, 16, 16, 16, 51, 60, 51, 51, 51, 51, 51, 51, 51,
+  };
+  const int down[40] = {
+      60, 60, 60, 60, 60, 60, 60, 60, 60, 16, 16, 16, 16, 16, 16, 51, 55, 60, 16, 16,
+      16, 16, 51, 55, 55, 55, 60, 16, 16, 51, 55, 55, 55, 55, 55, 53, 51, 55, 55, 55,
+  };
+  struct Case {
+    const ScreenElement& Button;
+    const int* Pixels;
+    int Top;  // rows below the frame's top
+  };
+  const Case cases[] = {{PreviousGlyphElement, up, 2}, {ListUpElement, up, 2},
+                        {NextGlyphElement, down, 3}, {ListDownElement, down, 3}};
+  Bytes picture = ReadAsset();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Button.Name));
+    for (int i = 0; i < 40; ++i)
+      EXPECT_EQ(At(picture, c.Button.Frame.X1 + 1 + i % 8, c.Button.Frame.Y1 + c.Top + i / 8), c.Pixels[i]) << i;
   }
 }
 

@@ -145,32 +145,58 @@ TEST_F(PlatformFaults, ADirectoryChangeEitherMovesAndListsOrSaysItCouldNot) {
   };
   ASSERT_EQ(AliasOf("long folder"), "LON~GNPL");
   FailEachCallInTurn(prepare, steps, check);
+}
 
-  // And the listing itself with each of its calls failing.
-  auto list = [&] {
+// A listing with each of its calls failing in turn: whole, or nothing with the
+// search failed; and which kinds of call it made. The failures, "" when none.
+std::string FailEachListingCall(const std::vector<std::string>& full, std::vector<HostCall>& made) {
+  auto list = [] {
     std::vector<std::string> names;
     SearchEntry entry;
     for (FindFirstEntry("*", 0x10, entry); SearchError == 0; FindNextEntry(entry))
       names.emplace_back(entry.Name.View());
     return names;
   };
-  fs::current_path(PathOf("long folder"));
   HostFaults = {};
-  EXPECT_EQ(list(), full);
+  HostFaults.Trace = &made;
+  std::string failures = list() == full ? "" : "without a fault; ";
   uint32_t calls = HostFaults.Calls;
   for (uint32_t failing = 1; failing <= calls; ++failing) {
     HostFaults = {};
     HostFaults.FailCall = failing;
     std::vector<std::string> names = list();
     uint16_t error = SearchError;
+    std::string what = "call " + std::to_string(failing) + " (" + HostCallName(HostFaults.Failed) + ")";
     HostFaults = {};
-    if (error == NoMoreFiles) {
-      EXPECT_EQ(names, full) << "call " << failing;
-    } else {
-      EXPECT_TRUE(names.empty()) << "call " << failing;
-      EXPECT_EQ(error, PathNotFound) << "call " << failing;
-    }
+    if (error == NoMoreFiles ? names != full : !names.empty() || error != PathNotFound) failures += what + "; ";
   }
+  return failures;
+}
+
+bool Made(const std::vector<HostCall>& made, HostCall call) {
+  return std::find(made.begin(), made.end(), call) != made.end();
+}
+
+// Root and an ordinary user learn whether a file may be written by different
+// calls (its mode and the volume, or access): each way with each call failing.
+TEST_F(PlatformFaults, AListingIsEitherWholeOrFailsAsRootAndAsAnOrdinaryUser) {
+  fs::create_directory(PathOf("long folder"));
+  WriteHostFile(PathOf("long folder/a.gly"), "a");
+  WriteHostFile(PathOf("long folder/b.gly"), "b");
+  fs::permissions(directory_, fs::perms(0755));
+  fs::current_path(PathOf("long folder"));
+  const std::vector<std::string> full = {".", "..", "A.GLY", "B.GLY"};
+  std::vector<HostCall> made;
+  EXPECT_EQ(FailEachListingCall(full, made), "");
+  HostCall asked = geteuid() == 0 ? HostCall::VolumeStatus : HostCall::Access;
+  EXPECT_TRUE(Made(made, asked)) << HostCallName(asked);
+  if (geteuid() != 0) return;
+  std::string report = RunUnprivileged([&] {
+    std::vector<HostCall> unprivileged;
+    std::string failures = FailEachListingCall(full, unprivileged);
+    return Made(unprivileged, HostCall::Access) ? failures : failures + "access never asked";
+  });
+  EXPECT_EQ(report, "");
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #pragma once
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -69,13 +72,6 @@ inline int OpenDescriptors() {
   return count;
 }
 
-// For messages about HostFaults.
-inline const char* HostCallName(HostCall call) {
-  constexpr const char* Names[] = {"open",   "read", "write",  "sync",           "truncate",         "close",
-                                   "rename", "link", "unlink", "list directory", "change directory", "current directory"};
-  return Names[static_cast<int>(call)];
-}
-
 struct Listed {
   std::string Name;
   int Attribute;
@@ -132,3 +128,37 @@ class FileSizeLimit {
   rlimit previous_;
   void (*previousSignal_)(int);
 };
+
+// The ordinary user the tests become where rights matter, and a group of
+// theirs that is no group of that user's.
+constexpr uid_t OrdinaryUser = 65534;
+constexpr gid_t OrdinaryGroup = 65534;
+
+// Runs check as an ordinary user: in a child process that gives up root
+// (user, group and supplementary groups) where the test runs as root, since
+// root may read, enter and write anything. What check returns (its
+// failures) comes back; "" when it found none.
+inline std::string RunUnprivileged(const std::function<std::string()>& check, gid_t group = OrdinaryGroup) {
+  if (geteuid() != 0) return check();
+  int pipe_[2];
+  if (pipe(pipe_) != 0) return "no pipe";
+  pid_t child = fork();
+  if (child == 0) {
+    close(pipe_[0]);
+    bool dropped = setgroups(0, nullptr) == 0 && setresgid(group, group, group) == 0 &&
+                   setresuid(OrdinaryUser, OrdinaryUser, OrdinaryUser) == 0;
+    std::string report = dropped ? check() : "cannot become an ordinary user";
+    ssize_t ignored = write(pipe_[1], report.data(), report.size());
+    (void)ignored;
+    _exit(0);
+  }
+  close(pipe_[1]);
+  std::string report;
+  char buffer[256];
+  for (ssize_t got; (got = read(pipe_[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<size_t>(got));
+  close(pipe_[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) report += " (the child did not end cleanly)";
+  return report;
+}

@@ -3,9 +3,6 @@
 // no files. Nothing outside the directory may change, nothing may hang.
 #include <fcntl.h>
 #include <sys/sysmacros.h>
-#include <sys/wait.h>
-
-#include <functional>
 
 #include <set>
 
@@ -151,32 +148,6 @@ TEST_F(HostileDirectory, TenThousandEntriesAreListedOnceEachAndOpenTheirOwnFiles
     }
   }
   EXPECT_LT(shared, 40) << "more aliases meet than the hash should let them";
-}
-
-// Runs check as an ordinary user: in a child process that gives up root
-// where the test runs as root, since root may read and enter anything. What
-// check returns (its failures) comes back.
-std::string RunUnprivileged(const std::function<std::string()>& check) {
-  if (geteuid() != 0) return check();
-  int pipe_[2];
-  if (pipe(pipe_) != 0) return "no pipe";
-  pid_t child = fork();
-  if (child == 0) {
-    close(pipe_[0]);
-    std::string report = setgid(65534) == 0 && setuid(65534) == 0 ? check() : "cannot become nobody";
-    ssize_t ignored = write(pipe_[1], report.data(), report.size());
-    (void)ignored;
-    _exit(0);
-  }
-  close(pipe_[1]);
-  std::string report;
-  char buffer[256];
-  for (ssize_t got; (got = read(pipe_[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<size_t>(got));
-  close(pipe_[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) report += " (the child did not end cleanly)";
-  return report;
 }
 
 TEST_F(HostileDirectory, DirectoriesAndFilesTheUserMayNotReadAreRefusedWithoutHarm) {

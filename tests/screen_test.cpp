@@ -1,6 +1,7 @@
 // Video modes, pixel plotting and the colour registers, on a bare machine.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 
 #include "bench.h"
@@ -60,7 +61,7 @@ TEST_F(ScreenTest, PutPixelSwitchesBanksOnlyWhenTheBankChanges) {
   PutPixel(0, 103, 5);  // offset 65,920
   ASSERT_EQ(WindowCalls(), 1);
   EXPECT_EQ(pc.Video.Log[0].DX, 1);
-  EXPECT_EQ(CurrentBank, 1);
+  EXPECT_EQ(VideoState.CurrentBank, 1);
   EXPECT_EQ(pc.Video.Memory[65536 + 384], 5);
   PutPixel(1, 103, 6);
   EXPECT_EQ(WindowCalls(), 1);
@@ -77,9 +78,9 @@ TEST_F(ScreenTest, EveryModeOfTheTableIsSetAndClearsTheScreen) {
     EXPECT_TRUE(SetVideoMode(mode)) << mode.ModeNumber;
     EXPECT_EQ(pc.Video.Mode.ModeNumber, mode.ModeNumber);
     EXPECT_EQ(pc.Video.Memory[12345], 0) << "mode " << mode.ModeNumber << " left the screen";
-    EXPECT_EQ(CurrentBank, 0);
-    EXPECT_EQ(ScreenWidth, mode.Width);
-    EXPECT_EQ(ScreenHeight, mode.Height);
+    EXPECT_EQ(VideoState.CurrentBank, 0);
+    EXPECT_EQ(VideoState.ScreenWidth, mode.Width);
+    EXPECT_EQ(VideoState.ScreenHeight, mode.Height);
   }
 }
 
@@ -89,9 +90,9 @@ TEST_F(ScreenTest, RefusedModeStillUpdatesTheLibraryState) {
   SetBank(2);
   EXPECT_FALSE(SetVideoMode({0x12F, 333, 111}));
   EXPECT_NE(pc.Video.Log.back().ResultAX, VesaSucceeded);
-  EXPECT_EQ(CurrentBank, 0);
-  EXPECT_EQ(ScreenWidth, 333);
-  EXPECT_EQ(ScreenHeight, 111);
+  EXPECT_EQ(VideoState.CurrentBank, 0);
+  EXPECT_EQ(VideoState.ScreenWidth, 333);
+  EXPECT_EQ(VideoState.ScreenHeight, 111);
   EXPECT_EQ(pc.Video.Mode.ModeNumber, 0x13);  // the display did not switch
   EXPECT_EQ(pc.Video.Memory[10 * 320 + 10], 3);
 }
@@ -124,7 +125,7 @@ TEST_F(ScreenTest, DacColourWritesAndReadsOneRegister) {
 }
 
 TEST_F(ScreenTest, FontPaletteWritesSixteenRegistersUnlessItWouldWrap) {
-  ColourTable16 table;
+  std::array<uint8_t, 48> table;
   for (int i = 0; i < 48; ++i) table[i] = static_cast<uint8_t>(i + 1);
   SetFontPalette(240, table);
   for (int i = 240; i <= 255; ++i)

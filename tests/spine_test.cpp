@@ -88,17 +88,20 @@ TEST(ExitButton, ReleasedOutsideItDoesNotEnd) {
 
 TEST(RuntimeStop, LeavesWithTheHookRemovedAndTextModeSet) {
   // A failed write after start-up stops the program where it stands.
+  static int checkedAt = 0;
   host::HeadlessPc pc([] {
     return RunProgram([] {
       SetVideoMode(VideoModeTable[EditorModeIndex]);
       InstallTickHook();
       SetIoError(DiskWriteError);
+      checkedAt = __LINE__ + 1;
       CheckIoError();
     });
   });
   pc.Start();
   ExpectEndedCleanly(pc, DiskWriteError);
-  EXPECT_TRUE(pc.Console().starts_with("Runtime error 101 at ")) << pc.Console();
+  // The place is the check's caller, by file name and line.
+  EXPECT_EQ(pc.Console(), "Runtime error 101 at spine_test.cpp:" + std::to_string(checkedAt) + ".\n");
 }
 
 // A wait before start-up has put the hook in (and saved the vector it

@@ -265,12 +265,14 @@ TEST(NewFont, HostNamesAreFoundCaseInsensitively) {
   pc.Start();
   OpenNameField(pc);
   pc.Type("abc\r");
-  // The file of that DOS name is the one emptied; no second file appears.
+  // The file of that DOS name is the one emptied, its bytes kept beside it
+  // under the same name with .bak; no other file appears.
   std::vector<std::string> names;
   for (const fs::directory_entry& entry : fs::directory_iterator(pc.Directory()))
     names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"GLYFO.TMP", "abc.gly"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"GLYFO.TMP", "abc.bak", "abc.gly"}));
+  EXPECT_EQ(ReadHostFile(pc.PathOf("abc.bak")), "an old font");
 }
 
 TEST(NewFont, AnExistingFileOfThatNameIsEmptiedAndRewritten) {
@@ -281,6 +283,8 @@ TEST(NewFont, AnExistingFileOfThatNameIsEmptiedAndRewritten) {
   pc.Type("abc\r");
   EXPECT_TRUE(ReadHostFile(pc.PathOf("ABC.GLY")) == EmptyColourFile(pc, StartDescriptionBytes))
       << "the old tail would stay behind a save that does not empty the file first";
+  // The font it replaced is kept, and the save into the emptied file keeps it so.
+  EXPECT_TRUE(ReadHostFile(pc.PathOf("ABC.BAK")) == std::string(20000, 'x'));
 }
 
 TEST(NewFont, TakesThePaletteTheColourRegistersHold) {

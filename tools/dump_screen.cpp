@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "font/font_codec.h"
 #include "host/headless/headless_pc.h"
 #include "picture_file.h"
 
@@ -23,7 +24,7 @@ namespace {
 picture_file::RgbPicture PictureOf(const host::Frame& frame) {
   picture_file::Bytes palette8;
   for (const uint8_t* levels : frame.Palette)
-    for (int c = 0; c < 3; ++c) palette8.push_back(host::EightBitLevel(levels[c]));
+    for (int c = 0; c < 3; ++c) palette8.push_back(EightBitLevel(levels[c]));
   return picture_file::ThroughPalette(frame.Pixels, frame.Width, frame.Height, palette8);
 }
 

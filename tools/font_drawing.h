@@ -65,7 +65,7 @@ inline bool ReadHeader(std::string_view line, FontImage& font, std::string& what
 // True with font filled; false with error naming the line at fault.
 inline bool ParseFontDrawing(std::string_view drawing, FontImage& font, std::string& error) {
   font = FontImage{};
-  int nextCode = 33;
+  int nextCode = FirstCode;
   int rowsLeft = 0;  // rows still owed by the glyph being read
   int lineNumber = 0;
   auto fail = [&](const std::string& what) {
@@ -79,7 +79,7 @@ inline bool ParseFontDrawing(std::string_view drawing, FontImage& font, std::str
     ++lineNumber;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (rowsLeft > 0) {
-      int glyph = nextCode - 1 - 33;
+      int glyph = nextCode - 1 - FirstCode;
       int row = 8 - rowsLeft;
       if (line.size() != 8) return fail("a glyph row is 8 cells");
       for (int c = 0; c < 8; ++c) {
@@ -95,8 +95,8 @@ inline bool ParseFontDrawing(std::string_view drawing, FontImage& font, std::str
     size_t digits = line.find_first_not_of("0123456789");
     if (digits == 0) {
       std::string what;
-      if (nextCode == 33 && ReadHeader(line, font, what)) continue;
-      return fail(nextCode == 33 ? what : "expected the code of the next glyph");
+      if (nextCode == FirstCode && ReadHeader(line, font, what)) continue;
+      return fail(nextCode == FirstCode ? what : "expected the code of the next glyph");
     }
     int code = std::stoi(std::string(line.substr(0, digits)));
     if (code != nextCode) return fail("expected glyph " + std::to_string(nextCode));

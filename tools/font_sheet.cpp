@@ -28,7 +28,7 @@ using picture_file::RgbPicture;
 
 void Put(RgbPicture& picture, int x, int y, const uint8_t* level) {
   for (int i = 0; i < 3; ++i)
-    picture.Rgb[static_cast<size_t>((y * picture.Width + x) * 3 + i)] = host::EightBitLevel(level[i]);
+    picture.Rgb[static_cast<size_t>((y * picture.Width + x) * 3 + i)] = EightBitLevel(level[i]);
 }
 
 std::string AllGlyphs(int first, int count) {
@@ -41,7 +41,7 @@ std::string AllGlyphs(int first, int count) {
 void CopyScreen(host::Machine& pc, RgbPicture& picture, int x, int y, int w, int h, int px, int py, int scale) {
   for (int r = 0; r < h * scale; ++r)
     for (int c = 0; c < w * scale; ++c) {
-      uint8_t index = pc.Video.Memory[(y + r / scale) * 320 + x + c / scale];
+      uint8_t index = pc.Video.Memory[(y + r / scale) * ScreenColumns + x + c / scale];
       Put(picture, px + c, py + r, pc.Colours.Levels[index]);
     }
 }
@@ -72,17 +72,17 @@ int main(int argc, char** argv) {
   if (IsColourImage(ActiveFont.Mode)) SetFontPalette(0, ActiveFont.Palette);
 
   // 1x: the glyphs in rows of 20 on the black fields, sample lines on the panel.
-  FillRect(0, 0, 319, 95, Black);
+  FillRect(0, 0, RightEdge, 95, Black);
   for (int line = 0; line < 5; ++line)
     DrawText(1, AllGlyphs(line * 20, 20), 8, static_cast<int16_t>(4 + line * 10), Ink, Black);
-  FillRect(0, 56, 319, 95, Panel);
+  FillRect(0, 56, RightEdge, 95, Panel);
   DrawText(1, "The quick brown fox jumps over the lazy", 4, 60, Ink, Panel);
   DrawText(1, "dog! PACK MY BOX WITH FIVE DOZEN JUGS?", 4, 70, Ink, Panel);
   DrawText(1, "Created by Glyfo V5.0 ", 4, 82, Ink, Black);
   DrawText(1, "FONTS.GLY   ", 196, 82, Ink, Black);
 
   // For the enlargement: each glyph opaque on a grey cell, black between cells.
-  FillRect(0, 100, 319, 199, Paper);
+  FillRect(0, 100, RightEdge, BottomEdge, Paper);
   for (int g = 0; g <= LastGlyph; ++g)
     DrawText(1, AllGlyphs(g, 1), static_cast<int16_t>(1 + (g % 10) * 10),
              static_cast<int16_t>(101 + (g / 10) * 10), Ink, Cell);
@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
   constexpr int Scale = 4;
   RgbPicture picture{Margin * 2 + 100 * Scale, Margin * 3 + 96 + 100 * Scale, {}};
   picture.Rgb.assign(static_cast<size_t>(picture.Width * picture.Height * 3), 255);
-  CopyScreen(pc, picture, 0, 0, 320, 96, Margin + (100 * Scale - 320) / 2, Margin, 1);
+  CopyScreen(pc, picture, 0, 0, ScreenColumns, 96, Margin + (100 * Scale - ScreenColumns) / 2, Margin, 1);
   CopyScreen(pc, picture, 0, 100, 100, 100, Margin, Margin * 2 + 96, Scale);
   host::AttachMachine(nullptr);
 

@@ -17,10 +17,11 @@
 
 namespace {
 
-constexpr int Width = 320;
-constexpr int Height = 200;
+constexpr int Width = ScreenColumns;
+constexpr int Height = ScreenRows;
 
-// The palette entries it draws with are the editor's (editor/screen_layout.h).
+// The palette entries it draws with and the elements' places are the
+// editor's (editor/screen_layout.h).
 
 // ---- the palette ------------------------------------------------------------
 
@@ -101,46 +102,6 @@ std::array<Rgb, 256> MakePalette() {
   return palette;
 }
 
-// ---- the layout ---------------------------------------------------------------
-
-enum class Style { Raised, Sunken, Flat };
-
-// A framed element: the frame rectangle (corners included), its bevel and
-// the colour of its interior. A flat element is filled whole.
-struct Element {
-  std::string_view Name;
-  int X1, Y1, X2, Y2;
-  Style Bevel;
-  uint8_t Inside;
-};
-
-// In drawing order: what lies inside another element comes after it.
-constexpr Element Layout[] = {
-    {"title bar", 0, 0, 319, 11, Style::Raised, PanelColour},
-    {"title button 1 (letter A)", 261, 2, 268, 9, Style::Raised, PanelColour},
-    {"title button 2 (new font)", 271, 2, 278, 9, Style::Raised, PanelColour},
-    {"title button 3 (save)", 281, 2, 288, 9, Style::Raised, PanelColour},
-    {"title button 4 (exit)", 291, 2, 298, 9, Style::Raised, PanelColour},
-    {"separator", 0, 12, 319, 12, Style::Flat, FieldColour},
-    {"main panel", 0, 13, 319, 199, Style::Raised, PanelColour},
-    {"description field", 126, 17, 314, 28, Style::Sunken, FieldColour},
-    {"glyph grid", 14, 24, 102, 112, Style::Sunken, FieldColour},
-    {"previous-glyph button", 106, 24, 115, 33, Style::Raised, PanelColour},
-    {"preview box", 105, 62, 116, 73, Style::Sunken, 0},
-    {"next-glyph button", 106, 103, 115, 112, Style::Raised, PanelColour},
-    {"colour-font check box", 16, 117, 22, 123, Style::Sunken, FieldColour},
-    {"swatch panel", 13, 129, 101, 151, Style::Sunken, FieldColour},
-    {"selected-colour box", 106, 129, 117, 140, Style::Sunken, 0},
-    {"red slider", 13, 158, 102, 167, Style::Sunken, FieldColour},
-    {"green slider", 13, 171, 102, 180, Style::Sunken, FieldColour},
-    {"blue slider", 13, 184, 102, 193, Style::Sunken, FieldColour},
-    {"open button", 169, 78, 178, 87, Style::Raised, PanelColour},
-    {"file-name field", 185, 78, 308, 89, Style::Sunken, FieldColour},
-    {"list-up button", 169, 92, 178, 101, Style::Raised, PanelColour},
-    {"file list panel", 185, 92, 308, 193, Style::Sunken, FieldColour},
-    {"list-down button", 169, 184, 178, 193, Style::Raised, PanelColour},
-};
-
 // The glyph grid (GlyphGridCells): 8 x 8 black cells, white lines in the gaps
 // between them. The 16 swatches (SwatchCells): swatch k in entry k, black
 // separators in the gaps.
@@ -184,60 +145,69 @@ struct PlacedImage {
   EntryImage Image;
 };
 
+// An arrow sits one column in from its button's frame, an upward one two rows
+// down, a downward one three.
+constexpr PlacedImage UpArrowOn(const ScreenElement& button, const EntryImage& image) {
+  return {button.Frame.X1 + 1, button.Frame.Y1 + 2, image};
+}
+constexpr PlacedImage DownArrowOn(const ScreenElement& button, const EntryImage& image) {
+  return {button.Frame.X1 + 1, button.Frame.Y1 + 3, image};
+}
+
 constexpr EntryImage Up = {"upward triangle", 8, 5, UpTriangle};
 constexpr EntryImage Down = {"downward triangle", 8, 5, DownTriangle};
-constexpr EntryImage Knob = {"slider knob at value 0", 6, 6, SliderKnobImage};
+constexpr EntryImage Knob = {"slider knob at value 0", KnobSize, KnobSize, SliderKnobImage};
 
 const PlacedImage PlacedImages[] = {
-    {107, 26, Up},     // previous glyph
-    {107, 106, Down},  // next glyph
-    {170, 94, Up},     // list up
-    {170, 187, Down},  // list down
+    UpArrowOn(PreviousGlyphElement, Up),
+    DownArrowOn(NextGlyphElement, Down),
+    UpArrowOn(ListUpElement, Up),
+    DownArrowOn(ListDownElement, Down),
     {CheckMarkBox.X1, CheckMarkBox.Y1, {"check mark", 5, 5, CheckMark}},
-    {15, 160, Knob},  // red
-    {15, 173, Knob},  // green
-    {15, 186, Knob},  // blue
+    {KnobXFirst, KnobTopRow(0), Knob},  // red
+    {KnobXFirst, KnobTopRow(1), Knob},  // green
+    {KnobXFirst, KnobTopRow(2), Knob},  // blue
 };
 
 // Drawings in marks: '.' is the panel, every other mark is named in the legend
 // ("a35 b49": mark a is entry 35, mark b entry 49).
 struct MarkedImage {
   std::string_view Name;
-  int X, Y;
+  int X, Y;  // the title buttons' icons one pixel in from the frame
   std::string_view Legend;
   std::array<std::string_view, 6> Rows;
 };
 
 const MarkedImage Icons[] = {
-    {"letter A", 262, 3, "a35 b49",
+    {"letter A", LetterButton.Frame.X1 + 1, LetterButton.Frame.Y1 + 1, "a35 b49",
      {"..aa..",
       ".ab.a.",
       ".a..ab",
       ".aaaab",
       ".ab.ab",
       ".ab.ab"}},
-    {"filled page", 272, 3, "a35 h33 c36 s49",
+    {"filled page", NewFontElement.Frame.X1 + 1, NewFontElement.Frame.Y1 + 1, "a35 h33 c36 s49",
      {"hhhc..",
       "haacc.",
       "haaaas",
       "haaaas",
       "haaaas",
       "hsssss"}},
-    {"disk", 282, 3, "a35 u38 l43 s50",
+    {"disk", SaveElement.Frame.X1 + 1, SaveElement.Frame.Y1 + 1, "a35 u38 l43 s50",
      {"auuuua",
       "auusua",
       "aaaaaa",
       "alllla",
       "alllla",
       "ssssss"}},
-    {"cross", 292, 3, "h32 a35 s38",
+    {"cross", ExitElement.Frame.X1 + 1, ExitElement.Frame.Y1 + 1, "h32 a35 s38",
      {"ha..as",
       ".haas.",
       "..aa..",
       ".haas.",
       "ha..as",
       "......"}},
-    {"tick", 171, 81, "w64 s51 d49 l35",
+    {"tick", OpenElement.Frame.X1 + 2, OpenElement.Frame.Y1 + 3, "w64 s51 d49 l35",
      {"....w",
       "...ws",
       "w.ws.",
@@ -312,22 +282,24 @@ void Fill(Picture& picture, int x1, int y1, int x2, int y2, uint8_t entry) {
 
 // Left column and top row in the upper-left colour, right column and bottom
 // row in the lower-right one; the columns run the full height.
-void DrawBevel(Picture& picture, const Element& e) {
-  uint8_t upperLeft = e.Bevel == Style::Raised ? LightEdgeColour : DarkEdgeColour;
-  uint8_t lowerRight = e.Bevel == Style::Raised ? DarkEdgeColour : LightEdgeColour;
-  Fill(picture, e.X1, e.Y1, e.X1, e.Y2, upperLeft);
-  Fill(picture, e.X1 + 1, e.Y1, e.X2 - 1, e.Y1, upperLeft);
-  Fill(picture, e.X2, e.Y1, e.X2, e.Y2, lowerRight);
-  Fill(picture, e.X1 + 1, e.Y2, e.X2 - 1, e.Y2, lowerRight);
+void DrawBevel(Picture& picture, const ScreenElement& e) {
+  const ScreenBox& f = e.Frame;
+  uint8_t upperLeft = e.Edge == Bevel::Raised ? LightEdgeColour : DarkEdgeColour;
+  uint8_t lowerRight = e.Edge == Bevel::Raised ? DarkEdgeColour : LightEdgeColour;
+  Fill(picture, f.X1, f.Y1, f.X1, f.Y2, upperLeft);
+  Fill(picture, f.X1 + 1, f.Y1, f.X2 - 1, f.Y1, upperLeft);
+  Fill(picture, f.X2, f.Y1, f.X2, f.Y2, lowerRight);
+  Fill(picture, f.X1 + 1, f.Y2, f.X2 - 1, f.Y2, lowerRight);
 }
 
-void DrawElement(Picture& picture, const Element& e) {
-  if (e.Bevel == Style::Flat) {
-    Fill(picture, e.X1, e.Y1, e.X2, e.Y2, e.Inside);
+void DrawElement(Picture& picture, const ScreenElement& e) {
+  const ScreenBox& f = e.Frame;
+  if (e.Edge == Bevel::Flat) {
+    Fill(picture, f.X1, f.Y1, f.X2, f.Y2, e.Inside);
     return;
   }
   DrawBevel(picture, e);
-  Fill(picture, e.X1 + 1, e.Y1 + 1, e.X2 - 1, e.Y2 - 1, e.Inside);
+  Fill(picture, f.X1 + 1, f.Y1 + 1, f.X2 - 1, f.Y2 - 1, e.Inside);
 }
 
 // Fills the gaps between the cells (the cells stay as the element left them).
@@ -403,7 +375,7 @@ void DrawCaption(Picture& picture, const Caption& caption) {
 
 Picture DrawEditorScreen() {
   Picture picture(Width * Height, PanelColour);
-  for (const Element& element : Layout) DrawElement(picture, element);
+  for (const ScreenElement& element : ScreenElements) DrawElement(picture, element);
   DrawCellGaps(picture, GlyphGridCells, TextColour);
   DrawSwatches(picture);
   for (const PlacedImage& placed : PlacedImages) DrawImage(picture, placed);

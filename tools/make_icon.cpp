@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   int code = std::stoi(argv[2]), size = std::stoi(argv[3]);
-  int g = code - 33;  // glyph g shows character code g + 33
+  int g = code - FirstCode;
   if (g < 0 || g > LastGlyph || size < 8 || size > 1024 || InkBox(font.Glyphs, g).Right < 0) {
     std::cerr << "make_icon: no glyph with ink for code " << code << ", or no size " << size << "\n";
     return 2;

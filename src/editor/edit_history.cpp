@@ -32,6 +32,7 @@ struct EditStep {
 // history of cell edits touches little of the memory set aside.
 struct EditHistoryRecord {
   EditStep Steps[HistoryCapacity];
+  FontStateRecord FontStates[HistoryCapacity];
   int First = 0;
   int Count = 0;
   int Done = 0;
@@ -41,14 +42,20 @@ struct EditHistoryRecord {
 };
 
 EditHistoryRecord History;
-FontStateRecord FontStates[HistoryCapacity];
 
 int SlotOf(int position) { return (History.First + position) % HistoryCapacity; }
 
+void DropStep(int position) {
+  int slot = SlotOf(position);
+  if (History.Steps[slot].Kind == StepKind::Font) ForgetFile(History.FontStates[slot].File);
+}
+
 // A new step after the undone ones drops them; a full history drops its oldest.
 EditStep& PushStep(StepKind kind) {
+  for (int position = History.Done; position < History.Count; ++position) DropStep(position);
   History.Count = History.Done;
   if (History.Count == HistoryCapacity) {
+    DropStep(0);
     History.First = (History.First + 1) % HistoryCapacity;
     --History.Count;
     --History.Done;
@@ -91,7 +98,7 @@ void SwapRegister(EditStep& step) {
   RefreshColourPanel();
 }
 
-void ReadRegisters(ColourTable16& levels) {
+void ReadRegisters(FontPaletteBytes& levels) {
   for (uint8_t i = 0; i < 16; ++i) {
     ReadDacColour(i);
     levels[i * 3] = DacReadBack.Red;
@@ -109,6 +116,7 @@ void SwapFont(FontStateRecord& other) {
   ActiveFont.Description = other.Description;
   SetFontPalette(0, other.Levels);
   EditorState.CurrentFontFile = other.FontFile;
+  EditorState.FontFileRecord = other.File;
   EditorState.CurrentGlyph = other.Glyph;
   History.SavedState = other.SavedState;
   other = now;
@@ -121,7 +129,7 @@ void SwapStep(EditStep& step) {
     case StepKind::Mode: ToggleFontMode(); break;
     case StepKind::Description: SwapDescription(step); break;
     case StepKind::Register: SwapRegister(step); break;
-    case StepKind::Font: SwapFont(FontStates[SlotOfStep(step)]); break;
+    case StepKind::Font: SwapFont(History.FontStates[SlotOfStep(step)]); break;
   }
 }
 
@@ -162,12 +170,13 @@ void TakeFontState(FontStateRecord& state) {
   state.Description = ActiveFont.Description;
   ReadRegisters(state.Levels);
   state.FontFile = EditorState.CurrentFontFile;
+  state.File = EditorState.FontFileRecord;
   state.Glyph = EditorState.CurrentGlyph;
   state.SavedState = History.SavedState;
 }
 
 void RecordFontChange(const FontStateRecord& before) {
-  FontStates[SlotOfStep(PushStep(StepKind::Font))] = before;
+  History.FontStates[SlotOfStep(PushStep(StepKind::Font))] = before;
 }
 
 void MarkSaved() { History.SavedState = History.State; }
@@ -197,6 +206,7 @@ int RedoSteps() { return History.Count - History.Done; }
 
 // The steps' memory stays as it is: nothing reads a step past Count.
 void ResetEditHistory() {
+  for (int position = 0; position < History.Count; ++position) DropStep(position);
   History.First = History.Count = History.Done = 0;
   History.State = History.LastState = History.SavedState = 0;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "font/active_font.h"
+#include "platform/files.h"
 #include "screen/palette.h"
 
 // Undo and redo. Every change to what a save would write is one step, kept
@@ -17,13 +18,15 @@ using GlyphPixels = std::array<uint8_t, 64>;
 GlyphPixels PixelsOf(uint8_t glyph);
 
 // What a load or a new font replaces: what a save writes, the file it
-// writes, and whether that file held it.
+// writes, and whether that file held it. A step of the history owns its
+// file's record, and lets go of it when the step is dropped.
 struct FontStateRecord {
   GlyphTable Glyphs = {};
   FontMode Mode = Mono;
   FontDescription Description;
-  ColourTable16 Levels = {};  // colour registers 0 to 15
+  FontPaletteBytes Levels = {};  // colour registers 0 to 15
   String FontFile;
+  FileRecord File;
   uint8_t Glyph = 0;  // the glyph shown
   uint32_t SavedState = 0;
 };
@@ -34,7 +37,8 @@ void RecordGlyphChange(uint8_t glyph, const GlyphPixels& before);
 void RecordModeSwitch();
 void RecordDescriptionChange(const FontDescription& before);
 void RecordRegisterChange(uint8_t index, DacColour before);
-// A load or a new font: the state taken by TakeFontState before it began.
+// A load or a new font: the state taken by TakeFontState before it began,
+// whose file's record the history takes over.
 void TakeFontState(FontStateRecord& state);
 void RecordFontChange(const FontStateRecord& before);
 
@@ -49,4 +53,5 @@ bool RedoEdit();
 
 int UndoSteps();
 int RedoSteps();
+// Every step dropped, the files their records held let go of.
 void ResetEditHistory();

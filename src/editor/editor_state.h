@@ -4,9 +4,9 @@
 #include "platform/files.h"
 #include "platform/text.h"
 
-// Everything the editor keeps between two mouse actions. WorkGlyphs,
-// SavedDescription and SavedMode belong here too, but the interface-font
-// bracket of the font library reads them, so they live with it
+// Everything the editor keeps between two mouse actions. WorkGlyphs and the
+// interface bracket's saved mode and description belong here too, but the
+// interface-font bracket of the font library reads them, so they live with it
 // (font/active_font.h) and the font library needs nothing from the editor.
 
 enum Channel : int { Red = 0, Green = 1, Blue = 2 };
@@ -30,7 +30,8 @@ struct EditorStateRecord {
   String CurrentDirectory;
   String DescriptionInput;
   uint8_t CurrentGlyph = 0;
-  String CurrentFontFile;
+  String CurrentFontFile;   // the name it was loaded or created by, as a path where one can be told
+  FileRecord FontFileRecord;  // the file itself, which a save writes
   String NameInput;
   FileHandle CreationFile;
   uint8_t LastKey = 0;

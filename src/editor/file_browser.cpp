@@ -83,13 +83,17 @@ void TakeLoadedFont(const String& path) {
   ShowWholeFont();
 }
 
-// The font as it was goes into the history before the load replaces it.
+// By its name in the current directory, which the platform holds open: a
+// path would not do in a directory deeper than a path can name. The font as
+// it was, its file included, goes into the history before the load replaces it.
 void LoadListedFont(const FileListEntry& slot) {
+  Text<12> name = ListedName(slot);
   FontStateRecord before;
   TakeFontState(before);
-  String path = PathInCurrentDirectory(ListedName(slot).View());
-  if (LoadFontFile(path.View())) {
-    TakeLoadedFont(path);
+  FileRecord loaded;
+  if (LoadFontFile(name.View(), loaded)) {
+    EditorState.FontFileRecord = loaded;
+    TakeLoadedFont(NamedInCurrentDirectory(name.View()));
     RecordFontChange(before);
     MarkSaved();
   } else {
@@ -125,6 +129,11 @@ void ShowWholeFont() {
   ShowGlyphNumber();
   LeaveInterfaceFont();
   RefreshColourPanel();
+}
+
+String NamedInCurrentDirectory(std::string_view name) {
+  String path = PathInCurrentDirectory(name);
+  return path.View().starts_with('?') ? MakeText<255>(name) : path;
 }
 
 void DrawFileList() { DrawListFrom(EditorState.FileListIndex); }

@@ -18,6 +18,9 @@ String PathInCurrentDirectory(std::string_view name);
 // The whole edited font as a load shows it: the check box, the preview, the
 // grid of CurrentGlyph, the description, the glyph number and the colour panel.
 void ShowWholeFont();
+// The same, or the name alone in a directory too deep to be told as a path:
+// what CurrentFontFile shows. A save goes by FontFileRecord, never by it.
+String NamedInCurrentDirectory(std::string_view name);
 // The bodies of the up, down and select buttons, entered with the pointer
 // hidden and the button released; each shows the pointer again.
 void StepListUp();

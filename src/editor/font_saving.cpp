@@ -1,15 +1,31 @@
 #include "font_saving.h"
 
 #include "editor/edit_history.h"
+#include "editor/editor_state.h"
 #include "editor/file_browser.h"
+#include "editor/screen_layout.h"
+#include "font/active_font.h"
 #include "font/font_file.h"
+#include "font/text_drawing.h"
 #include "input/mouse.h"
 
-void SaveEditedFont(std::string_view name, UnopenedFile unopened) {
+void SaveEditedFont() {
   MouseHide();
-  SaveResult result = SaveFontFile(name);
-  if (result == SaveResult::Saved) MarkSaved();
-  if (result == SaveResult::Failed || (result == SaveResult::NotOpened && unopened == UnopenedFile::Reported))
-    ShowFailure("Error Saving Font     ");
+  switch (SaveFontFile(EditorState.FontFileRecord)) {
+    case SaveResult::NoFile: break;
+    case SaveResult::Saved: {
+      MarkSaved();
+      ShowStatusFace(Face::Smiley);
+      StoreText(EditorState.TextScratch, ActiveFont.Description);
+      FillWithSpaces(EditorState.TextScratch, 22);
+      EnterInterfaceFont();
+      DrawText(1, EditorState.TextScratch.View(), DescriptionPlace.X, DescriptionPlace.Y, TextColour, FieldColour);
+      LeaveInterfaceFont();
+      break;
+    }
+    case SaveResult::Changed: ShowFailure("File Changed: Save?   "); break;
+    case SaveResult::NotOpened:
+    case SaveResult::Failed: ShowFailure("Error Saving Font     "); break;
+  }
   MouseShow();
 }

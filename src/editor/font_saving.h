@@ -1,12 +1,13 @@
 #pragma once
-#include <cstdint>
-#include <string_view>
 
-// Saves the edited font into the existing file name, with the pointer
-// hidden. A failed write or close leaves the file, the font and everything
-// else as it was and says so (the frown and "Error Saving Font"), so the
-// save can be tried again. A file that cannot be opened is not written, and
-// is said only when it was there to be saved (a new font's file, made a
-// moment before): the save button on a font never named says nothing.
-enum class UnopenedFile : uint8_t { Ignored, Reported };
-void SaveEditedFont(std::string_view name, UnopenedFile unopened = UnopenedFile::Ignored);
+// Saves the edited font into the file loaded or created last, with the
+// pointer hidden. A save that went well shows the smiley and the font's
+// description (in place of any message an earlier save left there). A save
+// that cannot write that file (gone, read-only, a link now, a failed write)
+// leaves the file, the font and everything else as it was and says so (the
+// frown and "Error Saving Font"), so the save can be tried again. Another
+// program's version in its place is not written over at the first press
+// (the frown and "File Changed: Save?"); the next press writes over it and
+// keeps it as the .BAK. Before any font file was loaded or created the save
+// does nothing and shows nothing.
+void SaveEditedFont();

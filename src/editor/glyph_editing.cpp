@@ -86,8 +86,8 @@ void EditGlyphCell() {
   auto x = static_cast<uint16_t>(MouseState.X.load());
   auto y = static_cast<uint16_t>(MouseState.Y.load());
   if (!RegionHolds(GlyphGrid, x, y) || EditorState.CurrentGlyph > LastGlyph) return;
-  int column = (x - 14) / 11;
-  int row = (y - 23) / 11;
+  int column = GlyphGridColumnAt(x);
+  int row = GlyphGridRowAt(y);
   GlyphPixels before = PixelsOf(EditorState.CurrentGlyph);
   uint8_t& pixel = WorkGlyphs[EditorState.CurrentGlyph * 64 + row * 8 + column];
   if (ActiveFont.Mode == Mono)

@@ -10,24 +10,6 @@
 #include "editor/window_title.h"
 #include "input/mouse.h"
 
-const HitRegion HitRegions[ControlCount] = {
-    {159, 164, 15, 96},    // red slider
-    {172, 177, 15, 96},    // green slider
-    {185, 190, 15, 96},    // blue slider
-    {128, 148, 13, 99},    // colour swatches
-    {90, 100, 168, 177},   // list up button
-    {182, 196, 168, 177},  // list down button
-    {76, 85, 168, 177},    // list select button, the tick left of the name field
-    {0, 7, 290, 297},      // exit button, fourth in the title bar
-    {22, 31, 105, 114},    // previous glyph button, the up arrow right of the grid
-    {101, 110, 105, 114},  // next glyph button, the down arrow right of the grid
-    {23, 109, 14, 100},    // glyph grid
-    {0, 7, 280, 287},      // save button, third in the title bar
-    {0, 7, 271, 278},      // new font button, second in the title bar
-    {16, 24, 126, 312},    // description field
-    {116, 120, 16, 20},    // mode check box
-};
-
 bool RegionHolds(Control control, uint16_t x, uint16_t y) {
   const HitRegion& region = HitRegions[control];
   return y >= region.YFrom && y <= region.YTo && x >= region.XFrom && x <= region.XTo;
@@ -64,7 +46,7 @@ void RunControl(Control control) {
     case PreviousGlyphButton: HideAndWaitForRelease(); ShowPreviousGlyph(); break;
     case NextGlyphButton: HideAndWaitForRelease(); ShowNextGlyph(); break;
     case GlyphGrid: WaitForRelease(); EditGlyphCell(); break;
-    case SaveButton: WaitForRelease(); SaveEditedFont(EditorState.CurrentFontFile.View()); break;
+    case SaveButton: WaitForRelease(); SaveEditedFont(); break;
     case NewFontButton: MouseHide(); EditFontName(); break;
     case DescriptionField: MouseHide(); EditDescription(); break;
     case ModeCheckBox: WaitForRelease(); MouseHide(); SwitchFontMode(); break;

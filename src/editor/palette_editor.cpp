@@ -12,39 +12,25 @@
 
 namespace {
 
-struct SliderPlace {
-  uint16_t KnobTop;      // the knob's first row; it is 6 rows high
-  int16_t ValueRow;      // where the value text is drawn, at SliderValueX
-  uint16_t DragRowFrom;  // the mouse rows (driver units) while dragging
-  uint16_t DragRowTo;
-};
-
-const SliderPlace Sliders[3] = {
-    {160, SliderTextRow[Red], 160, 165},
-    {173, SliderTextRow[Green], 173, 178},
-    {186, SliderTextRow[Blue], 186, 191},
-};
-
-constexpr uint8_t KnobXFirst = 15;
-constexpr uint8_t KnobXLast = 95;
 constexpr uint8_t Trough = FieldColour;
 
 void EraseKnob(Channel channel) {
-  uint16_t x = EditorState.KnobX[channel], y = Sliders[channel].KnobTop;
-  FillRect(x, y, static_cast<uint16_t>(x + 5), static_cast<uint16_t>(y + 5), Trough);
+  uint16_t x = EditorState.KnobX[channel], y = static_cast<uint16_t>(KnobTopRow(channel));
+  uint16_t last = KnobSize - 1;
+  FillRect(x, y, static_cast<uint16_t>(x + last), static_cast<uint16_t>(y + last), Trough);
 }
 
 void DrawKnob(Channel channel) {
-  int x = EditorState.KnobX[channel], y = Sliders[channel].KnobTop;
-  for (int r = 0; r < 6; ++r)
-    for (int c = 0; c < 6; ++c)
-      PutPixel(static_cast<int16_t>(x + c), static_cast<int16_t>(y + r), SliderKnobImage[r * 6 + c]);
+  int x = EditorState.KnobX[channel], y = KnobTopRow(channel);
+  for (int r = 0; r < KnobSize; ++r)
+    for (int c = 0; c < KnobSize; ++c)
+      PutPixel(static_cast<int16_t>(x + c), static_cast<int16_t>(y + r), SliderKnobImage[r * KnobSize + c]);
 }
 
 // Inside a bracket: the value is interface text.
 void DrawChannelValue(Channel channel) {
   StoreFilledNumber(EditorState.TextScratch, EditorState.ChannelValue[channel], 2);
-  DrawText(1, EditorState.TextScratch.View(), SliderValueX, Sliders[channel].ValueRow, TextColour, PanelColour);
+  DrawText(1, EditorState.TextScratch.View(), SliderValueX, SliderTextRow[channel], TextColour, PanelColour);
 }
 
 // A knob runs over 81 columns and a component over 64 values; both ways
@@ -97,8 +83,8 @@ void DragSlider(Channel channel) {
 void PressSlider(Channel channel) {
   ReadDacColour(EditorState.SelectedColour);
   DacColour before = DacReadBack;
-  SetMouseRows(Sliders[channel].DragRowFrom, Sliders[channel].DragRowTo);
-  SetMouseColumns(32, 192);
+  SetMouseRows(DragMouseRows(channel).From, DragMouseRows(channel).To);
+  SetMouseColumns(DragMouseColumns.From, DragMouseColumns.To);
   MouseHide();
   DragSlider(channel);
   while (MouseState.Buttons.load() != 0) {
@@ -106,8 +92,8 @@ void PressSlider(Channel channel) {
     DragSlider(channel);
   }
   RecordRegisterChange(EditorState.SelectedColour, before);
-  SetMouseRows(0, 197);
-  SetMouseColumns(2, 636);
+  SetMouseRows(NormalMouseRows.From, NormalMouseRows.To);
+  SetMouseColumns(NormalMouseColumns.From, NormalMouseColumns.To);
   MouseShow();
 }
 
@@ -116,7 +102,7 @@ void PressSlider(Channel channel) {
 void PressSwatch() {
   auto x = static_cast<uint16_t>(MouseState.X.load());
   auto y = static_cast<uint16_t>(MouseState.Y.load());
-  uint8_t index = x < 320 && y < 200 ? ScreenWindow()[y * 320 + x] : 255;
+  uint8_t index = x < ScreenColumns && y < ScreenRows ? ScreenWindow()[y * ScreenColumns + x] : 255;
   if (index <= 15) {
     EditorState.SelectedColour = index;
     RefreshColourPanel();

@@ -11,6 +11,7 @@
 #include "editor/screen_layout.h"
 #include "font/active_font.h"
 #include "font/builtin_font.h"
+#include "font/font_file.h"
 #include "font/text_drawing.h"
 #include "input/mouse.h"
 #include "machine/pc.h"
@@ -33,6 +34,8 @@ void ResetProgramVariables() {
   ResetPcxVariables();
   ResetMouseVariables();
   ResetFontVariables();
+  ResetFontFileVariables();
+  ForgetFile(EditorState.FontFileRecord);
   EditorState = EditorStateRecord{};
   ResetEditHistory();
   ResetGlyphClipboard();
@@ -49,6 +52,7 @@ void StartUp() {
   CreateFile(EditorState.CreationFile, 128);
   CloseFile(EditorState.CreationFile);
   CheckIoError();
+  RemoveLeftOverCopies();
 
   StoreText(EditorState.CurrentFontFile, "                                ");
   SetVideoMode(VideoModeTable[EditorModeIndex]);
@@ -56,7 +60,7 @@ void StartUp() {
   const uint8_t* screen = ScreenWindow();
   for (int r = 0; r < 5; ++r)
     for (int c = 0; c < 5; ++c)
-      EditorState.SavedCheckMark[r * 5 + c] = screen[(CheckMarkBox.Y1 + r) * 320 + CheckMarkBox.X1 + c];
+      EditorState.SavedCheckMark[r * 5 + c] = screen[(CheckMarkBox.Y1 + r) * ScreenColumns + CheckMarkBox.X1 + c];
 
   SelectMemoryFont(BuiltInFont);
   EditorState.CurrentGlyph = 1;
@@ -69,12 +73,12 @@ void StartUp() {
   BuildFileList();
 
   MouseReset();
-  SetMouseRows(0, 197);
-  SetMouseColumns(2, 636);
+  SetMouseRows(NormalMouseRows.From, NormalMouseRows.To);
+  SetMouseColumns(NormalMouseColumns.From, NormalMouseColumns.To);
   MouseShow();
   InstallTickHook();
 
-  EditorState.KnobX[Red] = EditorState.KnobX[Green] = EditorState.KnobX[Blue] = 15;
+  EditorState.KnobX[Red] = EditorState.KnobX[Green] = EditorState.KnobX[Blue] = KnobXFirst;
   EditorState.FileListIndex = 1;
   EditorState.SelectedColour = 0;
   WorkGlyphs.fill(0);
@@ -86,8 +90,10 @@ void StartUp() {
 // Whatever way the program ends, the tick hook goes first, and graphics mode
 // with it: the exit button has done both already, a run-time stop has not.
 void LeaveCleanly() {
+  ForgetFile(EditorState.FontFileRecord);
+  ResetEditHistory();
   RemoveTickHook();
-  if (ScreenWidth != 0) SetVideoMode(VideoModeTable[TextModeIndex]);
+  if (VideoState.ScreenWidth != 0) SetVideoMode(VideoModeTable[TextModeIndex]);
 }
 
 }  // namespace

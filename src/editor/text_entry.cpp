@@ -88,16 +88,10 @@ void ShowCreationFailure() {
   BuildFileList();
 }
 
-// An empty Colour font in the new file.
-void StartNewFont() {
-  FontStateRecord before;
-  TakeFontState(before);
-  // By its whole path, as a load names its file, so that a save after a
-  // change of directory still writes this file and not one of the same name
-  // there. A directory too long to be told keeps the name as it was typed.
-  std::string_view name = EditorState.NameInput.View();
-  String path = PathInCurrentDirectory(name);
-  StoreText(EditorState.CurrentFontFile, path.View().starts_with('?') ? name : path.View());
+// An empty Colour font in the new file, which the record holds; the font
+// before it is the history's.
+void StartNewFont(const FontStateRecord& before) {
+  StoreText(EditorState.CurrentFontFile, NamedInCurrentDirectory(EditorState.NameInput.View()));
   ActiveFont.Mode = Colour;
   DrawSmallImage(EditorState.SavedCheckMark, CheckMarkBox.X1, CheckMarkBox.Y1, 5);
   EditorState.CurrentGlyph = 1;
@@ -115,7 +109,7 @@ void StartNewFont() {
   RecordFontChange(before);
   // The file was just made: if it cannot be opened now, the font is not in
   // it, and the smiley must not be the last word.
-  SaveEditedFont(EditorState.CurrentFontFile.View(), UnopenedFile::Reported);
+  SaveEditedFont();
 }
 
 }  // namespace
@@ -139,18 +133,27 @@ void EditFontName() {
 
   // The platform refuses every name that would leave the current directory
   // or that DOS would not take, so a refusal lands here like any other.
+  // An existing font's bytes are kept as its .BAK before it is emptied.
   BindFile(EditorState.CreationFile, name.View());
+  EditorState.CreationFile.KeepsBackup = true;
   CreateFile(EditorState.CreationFile, 128);
   bool created = TakeIoError() == 0;
+  FileRecord made;
   if (created) {
+    created = RecordFile(EditorState.CreationFile, made);
     CloseFile(EditorState.CreationFile);
     // A failed close would otherwise stay pending and silently stop the save.
-    created = TakeIoError() == 0;
+    created = TakeIoError() == 0 && created;
   }
-  if (created)
-    StartNewFont();
-  else
+  if (created) {
+    FontStateRecord before;
+    TakeFontState(before);
+    EditorState.FontFileRecord = made;
+    StartNewFont(before);
+  } else {
+    ForgetFile(made);
     ShowCreationFailure();
+  }
   MouseShow();
 }
 

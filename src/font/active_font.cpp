@@ -8,7 +8,7 @@ constexpr std::string_view StartDescription = "Created by Glyfo V5.0";
 
 constexpr std::array<uint8_t, GlyphCount> MakeGlyphCodes() {
   std::array<uint8_t, GlyphCount> codes = {};
-  for (int g = 0; g <= LastGlyph; ++g) codes[g] = static_cast<uint8_t>(g + 33);
+  for (int g = 0; g <= LastGlyph; ++g) codes[g] = static_cast<uint8_t>(FirstCode + g);
   return codes;
 }
 
@@ -18,25 +18,23 @@ FontRecord ActiveFont;
 GlyphTable WorkGlyphs = {};
 String DefaultDescription = MakeText<255>(StartDescription);
 const std::array<uint8_t, GlyphCount> GlyphCodeTable = MakeGlyphCodes();
-FontMode SavedMode = Mono;
-FontDescription SavedDescription;
+InterfaceBracketRecord InterfaceBracket;
 
 void EnterInterfaceFont() {
-  SavedMode = ActiveFont.Mode;
-  StoreText(SavedDescription, ActiveFont.Description);
+  InterfaceBracket.SavedMode = ActiveFont.Mode;
+  StoreText(InterfaceBracket.SavedDescription, ActiveFont.Description);
   SelectMemoryFont(BuiltInFont);
 }
 
 void LeaveInterfaceFont() {
   ActiveFont.Glyphs = WorkGlyphs;
-  ActiveFont.Mode = SavedMode;
-  StoreText(ActiveFont.Description, SavedDescription);
+  ActiveFont.Mode = InterfaceBracket.SavedMode;
+  StoreText(ActiveFont.Description, InterfaceBracket.SavedDescription);
 }
 
 void ResetFontVariables() {
   ActiveFont = FontRecord{};
   WorkGlyphs.fill(0);
   DefaultDescription = MakeText<255>(StartDescription);
-  SavedMode = Mono;
-  SavedDescription = FontDescription{};
+  InterfaceBracket = InterfaceBracketRecord{};
 }

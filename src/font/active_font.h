@@ -10,14 +10,13 @@
 // working glyphs, and the bracket that borrows the active font for interface text.
 
 using FontDescription = Text<22>;
-using FontPalette = ColourTable16;
 
 struct FontRecord {
   Text<3> Magic;
   FontDescription Description;
   FontMode Mode = Mono;
   GlyphTable Glyphs = {};
-  FontPalette Palette = {};
+  FontPaletteBytes Palette = {};
 };
 
 extern FontRecord ActiveFont;
@@ -25,12 +24,15 @@ extern FontRecord ActiveFont;
 // bracket below puts them back into the active font.
 extern GlyphTable WorkGlyphs;
 extern String DefaultDescription;
-// Entry g is the character code that shows glyph g: g + 33.
+// Entry g is the character code that shows glyph g: FirstCode + g.
 extern const std::array<uint8_t, GlyphCount> GlyphCodeTable;
 
 // The bracket's state, meaningful only between its two halves.
-extern FontMode SavedMode;
-extern FontDescription SavedDescription;
+struct InterfaceBracketRecord {
+  FontMode SavedMode = Mono;
+  FontDescription SavedDescription;
+};
+extern InterfaceBracketRecord InterfaceBracket;
 
 void EnterInterfaceFont();
 void LeaveInterfaceFont();

@@ -9,6 +9,9 @@
 
 constexpr int GlyphCount = 100;
 constexpr int LastGlyph = 99;
+// Glyph g shows character code FirstCode + g.
+constexpr int FirstCode = 33;
+constexpr int LastCode = FirstCode + LastGlyph;  // 132
 
 // Glyph g, row r, column c is element g * 64 + r * 8 + c.
 using GlyphTable = std::array<uint8_t, GlyphCount * 64>;
@@ -19,6 +22,11 @@ constexpr FontMode Colour = 1;
 
 // Sixteen (red, green, blue) 6-bit levels, entry 0 first.
 using FontPaletteBytes = std::array<uint8_t, 48>;
+
+// A 6-bit colour register level as a screen shows it, round(level * 255 / 63),
+// the bits above the sixth dropped as the DAC drops them; and back, rounded.
+constexpr uint8_t EightBitLevel(uint8_t level) { return static_cast<uint8_t>(((level & 0x3F) * 255 + 31) / 63); }
+constexpr uint8_t SixBitLevel(uint8_t level) { return static_cast<uint8_t>((level * 63 + 127) / 255); }
 
 constexpr int DescriptionOffset = 0;
 constexpr int DescriptionSize = 22;

@@ -35,8 +35,8 @@ void DrawBlankCell(int16_t x, int16_t y, uint8_t bg) {
 void DrawText(uint8_t opaque, std::string_view text, int16_t x, int16_t y, uint8_t fg, uint8_t bg) {
   for (char ch : text) {
     auto code = static_cast<uint8_t>(ch);
-    if (code >= 33 && code <= 33 + LastGlyph)
-      DrawGlyph(opaque, code - 33, x, y, fg, bg);
+    if (code >= FirstCode && code <= LastCode)
+      DrawGlyph(opaque, code - FirstCode, x, y, fg, bg);
     else if (opaque)
       DrawBlankCell(x, y, bg);
     x = static_cast<int16_t>(x + 8);

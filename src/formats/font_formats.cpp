@@ -28,12 +28,7 @@ bool IsInk(const FontImage& font, int code, int row, int column) {
   return PixelAt(font, code, row, column) != 0;
 }
 
-uint8_t InkRow(const FontImage& font, int code, int row) {
-  uint8_t bits = 0;
-  for (int c = 0; c < CellSize; ++c)
-    if (IsInk(font, code, row, c)) bits = static_cast<uint8_t>(bits | (0x80 >> c));
-  return bits;
-}
+uint8_t InkRow(const FontImage& font, int code, int row) { return EncodeMonoRow(font.Glyphs, GlyphOf(code), row); }
 
 bool GlyphInUse(const FontImage& font, int code) {
   auto start = font.Glyphs.begin() + GlyphOf(code) * 64;

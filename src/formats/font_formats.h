@@ -10,8 +10,6 @@
 
 using Bytes = std::vector<uint8_t>;
 
-constexpr int FirstCode = 33;   // glyph 0
-constexpr int LastCode = 132;   // glyph 99
 constexpr int CellSize = 8;
 
 // An import gives a whole font or, when Error is not empty, one line saying

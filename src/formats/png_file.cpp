@@ -37,12 +37,9 @@ void IgnoreWarning(png_structp, png_const_charp) {}
 
 }  // namespace
 
-uint8_t WidenLevel(uint8_t level) { return static_cast<uint8_t>((level * 255 + 31) / 63); }
-uint8_t NarrowLevel(uint8_t level) { return static_cast<uint8_t>((level * 63 + 127) / 255); }
-
 PaletteColour FontColour(const FontImage& font, int index) {
-  return {WidenLevel(font.Palette[index * 3] & 63), WidenLevel(font.Palette[index * 3 + 1] & 63),
-          WidenLevel(font.Palette[index * 3 + 2] & 63), 255};
+  return {EightBitLevel(font.Palette[index * 3]), EightBitLevel(font.Palette[index * 3 + 1]),
+          EightBitLevel(font.Palette[index * 3 + 2]), 255};
 }
 
 PaletteColour ColourAt(const PngPicture& picture, int x, int y) {

@@ -29,8 +29,5 @@ Bytes EncodeTrueColourPng(int width, int height, int channels, const Bytes& pixe
 std::string DecodePng(const Bytes& bytes, PngPicture& picture, int mostSide);
 // The colour of pixel (x, y), through the palette for an indexed picture.
 PaletteColour ColourAt(const PngPicture& picture, int x, int y);
-// A 6-bit level widened to 8 bits, round(level * 255 / 63), and back.
-uint8_t WidenLevel(uint8_t level);
-uint8_t NarrowLevel(uint8_t level);
 // The font's palette entry index as an opaque 8-bit colour.
 PaletteColour FontColour(const FontImage& font, int index);

@@ -96,9 +96,9 @@ FontImport ImportPngSheet(const Bytes& bytes, bool colour) {
   if (sheet.Indexed) seen.assign(sheet.Palette.begin(), sheet.Palette.begin() + 16);
   seen.resize(16);
   for (int i = 0; i < 16; ++i) {
-    import.Font.Palette[i * 3] = NarrowLevel(seen[i].Red);
-    import.Font.Palette[i * 3 + 1] = NarrowLevel(seen[i].Green);
-    import.Font.Palette[i * 3 + 2] = NarrowLevel(seen[i].Blue);
+    import.Font.Palette[i * 3] = SixBitLevel(seen[i].Red);
+    import.Font.Palette[i * 3 + 1] = SixBitLevel(seen[i].Green);
+    import.Font.Palette[i * 3 + 2] = SixBitLevel(seen[i].Blue);
   }
   return import;
 }

@@ -16,11 +16,6 @@ struct Dac {
   uint8_t ReadPhase = 0;
 };
 
-// What a screen shows for a register level: round(level * 255 / 63).
-inline uint8_t EightBitLevel(uint8_t level) {
-  return static_cast<uint8_t>(((level & 0x3F) * 255 + 31) / 63);
-}
-
 bool IsDacPort(uint16_t port);
 void DacOut(Dac& dac, uint16_t port, uint8_t value);
 uint8_t DacIn(Dac& dac, uint16_t port);

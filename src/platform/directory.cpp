@@ -18,8 +18,12 @@ uint16_t SearchError = 0;
 namespace {
 
 // The entries of the running search, taken when it started.
-std::vector<SearchEntry> Found;
-size_t NextFound = 0;
+struct SearchRecord {
+  std::vector<SearchEntry> Found;
+  size_t NextFound = 0;
+};
+
+SearchRecord Search;
 
 // An entry passes when its hidden, system and directory bits are all in the mask.
 bool PassesMask(uint8_t attribute, uint8_t mask) {
@@ -35,29 +39,29 @@ constexpr size_t LongestDirectory = 255 - 1 - 12;
 }  // namespace
 
 void FindFirstEntry(std::string_view pattern, uint8_t mask, SearchEntry& entry) {
-  Found.clear();
-  NextFound = 0;
+  Search.Found.clear();
+  Search.NextFound = 0;
   std::vector<HostEntry> entries;
   if (ReadHostDirectory(".", pattern, entries) != 0) {
     SearchError = PathNotFound;
     return;
   }
-  for (const HostEntry& host : entries) {
-    if (!PassesMask(host.Attribute, mask)) continue;
+  for (const HostEntry& listed : entries) {
+    if (!PassesMask(listed.Attribute, mask)) continue;
     SearchEntry found;
-    StoreText(found.Name, host.DosName);
-    found.Attribute = host.Attribute;
-    Found.push_back(found);
+    StoreText(found.Name, listed.DosName);
+    found.Attribute = listed.Attribute;
+    Search.Found.push_back(found);
   }
   FindNextEntry(entry);
 }
 
 void FindNextEntry(SearchEntry& entry) {
-  if (NextFound >= Found.size()) {
+  if (Search.NextFound >= Search.Found.size()) {
     SearchError = NoMoreFiles;
     return;
   }
-  entry = Found[NextFound++];
+  entry = Search.Found[Search.NextFound++];
   SearchError = 0;
 }
 
@@ -87,7 +91,6 @@ void ChangeDirectory(std::string_view name) {
 }
 
 void ResetDirectoryVariables() {
-  Found.clear();
-  NextFound = 0;
+  Search = SearchRecord{};
   SearchError = 0;
 }

@@ -82,9 +82,9 @@ std::string CodePageFromHost(std::string_view hostName) {
 }
 
 std::string HostFromCodePage(std::string_view dosName) {
-  std::string host;
-  for (char c : dosName) AppendUtf8(host, UnicodeOfCodePage(static_cast<uint8_t>(c)));
-  return host;
+  std::string hostName;
+  for (char c : dosName) AppendUtf8(hostName, UnicodeOfCodePage(static_cast<uint8_t>(c)));
+  return hostName;
 }
 
 uint8_t UpperCodePage(uint8_t c) {

@@ -1,5 +1,6 @@
 #include "files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,13 +8,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <string>
 
 #include "dos_errors.h"
 #include "dos_names.h"
 #include "host_calls.h"
 #include "host_directory.h"
+#include "path_parts.h"
 #include "runtime.h"
 
 namespace {
@@ -23,25 +24,48 @@ void CloseQuietly(int& descriptor) {
   descriptor = -1;
 }
 
+// The directory that holds the file itself, and its name there: for a link
+// its target, -1 where that could not be told.
+int DirectoryOfFile(const FileRecord& record) {
+  return record.ThroughLink ? record.FileDirectoryHandle : record.DirectoryHandle;
+}
+
+std::string NameOfFile(const FileRecord& record) {
+  return std::string(record.ThroughLink ? record.FileHostName.View() : record.HostName.View());
+}
+
+FileStamp StampOf(const struct stat& status) {
+  return {static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino), status.st_size,
+          status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
+}
+
 void DiscardCopy(FileHandle& file) {
-  if (file.CopyName.Length > 0) HostUnlink(file.DirectoryHandle, std::string(file.CopyName.View()).c_str());
+  if (file.CopyName.Length > 0)
+    HostUnlink(DirectoryOfFile(file.Place), std::string(file.CopyName.View()).c_str());
   file.CopyName.Length = 0;
   CloseQuietly(file.CopyHandle);
 }
 
-// Lets go of everything the handle holds; its name and record size stay.
+// Lets go of everything the handle holds; its name, record size, backup
+// wish and the stamp of the file stay.
 void ReleaseHandle(FileHandle& file) {
   DiscardCopy(file);
   CloseQuietly(file.SystemHandle);
-  CloseQuietly(file.DirectoryHandle);
+  FileStamp stamp = file.Place.Stamp;
+  ForgetFile(file.Place);
+  file.Place.Stamp = stamp;
   file.Open = false;
-  file.WritesToCopy = false;
+  file.SafeWrites = false;
   file.WriteFailed = false;
-  file.HostName.Length = 0;
+  file.InPlace = false;
+  file.OldSize = 0;
+  file.Position = 0;
+  file.OldBytes.clear();
 }
 
 void FailOpening(FileHandle& file, uint16_t code) {
   ReleaseHandle(file);
+  file.Place.Stamp = {};
   SetIoError(code);
 }
 
@@ -61,169 +85,409 @@ size_t MoveFully(size_t count, Step step) {
   return done;
 }
 
+bool WriteFullyAt(int descriptor, const uint8_t* bytes, size_t count, off_t at) {
+  return MoveFully(count, [&](size_t done) {
+           return HostWriteAt(descriptor, bytes + done, count - done, at + static_cast<off_t>(done));
+         }) == count;
+}
+
 // The host directory to look in and the DOS name to look for. Only a
 // handle for an existing file may name another directory, by absolute path.
 uint16_t SplitName(std::string_view name, bool pathAllowed, std::string& directory, std::string& dosName) {
-  size_t slash = name.rfind('/');
+  PathParts parts = SplitPath(name);
   directory = ".";
-  if (slash != std::string_view::npos) {
+  if (!parts.Directory.empty()) {
     if (!pathAllowed || name[0] != '/' || name.find('\0') != std::string_view::npos) return PathNotFound;
-    directory = slash == 0 ? "/" : std::string(name.substr(0, slash));
+    directory = parts.Directory;
   }
-  dosName = name.substr(slash + 1);
+  dosName = parts.Name;
   return CheckDosName(dosName);
 }
 
-// The first step of opening: the handle let go of, and the entry that its
-// name stands for found (FileNotFound when there is none).
-uint16_t LookUpName(FileHandle& file, uint16_t recordSize, bool pathAllowed, std::string& directory,
-                    std::string& dosName, HostEntry& entry) {
+// The first step of opening: the handle let go of, the entry that its name
+// stands for found (FileNotFound when there is none), and the directory
+// that holds it held.
+uint16_t LookUpName(FileHandle& file, uint16_t recordSize, bool pathAllowed, std::string& dosName,
+                    HostEntry& entry) {
   ReleaseHandle(file);
+  file.Place.Stamp = {};
   file.RecordSize = recordSize;
+  std::string directory;
   uint16_t code = SplitName(file.Name.View(), pathAllowed, directory, dosName);
-  return code != 0 ? code : FindHostEntry(directory, dosName, entry);
+  if (code == 0) code = FindHostEntry(directory, dosName, entry);
+  if (code != 0 && code != FileNotFound) return code;
+  file.Place.DirectoryHandle = HostOpen(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (file.Place.DirectoryHandle < 0) return DirectoryErrorOf(errno);
+  return code;
 }
 
 // Only a regular file that may be written: a FIFO would block the program,
 // and DOS refuses to open a read-only file for writing. With O_NOFOLLOW a
 // name that is a link is refused too.
-uint16_t OpenWritableFile(const char* path, int flags, int& descriptor) {
-  descriptor = HostOpen(path, O_RDWR | O_NONBLOCK | O_CLOEXEC | flags, 0666);
+uint16_t OpenWritableFile(int directory, const char* name, int flags, int& descriptor, struct stat& status) {
+  descriptor = HostOpenAt(directory, name, O_RDWR | O_NONBLOCK | O_CLOEXEC | flags, 0666);
   if (descriptor < 0 && (flags & O_NOFOLLOW) != 0 && errno == ELOOP) return AccessDenied;
   if (descriptor < 0) return FileErrorOf(errno);
-  struct stat status;
-  if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && !IsReadOnlyMode(status)) return 0;
+  if (HostStatus(descriptor, &status) == 0 && S_ISREG(status.st_mode) && !IsReadOnlyMode(status)) return 0;
   CloseQuietly(descriptor);
+  errno = EACCES;  // not ELOOP: callers tell a link by it
   return AccessDenied;
+}
+
+bool IsFileAt(int directory, const std::string& name, const struct stat& opened) {
+  struct stat there;
+  return HostStatusAt(directory, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(there.st_mode) &&
+         there.st_dev == opened.st_dev && there.st_ino == opened.st_ino;
+}
+
+// Where the file a link leads to lies, so that its copy goes beside it;
+// left unknown where the path is too long to be resolved.
+void FindLinkedFile(FileRecord& place, const struct stat& opened) {
+  char real[PATH_MAX];
+  std::string linkPath = "/proc/self/fd/" + std::to_string(place.DirectoryHandle) + "/" + std::string(place.HostName.View());
+  if (HostRealPath(linkPath.c_str(), real) == nullptr) return;
+  PathParts parts = SplitPath(real);  // real is absolute: it has a directory
+  std::string parent(parts.Directory), name(parts.Name);
+  place.FileDirectoryHandle = HostOpen(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (place.FileDirectoryHandle >= 0 && IsFileAt(place.FileDirectoryHandle, name, opened))
+    StoreText(place.FileHostName, name);
+  else
+    CloseQuietly(place.FileDirectoryHandle);
+}
+
+// Random enough that no one can plant a file at the name beforehand.
+uint64_t RandomNumber() {
+  static uint64_t state = 0;
+  static bool seeded = false;
+  if (!seeded) {
+    int source = HostOpen("/dev/urandom", O_RDONLY | O_CLOEXEC);
+    uint64_t seed = 0;
+    seeded = source >= 0 && HostRead(source, &seed, sizeof seed) == static_cast<ssize_t>(sizeof seed);
+    if (source >= 0) HostClose(source);
+    state ^= seed ^ static_cast<uint64_t>(getpid()) << 32 ^ reinterpret_cast<uintptr_t>(&seed);
+  }
+  uint64_t z = (state += 0x9E3779B97F4A7C15ull);  // splitmix64
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+std::string ThisHost() {
+  char name[256] = {};
+  if (gethostname(name, sizeof name - 1) != 0) return "unknown";
+  std::string machineName(name);
+  std::replace(machineName.begin(), machineName.end(), '/', '_');
+  return machineName;
+}
+
+constexpr std::string_view CopyPrefix = ".glyfo-", CopySuffix = ".tmp";
+
+// A copy's name: a random part, then the process and the host that made it,
+// so that a left-over copy can be told from one still being written.
+std::string NewCopyName() {
+  static const char Digits[] = "0123456789abcdef";
+  std::string random(16, '0');
+  uint64_t number = RandomNumber();
+  for (char& digit : random) {
+    digit = Digits[number & 15];
+    number >>= 4;
+  }
+  return std::string(CopyPrefix) + random + "-" + std::to_string(getpid()) + "-" + ThisHost() +
+         std::string(CopySuffix);
 }
 
 // Gives the copy a fresh hidden name beside the file through attempt(name);
 // attempt's result, with errno telling why when it is negative.
 template <typename Attempt>
-int NameCopy(FileHandle& file, Attempt attempt) {
-  static unsigned serial = 0;
+int NameCopy(String& copyName, Attempt attempt) {
   int result = -1;
   for (int tries = 0; tries < 100; ++tries) {
-    StoreText(file.CopyName, ".glyfo-" + std::to_string(getpid()) + "-" + std::to_string(++serial) + ".tmp");
-    result = attempt(std::string(file.CopyName.View()).c_str());
+    StoreText(copyName, NewCopyName());
+    result = attempt(std::string(copyName.View()).c_str());
     if (result >= 0 || errno != EEXIST) break;
   }
-  if (result < 0) file.CopyName.Length = 0;
+  if (result < 0) copyName.Length = 0;
   return result;
 }
 
-// The copy holds the file's bytes and mode and stands at the file's position.
-// An unnamed file where the file system has them, so that a program stopped
-// by a failed write leaves nothing behind.
-uint16_t MakeCopy(FileHandle& file) {
-  struct stat status;
-  if (fstat(file.SystemHandle, &status) != 0) return WriteErrorOf(errno);
-  file.CopyHandle = HostOpenAt(file.DirectoryHandle, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-  if (file.CopyHandle < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
-    file.CopyHandle = NameCopy(file, [&file](const char* name) {
-      return HostOpenAt(file.DirectoryHandle, name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    });
-  }
-  if (file.CopyHandle < 0) return WriteErrorOf(errno);
-  if (fchown(file.CopyHandle, status.st_uid, status.st_gid) != 0) {
-    // only root may give a file away; anyone else's copy stays theirs
-  }
-  bool copied = fchmod(file.CopyHandle, status.st_mode & 07777) == 0;
-  uint8_t block[65536];
-  for (off_t at = 0; copied;) {
-    ssize_t got = HostReadAt(file.SystemHandle, block, sizeof block, at);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      copied = got == 0;
-      break;
-    }
-    size_t count = static_cast<size_t>(got);
-    copied = MoveFully(count, [&](size_t done) { return HostWrite(file.CopyHandle, block + done, count - done); }) == count;
-    at += got;
-  }
-  off_t position = lseek(file.SystemHandle, 0, SEEK_CUR);
-  if (!copied || position < 0 || lseek(file.CopyHandle, position, SEEK_SET) < 0) {
-    int error = errno;
-    DiscardCopy(file);
-    return WriteErrorOf(error);
-  }
-  return 0;
+// A new empty file in the directory, unnamed where the file system has
+// such files (so that a program stopped meanwhile leaves nothing behind),
+// else under a fresh name in copyName.
+int NewCopyFile(int directory, String& copyName) {
+  copyName.Length = 0;
+  int copy = HostOpenAt(directory, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (copy >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return copy;
+  return NameCopy(copyName, [directory](const char* name) {
+    return HostOpenAt(directory, name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  });
 }
 
-// Puts the copy, on disk, in place of the file.
-uint16_t CommitCopy(FileHandle& file) {
-  if (HostSync(file.CopyHandle) != 0) return WriteErrorOf(errno);
-  if (file.CopyName.Length == 0) {
-    std::string unnamed = "/proc/self/fd/" + std::to_string(file.CopyHandle);
-    int linked = NameCopy(file, [&](const char* name) {
-      return HostLink(AT_FDCWD, unnamed.c_str(), file.DirectoryHandle, name, AT_SYMLINK_FOLLOW);
+// A directory the user may not write in: the file is written in place.
+bool LacksRights(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+
+// The first size bytes of from into to, holes left as holes: a sparse
+// file of gigabytes costs only its data. errno tells why on false.
+bool CopyBytes(int from, int to, off_t size) {
+  uint8_t block[65536];
+  for (off_t at = 0; at < size;) {
+    off_t data = HostSeek(from, at, SEEK_DATA);
+    if (data < 0 && errno == ENXIO) break;  // nothing but a hole is left
+    if (data < 0 && errno != EINVAL) return false;
+    off_t end = data < 0 ? size : HostSeek(from, data, SEEK_HOLE);
+    if (end < 0) return false;
+    if (data < 0) data = at;  // a file system that does not tell holes: all data
+    for (end = std::min(end, size); data < end;) {
+      ssize_t got = HostReadAt(from, block, static_cast<size_t>(std::min<off_t>(end - data, sizeof block)), data);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) {
+        if (got == 0) errno = EIO;  // the file shrank under us
+        return false;
+      }
+      if (!WriteFullyAt(to, block, static_cast<size_t>(got), data)) return false;
+      data += got;
+    }
+    at = end;
+  }
+  return HostTruncate(to, size) == 0;
+}
+
+// Makes the copy lasting and puts it in place of target in the directory,
+// naming it first where it has no name yet.
+uint16_t PutCopyInPlace(int directory, int copy, String& copyName, const std::string& target) {
+  if (HostSync(copy) != 0) return WriteErrorOf(errno);
+  if (copyName.Length == 0) {
+    std::string unnamed = "/proc/self/fd/" + std::to_string(copy);
+    int linked = NameCopy(copyName, [&](const char* name) {
+      return HostLink(AT_FDCWD, unnamed.c_str(), directory, name, AT_SYMLINK_FOLLOW);
     });
     if (linked < 0) return WriteErrorOf(errno);
   }
-  std::string copyName(file.CopyName.View());
-  std::string hostName(file.HostName.View());
-  if (HostRename(file.DirectoryHandle, copyName.c_str(), file.DirectoryHandle, hostName.c_str()) != 0)
-    return WriteErrorOf(errno);
-  file.CopyName.Length = 0;  // the copy is the file now
-  HostSync(file.DirectoryHandle);  // makes the rename last; some file systems refuse, and then it is as good as it gets
+  std::string name(copyName.View());
+  if (HostRename(directory, name.c_str(), directory, target.c_str()) != 0) return WriteErrorOf(errno);
+  copyName.Length = 0;  // the copy is the target now
+  HostSync(directory);  // makes the rename last; some file systems refuse, and then it is as good as it gets
   return 0;
+}
+
+// The file's bytes, as they are, into NAME.BAK beside it through a copy of
+// their own. lacksRights: the directory cannot be written at all, and there
+// is no backup (0 returned).
+uint16_t KeepBackup(int directory, const std::string& hostName, int source, const struct stat& status,
+                    bool& lacksRights) {
+  std::string backup = BackupNameOf(hostName);
+  if (backup == hostName) return 0;  // a .BAK itself: there is nowhere else to keep it
+  String copyName;
+  int copy = NewCopyFile(directory, copyName);
+  if (copy < 0) {
+    lacksRights = LacksRights(errno);
+    return lacksRights ? 0 : WriteErrorOf(errno);
+  }
+  uint16_t code = 0;
+  if (HostChangeMode(copy, status.st_mode & 0777) != 0 || !CopyBytes(source, copy, status.st_size))
+    code = WriteErrorOf(errno);
+  if (code == 0) code = PutCopyInPlace(directory, copy, copyName, backup);
+  if (copyName.Length > 0) HostUnlink(directory, std::string(copyName.View()).c_str());
+  HostClose(copy);
+  return code;
+}
+
+// The copy takes the file's owner, group and mode, or cannot be used:
+// a copy that changed who may do what with the font must not replace it.
+bool KeepsOwnerAndMode(int copy, const struct stat& status) {
+  struct stat made;
+  if (HostChangeOwner(copy, status.st_uid, status.st_gid) != 0) return false;
+  if (HostChangeMode(copy, status.st_mode & 07777) != 0 || HostStatus(copy, &made) != 0) return false;
+  return made.st_uid == status.st_uid && made.st_gid == status.st_gid &&
+         (made.st_mode & 07777) == (status.st_mode & 07777);
+}
+
+// The first write of an opened file: the backup kept where asked for, then
+// either a copy that holds the file's bytes and stands at the file's
+// position, or writes into the file itself.
+uint16_t PrepareWrites(FileHandle& file) {
+  struct stat status;
+  if (HostStatus(file.SystemHandle, &status) != 0) return WriteErrorOf(errno);
+  off_t position = HostSeek(file.SystemHandle, 0, SEEK_CUR);
+  if (position < 0) return WriteErrorOf(errno);
+  int directory = DirectoryOfFile(file.Place);
+  std::string hostName = NameOfFile(file.Place);
+  bool lacksRights = directory < 0;
+  if (file.KeepsBackup && status.st_size > 0 && !lacksRights) {
+    if (uint16_t code = KeepBackup(directory, hostName, file.SystemHandle, status, lacksRights)) return code;
+  }
+  // More than one name: a copy would leave the other names with the old bytes.
+  bool copied = !lacksRights && status.st_nlink == 1;
+  if (copied) {
+    file.CopyHandle = NewCopyFile(directory, file.CopyName);
+    if (file.CopyHandle < 0 && !LacksRights(errno)) return WriteErrorOf(errno);
+    copied = file.CopyHandle >= 0 && KeepsOwnerAndMode(file.CopyHandle, status);
+  }
+  if (copied) {
+    if (!CopyBytes(file.SystemHandle, file.CopyHandle, status.st_size) ||
+        HostSeek(file.CopyHandle, position, SEEK_SET) < 0) {
+      int error = errno;
+      DiscardCopy(file);
+      return WriteErrorOf(error);
+    }
+    return 0;
+  }
+  DiscardCopy(file);
+  file.InPlace = true;
+  file.OldSize = status.st_size;
+  file.Position = position;
+  return HostSeek(file.SystemHandle, position, SEEK_SET) < 0 ? WriteErrorOf(errno) : uint16_t{0};
+}
+
+// Writing in place: the old bytes up to end, read before they are written
+// over, a block at a time.
+bool KeepOldBytes(FileHandle& file, int64_t end) {
+  if (end <= static_cast<int64_t>(file.OldBytes.size())) return true;
+  int64_t ahead = std::max<int64_t>(end, static_cast<int64_t>(file.OldBytes.size()) + 65536);
+  size_t wanted = static_cast<size_t>(std::max<int64_t>(0, std::min(ahead, file.OldSize)));
+  while (file.OldBytes.size() < wanted) {
+    size_t kept = file.OldBytes.size();
+    file.OldBytes.resize(wanted);
+    ssize_t got = HostReadAt(file.SystemHandle, file.OldBytes.data() + kept, wanted - kept, static_cast<off_t>(kept));
+    file.OldBytes.resize(kept + static_cast<size_t>(std::max<ssize_t>(got, 0)));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+  }
+  return true;
+}
+
+// A write in place failed: the old bytes and length go back.
+void PutOldBytesBack(FileHandle& file) {
+  WriteFullyAt(file.SystemHandle, file.OldBytes.data(), file.OldBytes.size(), 0);
+  struct stat status;
+  if (HostStatus(file.SystemHandle, &status) == 0 && status.st_size > file.OldSize)
+    HostTruncate(file.SystemHandle, file.OldSize);
+  HostSync(file.SystemHandle);
+}
+
+bool CopyRecord(const FileRecord& from, FileRecord& to) {
+  FileRecord copy = from;
+  copy.DirectoryHandle = HostDuplicate(from.DirectoryHandle);
+  copy.FileDirectoryHandle = from.FileDirectoryHandle < 0 ? -1 : HostDuplicate(from.FileDirectoryHandle);
+  if (copy.DirectoryHandle < 0 || (from.FileDirectoryHandle >= 0 && copy.FileDirectoryHandle < 0)) {
+    ForgetFile(copy);
+    return false;
+  }
+  to = copy;
+  return true;
+}
+
+void FinishOpening(FileHandle& file, const struct stat& status) {
+  file.Place.Stamp = StampOf(status);
+  file.Open = true;
+  file.SafeWrites = true;
 }
 
 }  // namespace
 
 void BindFile(FileHandle& file, std::string_view name) {
   ReleaseHandle(file);
+  file.Place.Stamp = {};
+  file.KeepsBackup = false;
   // A name too long to keep would be cut to one that may name another file.
   StoreText(file.Name, name.size() <= sizeof file.Name.Chars ? name : std::string_view());
 }
 
 void OpenFile(FileHandle& file, uint16_t recordSize) {
-  std::string directory, dosName;
+  std::string dosName;
   HostEntry entry;
-  uint16_t code = LookUpName(file, recordSize, true, directory, dosName, entry);
-  // The copy goes beside the file itself, also when the name is a link to it.
-  char real[PATH_MAX];
-  if (code == 0 && realpath((directory + "/" + entry.HostName).c_str(), real) == nullptr) code = FileErrorOf(errno);
-  if (code == 0) code = OpenWritableFile(real, 0, file.SystemHandle);
+  uint16_t code = LookUpName(file, recordSize, true, dosName, entry);
   if (code != 0) return FailOpening(file, code);
-  std::string_view path(real);
-  size_t slash = path.rfind('/');
-  std::string parent(path.substr(0, std::max<size_t>(slash, 1)));
-  file.DirectoryHandle = HostOpen(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (file.DirectoryHandle < 0) return FailOpening(file, DirectoryErrorOf(errno));
-  StoreText(file.HostName, path.substr(slash + 1));
-  file.Open = true;
-  file.WritesToCopy = true;
+  StoreText(file.Place.HostName, entry.HostName);
+  struct stat status;
+  int directory = file.Place.DirectoryHandle;
+  code = OpenWritableFile(directory, entry.HostName.c_str(), O_NOFOLLOW, file.SystemHandle, status);
+  if (code == AccessDenied && errno == ELOOP) {
+    // A link the user chose to open: read through it, written beside the file it leads to.
+    file.Place.ThroughLink = true;
+    code = OpenWritableFile(directory, entry.HostName.c_str(), 0, file.SystemHandle, status);
+    if (code == 0) FindLinkedFile(file.Place, status);
+  }
+  if (code != 0) return FailOpening(file, code);
+  FinishOpening(file, status);
+}
+
+void OpenRecordedFile(FileHandle& file, const FileRecord& record, uint16_t recordSize) {
+  ReleaseHandle(file);
+  file.Place.Stamp = {};
+  file.RecordSize = recordSize;
+  StoreText(file.Name, record.HostName);
+  if (!IsRecorded(record)) return FailOpening(file, FileNotFound);
+  if (!CopyRecord(record, file.Place)) return FailOpening(file, TooManyOpenFiles);
+  std::string name(record.HostName.View());
+  struct stat status;
+  uint16_t code = 0;
+  if (!record.ThroughLink) {
+    code = OpenWritableFile(record.DirectoryHandle, name.c_str(), O_NOFOLLOW, file.SystemHandle, status);
+  } else {
+    // Still a link, and still to the file beside which it was recorded.
+    struct stat named;
+    if (HostStatusAt(record.DirectoryHandle, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0)
+      code = FileErrorOf(errno);
+    else if (!S_ISLNK(named.st_mode))
+      code = AccessDenied;
+    if (code == 0) code = OpenWritableFile(record.DirectoryHandle, name.c_str(), 0, file.SystemHandle, status);
+    bool same = code == 0 && (record.FileDirectoryHandle >= 0
+                                  ? IsFileAt(record.FileDirectoryHandle, NameOfFile(record), status)
+                                  : StampOf(status).Device == record.Stamp.Device &&
+                                        StampOf(status).Inode == record.Stamp.Inode);
+    if (code == 0 && !same) code = AccessDenied;
+  }
+  if (code != 0) return FailOpening(file, code);
+  FinishOpening(file, status);
 }
 
 void CreateFile(FileHandle& file, uint16_t recordSize) {
-  std::string directory, dosName;
+  std::string dosName;
   HostEntry entry;
-  uint16_t code = LookUpName(file, recordSize, false, directory, dosName, entry);
+  uint16_t code = LookUpName(file, recordSize, false, dosName, entry);
+  int directory = file.Place.DirectoryHandle;
+  struct stat status;
   if (code == 0) {
     // An existing file is emptied only once it is known to be one that may be.
-    code = OpenWritableFile(entry.HostName.c_str(), O_NOFOLLOW, file.SystemHandle);
+    code = OpenWritableFile(directory, entry.HostName.c_str(), O_NOFOLLOW, file.SystemHandle, status);
+    StoreText(file.Place.HostName, entry.HostName);
+    bool lacksRights = false;
+    if (code == 0 && file.KeepsBackup && status.st_size > 0)
+      code = KeepBackup(directory, entry.HostName, file.SystemHandle, status, lacksRights);
     if (code == 0 && HostTruncate(file.SystemHandle, 0) != 0) code = WriteErrorOf(errno);
   } else if (code == FileNotFound) {
     std::string hostName = HostFromCodePage(UpperName(dosName));
+    StoreText(file.Place.HostName, hostName);
     // O_EXCL: a name that appeared meanwhile, a dangling link included, is not ours to empty.
-    code = OpenWritableFile(hostName.c_str(), O_CREAT | O_EXCL | O_NOFOLLOW, file.SystemHandle);
+    code = OpenWritableFile(directory, hostName.c_str(), O_CREAT | O_EXCL | O_NOFOLLOW, file.SystemHandle, status);
   }
+  if (code == 0 && HostStatus(file.SystemHandle, &status) != 0) code = FileErrorOf(errno);
   if (code != 0) return FailOpening(file, code);
+  file.Place.Stamp = StampOf(status);
   file.Open = true;
 }
 
 void CloseFile(FileHandle& file) {
   if (!file.Open) return SetIoError(FileNotOpen);
   uint16_t code = 0;
+  struct stat status;
   // After a failed write the copy is dropped and the file stays as it was.
-  if (file.CopyHandle >= 0 && !file.WriteFailed) code = CommitCopy(file);
+  if (file.CopyHandle >= 0 && !file.WriteFailed) {
+    code = PutCopyInPlace(DirectoryOfFile(file.Place), file.CopyHandle, file.CopyName, NameOfFile(file.Place));
+    if (code == 0 && HostStatus(file.CopyHandle, &status) == 0) file.Place.Stamp = StampOf(status);
+  } else if (file.InPlace && !file.WriteFailed) {
+    // In place the sync is the last word: what it refuses goes back.
+    if (HostSync(file.SystemHandle) != 0) {
+      code = WriteErrorOf(errno);
+      PutOldBytesBack(file);
+    }
+  }
+  if (file.CopyHandle < 0 && HostStatus(file.SystemHandle, &status) == 0) file.Place.Stamp = StampOf(status);
   int descriptor = file.SystemHandle;
   file.SystemHandle = -1;
-  // Written through a copy, the file held here was only read: the copy was
-  // made lasting before it took the file's place, so this close has nothing
-  // left to lose. Written directly, the close may be the last word on the bytes.
-  if (HostClose(descriptor) != 0 && code == 0 && !file.WritesToCopy) code = WriteErrorOf(errno);
+  // Written through a copy or in place, the sync before was the last word on
+  // the bytes. Written directly, the close may be.
+  if (HostClose(descriptor) != 0 && code == 0 && !file.SafeWrites) code = WriteErrorOf(errno);
   ReleaseHandle(file);
   if (code != 0) SetIoError(code);
 }
@@ -233,14 +497,17 @@ void ReadBlock(FileHandle& file, void* buffer, uint16_t records) {
   size_t count = size_t{records} * file.RecordSize;
   uint8_t* bytes = static_cast<uint8_t*>(buffer);
   int descriptor = DataHandle(file);
-  if (MoveFully(count, [&](size_t done) { return HostRead(descriptor, bytes + done, count - done); }) < count)
-    SetIoError(DiskReadError);
+  size_t got = MoveFully(count, [&](size_t done) { return HostRead(descriptor, bytes + done, count - done); });
+  file.Position += static_cast<int64_t>(got);
+  if (got < count) SetIoError(DiskReadError);
 }
 
 void WriteBlock(FileHandle& file, const void* buffer, uint16_t records) {
   if (!file.Open) return SetIoError(FileNotOpen);
-  if (file.WritesToCopy && file.CopyHandle < 0) {
-    if (uint16_t code = MakeCopy(file)) {
+  // Once a safe write failed, the file is as it was and stays so.
+  if (file.SafeWrites && file.WriteFailed) return SetIoError(DiskWriteError);
+  if (file.SafeWrites && file.CopyHandle < 0 && !file.InPlace) {
+    if (uint16_t code = PrepareWrites(file)) {
       file.WriteFailed = true;
       return SetIoError(code);
     }
@@ -248,7 +515,13 @@ void WriteBlock(FileHandle& file, const void* buffer, uint16_t records) {
   size_t count = size_t{records} * file.RecordSize;
   const uint8_t* bytes = static_cast<const uint8_t*>(buffer);
   int descriptor = DataHandle(file);
-  if (MoveFully(count, [&](size_t done) { return HostWrite(descriptor, bytes + done, count - done); }) < count) {
+  bool kept = !file.InPlace || KeepOldBytes(file, file.Position + static_cast<int64_t>(count));
+  size_t written = !kept ? 0 : MoveFully(count, [&](size_t done) {
+    return HostWrite(descriptor, bytes + done, count - done);
+  });
+  file.Position += static_cast<int64_t>(written);
+  if (written < count) {
+    if (file.InPlace) PutOldBytesBack(file);
     file.WriteFailed = true;
     SetIoError(DiskWriteError);
   }
@@ -260,10 +533,69 @@ uint32_t FileLength(FileHandle& file) {
     return 0;
   }
   struct stat status;
-  if (fstat(DataHandle(file), &status) != 0) {
+  if (HostStatus(DataHandle(file), &status) != 0) {
     SetIoError(FileErrorOf(errno));
     return 0;
   }
   uint64_t records = static_cast<uint64_t>(status.st_size) / std::max<uint16_t>(file.RecordSize, 1);
   return static_cast<uint32_t>(std::min<uint64_t>(records, UINT32_MAX));
+}
+
+bool RecordFile(const FileHandle& file, FileRecord& record) {
+  FileRecord kept;
+  if (!file.Open || !CopyRecord(file.Place, kept)) return false;
+  ForgetFile(record);
+  record = kept;
+  return true;
+}
+
+void ForgetFile(FileRecord& record) {
+  CloseQuietly(record.DirectoryHandle);
+  CloseQuietly(record.FileDirectoryHandle);
+  record = FileRecord{};
+}
+
+bool IsRecorded(const FileRecord& record) { return record.DirectoryHandle >= 0; }
+
+std::string BackupNameOf(std::string_view hostName) {
+  size_t dot = hostName.rfind('.');
+  if (dot == 0) dot = std::string_view::npos;  // a dot-name is all base
+  std::string_view extension = dot == std::string_view::npos ? "" : hostName.substr(dot + 1);
+  bool small = !extension.empty() && std::all_of(extension.begin(), extension.end(), [](char c) {
+    return c < 'A' || c > 'Z';
+  }) && std::any_of(extension.begin(), extension.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+  return std::string(hostName.substr(0, dot)) + (small ? ".bak" : ".BAK");
+}
+
+void RemoveLeftOverCopies() {
+  int directory = HostOpen(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (directory < 0) return;
+  int streamDescriptor = HostDuplicate(directory);
+  DIR* stream = streamDescriptor < 0 ? nullptr : HostOpenDirectoryStream(streamDescriptor);
+  if (stream == nullptr && streamDescriptor >= 0) HostClose(streamDescriptor);
+  std::string thisHost = ThisHost();
+  while (dirent* entry = stream == nullptr ? nullptr : HostReadDirectory(stream)) {
+    std::string_view name = entry->d_name;
+    // .glyfo-<16 random digits>-<process>-<host>.tmp
+    if (name.size() < CopyPrefix.size() + 16 + CopySuffix.size() || !name.starts_with(CopyPrefix) ||
+        !name.ends_with(CopySuffix))
+      continue;
+    std::string_view rest = name.substr(CopyPrefix.size() + 16);
+    rest.remove_suffix(CopySuffix.size());
+    if (rest.size() < 2 || rest[0] != '-') continue;
+    size_t dash = rest.find('-', 1);
+    if (dash == std::string_view::npos || rest.substr(dash + 1) != thisHost) continue;
+    std::string process(rest.substr(1, dash - 1));
+    if (process.empty() || process.find_first_not_of("0123456789") != std::string::npos) continue;
+    // This process has no save going on while it starts, so its own are left-overs too.
+    struct stat status;
+    bool running = process != std::to_string(getpid()) &&
+                   HostStatusAt(AT_FDCWD, ("/proc/" + process).c_str(), &status, 0) == 0;
+    std::string copy(name);
+    if (!running && HostStatusAt(directory, copy.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(status.st_mode))
+      HostUnlink(directory, copy.c_str());
+  }
+  if (stream != nullptr) HostCloseDirectory(stream);
+  HostClose(directory);
 }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>  // realpath
 #include <string>  // brings renameat: its own header, <stdio.h>, stays out of program code
 
 HostFaultPlan HostFaults;
@@ -20,6 +21,34 @@ bool Fails(HostCall call) {
 }
 
 }  // namespace
+
+const char* HostCallName(HostCall call) {
+  switch (call) {
+    case HostCall::Open: return "open";
+    case HostCall::Read: return "read";
+    case HostCall::Write: return "write";
+    case HostCall::Sync: return "sync";
+    case HostCall::Truncate: return "truncate";
+    case HostCall::Close: return "close";
+    case HostCall::Rename: return "rename";
+    case HostCall::Link: return "link";
+    case HostCall::Unlink: return "unlink";
+    case HostCall::ListDirectory: return "list directory";
+    case HostCall::ChangeDirectory: return "change directory";
+    case HostCall::CurrentDirectory: return "current directory";
+    case HostCall::Status: return "status";
+    case HostCall::ChangeMode: return "change mode";
+    case HostCall::ChangeOwner: return "change owner";
+    case HostCall::Seek: return "seek";
+    case HostCall::WriteAt: return "write at";
+    case HostCall::RealPath: return "real path";
+    case HostCall::Duplicate: return "duplicate";
+    case HostCall::VolumeStatus: return "volume status";
+    case HostCall::CloseDirectory: return "close directory";
+    case HostCall::Access: return "access";
+  }
+  return "?";
+}
 
 int HostOpen(const char* path, int flags, mode_t mode) {
   return Fails(HostCall::Open) ? -1 : open(path, flags, mode);
@@ -74,4 +103,49 @@ int HostChangeDirectory(const char* path) { return Fails(HostCall::ChangeDirecto
 
 char* HostCurrentDirectory(char* buffer, size_t size) {
   return Fails(HostCall::CurrentDirectory) ? nullptr : getcwd(buffer, size);
+}
+
+int HostStatus(int descriptor, struct stat* status) {
+  return Fails(HostCall::Status) ? -1 : fstat(descriptor, status);
+}
+
+int HostStatusOfPath(const char* path, struct stat* status) {
+  return Fails(HostCall::Status) ? -1 : stat(path, status);
+}
+
+int HostStatusAt(int directory, const char* name, struct stat* status, int flags) {
+  return Fails(HostCall::Status) ? -1 : fstatat(directory, name, status, flags);
+}
+
+int HostChangeMode(int descriptor, mode_t mode) { return Fails(HostCall::ChangeMode) ? -1 : fchmod(descriptor, mode); }
+
+int HostChangeOwner(int descriptor, uid_t owner, gid_t group) {
+  return Fails(HostCall::ChangeOwner) ? -1 : fchown(descriptor, owner, group);
+}
+
+off_t HostSeek(int descriptor, off_t offset, int whence) {
+  return Fails(HostCall::Seek) ? -1 : lseek(descriptor, offset, whence);
+}
+
+ssize_t HostWriteAt(int descriptor, const void* buffer, size_t count, off_t at) {
+  return Fails(HostCall::WriteAt) ? -1 : pwrite(descriptor, buffer, count, at);
+}
+
+char* HostRealPath(const char* path, char* resolved) {
+  return Fails(HostCall::RealPath) ? nullptr : realpath(path, resolved);
+}
+
+int HostDuplicate(int descriptor) { return Fails(HostCall::Duplicate) ? -1 : fcntl(descriptor, F_DUPFD_CLOEXEC, 0); }
+
+int HostVolumeStatus(int descriptor, struct statvfs* volume) {
+  return Fails(HostCall::VolumeStatus) ? -1 : fstatvfs(descriptor, volume);
+}
+
+int HostCloseDirectory(DIR* stream) {
+  int result = closedir(stream);
+  return Fails(HostCall::CloseDirectory) ? -1 : result;
+}
+
+int HostAccessAt(int directory, const char* name, int mode, int flags) {
+  return Fails(HostCall::Access) ? -1 : faccessat(directory, name, mode, flags);
 }

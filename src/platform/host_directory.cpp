@@ -16,12 +16,6 @@
 
 namespace {
 
-bool IsRoot(int directory) {
-  struct stat here, root;
-  return fstat(directory, &here) == 0 && stat("/", &root) == 0 && here.st_dev == root.st_dev &&
-         here.st_ino == root.st_ino;
-}
-
 // A directory opened for reading: its descriptor (closed by the destructor)
 // and the names in it, "." and ".." left out, by host name, with the types
 // the directory gives for them (DT_REG, DT_DIR, ..., DT_UNKNOWN).
@@ -44,27 +38,33 @@ uint16_t ReadNames(const std::string& path, DirectoryNames& directory) {
   directory.Descriptor = HostOpen(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (directory.Descriptor < 0) return DirectoryErrorOf(errno);
   // The stream reads through a descriptor of its own, so ours stays for fstatat.
-  int streamDescriptor = dup(directory.Descriptor);
+  int streamDescriptor = HostDuplicate(directory.Descriptor);
   DIR* stream = streamDescriptor < 0 ? nullptr : HostOpenDirectoryStream(streamDescriptor);
   if (stream == nullptr) {
     if (streamDescriptor >= 0) HostClose(streamDescriptor);
     return DirectoryErrorOf(errno);
   }
-  struct stat status;
-  bool vanished = fstat(directory.Descriptor, &status) != 0 || status.st_nlink == 0;  // removed while we were in it
-  directory.Root = IsRoot(directory.Descriptor);
+  // A directory removed while we were in it, or one we cannot tell from the
+  // root or (for root, who may write anything) from a read-only volume, is
+  // not listed: a listing would show it wrong.
+  struct stat status, root;
+  bool failed = HostStatus(directory.Descriptor, &status) != 0 || status.st_nlink == 0 ||
+                HostStatusOfPath("/", &root) != 0;
+  directory.Root = !failed && status.st_dev == root.st_dev && status.st_ino == root.st_ino;
   directory.Privileged = geteuid() == 0;
   struct statvfs volume;
-  directory.ReadOnlyFileSystem = directory.Privileged && fstatvfs(directory.Descriptor, &volume) == 0 &&
-                                 (volume.f_flag & ST_RDONLY) != 0;
+  if (!failed && directory.Privileged) {
+    failed = HostVolumeStatus(directory.Descriptor, &volume) != 0;
+    directory.ReadOnlyFileSystem = !failed && (volume.f_flag & ST_RDONLY) != 0;
+  }
   std::vector<std::pair<std::string, uint8_t>> named;
   errno = 0;
   while (dirent* entry = HostReadDirectory(stream)) {
     std::string_view name = entry->d_name;
     if (name != "." && name != "..") named.emplace_back(name, entry->d_type);
   }
-  bool failed = errno != 0 || vanished;
-  closedir(stream);
+  failed = failed || errno != 0;
+  HostCloseDirectory(stream);  // only read: a failed close loses nothing
   std::sort(named.begin(), named.end());
   for (auto& [name, type] : named) {
     directory.Names.push_back(std::move(name));
@@ -74,10 +74,10 @@ uint16_t ReadNames(const std::string& path, DirectoryNames& directory) {
 }
 
 bool IsWritable(const DirectoryNames& directory, const char* name, const struct stat* known) {
-  if (!directory.Privileged) return faccessat(directory.Descriptor, name, W_OK, AT_EACCESS) == 0;
+  if (!directory.Privileged) return HostAccessAt(directory.Descriptor, name, W_OK, AT_EACCESS) == 0;
   // For root access() says yes to nearly everything; a file without write bits is read-only for root too.
   struct stat status;
-  if (known == nullptr && fstatat(directory.Descriptor, name, &status, 0) != 0) return false;
+  if (known == nullptr && HostStatusAt(directory.Descriptor, name, &status, 0) != 0) return false;
   return !IsReadOnlyMode(known != nullptr ? *known : status) && !directory.ReadOnlyFileSystem;
 }
 
@@ -88,7 +88,7 @@ uint8_t AttributeOf(const DirectoryNames& directory, const std::string& name, ui
   struct stat status;
   const struct stat* known = nullptr;
   if (type == DT_LNK || type == DT_UNKNOWN) {
-    if (fstatat(directory.Descriptor, name.c_str(), &status, 0) != 0) return hidden | SystemAttribute;  // dangling
+    if (HostStatusAt(directory.Descriptor, name.c_str(), &status, 0) != 0) return hidden | SystemAttribute;  // dangling
     type = S_ISDIR(status.st_mode) ? DT_DIR : S_ISREG(status.st_mode) ? DT_REG : DT_FIFO;
     known = &status;
   }

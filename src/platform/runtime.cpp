@@ -3,6 +3,7 @@
 #include <string>
 
 #include "machine/pc.h"
+#include "path_parts.h"
 
 uint16_t PendingIoError = 0;
 
@@ -18,19 +19,16 @@ namespace {
 
 // The code location is the source file and line of the failing check: the
 // nearest thing we have to the segment:offset a DOS run-time prints.
-std::string CodeLocation(const std::source_location& where) {
-  std::string file = where.file_name();
-  size_t slash = file.find_last_of('/');
-  if (slash != std::string::npos) file.erase(0, slash + 1);
-  return file + ":" + std::to_string(where.line());
+std::string CodeLocation(const char* file, int line) {
+  return std::string(SplitPath(file).Name) + ":" + std::to_string(line);
 }
 
 }  // namespace
 
-void CheckIoError(std::source_location where) {
+void CheckIoError(const char* file, int line) {
   if (PendingIoError == 0) return;
   int code = PendingIoError;
-  WriteConsole("Runtime error " + std::to_string(code) + " at " + CodeLocation(where) + ".\n");
+  WriteConsole("Runtime error " + std::to_string(code) + " at " + CodeLocation(file, line) + ".\n");
   EndProgram(code);
 }
 

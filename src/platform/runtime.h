@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <source_location>
 
 #include "dos_errors.h"
 
@@ -17,7 +16,9 @@ struct ProgramEnd {
 
 void SetIoError(uint16_t code);
 uint16_t TakeIoError();
-// A pending code stops the program with the run-time's message.
-void CheckIoError(std::source_location where = std::source_location::current());
+// A pending code stops the program with the run-time's message, which names
+// the caller's file and line. The builtins, not std::source_location: GCC,
+// clang and emscripten all take them.
+void CheckIoError(const char* file = __builtin_FILE(), int line = __builtin_LINE());
 [[noreturn]] void EndProgram(int code);
 void ResetRuntimeVariables();

@@ -18,7 +18,7 @@ void ReadDacColour(uint8_t index) {
   DacReadBack.Blue = PortIn(DacDataPort);
 }
 
-void SetFontPalette(uint8_t first, ColourTable16 table) {
+void SetFontPalette(uint8_t first, std::span<const uint8_t, 48> table) {
   uint8_t last = static_cast<uint8_t>(first + 15);
   if (first > last) return;  // would wrap past register 255
   int n = 0;

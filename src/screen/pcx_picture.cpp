@@ -10,8 +10,8 @@ namespace {
 
 constexpr size_t HeaderSize = 128;
 constexpr size_t PaletteSize = 768;
-constexpr uint16_t ScreenColumns = 320;
-constexpr uint16_t ScreenRows = 200;
+constexpr uint16_t ScreenColumns = EditorScreenWidth;  // the mode the picture is shown in
+constexpr uint16_t ScreenRows = EditorScreenHeight;
 
 uint16_t ReadWord(const uint8_t* bytes, size_t at) {
   return static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8));

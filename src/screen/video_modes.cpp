@@ -2,23 +2,21 @@
 
 #include "machine/pc.h"
 
-int16_t CurrentBank = 0;
-int16_t ScreenWidth = 0;
-int16_t ScreenHeight = 0;
+VideoRecord VideoState;
 
 bool SetVideoMode(VideoModeRecord mode) {
   Registers regs;
   regs.AX = FunctionNumber(VideoFunction::SetVesaMode);
   regs.BX = mode.ModeNumber & 0x7FFF;  // bit 15 clear: the BIOS clears the display
   Int10h(regs);
-  CurrentBank = 0;
-  ScreenWidth = mode.Width;
-  ScreenHeight = mode.Height;
+  VideoState.CurrentBank = 0;
+  VideoState.ScreenWidth = mode.Width;
+  VideoState.ScreenHeight = mode.Height;
   return regs.AX == VesaSucceeded;
 }
 
 bool SetBank(uint16_t bank) {
-  CurrentBank = static_cast<int16_t>(bank);
+  VideoState.CurrentBank = static_cast<int16_t>(bank);
   Registers regs;
   regs.AX = FunctionNumber(VideoFunction::VesaWindow);
   regs.BX = 0;  // set the position of window A
@@ -28,9 +26,9 @@ bool SetBank(uint16_t bank) {
 }
 
 void PutPixel(int16_t x, int16_t y, uint8_t colour) {
-  int32_t offset = static_cast<int32_t>(y) * ScreenWidth + x;
+  int32_t offset = static_cast<int32_t>(y) * VideoState.ScreenWidth + x;
   uint32_t bank = static_cast<uint32_t>(offset) >> 16;
-  if (static_cast<int32_t>(bank) != static_cast<int32_t>(CurrentBank))
+  if (static_cast<int32_t>(bank) != static_cast<int32_t>(VideoState.CurrentBank))
     SetBank(static_cast<uint16_t>(bank));
   ScreenWindow()[static_cast<uint32_t>(offset) & 0xFFFF] = colour;
 }
@@ -43,7 +41,5 @@ void FillRect(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint8_t colour
 }
 
 void ResetVideoVariables() {
-  CurrentBank = 0;
-  ScreenWidth = 0;
-  ScreenHeight = 0;
+  VideoState = VideoRecord{};
 }

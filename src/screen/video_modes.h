@@ -8,11 +8,16 @@
 
 constexpr int TextModeIndex = 0;   // 03h, set at shut-down
 constexpr int EditorModeIndex = 1;  // 13h, 320 x 200 x 256
+constexpr int16_t EditorScreenWidth = VideoModeTable[EditorModeIndex].Width;
+constexpr int16_t EditorScreenHeight = VideoModeTable[EditorModeIndex].Height;
 
 // The bank the window shows and the size of the mode last set; 0 before the first switch.
-extern int16_t CurrentBank;
-extern int16_t ScreenWidth;
-extern int16_t ScreenHeight;
+struct VideoRecord {
+  int16_t CurrentBank = 0;
+  int16_t ScreenWidth = 0;
+  int16_t ScreenHeight = 0;
+};
+extern VideoRecord VideoState;
 
 bool SetVideoMode(VideoModeRecord mode);
 bool SetBank(uint16_t bank);

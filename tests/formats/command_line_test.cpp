@@ -90,6 +90,27 @@ TEST(FontToolCommandLine, NeverReplacesAnOutputWithoutForce) {
   EXPECT_EQ(names, (std::vector<std::string>{"f.gly", "f.psf", "g_0.png"})) << "no temporary file is left";
 }
 
+TEST(FontToolCommandLine, OnlyARegularFileOrDashIsReadAndAFifoDoesNotBlock) {
+  ScratchDirectory scratch;
+  ASSERT_EQ(mkfifo((scratch / "pipe.gly").c_str(), 0644), 0);
+  std::filesystem::create_directory(scratch / "dir.gly");
+  for (const char* input : {"pipe.gly", "/dev/zero", "dir.gly"}) {
+    ToolRun run = RunFontTool(std::string("info ") + input, scratch.Path);
+    EXPECT_EQ(run.Exit, 1) << input;
+    EXPECT_NE(run.Err.find(std::string(input) + ": is "), std::string::npos) << run.Err;
+  }
+  WriteBytes(scratch / "f.gly", EncodedFont(SampleMonoFont()));
+  for (const char* command : {"export f.gly --to psf", "export f.gly --to psf --force"}) {
+    ToolRun run = RunFontTool(command, scratch.Path);
+    EXPECT_EQ(run.Exit, 0) << command << ": " << run.Err;
+  }
+  // Written through unnamed files: nothing beside the outputs.
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(scratch.Path)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"dir.gly", "f.gly", "f.psf", "pipe.gly"}));
+}
+
 TEST(FontToolCommandLine, AnUnwritableOutputLeavesNothing) {
   ScratchDirectory scratch;
   WriteBytes(scratch / "f.gly", EncodedFont(SampleMonoFont()));

@@ -114,17 +114,16 @@ constexpr ExportFormat ExportFormats[] = {
 };
 
 std::string Stem(const std::string& path) {
-  size_t slash = path.rfind('/');
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::string name = BaseName(path);
   if (name.size() > 3 && name.compare(name.size() - 3, 3, ".gz") == 0) name.resize(name.size() - 3);
   size_t dot = name.rfind('.');
   return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
 std::string WithoutExtension(const std::string& path) {
-  size_t slash = path.rfind('/');
-  size_t dot = path.rfind('.');
-  return dot == std::string::npos || (slash != std::string::npos && dot < slash) || dot == slash + 1 ? path : path.substr(0, dot);
+  std::string name = BaseName(path);
+  size_t dot = name.rfind('.');
+  return dot == std::string::npos || dot == 0 ? path : path.substr(0, path.size() - (name.size() - dot));
 }
 
 int RunExport(const CommandLine& line) {
@@ -152,9 +151,9 @@ int RunExport(const CommandLine& line) {
                  ShownName(input).c_str(), format->Name);
   if (name == "bmfont") {
     std::string stem = WithoutExtension(output);
-    size_t slash = stem.rfind('/');
-    std::string pageName = BmFontPageName(slash == std::string::npos ? stem : stem.substr(slash + 1));
-    std::string page = (slash == std::string::npos ? "" : stem.substr(0, slash + 1)) + pageName;
+    std::string base = BaseName(stem);
+    std::string pageName = BmFontPageName(base);
+    std::string page = stem.substr(0, stem.size() - base.size()) + pageName;  // beside the descriptor
     if (!line.Force && OutputExists(page)) return Complain(page, "exists already (--force replaces it)");
     if (!line.Force && OutputExists(output)) return Complain(output, "exists already (--force replaces it)");
     BmFont bm = ExportBmFont(font, line.Scale, pageName);

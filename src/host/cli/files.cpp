@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <random>
 
 namespace {
 
@@ -22,6 +23,8 @@ bool WriteAll(int fd, const Bytes& bytes) {
   return true;
 }
 
+}  // namespace
+
 std::string Directory(const std::string& path) {
   size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -33,15 +36,28 @@ std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+namespace {
+
+// A hidden name beside the output with a random part no one can guess.
+std::string TemporaryName(const std::string& path) {
+  static std::random_device source;
+  static const char Digits[] = "0123456789abcdef";
+  std::string name = Directory(path) + "/." + BaseName(path) + ".";
+  for (int i = 0; i < 4; ++i)
+    for (unsigned number = source(), digit = 0; digit < 4; ++digit, number >>= 4) name += Digits[number & 15];
+  return name + ".";
+}
+
 }  // namespace
 
 std::string ReadInputFile(const std::string& path, Bytes& bytes) {
-  int fd = path == "-" ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK: a FIFO or a device is opened without waiting for a writer, and refused.
+  int fd = path == "-" ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return "cannot be opened: " + Reason();
   struct stat info = {};
-  if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+  if (fd != STDIN_FILENO && (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
     close(fd);
-    return "is a directory";
+    return S_ISDIR(info.st_mode) ? "is a directory" : "is no regular file (only a file or - is read)";
   }
   bytes.clear();
   uint8_t chunk[1 << 16];
@@ -66,13 +82,35 @@ bool OutputExists(const std::string& path) {
 std::string WriteOutputFile(const std::string& path, const Bytes& bytes, bool force) {
   if (path == "-") return WriteAll(STDOUT_FILENO, bytes) ? "" : "cannot be written: " + Reason();
   if (!force && OutputExists(path)) return "exists already (--force replaces it)";
-  std::string temporary = Directory(path) + "/." + BaseName(path) + ".XXXXXX";
-  int fd = mkstemp(temporary.data());
+  // An unnamed file where the file system has them, so that a kill leaves
+  // nothing behind; it is named only once every byte is written.
+  int fd = open(Directory(path).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  std::string temporary;  // the file's name while it has one of its own
+  if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+    temporary = TemporaryName(path) + "XXXXXX";
+    fd = mkstemp(temporary.data());
+  }
   if (fd < 0) return "cannot be written: " + Reason();
   mode_t mask = umask(0);
   umask(mask);
   std::string error;
   if (fchmod(fd, 0666 & ~mask) != 0 || !WriteAll(fd, bytes) || fsync(fd) != 0) error = "cannot be written: " + Reason();
+  if (error.empty() && temporary.empty()) {
+    std::string unnamed = "/proc/self/fd/" + std::to_string(fd);
+    if (!force) {
+      // linkat refuses an existing name, so a file that appeared meanwhile is kept.
+      bool linked = linkat(AT_FDCWD, unnamed.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+      if (!linked) error = errno == EEXIST ? "exists already (--force replaces it)" : "cannot be written: " + Reason();
+      close(fd);
+      return error;
+    }
+    for (int tries = 0; tries < 100 && temporary.empty(); ++tries) {
+      std::string name = TemporaryName(path);
+      if (linkat(AT_FDCWD, unnamed.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) temporary = name;
+      else if (errno != EEXIST) break;
+    }
+    if (temporary.empty()) error = "cannot be written: " + Reason();
+  }
   if (close(fd) != 0 && error.empty()) error = "cannot be written: " + Reason();
   if (error.empty()) {
     // link() refuses an existing name, so a file that appeared meanwhile is kept.
@@ -82,7 +120,7 @@ std::string WriteOutputFile(const std::string& path, const Bytes& bytes, bool fo
       placed = rename(temporary.c_str(), path.c_str()) == 0;  // a file system without hard links
     if (!placed && error.empty()) error = "cannot be written: " + Reason();
   }
-  unlink(temporary.c_str());
+  if (!temporary.empty()) unlink(temporary.c_str());
   return error;
 }
 

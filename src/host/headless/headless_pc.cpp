@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "editor/screen_layout.h"
 #include "editor/startup.h"
 
 namespace host {
@@ -114,14 +115,14 @@ uint8_t HeadlessPc::Pixel(int x, int y) {
   std::lock_guard<std::mutex> hold(pc_.Lock);
   assert(ProgramIdle(pc_) && "screen memory read while the program runs");
   const VideoMemory& memory = pc_.Video.Memory;
-  return memory.at(static_cast<size_t>(y * 320 + x));
+  return memory.at(static_cast<size_t>(y * ScreenColumns + x));
 }
 
 std::vector<uint8_t> HeadlessPc::Screen() {
   std::lock_guard<std::mutex> hold(pc_.Lock);
   assert(ProgramIdle(pc_) && "screen memory read while the program runs");
   const VideoMemory& memory = pc_.Video.Memory;
-  return {memory.begin(), memory.begin() + 64000};
+  return {memory.begin(), memory.begin() + ScreenColumns * ScreenRows};
 }
 
 DacLevels HeadlessPc::Dac(int index) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "font/font_codec.h"
+
 namespace host {
 
 namespace {

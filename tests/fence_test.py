@@ -1,0 +1,144 @@
+#!/usr/bin/env python3
+"""The compiler's fence around the program's layers, against planted code.
+
+Usage: fence_test.py BUILD. Each case compiles one planted translation unit
+with the real command of a source of a layer, taken from BUILD's
+compile_commands.json: its flags, its include path and its forced
+forbidden-names header. A host thing the layer must not call, or a header of
+a layer it does not link, must make the compile fail, naming why; the same
+command must compile a harmless file.
+"""
+import json
+import os
+import shlex
+import subprocess
+import sys
+import tempfile
+import unittest
+from concurrent.futures import ThreadPoolExecutor
+
+BUILD = os.path.abspath(sys.argv.pop(1) if len(sys.argv) > 1 else "build")
+
+# Whose command a planted file borrows: one source of each layer, and the door.
+LAYERS = {
+    "font": "src/font/font_file.cpp",
+    "editor": "src/editor/startup.cpp",
+    "screen": "src/screen/palette.cpp",
+    "input": "src/input/mouse.cpp",
+    "codepage": "src/codepage/code_page_437.cpp",
+    "platform": "src/platform/files.cpp",
+    "door": "src/platform/host_calls.cpp",
+}
+
+# (layer, planted code, a piece of what the compiler must say)
+REFUSED = [
+    ("font", '#include <string>\nint F() { return std::remove("GLYFO.TMP"); }\n', "remove"),
+    ("font", '#include <string>\nint F() { return rename("A.GLY", "B.GLY"); }\n', "rename"),
+    ("font", '#include <string>\nvoid F() { fwrite("x", 1, 1, stdout); }\n', "fwrite"),
+    ("font", '#include <string>\nvoid F() { fputs("x", stderr); }\n', "fputs"),
+    ("font", '#include <cstdlib>\nint F() { char name[] = "fontXXXXXX"; return mkstemp(name); }\n', "mkstemp"),
+    ("font", '#include <cstdlib>\nconst char* F() { return secure_getenv("HOME"); }\n', "secure_getenv"),
+    ("font", "namespace host { struct Machine; void RequestClose(Machine& pc); }\n"
+             "void F(host::Machine& pc) { host::RequestClose(pc); }\n", "host"),
+    ("font", '#include "machine/machine.h"\n', "machine/machine.h"),
+    ("font", "#include <SDL2/SDL.h>\nvoid F() { SDL_Delay(1); }\n", "SDL"),
+    ("editor", "#include <SDL2/SDL.h>\nvoid F() { SDL_Delay(1); }\n", "SDL"),
+    ("editor", '#include <cstdio>\nvoid F() { printf("hi"); }\n', "printf"),
+    ("editor", "#include <iostream>\nvoid F() { std::cout << 1; }\n", "cout"),
+    ("editor", "#include <thread>\n", "thread"),
+    ("editor", "#include <ctime>\nlong F() { return time(nullptr); }\n", "time"),
+    ("editor", "#include <unistd.h>\nint F() { return getpid(); }\n", "getpid"),
+    ("editor", 'extern "C" long write(int, const void*, unsigned long);\nvoid F() { write(1, "x", 1); }\n', "write"),
+    ("editor", '#include <cstdlib>\nvoid F() { std::exit(1); }\n', "exit"),
+    ("input", '#include "font/active_font.h"\n', "font/active_font.h"),
+    ("screen", '#include "platform/files.h"\n', "platform/files.h"),
+    ("screen", '#include "editor/startup.h"\n', "editor/startup.h"),
+    ("codepage", '#include "platform/text.h"\n', "platform/text.h"),
+    ("platform", '#include <string>\nvoid F() { fputs("x", stderr); }\n', "fputs"),
+    ("platform", '#include <cstdlib>\nconst char* F() { return getenv("HOME"); }\n', "getenv"),
+    ("platform", "#include <thread>\n", "thread"),
+    ("platform", '#include "font/font_file.h"\n', "font/font_file.h"),
+    ("platform", "void F() { host::RequestClose; }\n", "host"),
+    # Past the door: the rest of the platform calls the host through host_calls.h.
+    ("platform", "int F(int descriptor) { return close(descriptor); }\n", "close"),
+    ("platform", "int F(int descriptor) { struct stat s; return fstat(descriptor, &s); }\n", "fstat"),
+    ("door", '#include <string>\nvoid F() { fputs("x", stderr); }\n', "fputs"),
+]
+# What the same commands must take: the code they are there for.
+TAKEN = [
+    ("font", '#include <string>\n#include "platform/files.h"\n#include "screen/palette.h"\nint F() { return 1; }\n'),
+    ("editor", '#include <algorithm>\n#include "machine/pc.h"\n#include "font/active_font.h"\n#include "input/mouse.h"\n'),
+    ("input", '#include "platform/vectors.h"\n#include "machine/pc.h"\n'),
+    ("screen", '#include "screen/small_images.h"\n#include "machine/pc.h"\n'),
+    ("codepage", "#include <string>\n"),
+    ("platform", '#include <unistd.h>\n#include "codepage/code_page_437.h"\nint F() { return getpid(); }\n'),
+    ("door", "#include <unistd.h>\nint F(int descriptor) { return close(descriptor); }\n"),
+]
+
+
+def commands():
+    with open(os.path.join(BUILD, "compile_commands.json")) as f:
+        entries = json.load(f)
+    found = {}
+    for layer, source in LAYERS.items():
+        entry = next((e for e in entries if e["file"].endswith("/" + source)), None)
+        if entry is None:
+            raise SystemExit(f"{source} is not in {BUILD}/compile_commands.json")
+        found[layer] = entry
+    return found
+
+
+def compile_planted(entry, code, folder, name):
+    """Compiles code with entry's command in place of its source; (exit code, messages)."""
+    words = shlex.split(entry["command"]) if "command" in entry else list(entry["arguments"])
+    planted = os.path.join(folder, name)
+    with open(planted, "w") as f:
+        f.write(code)
+    result, skip = [], False
+    for word in words:
+        if skip:
+            skip = False
+        elif word == "-o":
+            skip = True
+        elif word == "-c":
+            continue
+        elif os.path.abspath(os.path.join(entry["directory"], word)) == os.path.abspath(entry["file"]):
+            result.append(planted)
+        else:
+            result.append(word)
+    result.append("-fsyntax-only")
+    done = subprocess.run(result, cwd=entry["directory"], capture_output=True, text=True)
+    return done.returncode, done.stdout + done.stderr
+
+
+class Fence(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        entries = commands()
+        cases = [(layer, code, says) for layer, code, says in REFUSED] + [(layer, code, None) for layer, code in TAKEN]
+        # The planted file lies in the layer's folder, as a file of the layer would.
+        cls.results = []
+        with tempfile.TemporaryDirectory(prefix="fence-") as folder, ThreadPoolExecutor(6) as pool:
+            runs = [pool.submit(compile_planted, entries[layer], code, folder, f"planted_{i}.cpp")
+                    for i, (layer, code, _) in enumerate(cases)]
+            cls.results = [(case, run.result()) for case, run in zip(cases, runs)]
+
+    def test_each_planted_host_thing_is_refused(self):
+        for (layer, code, says), (status, output) in self.results:
+            if says is None:
+                continue
+            with self.subTest(layer=layer, code=code):
+                self.assertNotEqual(status, 0, f"compiled in {layer}")
+                self.assertIn(says, output)
+                # Refused by the fence, not by some other mistake in the planted code.
+                self.assertRegex(output, r"error: (attempt to use (a )?poisoned|.*(No such file|file not found))")
+
+    def test_the_layers_own_uses_compile(self):
+        for (layer, code, says), (status, output) in self.results:
+            if says is None:
+                with self.subTest(layer=layer, code=code):
+                    self.assertEqual(status, 0, output)
+
+
+if __name__ == "__main__":
+    unittest.main()
