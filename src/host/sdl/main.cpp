@@ -12,6 +12,7 @@
 
 #include "command_line.h"
 #include "compose.h"
+#include "desktop.h"
 #include "display.h"
 #include "editor/startup.h"
 #include "events.h"
@@ -119,6 +120,8 @@ void NameNoSessionBus() {
 int RunHost() {
   Machine pc;
   HostWindow view;
+  DesktopFollow desktop;
+  ServeDesktop(pc);
   StartProgram(pc, RunGlyfo);
   // The host may sleep until an input comes: a close signal is one.
   std::thread closeWaker([&pc] {
@@ -137,6 +140,7 @@ int RunHost() {
     if (ProgramHasEnded(pc)) break;
     if (TakeCloseSignal()) RequestClose(pc);
     UpdateWindow(pc, view, repaint);
+    FollowDesktop(pc, view, desktop);
     repaint = false;
 
     SDL_Event event;
@@ -168,6 +172,9 @@ int main(int argc, char** argv) {
   host::CatchCloseSignals();
   // An editor lets the screen saver work, and so needs no D-Bus call to hold it off.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // A close of the window is a question to the program (it may hold unsaved
+  // work), not the end of the run by itself.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   host::UseCodePageComposeTable();
   host::NameNoSessionBus();
   if (!host::StartVideo()) return 1;
