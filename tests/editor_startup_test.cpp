@@ -1,10 +1,18 @@
 // What start-up leaves: the screen the user sees and the state the first
 // action starts from.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
 
 #include "editor/editor_state.h"
+#include "editor/startup.h"
 #include "editor_bench.h"
 #include "font/active_font.h"
+#include "platform/runtime.h"
+#include "platform_fixture.h"
 
 namespace {
 
@@ -55,6 +63,61 @@ TEST(EditorStartUp, LeavesTheEditedFontActiveAndTheBracketStateAsItsLastHalfLeft
   EXPECT_EQ(InterfaceBracket.SavedDescription.View(), "Created by Glyfo V5.0");
   EXPECT_EQ(EditorState.CurrentFontFile.View(), std::string(32, ' '));
   EXPECT_TRUE(PointerShown(pc));
+}
+
+// A stop hands the host what failed, so that the window can say it in words:
+// the operation, the name, the directory and the host's reason.
+TEST(EditorStartUp, AStopRecordsWhatFailedWhereAndWhy) {
+  struct Case {
+    const char* Planted;  // what stands at GLYFO.TMP
+    const char* Operation;
+    int HostError;
+  };
+  const Case cases[] = {
+      {"a directory", "create", EISDIR},
+      {"a link", "create", ELOOP},
+      {"a read-only file", "create", EACCES},  // also for root, who could write it
+  };
+  for (const Case& c : cases) {
+    host::HeadlessPc pc([&c] {
+      std::string planted = c.Planted;
+      if (planted == "a directory") std::filesystem::create_directory("GLYFO.TMP");
+      if (planted == "a link" && symlink("elsewhere", "GLYFO.TMP") != 0) return -1;
+      if (planted == "a read-only file") {
+        WriteHostFile("GLYFO.TMP", "");
+        chmod("GLYFO.TMP", 0444);
+      }
+      return RunGlyfo();
+    });
+    pc.Start();
+    ASSERT_TRUE(pc.Ended()) << c.Planted;
+    EXPECT_EQ(pc.ExitCode(), FileNotOpen) << c.Planted;
+    std::lock_guard<std::mutex> hold(pc.Pc().Lock);
+    EXPECT_TRUE(pc.Pc().Stopped) << c.Planted;
+    const StopReasonRecord& reason = pc.Pc().StopReason;
+    EXPECT_EQ(reason.Code, FileNotOpen) << c.Planted;
+    EXPECT_EQ(reason.Operation, c.Operation) << c.Planted;
+    EXPECT_EQ(reason.Name, "GLYFO.TMP") << c.Planted;
+    EXPECT_EQ(std::filesystem::path(reason.Directory), std::filesystem::canonical(pc.Directory())) << c.Planted;
+    EXPECT_EQ(reason.HostError, c.HostError) << c.Planted;
+  }
+}
+
+TEST(EditorStartUp, AStopWithNoFailedCallStillSaysItsCodeAndDirectory) {
+  host::HeadlessPc pc([] {
+    return RunProgram([] {
+      ResetProgramVariables();
+      SetIoError(DiskWriteError);
+      CheckIoError();
+    });
+  });
+  pc.Start();
+  ASSERT_TRUE(pc.Ended());
+  std::lock_guard<std::mutex> hold(pc.Pc().Lock);
+  EXPECT_TRUE(pc.Pc().Stopped);
+  EXPECT_EQ(pc.Pc().StopReason.Code, DiskWriteError);
+  EXPECT_EQ(pc.Pc().StopReason.Operation, "");
+  EXPECT_EQ(std::filesystem::path(pc.Pc().StopReason.Directory), std::filesystem::canonical(pc.Directory()));
 }
 
 }  // namespace

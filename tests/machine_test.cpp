@@ -102,7 +102,74 @@ TEST(Keyboard, KeysComeInTheOrderTypedAndExtendedKeysInTwoHalves) {
   EXPECT_EQ(pc.Console(), "97 0 72 55 13 ");
 }
 
+// Functions 01h and 05h beside 00h, through the platform's key services: a
+// key seen waiting stays waiting, a stored key comes after those typed, and
+// the 15 places of the BIOS's buffer are all there is.
+TEST(Keyboard, KeysWaitingAreSeenWithoutTakingThemAndStoredKeysComeLast) {
+  host::HeadlessPc pc([] {
+    std::string got;
+    KeyRecord key;
+    got += KeyWaiting(key) ? "waiting " : "none ";
+    ReadKey();  // 'a'
+    got += KeyWaiting(key) ? "waiting " + std::to_string(key.Char) + "/" + std::to_string(key.Scan) + " " : "none ";
+    got += KeyWaiting(key) ? "still " : "gone ";
+    got += std::to_string(ReadKey()) + " ";  // the half of the up arrow
+    got += KeyWaiting(key) ? "waiting " + std::to_string(key.Char) + "/" + std::to_string(key.Scan) + " " : "none ";
+    got += std::to_string(ReadKey()) + " ";
+    got += KeyWaiting(key) ? "waiting " : "none ";
+    bool stored = true;
+    for (int i = 0; i < 15; ++i) stored = stored && StoreKey({static_cast<uint8_t>('A' + i), 0x1E});
+    got += stored ? "stored 15 " : "refused ";
+    got += StoreKey({'Z', 0x2C}) ? "stored the 16th " : "refused the 16th ";
+    got += KeyWaiting(key) ? "waiting " + std::to_string(key.Char) + " " : "none ";
+    std::string read;
+    for (int i = 0; i < 15; ++i) read += static_cast<char>(ReadKey());
+    got += read + " ";
+    got += StoreKey({0, 0x98}) ? "stored Alt+up " : "refused ";
+    got += std::to_string(ReadKey()) + " ";
+    got += std::to_string(ReadKey());
+    WriteConsole(got);
+    return 0;
+  });
+  host::PushKey(pc.Pc(), 'a', 0x1E);
+  host::PushKey(pc.Pc(), 0, 72);  // up arrow
+  pc.Start();
+  EXPECT_TRUE(pc.Ended());
+  EXPECT_EQ(pc.Console(),
+            "waiting waiting 0/72 still 0 waiting 0/72 72 none stored 15 refused the 16th waiting 65 "
+            "ABCDEFGHIJKLMNO stored Alt+up 0 152");
+}
+
+TEST(Keyboard, StatusAndStoreAreTheBiosCalls) {
+  LibraryPc bench;
+  host::Machine& pc = bench.Pc;
+  Registers regs;
+  regs.AX = MakeWord(KeyStatusFunction, 0);
+  regs.Flags = 0;
+  Int16h(regs);
+  EXPECT_NE(regs.Flags & ZeroFlag, 0) << "ZF set: no key waits";
+  regs.AX = MakeWord(StoreKeyFunction, 0);
+  regs.CX = 0x2C1A;  // Ctrl+Z
+  Int16h(regs);
+  EXPECT_EQ(regs.AX, 0x0500) << "AL 0: stored";
+  regs.AX = MakeWord(KeyStatusFunction, 0);
+  Int16h(regs);
+  EXPECT_EQ(regs.Flags & ZeroFlag, 0);
+  EXPECT_EQ(regs.AX, 0x2C1A);
+  EXPECT_EQ(pc.Keys.Count, 1) << "function 01h leaves the key waiting";
+  for (int i = 1; i < 15; ++i) host::PushKey(pc, 'x', 0x2D);
+  regs.AX = MakeWord(StoreKeyFunction, 0);
+  regs.CX = 0x1E61;
+  Int16h(regs);
+  EXPECT_EQ(LowByte(regs.AX), 1) << "AL 1: the buffer is full";
+  EXPECT_EQ(pc.Keys.Count, 15);
+  regs.AX = MakeWord(WaitForKeyFunction, 0);
+  Int16h(regs);
+  EXPECT_EQ(regs.AX, 0x2C1A);
+}
+
 TEST(Keyboard, AFullBufferDropsFurtherKeys) {
+  EXPECT_EQ(host::KeyboardBuffer::Capacity, 15) << "the BIOS's ring of 16 words";
   host::KeyboardBuffer buffer;
   for (int i = 0; i < host::KeyboardBuffer::Capacity; ++i)
     EXPECT_TRUE(host::PutKey(buffer, {static_cast<uint8_t>('a' + i % 26), 0}));

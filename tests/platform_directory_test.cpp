@@ -16,14 +16,14 @@ TEST_F(PlatformDirectory, ShowsANewUsersDirectoryAsDosWouldAndOpensEveryListedFi
   std::filesystem::create_directory(PathOf("sub"));
 
   std::vector<Listed> expected = {
-      {".", 0x10},           {"..", 0x10},          {"ABC.GLY", 0x20}, {"HID~FIND.GLY", 0x22},
-      {"MYF~BU1G.GLY", 0x20}, {"README.TXT", 0x20}, {"SUB", 0x10},     {"VER~ZKBG.GLY", 0x20},
+      {".", 0x10},           {"..", 0x10},          {"ABC.GLY", 0x20}, {"HID#FIND.GLY", 0x22},
+      {"MYF#BU1G.GLY", 0x20}, {"README.TXT", 0x20}, {"SUB", 0x10},     {"VER#ZKBG.GLY", 0x20},
   };
   EXPECT_EQ(List("*", 0x37), expected);
 
   const std::pair<const char*, const char*> opened[] = {
-      {"ABC.GLY", "abc"},           {"HID~FIND.GLY", "hidden"}, {"MYF~BU1G.GLY", "my font"},
-      {"README.TXT", "readme"},     {"VER~ZKBG.GLY", "very long"}, {"myf~bu1g.gly", "my font"},
+      {"ABC.GLY", "abc"},           {"HID#FIND.GLY", "hidden"}, {"MYF#BU1G.GLY", "my font"},
+      {"README.TXT", "readme"},     {"VER#ZKBG.GLY", "very long"}, {"myf#bu1g.gly", "my font"},
   };
   for (auto [name, contents] : opened) {
     EXPECT_EQ(ReadThrough(name), contents) << name;
@@ -46,8 +46,8 @@ TEST_F(PlatformDirectory, GivesEachEntryItsAttributesAndLetsTheMaskExcludeOnlyHi
   chmod(PathOf("lock").c_str(), 0555);  // directories are never read-only
 
   std::vector<Listed> everything = {
-      {".", 0x10},        {"..", 0x10},       {"DIR", 0x10},       {"GONE.GLY", 0x04},  {"HDI~ILI2", 0x12},
-      {"H~7AOV.GLY", 0x22},  {"LOCK", 0x10},     {"PIPE.GLY", 0x04},  {"PLAIN.GLY", 0x20}, {"RO.GLY", 0x21},
+      {".", 0x10},        {"..", 0x10},       {"DIR", 0x10},       {"GONE.GLY", 0x04},  {"H#7AOV.GLY", 0x22},
+      {"HDI#ILI2", 0x12},  {"LOCK", 0x10},     {"PIPE.GLY", 0x04},  {"PLAIN.GLY", 0x20}, {"RO.GLY", 0x21},
   };
   EXPECT_EQ(List("*", 0x37), everything);
 
@@ -60,9 +60,9 @@ TEST_F(PlatformDirectory, GivesEachEntryItsAttributesAndLetsTheMaskExcludeOnlyHi
       {"*", 0x00, {"PLAIN.GLY", "RO.GLY"}},
       {"*", 0x21, {"PLAIN.GLY", "RO.GLY"}},  // read-only and archive neither add nor exclude
       {"*", 0x10, {".", "..", "DIR", "LOCK", "PLAIN.GLY", "RO.GLY"}},
-      {"*", 0x12, {".", "..", "DIR", "HDI~ILI2", "H~7AOV.GLY", "LOCK", "PLAIN.GLY", "RO.GLY"}},
-      {"*", 0x27, {"GONE.GLY", "H~7AOV.GLY", "PIPE.GLY", "PLAIN.GLY", "RO.GLY"}},
-      {"*.GLY", 0x27, {"GONE.GLY", "H~7AOV.GLY", "PIPE.GLY", "PLAIN.GLY", "RO.GLY"}},
+      {"*", 0x12, {".", "..", "DIR", "H#7AOV.GLY", "HDI#ILI2", "LOCK", "PLAIN.GLY", "RO.GLY"}},
+      {"*", 0x27, {"GONE.GLY", "H#7AOV.GLY", "PIPE.GLY", "PLAIN.GLY", "RO.GLY"}},
+      {"*.GLY", 0x27, {"GONE.GLY", "H#7AOV.GLY", "PIPE.GLY", "PLAIN.GLY", "RO.GLY"}},
       {"*.gly", 0x10, {"PLAIN.GLY", "RO.GLY"}},
   };
   for (const Case& c : cases) {
@@ -82,18 +82,18 @@ TEST_F(PlatformDirectory, NamesAlikeButForCaseAndNamesOutsideTheCodePageEachOpen
   };
   for (auto [host, contents] : files) WriteHostFile(PathOf(host), contents);
   std::vector<Listed> expected = {
-      {"ABC~ECNJ.GLY", 0x20}, {"ABC~UKZZ.GLY", 0x20}, {"CAF\x90.GLY", 0x20},
-      {"_UR~PP09.GLY", 0x20}, {"__~MK3H.GLY", 0x20},
+      {"ABC#ECNJ.GLY", 0x20}, {"ABC#UKZZ.GLY", 0x20}, {"CAF\x90.GLY", 0x20},
+      {"_UR#PP09.GLY", 0x20}, {"__#MK3H.GLY", 0x20},
   };
   EXPECT_EQ(List("*.GLY", 0x27), expected);
-  EXPECT_EQ(ReadThrough("ABC~UKZZ.GLY"), "capitals");
-  EXPECT_EQ(ReadThrough("ABC~ECNJ.GLY"), "small");
+  EXPECT_EQ(ReadThrough("ABC#UKZZ.GLY"), "capitals");
+  EXPECT_EQ(ReadThrough("ABC#ECNJ.GLY"), "small");
   EXPECT_EQ(ReadThrough("ABC.GLY"), "(not opened)");  // it could mean either
-  EXPECT_EQ(ReadThrough("CAF~FTXH.GLY"), "cafe");   // every file has its alias
+  EXPECT_EQ(ReadThrough("CAF#FTXH.GLY"), "cafe");   // every file has its alias
   EXPECT_EQ(ReadThrough("CAF\x90.GLY"), "cafe");
   EXPECT_EQ(ReadThrough("caf\x82.gly"), "cafe");
-  EXPECT_EQ(ReadThrough("_UR~PP09.GLY"), "euro");
-  EXPECT_EQ(ReadThrough("__~MK3H.GLY"), "nihon");
+  EXPECT_EQ(ReadThrough("_UR#PP09.GLY"), "euro");
+  EXPECT_EQ(ReadThrough("__#MK3H.GLY"), "nihon");
 }
 
 TEST_F(PlatformDirectory, SearchEndsWithNoMoreFiles) {
@@ -125,7 +125,7 @@ TEST_F(PlatformDirectory, ChangesIntoListedDirectoriesThroughTheirAliases) {
   EXPECT_EQ(GetCurrentDirectory(0).View(), PathOf("sub"));
   ChangeDirectory("..");
   EXPECT_EQ(GetCurrentDirectory(0).View(), directory_);
-  ChangeDirectory("MYF~3ZD1");
+  ChangeDirectory("MYF#3ZD1");
   ChangeDirectory("deeper");  // any case
   EXPECT_EQ(GetCurrentDirectory(0).View(), PathOf("My Fonts/deeper"));
   EXPECT_EQ(PendingIoError, 0);

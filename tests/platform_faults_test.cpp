@@ -61,7 +61,7 @@ TEST_F(PlatformFaults, ASaveEitherWritesTheWholeFontOrLeavesTheOldFileWhole) {
   auto steps = [&] {
     uint16_t first = 0;
     FileHandle file;
-    BindFile(file, "MYF~QLSK.GLY");
+    BindFile(file, "MYF#QLSK.GLY");
     OpenFile(file, 1);
     Report(first);
     for (size_t at = 0; at < written.size(); at += 413) {
@@ -83,7 +83,7 @@ TEST_F(PlatformFaults, ASaveEitherWritesTheWholeFontOrLeavesTheOldFileWhole) {
     EXPECT_EQ(ReadHostFile(PathOf("other.gly")), "other") << what;
     EXPECT_EQ(HostNames(directory_), (std::vector<std::string>{"my font.gly", "other.gly"})) << what;
   };
-  ASSERT_EQ(AliasOf("my font.gly"), "MYF~QLSK.GLY");
+  ASSERT_EQ(AliasOf("my font.gly"), "MYF#QLSK.GLY");
   FailEachCallInTurn(prepare, steps, check);
 }
 
@@ -128,7 +128,7 @@ TEST_F(PlatformFaults, ADirectoryChangeEitherMovesAndListsOrSaysItCouldNot) {
   auto prepare = [&] { fs::current_path(directory_); };
   auto steps = [&] {
     uint16_t first = 0;
-    ChangeDirectory("LON~GNPL");
+    ChangeDirectory("LON#GNPL");
     Report(first);
     return first;
   };
@@ -140,10 +140,10 @@ TEST_F(PlatformFaults, ADirectoryChangeEitherMovesAndListsOrSaysItCouldNot) {
     SearchEntry entry;
     for (FindFirstEntry("*", 0x10, entry); SearchError == 0; FindNextEntry(entry))
       names.emplace_back(entry.Name.View());
-    const std::vector<std::string> top = {".", "..", "LON~GNPL"};
+    const std::vector<std::string> top = {".", "..", "LON#GNPL"};
     EXPECT_TRUE(SearchError == NoMoreFiles ? names == (reported == 0 ? full : top) : names.empty()) << what;
   };
-  ASSERT_EQ(AliasOf("long folder"), "LON~GNPL");
+  ASSERT_EQ(AliasOf("long folder"), "LON#GNPL");
   FailEachCallInTurn(prepare, steps, check);
 }
 

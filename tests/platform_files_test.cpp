@@ -127,7 +127,7 @@ TEST_F(PlatformFiles, CreatesNewFilesInCapitalsAndEmptiesExistingOnes) {
   WriteHostFile(PathOf("My Font.gly"), "more old contents");
   const std::pair<const char*, const char*> cases[] = {
       {"ABC.GLY", "abc.gly"},           // an existing file, any case
-      {"MYF~BU1G.GLY", "My Font.gly"},  // through its alias
+      {"MYF#BU1G.GLY", "My Font.gly"},  // through its alias
       {"NEW.GLY", "NEW.GLY"},           // a new file
       {"new2.gly", "NEW2.GLY"},
       {"\x82.GLY", "\xc3\x89.GLY"},  // e acute, in capitals on the host too
@@ -256,7 +256,7 @@ TEST_F(PlatformFiles, ANameTooLongToKeepIsRefusedAsNoName) {
 TEST_F(PlatformFiles, AFullPathOpensOnlyAListedNameInAnExistingDirectory) {
   std::filesystem::create_directory(PathOf("sub"));
   WriteHostFile(PathOf("verylongname.gly"), "long");
-  std::string loaded = std::string(GetCurrentDirectory(0).View()) + DirectorySeparator + "VER~ZKBG.GLY";
+  std::string loaded = std::string(GetCurrentDirectory(0).View()) + DirectorySeparator + "VER#ZKBG.GLY";
   ChangeDirectory("SUB");  // the browser saves to a loaded file after moving on
   EXPECT_EQ(ReadThrough(loaded), "long");
   const std::pair<std::string, uint16_t> cases[] = {
@@ -264,7 +264,7 @@ TEST_F(PlatformFiles, AFullPathOpensOnlyAListedNameInAnExistingDirectory) {
       {PathOf("NOPE.GLY"), FileNotFound},
       {PathOf("nope/X.GLY"), PathNotFound},
       {"sub/X.GLY", PathNotFound},  // not absolute
-      {"./VER~ZKBG.GLY", PathNotFound},
+      {"./VER#ZKBG.GLY", PathNotFound},
       {PathOf("CON"), AccessDenied},
   };
   for (const auto& [name, code] : cases) {

@@ -76,12 +76,12 @@ TEST_F(HostileDirectory, NamesAlikeButForCaseAppearingAfterTheListingNeverTurnAN
   WriteHostFile("cAsE.gLy", "mixed");
   WriteHostFile("lone.gly", "lone");
   std::vector<Listed> listed = List("*.GLY", 0x27);
-  ASSERT_EQ(listed, (std::vector<Listed>{{"CAS~JKD9.GLY", 0x20}, {"CAS~VPZX.GLY", 0x20}, {"LONE.GLY", 0x20}}));
+  ASSERT_EQ(listed, (std::vector<Listed>{{"CAS#JKD9.GLY", 0x20}, {"CAS#VPZX.GLY", 0x20}, {"LONE.GLY", 0x20}}));
 
   // Another program adds names alike but for case, also of the one that fitted.
   WriteHostFile("Case.Gly", "another program's");
   WriteHostFile("LONE.gly", "another lone");
-  EXPECT_EQ(Create("CAS~VPZX.GLY"), 0);  // still the file that was shown under it
+  EXPECT_EQ(Create("CAS#VPZX.GLY"), 0);  // still the file that was shown under it
   EXPECT_EQ(ReadHostFile("cAsE.gLy"), "");
   EXPECT_EQ(ReadHostFile("CASE.GLY"), "capitals");
   EXPECT_EQ(ReadHostFile("Case.Gly"), "another program's");

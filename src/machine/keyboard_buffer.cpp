@@ -17,4 +17,10 @@ bool TakeKey(KeyboardBuffer& buffer, KeyStroke& key) {
   return true;
 }
 
+bool PeekKey(const KeyboardBuffer& buffer, KeyStroke& key) {
+  if (buffer.Count == 0) return false;
+  key = buffer.Keys[buffer.Head];
+  return true;
+}
+
 }  // namespace host

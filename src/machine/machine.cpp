@@ -177,8 +177,23 @@ void Int33h(Registers& regs) {
 }
 
 void Int16h(Registers& regs) {
-  if (HighByte(regs.AX) != WaitForKeyFunction) return;  // the only one offered
   Machine& pc = Pc();
+  uint8_t function = HighByte(regs.AX);
+  if (function == KeyStatusFunction || function == StoreKeyFunction) {
+    std::lock_guard<std::mutex> hold(pc.Lock);
+    KeyStroke key{};
+    if (function == KeyStatusFunction) {
+      bool waiting = PeekKey(pc.Keys, key);
+      regs.Flags = static_cast<uint16_t>(waiting ? regs.Flags & ~ZeroFlag : regs.Flags | ZeroFlag);
+      if (waiting) regs.AX = MakeWord(key.Scan, key.Char);
+    } else {
+      bool stored = PutKey(pc.Keys, {LowByte(regs.CX), HighByte(regs.CX)});
+      regs.AX = MakeWord(HighByte(regs.AX), stored ? 0 : 1);
+      pc.Changed.notify_all();
+    }
+    return;
+  }
+  if (function != WaitForKeyFunction) return;  // the only others offered
   PublishFrame(pc);
   std::unique_lock<std::mutex> hold(pc.Lock);
   KeyStroke key{};
@@ -235,3 +250,9 @@ void WriteConsole(std::string_view text) {
   pc.Console.append(text);
 }
 
+void RecordStopReason(const StopReasonRecord& reason) {
+  Machine& pc = Pc();
+  std::lock_guard<std::mutex> hold(pc.Lock);
+  pc.Stopped = true;
+  pc.StopReason = reason;
+}

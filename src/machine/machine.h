@@ -55,6 +55,8 @@ struct Machine {
   bool ProgramEnded = false;
   int ExitCode = 0;
   std::string Console;  // what the program wrote to standard output
+  bool Stopped = false;  // a run-time stop recorded why
+  StopReasonRecord StopReason;
   Frame Published;
   std::thread ProgramThread;
 

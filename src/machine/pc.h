@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // The PC as the program sees it: software interrupts, I/O ports, the screen
@@ -8,18 +9,20 @@
 // names here are shared by both sides of it.
 
 // The register record a DOS program hands to a software interrupt. Only the
-// registers the program's calls use are modelled; ES:DX, where a call takes a
-// table, is a plain pointer.
+// registers the program's calls use are modelled; ES:DX, ES:BX and ES:DI,
+// where a call takes a table or a buffer, are plain pointers.
 struct Registers {
   uint16_t AX = 0;
   uint16_t BX = 0;
   uint16_t CX = 0;
   uint16_t DX = 0;
+  uint16_t Flags = 0;  // what the call leaves in FLAGS; only ZeroFlag is used
   uint16_t SI = 0;
   const void* EsDx = nullptr;
   void* EsBx = nullptr;  // the clipboard's data
   const void* EsDi = nullptr;  // the title's text
 };
+constexpr uint16_t ZeroFlag = 0x0040;
 
 inline uint8_t HighByte(uint16_t word) { return static_cast<uint8_t>(word >> 8); }
 inline uint8_t LowByte(uint16_t word) { return static_cast<uint8_t>(word & 0xFF); }
@@ -64,7 +67,9 @@ constexpr uint8_t AlternateSelectFunction = 0x12;
 constexpr uint8_t RefreshSubfunction = 0x36;  // AL 0 on, 1 off
 constexpr uint16_t VesaSucceeded = 0x004F;   // what a VESA function leaves in AX
 // Interrupt 16h, the keyboard BIOS: function in AH.
-constexpr uint8_t WaitForKeyFunction = 0x00;
+constexpr uint8_t WaitForKeyFunction = 0x00;  // AH scan, AL char of the key taken
+constexpr uint8_t KeyStatusFunction = 0x01;   // ZF set when none waits, else AX the next key, left waiting
+constexpr uint8_t StoreKeyFunction = 0x05;    // CH scan, CL char put last; AL 0 stored, 1 buffer full
 // Interrupt 2Fh, the multiplex interrupt, as a Windows host offers it: AX
 // 168Eh with DX 0 sets the window's title to the ASCIIZ text at ES:DI (AX 1
 // when set); AH 17h the clipboard, function in AL: 00h AX the version, 01h
@@ -91,7 +96,7 @@ constexpr uint16_t FunctionNumber(MouseFunction function) { return static_cast<u
 struct CloseRequest {};
 
 void Int10h(Registers& regs);  // video BIOS with VESA functions
-void Int16h(Registers& regs);  // keyboard BIOS: AH=0 waits for a key (AH scan, AL char)
+void Int16h(Registers& regs);  // keyboard BIOS: functions 00h, 01h and 05h
 void Int2Fh(Registers& regs);  // multiplex: the window title and the clipboard
 void Int33h(Registers& regs);  // mouse driver
 void PortOut(uint16_t port, uint8_t value);
@@ -101,3 +106,16 @@ InterruptHandler ReadVectorTable(uint8_t vector);
 void WriteVectorTable(uint8_t vector, InterruptHandler handler);
 void WaitForTick();  // blocks until the next timer tick; an idle PC uses no CPU
 void WriteConsole(std::string_view text);
+// What a run-time stop hands the host before the program ends, so that the
+// host can tell a person what to mend: the DOS code, the operation that
+// failed ("create", or empty where the run-time knows none), the file's name
+// and its host directory, and the host's error number (0 where the platform
+// itself refused).
+struct StopReasonRecord {
+  int Code = 0;
+  std::string Operation;
+  std::string Name;
+  std::string Directory;
+  int HostError = 0;
+};
+void RecordStopReason(const StopReasonRecord& reason);

@@ -27,13 +27,16 @@ bool IsDeviceName(std::string_view base) {
          base[3] <= '9';
 }
 
-// The characters of part that an alias keeps: spaces and dots dropped,
-// characters DOS refuses replaced.
+// The characters of part that an alias keeps: spaces and dots dropped, and
+// in place of a character DOS refuses or the built-in font leaves empty ("~",
+// the house and the letters past 7Fh), "_", so that the list shows every
+// character of an alias.
 std::string AliasPart(std::string_view part) {
   std::string kept;
   for (char c : part) {
     if (c == ' ' || c == '.') continue;
-    kept += IsNameChar(static_cast<uint8_t>(c)) ? static_cast<char>(UpperCodePage(static_cast<uint8_t>(c))) : '_';
+    uint8_t upper = UpperCodePage(static_cast<uint8_t>(c));
+    kept += IsNameChar(upper) && upper < '~' ? static_cast<char>(upper) : '_';
   }
   return kept;
 }
@@ -125,15 +128,18 @@ uint16_t CheckDosName(std::string_view name) {
 
 namespace {
 
-std::string PlainOfPage(const std::string& page) {
-  std::string upper = UpperName(page);
+// The name in capitals, when it is one DOS accepts as it is; else empty.
+std::string PlainDosName(const std::string& codePageName) {
+  std::string upper = UpperName(codePageName);
   return CheckDosName(upper) == 0 ? upper : std::string();
 }
 
-std::string AliasOfPage(std::string_view hostName, std::string_view name) {
+// The alias of a host name, from the host name (for the hash) and its code
+// page 437 form (for the characters kept).
+std::string AliasFromCodePage(std::string_view hostName, std::string_view name) {
   name.remove_prefix(std::min(name.find_first_not_of('.'), name.size()));
   size_t dot = name.rfind('.');
-  std::string alias = AliasPart(name.substr(0, dot)).substr(0, AliasBaseLength) + "~";
+  std::string alias = AliasPart(name.substr(0, dot)).substr(0, AliasBaseLength) + AliasMark;
   constexpr char Digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
   uint64_t hash = HashOf(hostName);
   std::string tail(AliasHashLength, '0');
@@ -146,26 +152,26 @@ std::string AliasOfPage(std::string_view hostName, std::string_view name) {
 
 }  // namespace
 
-std::string AliasOf(std::string_view hostName) { return AliasOfPage(hostName, CodePageFromHost(hostName)); }
+std::string AliasOf(std::string_view hostName) { return AliasFromCodePage(hostName, CodePageFromHost(hostName)); }
 
-bool StandsFor(std::string_view hostName, std::string_view upperDosName) {
+bool NamesHostFile(std::string_view hostName, std::string_view upperDosName) {
   std::string page = CodePageFromHost(hostName);
-  if (PlainOfPage(page) == upperDosName) return true;
-  return upperDosName.find('~') != std::string_view::npos && AliasOfPage(hostName, page) == upperDosName;
+  if (PlainDosName(page) == upperDosName) return true;
+  return upperDosName.find(AliasMark) != std::string_view::npos && AliasFromCodePage(hostName, page) == upperDosName;
 }
 
 std::vector<std::string> AssignDosNames(const std::vector<std::string>& hostNames) {
   std::vector<std::string> pages(hostNames.size()), plain(hostNames.size());
   for (size_t i = 0; i < hostNames.size(); ++i) {
     pages[i] = CodePageFromHost(hostNames[i]);
-    plain[i] = PlainOfPage(pages[i]);
+    plain[i] = PlainDosName(pages[i]);
   }
   std::vector<std::string_view> sorted(plain.begin(), plain.end());
   std::sort(sorted.begin(), sorted.end());
   std::vector<std::string> dosNames(hostNames.size());
   for (size_t i = 0; i < hostNames.size(); ++i) {
     auto [first, last] = std::equal_range(sorted.begin(), sorted.end(), std::string_view(plain[i]));
-    dosNames[i] = plain[i].empty() || last - first > 1 ? AliasOfPage(hostNames[i], pages[i]) : plain[i];
+    dosNames[i] = plain[i].empty() || last - first > 1 ? AliasFromCodePage(hostNames[i], pages[i]) : plain[i];
   }
   return dosNames;
 }

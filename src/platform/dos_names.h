@@ -24,16 +24,19 @@ std::string UpperName(std::string_view name);
 uint16_t CheckDosName(std::string_view name);
 
 // Every host name also has an alias made from the name alone, whatever else
-// the directory holds: up to 3 characters of its base, "~", 4 letters and
+// the directory holds: up to 3 characters of its base, "#", 4 letters and
 // digits of a hash of the whole host name, and up to 3 characters of its
-// extension (My Font.gly gives MYF~BU1G.GLY). So an alias names the same
-// file however the directory changes around it.
+// extension (My Font.gly gives MYF#BU1G.GLY). So an alias names the same
+// file however the directory changes around it. Every character of an alias
+// is one the built-in font draws ("~", the usual mark, is an empty cell in it).
 constexpr size_t AliasBaseLength = 3;
 constexpr size_t AliasHashLength = 4;
+constexpr char AliasMark = '#';
 std::string AliasOf(std::string_view hostName);
 
-// Whether a DOS name in capitals is the host name's plain name or its alias.
-bool StandsFor(std::string_view hostName, std::string_view upperDosName);
+// Whether a DOS name in capitals names the host file: its plain name (the
+// host name in capitals, where DOS accepts that) or its alias.
+bool NamesHostFile(std::string_view hostName, std::string_view upperDosName);
 
 // The names a listing shows for a directory's host names ("." and ".." left
 // out), in the same order: the plain name where it fits and no other host

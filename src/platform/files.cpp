@@ -63,9 +63,11 @@ void ReleaseHandle(FileHandle& file) {
   file.OldBytes.clear();
 }
 
-void FailOpening(FileHandle& file, uint16_t code) {
+void FailOpening(FileHandle& file, uint16_t code, const char* operation) {
+  int error = errno;
   ReleaseHandle(file);
   file.Place.Stamp = {};
+  NoteFailedCall(operation, file.Name.View(), error);
   SetIoError(code);
 }
 
@@ -113,6 +115,7 @@ uint16_t LookUpName(FileHandle& file, uint16_t recordSize, bool pathAllowed, std
   file.Place.Stamp = {};
   file.RecordSize = recordSize;
   std::string directory;
+  errno = 0;  // a name refused before any host call has no host error
   uint16_t code = SplitName(file.Name.View(), pathAllowed, directory, dosName);
   if (code == 0) code = FindHostEntry(directory, dosName, entry);
   if (code != 0 && code != FileNotFound) return code;
@@ -128,9 +131,12 @@ uint16_t OpenWritableFile(int directory, const char* name, int flags, int& descr
   descriptor = HostOpenAt(directory, name, O_RDWR | O_NONBLOCK | O_CLOEXEC | flags, 0666);
   if (descriptor < 0 && (flags & O_NOFOLLOW) != 0 && errno == ELOOP) return AccessDenied;
   if (descriptor < 0) return FileErrorOf(errno);
-  if (HostStatus(descriptor, &status) == 0 && S_ISREG(status.st_mode) && !IsReadOnlyMode(status)) return 0;
+  bool regular = HostStatus(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+  if (regular && !IsReadOnlyMode(status)) return 0;
   CloseQuietly(descriptor);
-  errno = EACCES;  // not ELOOP: callers tell a link by it
+  // What the host tells anyone but root, or the platform's own refusal; not
+  // ELOOP, by which callers tell a link.
+  errno = regular ? EACCES : 0;
   return AccessDenied;
 }
 
@@ -396,7 +402,7 @@ void OpenFile(FileHandle& file, uint16_t recordSize) {
   std::string dosName;
   HostEntry entry;
   uint16_t code = LookUpName(file, recordSize, true, dosName, entry);
-  if (code != 0) return FailOpening(file, code);
+  if (code != 0) return FailOpening(file, code, "open");
   StoreText(file.Place.HostName, entry.HostName);
   struct stat status;
   int directory = file.Place.DirectoryHandle;
@@ -407,7 +413,7 @@ void OpenFile(FileHandle& file, uint16_t recordSize) {
     code = OpenWritableFile(directory, entry.HostName.c_str(), 0, file.SystemHandle, status);
     if (code == 0) FindLinkedFile(file.Place, status);
   }
-  if (code != 0) return FailOpening(file, code);
+  if (code != 0) return FailOpening(file, code, "open");
   FinishOpening(file, status);
 }
 
@@ -416,8 +422,8 @@ void OpenRecordedFile(FileHandle& file, const FileRecord& record, uint16_t recor
   file.Place.Stamp = {};
   file.RecordSize = recordSize;
   StoreText(file.Name, record.HostName);
-  if (!IsRecorded(record)) return FailOpening(file, FileNotFound);
-  if (!CopyRecord(record, file.Place)) return FailOpening(file, TooManyOpenFiles);
+  if (!IsRecorded(record)) return FailOpening(file, FileNotFound, "open");
+  if (!CopyRecord(record, file.Place)) return FailOpening(file, TooManyOpenFiles, "open");
   std::string name(record.HostName.View());
   struct stat status;
   uint16_t code = 0;
@@ -437,7 +443,7 @@ void OpenRecordedFile(FileHandle& file, const FileRecord& record, uint16_t recor
                                         StampOf(status).Inode == record.Stamp.Inode);
     if (code == 0 && !same) code = AccessDenied;
   }
-  if (code != 0) return FailOpening(file, code);
+  if (code != 0) return FailOpening(file, code, "open");
   FinishOpening(file, status);
 }
 
@@ -462,7 +468,7 @@ void CreateFile(FileHandle& file, uint16_t recordSize) {
     code = OpenWritableFile(directory, hostName.c_str(), O_CREAT | O_EXCL | O_NOFOLLOW, file.SystemHandle, status);
   }
   if (code == 0 && HostStatus(file.SystemHandle, &status) != 0) code = FileErrorOf(errno);
-  if (code != 0) return FailOpening(file, code);
+  if (code != 0) return FailOpening(file, code, "create");
   file.Place.Stamp = StampOf(status);
   file.Open = true;
 }
@@ -488,8 +494,11 @@ void CloseFile(FileHandle& file) {
   // Written through a copy or in place, the sync before was the last word on
   // the bytes. Written directly, the close may be.
   if (HostClose(descriptor) != 0 && code == 0 && !file.SafeWrites) code = WriteErrorOf(errno);
+  int error = errno;
   ReleaseHandle(file);
-  if (code != 0) SetIoError(code);
+  if (code == 0) return;
+  NoteFailedCall("close", file.Name.View(), error);
+  SetIoError(code);
 }
 
 void ReadBlock(FileHandle& file, void* buffer, uint16_t records) {
@@ -509,20 +518,24 @@ void WriteBlock(FileHandle& file, const void* buffer, uint16_t records) {
   if (file.SafeWrites && file.CopyHandle < 0 && !file.InPlace) {
     if (uint16_t code = PrepareWrites(file)) {
       file.WriteFailed = true;
+      NoteFailedCall("write", file.Name.View(), errno);
       return SetIoError(code);
     }
   }
   size_t count = size_t{records} * file.RecordSize;
   const uint8_t* bytes = static_cast<const uint8_t*>(buffer);
   int descriptor = DataHandle(file);
+  errno = 0;
   bool kept = !file.InPlace || KeepOldBytes(file, file.Position + static_cast<int64_t>(count));
   size_t written = !kept ? 0 : MoveFully(count, [&](size_t done) {
     return HostWrite(descriptor, bytes + done, count - done);
   });
   file.Position += static_cast<int64_t>(written);
   if (written < count) {
+    int error = errno == 0 ? ENOSPC : errno;  // a write that moves nothing: the disk is full
     if (file.InPlace) PutOldBytesBack(file);
     file.WriteFailed = true;
+    NoteFailedCall("write", file.Name.View(), error);
     SetIoError(DiskWriteError);
   }
 }

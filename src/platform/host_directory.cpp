@@ -126,7 +126,7 @@ uint16_t FindHostEntry(const std::string& path, std::string_view dosName, HostEn
   std::string wanted = UpperName(dosName);
   size_t match = directory.Names.size();
   for (size_t i = 0; i < directory.Names.size(); ++i) {
-    if (!StandsFor(directory.Names[i], wanted)) continue;
+    if (!NamesHostFile(directory.Names[i], wanted)) continue;
     if (match != directory.Names.size()) return AccessDenied;  // it could mean either file: neither is touched
     match = i;
   }

@@ -20,4 +20,25 @@ uint8_t ReadKey() {
   return character;
 }
 
+bool KeyWaiting(KeyRecord& key) {
+  if (PendingScanCode != 0) {
+    key = {0, PendingScanCode};
+    return true;
+  }
+  Registers regs;
+  regs.AX = MakeWord(KeyStatusFunction, 0);
+  Int16h(regs);
+  if ((regs.Flags & ZeroFlag) != 0) return false;
+  key = {LowByte(regs.AX), HighByte(regs.AX)};
+  return true;
+}
+
+bool StoreKey(KeyRecord key) {
+  Registers regs;
+  regs.AX = MakeWord(StoreKeyFunction, 0);
+  regs.CX = MakeWord(key.Scan, key.Char);
+  Int16h(regs);
+  return LowByte(regs.AX) == 0;
+}
+
 void ResetKeyboardVariables() { PendingScanCode = 0; }

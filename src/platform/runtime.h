@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 #include "dos_errors.h"
 
@@ -15,7 +16,12 @@ struct ProgramEnd {
 };
 
 void SetIoError(uint16_t code);
+// Takes the code, and the failed call noted with it.
 uint16_t TakeIoError();
+// Notes the host call behind the failure about to be set, for the reason a
+// run-time stop hands the host: the operation ("create"), the name the
+// program gave, and errno (0 where the platform itself refused).
+void NoteFailedCall(const char* operation, std::string_view name, int hostError);
 // A pending code stops the program with the run-time's message, which names
 // the caller's file and line. The builtins, not std::source_location: GCC,
 // clang and emscripten all take them.

@@ -26,6 +26,9 @@ done
 for font in "$SOURCE"/fonts/*.GLY; do
   cmp -s "$font" "$PREFIX/share/glyfo/fonts/$(basename "$font")" || Fail "sample font $(basename "$font") is not installed"
 done
+# Only the fonts the build made of their drawings, whatever else fonts/ holds.
+[ "$(cd "$PREFIX/share/glyfo/fonts" && ls -A)" = "$(cd "$BUILD/sample-fonts" && ls -A)" ] ||
+  Fail "installed fonts: $(ls -A "$PREFIX/share/glyfo/fonts" | xargs), not those made of assets/fonts"
 [ -x "$PREFIX/bin/glyfo" ] && [ -x "$PREFIX/bin/glyfo-font" ] || Fail "the programs are not executable"
 
 desktop-file-validate "$PREFIX/share/applications/glyfo.desktop" || Fail "the desktop entry is not valid"

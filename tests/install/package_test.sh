@@ -3,10 +3,12 @@
 # error from lintian, and working when unpacked into a root of its own: the
 # unpacked glyfo answers --version, and the unpacked glyfo-font carries the
 # unpacked sample fonts into other formats and back without a change to their
-# glyphs, mode or palette.
-#   package_test.sh BUILD-DIR
+# glyphs, mode or palette. The sample fonts are exactly those the generator
+# makes of the drawings in assets/fonts, whatever fonts/ holds.
+#   package_test.sh BUILD-DIR [SOURCE-DIR]
 set -eu
 BUILD=$1
+SOURCE=${2:-$(cd "$(dirname "$0")/../.." && pwd)}
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/glyfo-package-XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
 
@@ -28,6 +30,20 @@ dpkg-deb -x "$package" "$ROOT"
 version=$(env -u DISPLAY -u WAYLAND_DISPLAY "$ROOT/usr/bin/glyfo" --version) || Fail "glyfo --version failed"
 [ "$version" = "glyfo $(dpkg-deb -f "$package" Version)" ] || Fail "glyfo --version says '$version'"
 echo "unpacked: $version"
+
+mkdir "$WORK/expected"
+for drawing in "$SOURCE"/assets/fonts/*.txt; do
+  stem=$(basename "$drawing" .txt)
+  "$BUILD/make_font" "$drawing" "$WORK/expected/${stem^^}.GLY" >/dev/null || Fail "make_font $drawing"
+done
+packaged=$(cd "$ROOT/usr/share/glyfo/fonts" && ls -A)
+[ "$packaged" = "$(cd "$WORK/expected" && ls -A)" ] ||
+  Fail "the package's sample fonts are '$(echo $packaged)', not those made of assets/fonts"
+for font in "$WORK"/expected/*; do
+  cmp -s "$font" "$ROOT/usr/share/glyfo/fonts/$(basename "$font")" ||
+    Fail "the packaged $(basename "$font") is not what make_font makes of its drawing"
+done
+echo "sample fonts: $(echo $packaged), as made of assets/fonts"
 
 # A description holds the font's name and not a file's, so the 22 bytes before
 # the magic are left out of the comparison.

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "codepage/code_page_437.h"
-#include "cp437.h"
+#include "codepage/typed_text.h"
 
 namespace host {
 namespace {

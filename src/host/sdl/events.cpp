@@ -75,7 +75,10 @@ void HandleHostEvent(Machine& pc, HostWindow& view, const SDL_Event& event, bool
       PushTypedText(pc, event.text.text);
       break;
     case SDL_KEYDOWN:
-      PushPressedKey(pc, event.key.keysym.sym);
+      PushPressedKey(pc, event.key.keysym.sym, event.key.keysym.mod);
+      break;
+    case SDL_KEYUP:
+      PushReleasedKey(pc, event.key.keysym.sym);
       break;
     default:
       break;

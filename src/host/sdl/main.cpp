@@ -3,8 +3,10 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -117,6 +119,37 @@ void NameNoSessionBus() {
   setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
 }
 
+// The DOS codes a run-time stop gives, in words.
+const char* DosErrorText(int code) {
+  switch (code) {
+    case 2: return "file not found";
+    case 3: return "path not found";
+    case 4: return "too many open files";
+    case 5: return "access denied";
+    case 100: return "disk read error";
+    case 101: return "disk write error";
+    case 103: return "file not open";
+    default: return "run-time error";
+  }
+}
+
+// Beside the program's own "Runtime error" line, one that a person can act
+// on: what failed, where, and why.
+void TellStopReason(Machine& pc) {
+  StopReasonRecord reason;
+  {
+    std::lock_guard<std::mutex> hold(pc.Lock);
+    if (!pc.Stopped) return;
+    reason = pc.StopReason;
+  }
+  std::string why = reason.HostError == ELOOP ? "it is a symbolic link"
+                    : reason.HostError != 0   ? std::strerror(reason.HostError)
+                                              : DosErrorText(reason.Code);
+  std::string what = reason.Operation.empty() ? "run-time error " + std::to_string(reason.Code)
+                                              : "cannot " + reason.Operation + " " + reason.Name;
+  std::fprintf(stderr, "glyfo: %s in %s: %s\n", what.c_str(), reason.Directory.c_str(), why.c_str());
+}
+
 int RunHost() {
   Machine pc;
   HostWindow view;
@@ -159,6 +192,7 @@ int RunHost() {
   closeWaker.join();
   CloseHostWindow(view);
   int code = JoinProgram(pc);
+  TellStopReason(pc);
   return view.OpenFailed ? 1 : code;
 }
 

@@ -1,8 +1,8 @@
-#include "cp437.h"
+#include "codepage/typed_text.h"
 
 #include <gtest/gtest.h>
 
-TEST(Cp437Test, TypedTextReachesTheProgramInCodePage437) {
+TEST(TypedText, TypedTextReachesTheProgramInCodePage437) {
   struct Case {
     const char* Utf8;
     const char* Cp437;
@@ -17,5 +17,5 @@ TEST(Cp437Test, TypedTextReachesTheProgramInCodePage437) {
       {"\xE2\x8C\x82", "\x7F"},                          // the house sign, code 127
       {"a\xC3(b\xE2\x82", "a(b"},                        // broken sequences
   };
-  for (const Case& c : cases) EXPECT_EQ(host::Utf8ToCp437(c.Utf8), c.Cp437) << "typed: " << c.Utf8;
+  for (const Case& c : cases) EXPECT_EQ(Utf8ToCp437(c.Utf8), c.Cp437) << "typed: " << c.Utf8;
 }

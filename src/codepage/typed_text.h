@@ -2,8 +2,6 @@
 #include <string>
 #include <string_view>
 
-namespace host {
-
 // Typed text as the program reads it: UTF-8 in, code page 437 out. Printable
 // ASCII passes through; a character code page 437 lacks is dropped, and so are
 // the controls and the pictures the PC shows for 01h-1Fh, whose codes the
@@ -13,5 +11,3 @@ std::string Utf8ToCp437(std::string_view utf8);
 // The code a typed character reaches the program as, or -1 where it would be
 // dropped.
 int TypedCodeOf(char32_t character);
-
-}  // namespace host

@@ -1,8 +1,6 @@
-#include "cp437.h"
+#include "typed_text.h"
 
-#include "codepage/code_page_437.h"
-
-namespace host {
+#include "code_page_437.h"
 
 int TypedCodeOf(char32_t character) {
   // The house sign shares code 7Fh with DEL, but only DEL is a control.
@@ -16,5 +14,3 @@ std::string Utf8ToCp437(std::string_view utf8) {
     if (int code = TypedCodeOf(character); code >= 0) out.push_back(static_cast<char>(code));
   return out;
 }
-
-}  // namespace host
