@@ -1,5 +1,6 @@
 #include "main_loop.h"
 
+#include "editor/command_keys.h"
 #include "editor/editor_state.h"
 #include "editor/file_browser.h"
 #include "editor/font_saving.h"
@@ -79,6 +80,7 @@ void WaitForRelease() {
 void RunMainLoop() {
   for (;;) {
     if (MouseState.Buttons.load() == 1) TestHitRegions();
+    TakeCommandKeys();
     UpdateWindowTitle();
     AwaitNextTick();
   }

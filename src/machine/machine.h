@@ -41,6 +41,8 @@ struct Machine {
   MouseDriver Mouse;
   VectorTable Vectors;
   KeyboardBuffer Keys;
+  uint8_t InterruptMask = 0;  // the interrupt controller's mask (port 21h)
+  KeyboardBuffer HeldKeys;    // typed while the keyboard's interrupt was masked
   DesktopRecord Desktop;
 
   std::mutex Lock;  // guards everything below and the devices above but video memory

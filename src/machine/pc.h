@@ -70,6 +70,11 @@ constexpr uint16_t VesaSucceeded = 0x004F;   // what a VESA function leaves in A
 constexpr uint8_t WaitForKeyFunction = 0x00;  // AH scan, AL char of the key taken
 constexpr uint8_t KeyStatusFunction = 0x01;   // ZF set when none waits, else AX the next key, left waiting
 constexpr uint8_t StoreKeyFunction = 0x05;    // CH scan, CL char put last; AL 0 stored, 1 buffer full
+// The interrupt controller's mask register: a set bit holds back that
+// interrupt. While the keyboard's is held, typed keys wait outside the BIOS
+// buffer and come in, in their order, when it is let through again.
+constexpr uint16_t InterruptMaskPort = 0x21;
+constexpr uint8_t KeyboardInterruptBit = 0x02;
 // Interrupt 2Fh, the multiplex interrupt, as a Windows host offers it: AX
 // 168Eh with DX 0 sets the window's title to the ASCIIZ text at ES:DI (AX 1
 // when set); AH 17h the clipboard, function in AL: 00h AX the version, 01h
