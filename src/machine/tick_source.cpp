@@ -41,6 +41,15 @@ void TickForButtonChange(Machine& pc, TickSource& ticks, TickTime now, int settl
   WaitUntilIdleFor(pc, settleMilliseconds);
 }
 
+bool TickForKeys(Machine& pc, TickSource& ticks, TickTime now, int settleMilliseconds) {
+  {
+    std::lock_guard<std::mutex> hold(pc.Lock);
+    if (!pc.WaitingForTick || pc.WaitingForKey || pc.Keys.Count == 0) return false;
+  }
+  TickForButtonChange(pc, ticks, now, settleMilliseconds);
+  return true;
+}
+
 TickTime NextTickDue(Machine& pc, const TickSource& ticks) {
   std::lock_guard<std::mutex> hold(pc.Lock);
   return TickMayBeHeldBack(pc) ? NoTickDue : ticks.Next;

@@ -46,6 +46,10 @@ bool RunDueTicks(Machine& pc, TickSource& ticks, TickTime now, int settleMillise
 // when this returns (or settleMilliseconds have passed), so that the next
 // change finds it waiting again and a press and a release are both seen.
 void TickForButtonChange(Machine& pc, TickSource& ticks, TickTime now, int settleMilliseconds);
+// Keys came: when the program waits for a tick rather than for a key (no
+// text field is open), it gets a tick now to act on them, as a button change
+// does; a text field reads them itself. True when a tick ran.
+bool TickForKeys(Machine& pc, TickSource& ticks, TickTime now, int settleMilliseconds);
 // When the host must wake for the next tick: NoTickDue while the ticks may be
 // held back until an input comes.
 TickTime NextTickDue(Machine& pc, const TickSource& ticks);

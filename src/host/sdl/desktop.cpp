@@ -65,7 +65,8 @@ void FollowDesktop(Machine& pc, HostWindow& view, DesktopFollow& follow) {
     SDL_SetWindowTitle(view.Window, follow.Title.c_str());
   if (TakeClipboardWrite(pc, follow.ClipboardVersion, text)) SDL_SetClipboardText(Cp437ToUtf8(text).c_str());
   if (ClipboardReadWanted(pc)) {
-    char* held = SDL_HasClipboardText() ? SDL_GetClipboardText() : nullptr;
+    // One request of the selection's owner: "" when it holds no text.
+    char* held = SDL_GetClipboardText();
     AnswerClipboardRead(pc, held != nullptr ? Utf8ToText(held) : std::string());
     SDL_free(held);
   }

@@ -181,11 +181,14 @@ int RunHost() {
     // The ticks that fell due while the host slept came before these events.
     RunDueTicks(pc, ticks, Now(), SettleMilliseconds);
     if (!input) continue;
+    bool typed = false;
     do {
       uint16_t before = HeldButtons(pc);
       HandleHostEvent(pc, view, event, repaint);
       if (HeldButtons(pc) != before) TickForButtonChange(pc, ticks, Now(), SettleMilliseconds);
+      typed = typed || event.type == SDL_KEYDOWN || event.type == SDL_TEXTINPUT || event.type == SDL_KEYUP;
     } while (SDL_PollEvent(&event));
+    if (typed) TickForKeys(pc, ticks, Now(), SettleMilliseconds);
     WaitUntilIdleFor(pc, SettleMilliseconds);
   }
   StopAwaitingCloseSignal();
