@@ -37,15 +37,6 @@ void Press(HeadlessPc& pc, Stroke key) {
   pc.Tick();
 }
 
-void PressAndLetGo(HeadlessPc& pc, int x, int y) {
-  pc.MoveTo(x, y);
-  pc.Press(Button::Left);
-  pc.Tick();
-  pc.Release();
-  pc.Tick();
-}
-void OpenNameField(HeadlessPc& pc) { PressAndLetGo(pc, 276, 4); }
-void OpenDescriptionField(HeadlessPc& pc) { PressAndLetGo(pc, 200, 21); }
 void PressSave(HeadlessPc& pc) { ClickAt(pc, 283, 3); }
 
 std::string Title(HeadlessPc& pc) {

@@ -145,3 +145,16 @@ inline void SelectNamed(host::HeadlessPc& pc, std::string_view name) {
   ASSERT_EQ(Selected(), name);
   ClickAt(pc, 172, 80);
 }
+
+// A press on a control that acts without waiting for the release: the field
+// opens at the press and then waits for keys while the button comes up.
+inline void PressAndLetGo(host::HeadlessPc& pc, int x, int y) {
+  pc.MoveTo(x, y);
+  pc.Press(host::Button::Left);
+  pc.Tick();
+  pc.Release();
+  pc.Tick();
+}
+
+inline void OpenNameField(host::HeadlessPc& pc) { PressAndLetGo(pc, 276, 4); }
+inline void OpenDescriptionField(host::HeadlessPc& pc) { PressAndLetGo(pc, 200, 21); }
