@@ -1,5 +1,7 @@
 /* The bare SDL2 window the bench compares with: a window surface, one
-   thread, waiting for events. A left press repaints it, a right press quits. */
+   thread, waiting for events. A left press repaints it, and so does a motion
+   while the left button is held (a drag), in a shade of the pointer's column;
+   a right press quits. */
 #include <SDL.h>
 
 int main(int argc, char** argv) {
@@ -12,8 +14,10 @@ int main(int argc, char** argv) {
   SDL_Event event;
   while (SDL_WaitEvent(&event)) {
     if (event.type == SDL_QUIT || (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_RIGHT)) break;
+    int dragged = event.type == SDL_MOUSEMOTION && (event.motion.state & SDL_BUTTON_LMASK) != 0;
     if (event.type == SDL_MOUSEBUTTONDOWN) shade = (Uint8)(shade + 40);
-    if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_WINDOWEVENT) {
+    if (dragged) shade = (Uint8)event.motion.x;
+    if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_WINDOWEVENT || dragged) {
       SDL_Surface* surface = SDL_GetWindowSurface(window);
       SDL_FillRect(surface, NULL, SDL_MapRGB(surface->format, shade, shade, shade));
       SDL_UpdateWindowSurface(window);

@@ -1,8 +1,10 @@
 // One launch of a program under the bench's X server, timed from the server's
-// side: launch to the MapNotify of its window, resident memory, idle CPU and
-// context switches from the threads' own counters, a click sent through XTest
-// to the damage its next frame reports, and an exit click (or the window
-// manager's close request) to the end of the process.
+// side: launch to the MapNotify of its window and to its first full frame,
+// resident memory, idle CPU and context switches from the threads' own
+// counters, the CPU the program and the server spend while the pointer moves
+// over the window, a click sent through XTest to the damage its next frame
+// reports, pointer motions during a drag to theirs, and an exit click (or the
+// window manager's close request) to the end of the process.
 //
 //   probe [options] -- COMMAND [ARGUMENTS]
 //     --dir DIR        run the command in DIR
@@ -21,11 +23,21 @@
 //                      (screen coordinates), timed to the process exit
 //     --idle SECONDS   measure idle CPU and wake-ups first, the pointer resting
 //                      over the window
+//     --move SECONDS   then the CPU of the program and of the X server while
+//                      the pointer moves over the window at 100 Hz
+//     --server PID     the X server's process, for --move
+//     --drag X,Y,DX,COUNT,WO
+//                      a press at X,Y held while the pointer moves COUNT times
+//                      between X+DX and X, each motion timed to the frame that
+//                      changes the pixel WO right of where it went
 //
-// Prints one line of figures as name=value: launch (ms), rss (kB), for each
-// edit N pressN and releaseN (ms from the press and from the release), exit
-// (ms), idle_cpu (ns), switches (a second); a figure not measured is "-".
-// The setup clicks come first, then the idle measure, the edits, the exit.
+// Prints one line of figures as name=value: launch (ms to MapNotify), frame
+// (ms to the first frame that shows what the window settles on), rss (kB),
+// for each edit N pressN and releaseN (ms from the press and from the
+// release), drag (ms for each motion, comma-separated), exit (ms), idle_cpu
+// (ns), switches (a second), move_cpu and server_cpu (ns); a figure not
+// measured is "-". The setup clicks come first, then the idle measure, the
+// moving pointer, the edits, the drag, the exit.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -37,7 +49,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -73,6 +87,11 @@ struct Options {
   bool HasConfirm = false;
   Point Confirm{};
   int IdleSeconds = 0;
+  int MoveSeconds = 0;
+  pid_t Server = 0;
+  bool HasDrag = false;
+  Point DragFrom{};
+  int DragDistance = 0, DragCount = 0, DragWatchOffset = 0;
   char** Command = nullptr;
 };
 
@@ -122,6 +141,14 @@ Options ParseOptions(int argc, char** argv) {
       options.Confirm = ParsePoint(value);
     } else if (option == "--idle") {
       options.IdleSeconds = std::atoi(value);
+    } else if (option == "--move") {
+      options.MoveSeconds = std::atoi(value);
+    } else if (option == "--server") {
+      options.Server = static_cast<pid_t>(std::atoi(value));
+    } else if (option == "--drag") {
+      options.HasDrag = std::sscanf(value, "%d,%d,%d,%d,%d", &options.DragFrom.X, &options.DragFrom.Y,
+                                    &options.DragDistance, &options.DragCount, &options.DragWatchOffset) == 5;
+      if (!options.HasDrag) Die(std::string("not a drag: ") + value);
     } else {
       Die("unknown option " + option);
     }
@@ -225,8 +252,35 @@ unsigned long PixelAt(Display* display, Window window, Point at) {
   return pixel;
 }
 
+// A hash of the window's whole picture, to tell frames apart.
+uint64_t PictureHash(Display* display, Window window, int width, int height) {
+  XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                            AllPlanes, ZPixmap);
+  if (!image) return 0;
+  uint64_t hash = 14695981039346656037ull;
+  size_t size = static_cast<size_t>(image->bytes_per_line) * static_cast<size_t>(image->height);
+  for (size_t i = 0; i < size; ++i) hash = (hash ^ static_cast<uint8_t>(image->data[i])) * 1099511628211ull;
+  XDestroyImage(image);
+  return hash;
+}
+
 void Rest(double milliseconds) {
   std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(milliseconds));
+}
+
+// Waits up to timeoutMs for a frame that changes the pixel at watch from
+// before; ms from start, or -1.
+double AwaitChangedPixel(Display* display, int damageEvent, Damage damage, Window window, Point watch,
+                         unsigned long before, Clock::time_point start, double timeoutMs) {
+  XEvent event;
+  for (;;) {
+    double wait = timeoutMs - MillisecondsSince(start);
+    if (wait <= 0 ||
+        !AwaitEvent(display, wait, event, [&](const XEvent& e) { return e.type == damageEvent + XDamageNotify; }))
+      return -1;
+    XDamageSubtract(display, damage, None, None);
+    if (PixelAt(display, window, watch) != before) return MillisecondsSince(start);
+  }
 }
 
 std::string Figure(double value) {
@@ -250,6 +304,9 @@ int main(int argc, char** argv) {
   XSelectInput(display, root, SubstructureNotifyMask);
   XSync(display, False);
 
+  // Off the window, so that no arrow moves in the first frames.
+  MovePointer(display, {0, 0});
+  XSync(display, False);
   Clock::time_point launched = Clock::now();
   pid_t pid = fork();
   if (pid < 0) Die("cannot fork");
@@ -265,7 +322,17 @@ int main(int argc, char** argv) {
   // The program's own window: toolkits map small helper windows too, and may
   // destroy them at once.
   XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  // Each window watched for damage from its creation, so that no frame drawn
+  // right after the map is missed; the damage seen before the map is kept.
+  std::vector<std::pair<Window, Damage>> watched;
+  std::vector<std::pair<Window, double>> earlyDamage;
   auto isMainWindow = [&](const XEvent& e) {
+    if (e.type == CreateNotify && !e.xcreatewindow.override_redirect && e.xcreatewindow.width >= 100 &&
+        e.xcreatewindow.height >= 100)
+      watched.emplace_back(e.xcreatewindow.window,
+                           XDamageCreate(display, e.xcreatewindow.window, XDamageReportNonEmpty));
+    if (e.type == damageEvent + XDamageNotify)
+      earlyDamage.emplace_back(reinterpret_cast<const XDamageNotifyEvent&>(e).drawable, MillisecondsSince(launched));
     if (e.type != MapNotify || e.xmap.override_redirect) return false;
     XWindowAttributes attributes;
     return XGetWindowAttributes(display, e.xmap.window, &attributes) != 0 && attributes.width >= 100 &&
@@ -276,9 +343,48 @@ int main(int argc, char** argv) {
   double launchMs = MillisecondsSince(launched);
   Window window = event.xmap.window;
 
-  Rest(1000);  // past start-up
-  long rssKb = StatusField(pid, "VmRSS:");
+  // Every frame of the first second, with a hash of what it showed: the first
+  // full frame is the first that shows what the window settles on.
+  // Each frame's moment is when its damage is read, before the picture is.
   Target target = Locate(display, window);
+  std::vector<std::pair<double, uint64_t>> frames;
+  {
+    Damage damage = None;
+    for (auto [watchedWindow, itsDamage] : watched)
+      if (watchedWindow == window) damage = itsDamage;
+    if (damage == None) damage = XDamageCreate(display, window, XDamageReportNonEmpty);
+    for (auto [damaged, at] : earlyDamage)
+      if (damaged == window) {
+        frames.emplace_back(at, 0);
+        break;
+      }
+    double at = MillisecondsSince(launched);
+    XDamageSubtract(display, damage, None, None);
+    XSync(display, False);
+    frames.emplace_back(at, PictureHash(display, window, target.Width, target.Height));
+    if (frames.size() == 2) frames.front().second = frames.back().second;  // drawn before the map was read
+    while (MillisecondsSince(launched) < launchMs + 1000) {  // past start-up
+      if (!AwaitEvent(display, launchMs + 1000 - MillisecondsSince(launched), event, [&](const XEvent& e) {
+            return e.type == damageEvent + XDamageNotify &&
+                   reinterpret_cast<const XDamageNotifyEvent&>(e).drawable == window;
+          }))
+        break;
+      at = MillisecondsSince(launched);
+      XDamageSubtract(display, damage, None, None);
+      XSync(display, False);
+      frames.emplace_back(at, PictureHash(display, window, target.Width, target.Height));
+    }
+    for (auto [watchedWindow, itsDamage] : watched) XDamageDestroy(display, itsDamage);
+  }
+  target = Locate(display, window);
+  uint64_t settled = PictureHash(display, window, target.Width, target.Height);
+  double frameMs = -1;
+  for (auto [at, hash] : frames)
+    if (hash == settled) {
+      frameMs = at;
+      break;
+    }
+  long rssKb = StatusField(pid, "VmRSS:");
 
   for (Point point : options.Setup) {
     MovePointer(display, OnScreen(options, target, point));
@@ -297,6 +403,30 @@ int main(int argc, char** argv) {
     ThreadCounters(pid, cpuAfter, switchesAfter);
     idleCpuNs = static_cast<double>(cpuAfter - cpuBefore);
     switchesPerSecond = static_cast<double>(switchesAfter - switchesBefore) / options.IdleSeconds;
+  }
+
+  double moveCpuNs = -1, serverCpuNs = -1;
+  if (options.MoveSeconds > 0) {
+    unsigned long long cpuBefore, cpuAfter, serverBefore = 0, serverAfter = 0, ignored;
+    Point centre{target.RootX + target.Width / 2, target.RootY + target.Height / 2};
+    int radius = std::min(target.Width, target.Height) * 3 / 10;
+    MovePointer(display, centre);
+    Rest(500);
+    ThreadCounters(pid, cpuBefore, ignored);
+    if (options.Server > 0) ThreadCounters(options.Server, serverBefore, ignored);
+    Clock::time_point start = Clock::now();
+    int steps = options.MoveSeconds * 100;
+    for (int step = 0; step < steps; ++step) {
+      double angle = step * 2 * 3.14159265358979 / 200;  // a round every 2 s
+      MovePointer(display, {centre.X + static_cast<int>(radius * std::cos(angle)),
+                            centre.Y + static_cast<int>(radius * std::sin(angle))});
+      std::this_thread::sleep_until(start + std::chrono::milliseconds(10 * (step + 1)));
+    }
+    ThreadCounters(pid, cpuAfter, ignored);
+    if (options.Server > 0) ThreadCounters(options.Server, serverAfter, ignored);
+    moveCpuNs = static_cast<double>(cpuAfter - cpuBefore);
+    if (options.Server > 0) serverCpuNs = static_cast<double>(serverAfter - serverBefore);
+    Rest(300);
   }
 
   std::string editFigures;
@@ -354,6 +484,36 @@ int main(int argc, char** argv) {
     Rest(200);
   }
 
+  std::string dragFigures = "-";
+  if (options.HasDrag) {
+    dragFigures.clear();
+    Point from = options.DragFrom;
+    MovePointer(display, OnScreen(options, target, from));
+    Rest(300);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XFlush(display);
+    Rest(300);
+    Damage damage = XDamageCreate(display, window, XDamageReportNonEmpty);
+    for (int n = 0; n < options.DragCount; ++n) {
+      Point to = {from.X + (n % 2 == 0 ? options.DragDistance : 0), from.Y};
+      Point watch = OnScreen(options, target, {to.X + options.DragWatchOffset, to.Y});
+      watch = {watch.X - target.RootX, watch.Y - target.RootY};
+      unsigned long before = PixelAt(display, window, watch);
+      XDamageSubtract(display, damage, None, None);
+      XSync(display, False);
+      while (XPending(display) > 0) XNextEvent(display, &event);
+      Clock::time_point moved = Clock::now();
+      MovePointer(display, OnScreen(options, target, to));
+      double ms = AwaitChangedPixel(display, damageEvent, damage, window, watch, before, moved, 2000);
+      dragFigures += (n == 0 ? "" : ",") + Figure(ms);
+      Rest(37 + 11 * (n % 5));  // off the tick's phase
+    }
+    XDamageDestroy(display, damage);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XFlush(display);
+    Rest(300);
+  }
+
   double exitMs = -1;
   if (options.HasExit) {
     Clock::time_point asked = Clock::now();
@@ -385,9 +545,10 @@ int main(int argc, char** argv) {
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
   }
-  std::printf("launch=%s rss=%ld%s exit=%s idle_cpu=%s switches=%s\n", Figure(launchMs).c_str(), rssKb,
-              editFigures.c_str(), Figure(exitMs).c_str(), Figure(idleCpuNs).c_str(),
-              Figure(switchesPerSecond).c_str());
+  std::printf("launch=%s frame=%s rss=%ld%s drag=%s exit=%s idle_cpu=%s switches=%s move_cpu=%s server_cpu=%s\n",
+              Figure(launchMs).c_str(), Figure(frameMs).c_str(), rssKb, editFigures.c_str(), dragFigures.c_str(),
+              Figure(exitMs).c_str(), Figure(idleCpuNs).c_str(), Figure(switchesPerSecond).c_str(),
+              Figure(moveCpuNs).c_str(), Figure(serverCpuNs).c_str());
   XCloseDisplay(display);
   return 0;
 }

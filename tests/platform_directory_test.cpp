@@ -114,6 +114,32 @@ TEST_F(PlatformDirectory, SearchEndsWithNoMoreFiles) {
   EXPECT_EQ(SearchError, NoMoreFiles);
 }
 
+TEST_F(PlatformDirectory, ASearchHandsOutTheDirectoryAsItsFirstStepReadItEachEntryLookedAtWhenHandedOut) {
+  for (const char* name : {"a.gly", "b.gly", "c.gly", "d.gly"}) WriteHostFile(PathOf(name), name);
+  SearchEntry entry;
+  FindFirstEntry("*.GLY", 0x27, entry);
+  EXPECT_EQ(entry.Name.View(), "A.GLY");
+  // Behind the program's back, between its steps.
+  WriteHostFile(PathOf("bb.gly"), "new");    // after the first step: not in this search
+  std::filesystem::remove(PathOf("c.gly"));  // gone: passed over
+  chmod(PathOf("d.gly").c_str(), 0444);      // its attributes as they are when it is handed out
+  std::vector<Listed> rest;
+  for (FindNextEntry(entry); SearchError == 0; FindNextEntry(entry))
+    rest.push_back({std::string(entry.Name.View()), entry.Attribute});
+  EXPECT_EQ(rest, (std::vector<Listed>{{"B.GLY", 0x20}, {"D.GLY", 0x21}}));
+  EXPECT_EQ(SearchError, NoMoreFiles);
+  // The next search reads the directory again.
+  EXPECT_EQ(List("*.GLY", 0x27),
+            (std::vector<Listed>{{"A.GLY", 0x20}, {"B.GLY", 0x20}, {"BB.GLY", 0x20}, {"D.GLY", 0x21}}));
+
+  // A name is opened through the directory as it is, not as a search saw it.
+  FindFirstEntry("*.GLY", 0x27, entry);
+  EXPECT_EQ(entry.Name.View(), "A.GLY");
+  WriteHostFile(PathOf("A.gly"), "twin");  // a case twin: the name could now mean either
+  EXPECT_EQ(ReadThrough("A.GLY"), "(not opened)");
+  EXPECT_EQ(ReadThrough("BB.GLY"), "new");
+}
+
 TEST_F(PlatformDirectory, ChangesIntoListedDirectoriesThroughTheirAliases) {
   std::filesystem::create_directories(PathOf("My Fonts/deeper"));
   std::filesystem::create_directory(PathOf("sub"));

@@ -1,7 +1,9 @@
 // The timer as a host runs it in real time: a tick of its own for every
-// button change, and ticks held back only while they would change nothing.
+// button change and for every motion the program can see while a button is
+// held, and ticks held back only while they would change nothing.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <ostream>
 #include <random>
 #include <vector>
@@ -64,7 +66,8 @@ struct TickSourceTest : ::testing::Test {
     host::StartTicks(ticks, TickTime{0});
   }
   bool At(TickTime now) { return host::RunDueTicks(pc.Pc(), ticks, now, Settle); }
-  void ChangeButtons(TickTime now) { host::TickForButtonChange(pc.Pc(), ticks, now, Settle); }
+  void ChangeButtons(TickTime now) { EXPECT_TRUE(host::TickForInput(pc.Pc(), ticks, host::Input::ButtonChange, now, Settle)); }
+  bool Moved(TickTime now) { return host::TickForInput(pc.Pc(), ticks, host::Input::PointerMotion, now, Settle); }
   TickTime NextDue() { return host::NextTickDue(pc.Pc(), ticks); }
   uint32_t BiosTicks() { return pc.Pc().Vectors.BiosTicks.load(); }
 };
@@ -95,6 +98,37 @@ TEST_F(TickSourceTest, AButtonChangeIsDeliveredAtOnceAndInOrder) {
   EXPECT_EQ(Seen.size(), 3u);
 }
 
+TEST_F(TickSourceTest, AKeyTypedWhileTheProgramWaitsForATickIsDeliveredAtOnce) {
+  EXPECT_TRUE(At(TickPeriod));
+  EXPECT_FALSE(At(2 * TickPeriod));
+  ASSERT_EQ(Seen.size(), 1u);
+  // No key waits: nothing to deliver.
+  EXPECT_FALSE(host::TickForInput(pc.Pc(), ticks, host::Input::KeyStroke, 2 * TickPeriod, Settle));
+  pc.Key(26, 0x2C);
+  TickTime now = 2 * TickPeriod + TickPeriod / 2;
+  EXPECT_TRUE(host::TickForInput(pc.Pc(), ticks, host::Input::KeyStroke, now, Settle));
+  ASSERT_EQ(Seen.size(), 2u);
+  EXPECT_EQ(ticks.Next, now + TickPeriod);
+  EXPECT_EQ(NextDue(), host::NoTickDue) << "a key left waiting keeps nothing awake";
+}
+
+// A program in a text field reads its keys itself: they need no tick.
+TEST(TickSource, AKeyForAProgramWaitingForAKeyGetsNoTick) {
+  host::HeadlessPc pc([] {
+    Registers read;
+    read.AX = 0;
+    Int16h(read);
+    Int16h(read);
+    return 0;
+  });
+  pc.Start();
+  host::TickSource ticks;
+  host::StartTicks(ticks, TickTime{0});
+  pc.Key('a', 0x1E);
+  EXPECT_FALSE(host::TickForInput(pc.Pc(), ticks, host::Input::KeyStroke, TickTime{1}, Settle));
+  EXPECT_EQ(ticks.Run, 0u);
+}
+
 TEST_F(TickSourceTest, AHeldButtonOrAMovingPointerGetsEveryTick) {
   At(TickPeriod);
   pc.Press(host::Button::Left);
@@ -114,6 +148,62 @@ TEST_F(TickSourceTest, AHeldButtonOrAMovingPointerGetsEveryTick) {
   EXPECT_EQ(ticks.HeldBack, 0u);
   EXPECT_EQ(Seen.size(), 1u + 1 + 10 + 1 + 10);
   EXPECT_EQ(NextDue(), host::NoTickDue);
+}
+
+TEST_F(TickSourceTest, AMotionWithAButtonHeldIsDeliveredAtOnceOncePerChangeItMakes) {
+  At(TickPeriod);
+  TickTime now = TickPeriod + TickPeriod / 4;
+  pc.MoveTo(40, 50);
+  EXPECT_FALSE(Moved(now)) << "no button held: the host draws the arrow, the program sleeps";
+  EXPECT_EQ(Seen.size(), 1u);
+
+  pc.Press(host::Button::Left);
+  ChangeButtons(now);
+  const TickTime pressed = now;
+  ASSERT_EQ(Seen.size(), 2u);
+  // Each move is seen at once and in order; a motion that ends where the last
+  // poll found the pointer changes nothing the program can see, and gets nothing.
+  const int path[][2] = {{60, 50}, {60, 50}, {61, 52}, {320 + 50, 52}, {320 + 90, 52}, {30, 10}};
+  const bool seen[] = {true, false, true, true, false, true};
+  std::vector<Sight> expected = {Seen[1]};
+  for (size_t i = 0; i < std::size(path); ++i) {
+    now += TickPeriod / 7;
+    pc.MoveTo(path[i][0], path[i][1]);
+    EXPECT_EQ(Moved(now), seen[i]) << "move " << i;
+    if (seen[i]) expected.push_back(Look());
+  }
+  EXPECT_EQ(ticks.Next, pressed + TickPeriod) << "the beat goes on from the press";
+  EXPECT_EQ(ticks.Between, 4u);
+  for (const Sight& sight : expected) EXPECT_EQ(sight.BiosTicks, Seen[1].BiosTicks) << "no time passed that the count shows";
+  EXPECT_EQ(std::vector<Sight>(Seen.begin() + 1, Seen.end()), expected);
+  EXPECT_EQ(Seen.back().X, 29);
+
+  // Motions in one batch share one tick: the program sees where it ended.
+  pc.MoveTo(70, 70);
+  pc.MoveTo(80, 90);
+  EXPECT_TRUE(Moved(now));
+  EXPECT_EQ(Seen.size(), expected.size() + 2);
+  EXPECT_EQ(Seen.back(), (Sight{79, 89, 1, BiosTicks()}));
+
+  pc.Release();
+  ChangeButtons(now);
+  pc.MoveTo(100, 100);
+  EXPECT_FALSE(Moved(now)) << "released: motion costs no tick again";
+  EXPECT_EQ(BiosTicks(), ticks.Run + ticks.HeldBack + ticks.Late) << "every beat and button tick counted once";
+
+  // However fast a drag moves, the count keeps to the time.
+  pc.Press(host::Button::Left);
+  ChangeButtons(now);
+  const TickTime start = now;
+  const uint32_t before = BiosTicks();
+  for (int step = 1; step <= 200; ++step) {  // 100 motions a second for 2 s
+    now = start + step * TickTime{10'000'000};
+    At(now);
+    pc.MoveTo(20 + step % 70, 30);
+    EXPECT_TRUE(Moved(now)) << "motion " << step;
+    EXPECT_EQ(Seen.back().X, 20 + step % 70 - 1) << "motion " << step;
+  }
+  EXPECT_EQ(BiosTicks() - before, static_cast<uint32_t>((now - start) / TickPeriod));
 }
 
 TEST_F(TickSourceTest, TheBiosTickCountStaysTrueAcrossHeldBackTicks) {
@@ -144,7 +234,7 @@ TEST_F(TickSourceTest, HeldBackTicksNeverHideAChangeOfMouseState) {
   std::uniform_int_distribution<int64_t> gap(TickPeriod.count() / 5, TickPeriod.count() * 5 / 2);
   TickTime now{0};
   uint32_t probes = 0;
-  uint64_t checked = 0;
+  uint64_t checked = 0, betweenBefore = 0;
   bool held = false;
   for (int step = 0; step < 2000; ++step) {
     now += TickTime{gap(random)};
@@ -166,8 +256,12 @@ TEST_F(TickSourceTest, HeldBackTicksNeverHideAChangeOfMouseState) {
       EXPECT_EQ(after, before) << "a held-back tick would have changed MouseState at step " << step;
     }
     switch (action(random)) {
-      case 0: case 1: case 2:
+      case 0: case 1:
         pc.MoveTo(x(random), y(random));
+        break;
+      case 2:
+        pc.MoveTo(x(random), y(random));
+        if (Moved(now) && !held) ADD_FAILURE() << "a motion with no button held got a tick at step " << step;
         break;
       case 3:
         pc.Press(held ? 2 : 1);
@@ -183,6 +277,10 @@ TEST_F(TickSourceTest, HeldBackTicksNeverHideAChangeOfMouseState) {
         break;  // the hand rests
     }
     ASSERT_EQ(BiosTicks(), ticks.Run + ticks.HeldBack + ticks.Late + probes) << "step " << step;
+    if (!held) {
+      ASSERT_EQ(ticks.Between, betweenBefore) << "step " << step;
+    }
+    betweenBefore = ticks.Between;
   }
   EXPECT_GT(checked, 200u) << "the script must rest often enough to hold ticks back";
 }

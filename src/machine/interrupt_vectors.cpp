@@ -5,7 +5,8 @@
 namespace host {
 
 void BiosTickHandler() {
-  if (Machine* pc = CurrentMachine()) pc->Vectors.BiosTicks.fetch_add(1);
+  Machine* pc = CurrentMachine();
+  if (pc != nullptr && pc->Vectors.CountingTicks.load()) pc->Vectors.BiosTicks.fetch_add(1);
 }
 
 namespace {
@@ -16,6 +17,7 @@ void ResetVectorTable(VectorTable& table) {
   for (auto& entry : table.Entries) entry.store(&UnusedVector);
   table.Entries[TimerTickVector].store(&BiosTickHandler);
   table.BiosTicks.store(0);
+  table.CountingTicks.store(true);
 }
 
 }  // namespace host

@@ -12,6 +12,9 @@ namespace host {
 struct VectorTable {
   std::atomic<InterruptHandler> Entries[256];
   std::atomic<uint32_t> BiosTicks{0};  // counted by the BIOS's own 1Ch handler
+  // False while the handlers run for an input between two beats of the
+  // timer: no time has passed that the count should show.
+  std::atomic<bool> CountingTicks{true};
 };
 
 void ResetVectorTable(VectorTable& table);

@@ -34,19 +34,34 @@ bool RunDueTicks(Machine& pc, TickSource& ticks, TickTime now, int settleMillise
   return true;
 }
 
-void TickForButtonChange(Machine& pc, TickSource& ticks, TickTime now, int settleMilliseconds) {
-  Tick(pc);
-  ++ticks.Run;
-  ticks.Next = now + TickPeriod;
-  WaitUntilIdleFor(pc, settleMilliseconds);
+bool InputTicksAtOnce(Machine& pc, Input input) {
+  switch (input) {
+    case Input::ButtonChange:
+      return true;
+    case Input::PointerMotion:
+      return pc.Mouse.Buttons != 0 && !(pc.Mouse.Answered && PendingMouseAnswer(pc.Mouse) == pc.Mouse.LastAnswer);
+    case Input::KeyStroke:
+      return pc.WaitingForTick && !pc.WaitingForKey && pc.Keys.Count > 0;
+  }
+  return false;
 }
 
-bool TickForKeys(Machine& pc, TickSource& ticks, TickTime now, int settleMilliseconds) {
+bool TickForInput(Machine& pc, TickSource& ticks, Input input, TickTime now, int settleMilliseconds) {
   {
     std::lock_guard<std::mutex> hold(pc.Lock);
-    if (!pc.WaitingForTick || pc.WaitingForKey || pc.Keys.Count == 0) return false;
+    if (!InputTicksAtOnce(pc, input)) return false;
   }
-  TickForButtonChange(pc, ticks, now, settleMilliseconds);
+  if (input == Input::PointerMotion) {
+    pc.Vectors.CountingTicks.store(false);
+    Tick(pc);
+    pc.Vectors.CountingTicks.store(true);
+    ++ticks.Between;
+  } else {
+    Tick(pc);
+    ++ticks.Run;
+    ticks.Next = now + TickPeriod;
+  }
+  WaitUntilIdleFor(pc, settleMilliseconds);
   return true;
 }
 

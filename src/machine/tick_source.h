@@ -19,8 +19,22 @@ struct Machine;
 // stays true to the time. A moving pointer, a held button or a drag gets
 // every tick. Ticks are held back only once a tick's handlers have polled the
 // mouse, so a program that does not poll it from its tick handler gets every
-// tick. A button change does not wait for the period: it gets a tick of its
-// own at once, and the period starts again from there.
+// tick.
+//
+// The tick at once. An input the program follows as it comes does not wait
+// for the period: it gets a tick of its own at once. A button change is such
+// an input: its tick is counted as every tick is, and the period starts again
+// from there. So is a pointer motion while a button is held -- the one state
+// in which the program follows the pointer (slider and swatch drags, the
+// waits for a release) -- but only when a poll now would answer other than
+// the last one did, so a motion gets at most one tick per change the program
+// can see. A drag's motions come many times a tick, so their ticks run
+// between the beats: the handlers run, the BIOS does not count them, and the
+// beat goes on, so the count stays true to the time however fast the pointer
+// moves. A motion with no button held gets no tick: the hosts draw the arrow.
+// Keys that come while the program waits for a tick, not for a key (no text
+// field reads them), get a counted tick as a button change does, so that the
+// main loop acts on a command key while the pointer rests.
 
 using TickTime = std::chrono::nanoseconds;  // on the host's clock
 // 1193182 Hz divided by 65536: about 18.2 ticks a second.
@@ -32,6 +46,7 @@ struct TickSource {
   uint64_t Run = 0;       // ticks whose handlers ran
   uint64_t HeldBack = 0;  // ticks counted but not run: they would have changed nothing
   uint64_t Late = 0;      // ticks that fell behind and ran as one with the tick after them
+  uint64_t Between = 0;   // a drag's ticks, run between the beats and not counted
 };
 
 void StartTicks(TickSource& ticks, TickTime now);
@@ -42,14 +57,14 @@ bool TickMayBeHeldBack(Machine& pc);
 // program when this returns (or settleMilliseconds have passed). True when a
 // tick ran.
 bool RunDueTicks(Machine& pc, TickSource& ticks, TickTime now, int settleMilliseconds);
-// A button went down or up: its own tick now, which the program has taken
-// when this returns (or settleMilliseconds have passed), so that the next
-// change finds it waiting again and a press and a release are both seen.
-void TickForButtonChange(Machine& pc, TickSource& ticks, TickTime now, int settleMilliseconds);
-// Keys came: when the program waits for a tick rather than for a key (no
-// text field is open), it gets a tick now to act on them, as a button change
-// does; a text field reads them itself. True when a tick ran.
-bool TickForKeys(Machine& pc, TickSource& ticks, TickTime now, int settleMilliseconds);
+enum class Input { ButtonChange, PointerMotion, KeyStroke };
+// Whether the input gets its tick at once (above); call with pc.Lock held.
+bool InputTicksAtOnce(Machine& pc, Input input);
+// After the host fed the input to the machine: its own tick now when it gets
+// one, which the program has taken when this returns (or settleMilliseconds
+// have passed), so that the next change finds it waiting again and a press
+// and a release are both seen. True when a tick ran.
+bool TickForInput(Machine& pc, TickSource& ticks, Input input, TickTime now, int settleMilliseconds);
 // When the host must wake for the next tick: NoTickDue while the ticks may be
 // held back until an input comes.
 TickTime NextTickDue(Machine& pc, const TickSource& ticks);

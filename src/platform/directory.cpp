@@ -17,19 +17,15 @@ uint16_t SearchError = 0;
 
 namespace {
 
-// The entries of the running search, taken when it started.
+// The running search: the directory as its first step read it, and how far
+// its steps have handed it out.
 struct SearchRecord {
-  std::vector<SearchEntry> Found;
-  size_t NextFound = 0;
+  HostListing Listing;
+  size_t NextListed = 0;
+  uint8_t Mask = 0;
 };
 
 SearchRecord Search;
-
-// An entry passes when its hidden, system and directory bits are all in the mask.
-bool PassesMask(uint8_t attribute, uint8_t mask) {
-  constexpr uint8_t Excluding = HiddenAttribute | SystemAttribute | DirectoryAttribute;
-  return (attribute & Excluding & ~mask) == 0;
-}
 
 // Callers join the directory with a separator and a name of up to 12
 // characters into a text of 255; a longer path would be cut short there
@@ -39,30 +35,30 @@ constexpr size_t LongestDirectory = 255 - 1 - 12;
 }  // namespace
 
 void FindFirstEntry(std::string_view pattern, uint8_t mask, SearchEntry& entry) {
-  Search.Found.clear();
-  Search.NextFound = 0;
-  std::vector<HostEntry> entries;
-  if (ReadHostDirectory(".", pattern, entries) != 0) {
+  Search.NextListed = 0;
+  Search.Mask = mask;
+  if (ListHostDirectory(".", pattern, mask, Search.Listing) != 0) {
     SearchError = PathNotFound;
     return;
-  }
-  for (const HostEntry& listed : entries) {
-    if (!PassesMask(listed.Attribute, mask)) continue;
-    SearchEntry found;
-    StoreText(found.Name, listed.DosName);
-    found.Attribute = listed.Attribute;
-    Search.Found.push_back(found);
   }
   FindNextEntry(entry);
 }
 
+// Each entry is looked at when it is handed out: one that has gone since the
+// search began is passed over, and so is one the mask turns out to exclude.
 void FindNextEntry(SearchEntry& entry) {
-  if (Search.NextFound >= Search.Found.size()) {
-    SearchError = NoMoreFiles;
+  while (Search.NextListed < Search.Listing.Items.size()) {
+    const HostListing::Item& item = Search.Listing.Items[Search.NextListed++];
+    uint8_t attribute = 0;
+    if (!ListedAttribute(Search.Listing, item, attribute) || !PassesMask(attribute, Search.Mask)) continue;
+    StoreText(entry.Name, item.Dos());
+    entry.Attribute = attribute;
+    SearchError = 0;
     return;
   }
-  entry = Search.Found[Search.NextFound++];
-  SearchError = 0;
+  ReleaseListing(Search.Listing);
+  Search.NextListed = 0;
+  SearchError = NoMoreFiles;
 }
 
 String GetCurrentDirectory(uint8_t) {
@@ -91,6 +87,8 @@ void ChangeDirectory(std::string_view name) {
 }
 
 void ResetDirectoryVariables() {
-  Search = SearchRecord{};
+  ReleaseListing(Search.Listing);
+  Search.NextListed = 0;
+  Search.Mask = 0;
   SearchError = 0;
 }

@@ -75,6 +75,9 @@ std::string ExpandedName(std::string_view name) {
 }  // namespace
 
 std::string CodePageFromHost(std::string_view hostName) {
+  // ASCII is the same in both, and most names are ASCII.
+  if (std::all_of(hostName.begin(), hostName.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; }))
+    return std::string(hostName);
   std::string name;
   name.reserve(hostName.size());
   for (char32_t character : CharactersOfUtf8(hostName)) {  // a broken sequence is U+FFFD, which 437 lacks
@@ -129,7 +132,7 @@ uint16_t CheckDosName(std::string_view name) {
 namespace {
 
 // The name in capitals, when it is one DOS accepts as it is; else empty.
-std::string PlainDosName(const std::string& codePageName) {
+std::string PlainDosNameOfPage(const std::string& codePageName) {
   std::string upper = UpperName(codePageName);
   return CheckDosName(upper) == 0 ? upper : std::string();
 }
@@ -154,9 +157,18 @@ std::string AliasFromCodePage(std::string_view hostName, std::string_view name) 
 
 std::string AliasOf(std::string_view hostName) { return AliasFromCodePage(hostName, CodePageFromHost(hostName)); }
 
+std::string PlainDosName(std::string_view hostName) {
+  // No character takes less than a byte: a name of more than 12 bytes of
+  // ASCII cannot fit, and most long names are such.
+  if (hostName.size() > 12 &&
+      std::all_of(hostName.begin(), hostName.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; }))
+    return {};
+  return PlainDosNameOfPage(CodePageFromHost(hostName));
+}
+
 bool NamesHostFile(std::string_view hostName, std::string_view upperDosName) {
   std::string page = CodePageFromHost(hostName);
-  if (PlainDosName(page) == upperDosName) return true;
+  if (PlainDosNameOfPage(page) == upperDosName) return true;
   return upperDosName.find(AliasMark) != std::string_view::npos && AliasFromCodePage(hostName, page) == upperDosName;
 }
 
@@ -164,7 +176,7 @@ std::vector<std::string> AssignDosNames(const std::vector<std::string>& hostName
   std::vector<std::string> pages(hostNames.size()), plain(hostNames.size());
   for (size_t i = 0; i < hostNames.size(); ++i) {
     pages[i] = CodePageFromHost(hostNames[i]);
-    plain[i] = PlainDosName(pages[i]);
+    plain[i] = PlainDosNameOfPage(pages[i]);
   }
   std::vector<std::string_view> sorted(plain.begin(), plain.end());
   std::sort(sorted.begin(), sorted.end());

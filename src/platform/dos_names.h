@@ -34,6 +34,9 @@ constexpr size_t AliasHashLength = 4;
 constexpr char AliasMark = '#';
 std::string AliasOf(std::string_view hostName);
 
+// The host name in capitals where it fits as a DOS name, else "".
+std::string PlainDosName(std::string_view hostName);
+
 // Whether a DOS name in capitals names the host file: its plain name (the
 // host name in capitals, where DOS accepts that) or its alias.
 bool NamesHostFile(std::string_view hostName, std::string_view upperDosName);

@@ -2,11 +2,16 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstring>
+#include <iterator>
+#include <string>
 #include <utility>
 
 #include "directory.h"
@@ -16,25 +21,11 @@
 
 namespace {
 
-// A directory opened for reading: its descriptor (closed by the destructor)
-// and the names in it, "." and ".." left out, by host name, with the types
-// the directory gives for them (DT_REG, DT_DIR, ..., DT_UNKNOWN).
-struct DirectoryNames {
-  int Descriptor = -1;
-  bool Root = false;
-  bool Privileged = false;          // root, who may write what access() allows anyone
-  bool ReadOnlyFileSystem = false;  // known only where privileged
-  std::vector<std::string> Names;
-  std::vector<uint8_t> Types;
-  DirectoryNames() = default;
-  DirectoryNames(const DirectoryNames&) = delete;
-  DirectoryNames& operator=(const DirectoryNames&) = delete;
-  ~DirectoryNames() {
-    if (Descriptor >= 0) HostClose(Descriptor);
-  }
-};
-
-uint16_t ReadNames(const std::string& path, DirectoryNames& directory) {
+// Opens the directory at path into directory and hands each of its names
+// ("." and ".." left out) with its type to take.
+template <typename Take>
+uint16_t ReadNames(const std::string& path, HostListing& directory, Take take) {
+  ReleaseListing(directory);
   directory.Descriptor = HostOpen(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (directory.Descriptor < 0) return DirectoryErrorOf(errno);
   // The stream reads through a descriptor of its own, so ours stays for fstatat.
@@ -57,81 +48,218 @@ uint16_t ReadNames(const std::string& path, DirectoryNames& directory) {
     failed = HostVolumeStatus(directory.Descriptor, &volume) != 0;
     directory.ReadOnlyFileSystem = !failed && (volume.f_flag & ST_RDONLY) != 0;
   }
-  std::vector<std::pair<std::string, uint8_t>> named;
   errno = 0;
   while (dirent* entry = HostReadDirectory(stream)) {
     std::string_view name = entry->d_name;
-    if (name != "." && name != "..") named.emplace_back(name, entry->d_type);
+    if (name != "." && name != "..") take(name, entry->d_type);
   }
   failed = failed || errno != 0;
   HostCloseDirectory(stream);  // only read: a failed close loses nothing
-  std::sort(named.begin(), named.end());
-  for (auto& [name, type] : named) {
-    directory.Names.push_back(std::move(name));
-    directory.Types.push_back(type);
-  }
   return failed ? uint16_t{PathNotFound} : uint16_t{0};
 }
 
-bool IsWritable(const DirectoryNames& directory, const char* name, const struct stat* known) {
-  if (!directory.Privileged) return HostAccessAt(directory.Descriptor, name, W_OK, AT_EACCESS) == 0;
+// Whether the program may write the regular file; gone tells that it is no
+// longer there.
+bool IsWritable(const HostListing& directory, const char* name, const struct stat* known, bool& gone) {
+  if (!directory.Privileged) {
+    if (HostAccessAt(directory.Descriptor, name, W_OK, AT_EACCESS) == 0) return true;
+    gone = errno == ENOENT;
+    return false;
+  }
   // For root access() says yes to nearly everything; a file without write bits is read-only for root too.
   struct stat status;
-  if (known == nullptr && HostStatusAt(directory.Descriptor, name, &status, 0) != 0) return false;
+  if (known == nullptr && HostStatusAt(directory.Descriptor, name, &status, 0) != 0) {
+    gone = errno == ENOENT;
+    return false;
+  }
   return !IsReadOnlyMode(known != nullptr ? *known : status) && !directory.ReadOnlyFileSystem;
 }
 
+bool IsHiddenName(std::string_view name) { return name[0] == '.' && name != "." && name != ".."; }
+
 // The attributes a listing shows. The type the directory gave spares a look
 // at directories and special files; a link or an unknown type is looked up.
-uint8_t AttributeOf(const DirectoryNames& directory, const std::string& name, uint8_t type) {
-  uint8_t hidden = name[0] == '.' && name != "." && name != ".." ? HiddenAttribute : 0;
+// False for a regular file that has gone.
+bool AttributeOf(const HostListing& directory, const char* name, uint8_t type, uint8_t& attribute) {
+  uint8_t hidden = IsHiddenName(name) ? HiddenAttribute : 0;
   struct stat status;
   const struct stat* known = nullptr;
+  attribute = hidden | SystemAttribute;
   if (type == DT_LNK || type == DT_UNKNOWN) {
-    if (HostStatusAt(directory.Descriptor, name.c_str(), &status, 0) != 0) return hidden | SystemAttribute;  // dangling
+    if (HostStatusAt(directory.Descriptor, name, &status, 0) != 0) return true;  // dangling
     type = S_ISDIR(status.st_mode) ? DT_DIR : S_ISREG(status.st_mode) ? DT_REG : DT_FIFO;
     known = &status;
   }
-  if (type == DT_DIR) return hidden | DirectoryAttribute;
-  if (type != DT_REG) return hidden | SystemAttribute;
-  return hidden | ArchiveAttribute | (IsWritable(directory, name.c_str(), known) ? 0 : ReadOnlyAttribute);
+  if (type == DT_DIR) attribute = hidden | DirectoryAttribute;
+  if (type != DT_REG) return true;
+  bool gone = false;
+  attribute = hidden | ArchiveAttribute | (IsWritable(directory, name, known, gone) ? 0 : ReadOnlyAttribute);
+  return !gone;
+}
+
+// Whether a search of mask may show the entry, as far as its name and the
+// type the directory gave tell; a link or an unknown type may be anything.
+bool MayPassMask(std::string_view name, uint8_t type, uint8_t mask) {
+  if (IsHiddenName(name) && (mask & HiddenAttribute) == 0) return false;
+  if (type == DT_LNK || type == DT_UNKNOWN || type == DT_REG) return true;
+  return (mask & (type == DT_DIR ? DirectoryAttribute : SystemAttribute)) != 0;
 }
 
 }  // namespace
 
-uint16_t ReadHostDirectory(const std::string& path, std::string_view pattern, std::vector<HostEntry>& entries) {
-  entries.clear();
-  DirectoryNames directory;
-  if (uint16_t code = ReadNames(path, directory)) return code;
-  std::string wanted = ExpandPattern(pattern);
-  if (!directory.Root)
-    for (const char* dots : {".", ".."})
-      if (MatchesExpanded(wanted, dots)) entries.push_back({dots, dots, AttributeOf(directory, dots, DT_DIR)});
-  size_t first = entries.size();
-  std::vector<std::string> dosNames = AssignDosNames(directory.Names);
-  for (size_t i = 0; i < dosNames.size(); ++i) {
-    if (!MatchesExpanded(wanted, dosNames[i])) continue;
-    uint8_t attribute = AttributeOf(directory, directory.Names[i], directory.Types[i]);
-    entries.push_back({std::move(directory.Names[i]), std::move(dosNames[i]), attribute});
+HostListing::~HostListing() { ReleaseListing(*this); }
+
+void ReleaseListing(HostListing& listing) {
+  if (listing.Descriptor >= 0) HostClose(listing.Descriptor);
+  listing.Descriptor = -1;
+  // The memory goes too: a listing of a large directory is large.
+  std::string().swap(listing.Names);
+  std::vector<HostListing::Item>().swap(listing.Items);
+}
+
+bool PassesMask(uint8_t attribute, uint8_t mask) {
+  constexpr uint8_t Excluding = HiddenAttribute | SystemAttribute | DirectoryAttribute;
+  return (attribute & Excluding & ~mask) == 0;
+}
+
+namespace {
+
+constexpr size_t LargeListing = 10000;
+
+// Marks, in an item's type while a listing is made, a name that fits as it is.
+constexpr uint8_t PlainMark = 0x80;
+
+void SetDosName(HostListing::Item& item, std::string_view name) {
+  item.DosLength = static_cast<uint8_t>(std::min(name.size(), sizeof item.DosName));
+  std::fill(std::begin(item.DosName), std::end(item.DosName), '\0');
+  std::copy_n(name.data(), item.DosLength, item.DosName);
+}
+
+// DOS names in order, compared as their 12 bytes taken big-end first (the
+// zeros after a shorter name come before any character); names alike (only
+// where two aliases meet) in host order.
+uint64_t HighBytes(const HostListing::Item& item) {
+  uint64_t bytes = 0;
+  std::memcpy(&bytes, item.DosName, 8);
+  return std::endian::native == std::endian::little ? __builtin_bswap64(bytes) : bytes;
+}
+
+uint32_t LowBytes(const HostListing::Item& item) {
+  uint32_t bytes = 0;
+  std::memcpy(&bytes, item.DosName + 8, 4);
+  return std::endian::native == std::endian::little ? __builtin_bswap32(bytes) : bytes;
+}
+
+bool SameDosName(const HostListing::Item& a, const HostListing::Item& b) {
+  return HighBytes(a) == HighBytes(b) && LowBytes(a) == LowBytes(b);
+}
+
+void SortListing(HostListing& listing) {
+  std::sort(listing.Items.begin(), listing.Items.end(),
+            [&listing](const HostListing::Item& a, const HostListing::Item& b) {
+              if (HighBytes(a) != HighBytes(b)) return HighBytes(a) < HighBytes(b);
+              if (LowBytes(a) != LowBytes(b)) return LowBytes(a) < LowBytes(b);
+              return std::strcmp(listing.HostName(a), listing.HostName(b)) < 0;
+            });
+}
+
+}  // namespace
+
+uint16_t ListHostDirectory(const std::string& path, std::string_view pattern, uint8_t mask, HostListing& listing) {
+  uint16_t code = ReadNames(path, listing, [&listing](std::string_view name, uint8_t type) {
+    HostListing::Item item;
+    item.Name = static_cast<uint32_t>(listing.Names.size());
+    item.Type = type;
+    listing.Names.append(name);
+    listing.Names.push_back('\0');
+    listing.Items.push_back(item);
+  });
+  if (code != 0) {
+    ReleaseListing(listing);
+    return code;
   }
-  // By DOS name; names alike (only where two aliases meet) in host order.
-  std::stable_sort(entries.begin() + static_cast<std::ptrdiff_t>(first), entries.end(),
-                   [](const HostEntry& a, const HostEntry& b) { return a.DosName < b.DosName; });
+  std::vector<HostListing::Item>& items = listing.Items;
+  // The plain names, sorted, show which host names share one (they differ
+  // only in case): those, and the names that do not fit, take their aliases.
+  // This is AssignDosNames over the whole directory, sorting the listing
+  // itself rather than a string for every name.
+  for (size_t i = 0; i < items.size(); ++i) {
+    std::string name = PlainDosName(listing.HostName(items[i]));
+    if (name.empty()) continue;
+    SetDosName(items[i], name);
+    items[i].Type |= PlainMark;
+  }
+  SortListing(listing);
+  std::vector<bool> aliased(items.size(), true);
+  for (size_t k = 0; k < items.size(); ++k)
+    aliased[k] = (items[k].Type & PlainMark) == 0 ||
+                 (k > 0 && (items[k - 1].Type & PlainMark) != 0 && SameDosName(items[k - 1], items[k])) ||
+                 (k + 1 < items.size() && (items[k + 1].Type & PlainMark) != 0 && SameDosName(items[k + 1], items[k]));
+  std::string wanted = ExpandPattern(pattern);
+  size_t kept = 0;
+  for (size_t k = 0; k < items.size(); ++k) {
+    HostListing::Item item = items[k];
+    item.Type &= static_cast<uint8_t>(~PlainMark);
+    if (aliased[k]) SetDosName(item, AliasOf(listing.HostName(item)));
+    if (MayPassMask(listing.HostName(item), item.Type, mask) && MatchesExpanded(wanted, item.Dos()))
+      items[kept++] = item;
+  }
+  items.resize(kept);
+  std::vector<bool>().swap(aliased);
+  // The aliases go to their places among the plain names, which are in order.
+  SortListing(listing);
+  // The dots come first.
+  std::vector<HostListing::Item> dots;
+  if (!listing.Root && (mask & DirectoryAttribute) != 0)
+    for (std::string_view name : {".", ".."})
+      if (MatchesExpanded(wanted, name)) {
+        HostListing::Item item;
+        item.Name = static_cast<uint32_t>(listing.Names.size());
+        item.Type = DT_DIR;
+        listing.Names.append(name);
+        listing.Names.push_back('\0');
+        SetDosName(item, name);
+        dots.push_back(item);
+      }
+  items.insert(items.begin(), dots.begin(), dots.end());
+  // What making a large listing took is free again: give it back, rather
+  // than keep the program's memory at that high-water mark.
+  if (items.size() >= LargeListing) malloc_trim(0);
   return 0;
 }
 
+bool ListedAttribute(const HostListing& listing, const HostListing::Item& item, uint8_t& attribute) {
+  return AttributeOf(listing, listing.HostName(item), item.Type, attribute);
+}
+
 uint16_t FindHostEntry(const std::string& path, std::string_view dosName, HostEntry& found) {
-  DirectoryNames directory;
-  if (uint16_t code = ReadNames(path, directory)) return code;
   std::string wanted = UpperName(dosName);
-  size_t match = directory.Names.size();
-  for (size_t i = 0; i < directory.Names.size(); ++i) {
-    if (!NamesHostFile(directory.Names[i], wanted)) continue;
-    if (match != directory.Names.size()) return AccessDenied;  // it could mean either file: neither is touched
-    match = i;
-  }
-  if (match == directory.Names.size()) return FileNotFound;
-  found = {directory.Names[match], wanted, AttributeOf(directory, directory.Names[match], directory.Types[match])};
+  bool alias = wanted.find(AliasMark) != std::string::npos;
+  std::string match;
+  uint8_t matchType = 0;
+  int matches = 0;
+  HostListing directory;  // only its descriptor: the names are looked at as they are read
+  uint16_t code = ReadNames(path, directory, [&](std::string_view name, uint8_t type) {
+    // A plain name has as many characters as its host name, and no character
+    // takes less than a byte; an ASCII one is the host name in capitals. So
+    // most names are told apart without making their DOS names.
+    if (!alias) {
+      if (name.size() < wanted.size()) return;
+      bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; });
+      if (ascii && (name.size() != wanted.size() || UpperName(name) != wanted)) return;
+    }
+    if (!NamesHostFile(name, wanted)) return;
+    if (++matches == 1) {
+      match = name;
+      matchType = type;
+    }
+  });
+  if (code != 0) return code;
+  if (matches > 1) return AccessDenied;  // it could mean either file: neither is touched
+  if (matches == 0) return FileNotFound;
+  uint8_t attribute = 0;
+  if (!AttributeOf(directory, match.c_str(), matchType, attribute)) return FileNotFound;
+  found = {match, wanted, attribute};
   return 0;
 }
 

@@ -14,11 +14,45 @@ struct HostEntry {
   uint8_t Attribute = 0;
 };
 
-// The entries whose DOS names match a DOS pattern: "." and ".." first (the
-// root has neither, as on DOS), the rest by DOS name. 0, or the DOS code
-// when the directory cannot be read. Only the matching entries are looked
-// at beyond their names.
-uint16_t ReadHostDirectory(const std::string& path, std::string_view pattern, std::vector<HostEntry>& entries);
+// A directory as one search reads it, once: the names whose DOS names match
+// its pattern in the order a listing shows them, "." and ".." first (the root
+// has neither, as on DOS), the rest by DOS name. An entry's attributes are
+// looked up only when it is handed out (ListedAttribute), through the
+// directory the listing was read from.
+struct HostListing {
+  struct Item {
+    uint32_t Name = 0;  // where its host name starts in Names
+    uint8_t Type = 0;   // as the directory gave it: DT_REG, DT_DIR, ..., DT_UNKNOWN
+    uint8_t DosLength = 0;
+    char DosName[12] = {};  // code page 437, the rest zeros
+    std::string_view Dos() const { return {DosName, DosLength}; }
+  };
+  int Descriptor = -1;  // the directory, open while the listing lasts
+  bool Root = false;
+  bool Privileged = false;          // root, who may write what access() allows anyone
+  bool ReadOnlyFileSystem = false;  // known only where privileged
+  std::string Names;                // the host names, each ended by a NUL
+  std::vector<Item> Items;
+
+  HostListing() = default;
+  HostListing(const HostListing&) = delete;
+  HostListing& operator=(const HostListing&) = delete;
+  ~HostListing();
+  const char* HostName(const Item& item) const { return Names.c_str() + item.Name; }
+};
+
+// Reads the directory at path into listing (whatever it held goes), keeping
+// the entries whose DOS names match a DOS pattern and that the mask may let
+// through. 0, or the DOS code when the directory cannot be read.
+uint16_t ListHostDirectory(const std::string& path, std::string_view pattern, uint8_t mask, HostListing& listing);
+// The attributes of the listing's item as they are now; false when it has
+// gone from the directory since it was read.
+bool ListedAttribute(const HostListing& listing, const HostListing::Item& item, uint8_t& attribute);
+// Lets go of the listing and its directory.
+void ReleaseListing(HostListing& listing);
+// Whether a search of that mask shows an entry of these attributes: its
+// hidden, system and directory bits are all in the mask.
+bool PassesMask(uint8_t attribute, uint8_t mask);
 // The one entry that a DOS name (any case, plain or alias) stands for in the
 // directory at path: 0; FileNotFound when there is none; AccessDenied when
 // it could mean more than one host file (names alike but for case, or two

@@ -26,6 +26,11 @@ bool StartVideo() {
     return false;
   }
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // No video modes are switched, so the old XVidMode extension is not asked;
+  // XRandR stays, as it tells one monitor's bounds from another's. A window
+  // of an editor leaves the compositor at work rather than asking to bypass it.
+  SDL_SetHint(SDL_HINT_VIDEO_X11_XVIDMODE, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   // With only DISPLAY named, X is the one display: trying Wayland after an
   // unreachable X server only adds libwayland's own complaint to ours.
   bool onlyX = !chosen && !IsSet("WAYLAND_DISPLAY");

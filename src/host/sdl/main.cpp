@@ -55,11 +55,13 @@ void FlushConsole(Machine& pc, size_t& printed) {
 // closed when the program goes back to text mode, drawn again only when the
 // frame, the arrow or the window changed.
 void UpdateWindow(Machine& pc, HostWindow& view, bool repaint) {
-  bool newFrame = CopyFrameIfNewer(pc, view.Shown.Version, view.Shown);
+  bool newFrame = CopyFrameIfNewer(pc, view.Shown.Version, view.Incoming);
+  if (newFrame) TakeFrame(view);
   if (view.Shown.Width == 0) {
     if (view.Window) CloseHostWindow(view);
     return;
   }
+  bool opened = false;
   if (!view.Window) {
     if (view.OpenFailed) return;
     if (!OpenHostWindow(view)) {
@@ -67,13 +69,17 @@ void UpdateWindow(Machine& pc, HostWindow& view, bool repaint) {
       RequestClose(pc);
       return;
     }
-    SDL_StartTextInput();
-    repaint = true;
+    opened = repaint = true;
   }
   PointerPlace pointer = ReadPointer(pc, view.Shown.Width);
   if (!newFrame && !repaint && pointer == view.Pointer) return;
   view.Pointer = pointer;
-  PresentHostWindow(view);
+  PresentHostWindow(view, repaint);
+  // What the first frame does not need waits until it is on the screen.
+  if (opened) {
+    HideHostCursor(view);
+    SDL_StartTextInput();
+  }
 }
 
 int MillisecondsUntil(TickTime moment) {
@@ -181,14 +187,18 @@ int RunHost() {
     // The ticks that fell due while the host slept came before these events.
     RunDueTicks(pc, ticks, Now(), SettleMilliseconds);
     if (!input) continue;
-    bool typed = false;
+    // Each button change gets its tick before the next event, so that a press
+    // and a release are both seen; the motions of one batch share one.
+    bool moved = false, typed = false;
     do {
       uint16_t before = HeldButtons(pc);
       HandleHostEvent(pc, view, event, repaint);
-      if (HeldButtons(pc) != before) TickForButtonChange(pc, ticks, Now(), SettleMilliseconds);
-      typed = typed || event.type == SDL_KEYDOWN || event.type == SDL_TEXTINPUT || event.type == SDL_KEYUP;
+      if (HeldButtons(pc) != before) TickForInput(pc, ticks, Input::ButtonChange, Now(), SettleMilliseconds);
+      moved = moved || event.type == SDL_MOUSEMOTION;
+      typed = typed || event.type == SDL_KEYDOWN || event.type == SDL_TEXTINPUT;
     } while (SDL_PollEvent(&event));
-    if (typed) TickForKeys(pc, ticks, Now(), SettleMilliseconds);
+    if (moved) TickForInput(pc, ticks, Input::PointerMotion, Now(), SettleMilliseconds);
+    if (typed) TickForInput(pc, ticks, Input::KeyStroke, Now(), SettleMilliseconds);
     WaitUntilIdleFor(pc, SettleMilliseconds);
   }
   StopAwaitingCloseSignal();

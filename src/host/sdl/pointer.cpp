@@ -1,5 +1,6 @@
 #include "pointer.h"
 
+#include <iterator>
 #include <string_view>
 
 namespace host {
@@ -25,6 +26,7 @@ constexpr std::string_view Arrow[] = {
     "     X..X",
     "      XX",
 };
+static_assert(std::size(Arrow) == MousePointerHeight);
 
 }  // namespace
 

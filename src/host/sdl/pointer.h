@@ -12,6 +12,10 @@ struct PointerPlace {
   bool operator==(const PointerPlace&) const = default;
 };
 
+// The arrow's size: every pixel it draws lies in this rectangle from its hot spot.
+constexpr int MousePointerWidth = 11;
+constexpr int MousePointerHeight = 16;
+
 // The driver's arrow (white, outlined in black, hot spot at its top-left
 // corner) drawn into a width x height picture of 32-bit pixels, stride pixels
 // from one row to the next, clipped at its edges.

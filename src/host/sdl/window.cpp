@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <utility>
 
 #include "font/font_codec.h"
 
@@ -25,12 +27,15 @@ Placement PlacePicture(const HostWindow& view) {
 // The picture surface for the current frame, made again when the mode's size
 // or the window's pixel format changes. It has the window's format where that
 // is 32 bits, so that scaling it is a plain copy.
-SDL_Surface* PictureFor(HostWindow& view, const SDL_PixelFormat* target) {
+// fresh tells that it was made again, with nothing in it yet.
+SDL_Surface* PictureFor(HostWindow& view, const SDL_PixelFormat* target, bool& fresh) {
   Uint32 format = target->BytesPerPixel == 4 ? target->format : Uint32{SDL_PIXELFORMAT_RGB888};
   SDL_Surface* picture = view.Picture;
+  fresh = false;
   if (picture && picture->w == view.Shown.Width && picture->h == view.Shown.Height &&
       picture->format->format == format)
     return picture;
+  fresh = true;
   SDL_FreeSurface(picture);
   picture = SDL_CreateRGBSurfaceWithFormat(0, view.Shown.Width, view.Shown.Height, 32, format);
   if (picture) SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
@@ -38,21 +43,65 @@ SDL_Surface* PictureFor(HostWindow& view, const SDL_PixelFormat* target) {
   return picture;
 }
 
-void ComposePicture(SDL_Surface* picture, const Frame& frame, PointerPlace pointer) {
-  Uint32 colours[256];
-  for (int i = 0; i < 256; ++i)
-    colours[i] = SDL_MapRGB(picture->format, EightBitLevel(frame.Palette[i][0]),
-                            EightBitLevel(frame.Palette[i][1]), EightBitLevel(frame.Palette[i][2]));
+// The arrow's rectangle at place; empty when it is not shown.
+ScreenRect ArrowRect(PointerPlace place) {
+  if (!place.Shown) return {};
+  return {place.X, place.Y, MousePointerWidth, MousePointerHeight};
+}
+
+ScreenRect Clipped(ScreenRect rect, int width, int height) {
+  int left = std::max(rect.X, 0), top = std::max(rect.Y, 0);
+  int right = std::min(rect.X + rect.Width, width), bottom = std::min(rect.Y + rect.Height, height);
+  if (right <= left || bottom <= top) return {};
+  return {left, top, right - left, bottom - top};
+}
+
+// The frame's pixels in rect through its palette, into the picture.
+void ComposeRect(SDL_Surface* picture, const Frame& frame, const Uint32 (&colours)[256], ScreenRect rect) {
   auto* pixels = static_cast<uint32_t*>(picture->pixels);
   int stride = picture->pitch / 4;
-  const uint8_t* source = frame.Pixels.data();
-  for (int y = 0; y < frame.Height; ++y)
-    for (int x = 0; x < frame.Width; ++x) pixels[y * stride + x] = colours[*source++];
-  DrawMousePointer(pixels, stride, frame.Width, frame.Height, pointer,
-                   SDL_MapRGB(picture->format, 255, 255, 255), SDL_MapRGB(picture->format, 0, 0, 0));
+  for (int y = rect.Y; y < rect.Y + rect.Height; ++y) {
+    const uint8_t* source = frame.Pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(frame.Width);
+    uint32_t* row = pixels + y * stride;
+    for (int x = rect.X; x < rect.X + rect.Width; ++x) row[x] = colours[source[x]];
+  }
+}
+
+// Nearest-neighbour by a whole number: each picture pixel becomes a square of
+// scale x scale in the window, at place. Both surfaces have one 32-bit format.
+void ScaleRect(SDL_Surface* picture, SDL_Surface* target, Placement place, ScreenRect rect) {
+  const auto* from = static_cast<const uint32_t*>(picture->pixels);
+  auto* to = static_cast<uint8_t*>(target->pixels);
+  int fromStride = picture->pitch / 4, scale = place.Scale;
+  size_t rowBytes = static_cast<size_t>(rect.Width * scale) * 4;
+  for (int y = rect.Y; y < rect.Y + rect.Height; ++y) {
+    auto* first = reinterpret_cast<uint32_t*>(to + static_cast<ptrdiff_t>(place.Y + y * scale) * target->pitch) +
+                  place.X + rect.X * scale;
+    uint32_t* out = first;
+    for (int x = rect.X; x < rect.X + rect.Width; ++x)
+      for (int k = 0; k < scale; ++k) *out++ = from[y * fromStride + x];
+    for (int k = 1; k < scale; ++k)
+      std::memcpy(reinterpret_cast<uint8_t*>(first) + static_cast<ptrdiff_t>(k) * target->pitch, first, rowBytes);
+  }
+}
+
+SDL_Rect InWindow(Placement place, ScreenRect rect) {
+  return {place.X + rect.X * place.Scale, place.Y + rect.Y * place.Scale, rect.Width * place.Scale,
+          rect.Height * place.Scale};
 }
 
 }  // namespace
+
+void TakeFrame(HostWindow& view) {
+  std::vector<ScreenRect> changed = ChangedRects(view.Shown, view.Incoming);
+  std::swap(view.Shown, view.Incoming);
+  view.Changed.insert(view.Changed.end(), changed.begin(), changed.end());
+  if (view.Changed.size() > MostChangedRects) {
+    ScreenRect all;
+    for (const ScreenRect& rect : view.Changed) all = Union(all, rect);
+    view.Changed = {all};
+  }
+}
 
 bool OpenHostWindow(HostWindow& view) {
   int width = view.Shown.Width, height = view.Shown.Height;
@@ -66,9 +115,12 @@ bool OpenHostWindow(HostWindow& view) {
     return false;
   }
   SDL_SetWindowMinimumSize(view.Window, width, height);
+  return true;
+}
+
+void HideHostCursor(HostWindow& view) {
   SDL_ShowCursor(SDL_DISABLE);
   view.HostCursorShown = false;
-  return true;
 }
 
 void CloseHostWindow(HostWindow& view) {
@@ -76,21 +128,74 @@ void CloseHostWindow(HostWindow& view) {
   view.Picture = nullptr;
   if (view.Window) SDL_DestroyWindow(view.Window);
   view.Window = nullptr;
+  view.Target = nullptr;
 }
 
-void PresentHostWindow(HostWindow& view) {
+void PresentHostWindow(HostWindow& view, bool whole) {
   SDL_Surface* target = SDL_GetWindowSurface(view.Window);
   if (!target) return;
-  SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
   const Frame& frame = view.Shown;
-  SDL_Surface* picture = frame.Width > 0 && frame.RefreshOn ? PictureFor(view, target->format) : nullptr;
-  if (picture) {
-    ComposePicture(picture, frame, view.Pointer);
-    Placement place = PlacePicture(view);
-    SDL_Rect area = {place.X, place.Y, frame.Width * place.Scale, frame.Height * place.Scale};
-    SDL_BlitScaled(picture, nullptr, target, &area);
+  bool shown = frame.Width > 0 && frame.RefreshOn;
+  bool fresh = false;
+  SDL_Surface* picture = shown ? PictureFor(view, target->format, fresh) : nullptr;
+  Placement place = PlacePicture(view);
+  // The plain copy needs one format and the whole picture inside the window
+  // (a window manager may make it smaller than asked); SDL's blit clips.
+  bool copied = picture && target->format->BytesPerPixel == 4 && picture->format->format == target->format->format &&
+                place.X >= 0 && place.Y >= 0 && place.X + frame.Width * place.Scale <= target->w &&
+                place.Y + frame.Height * place.Scale <= target->h;
+  // A new surface (the window was resized), a new picture or no plain copy: all of it.
+  whole = whole || target != view.Target || fresh || !copied;
+  std::vector<ScreenRect> rects;
+  if (whole) {
+    rects = {{0, 0, frame.Width, frame.Height}};
+  } else {
+    rects = view.Changed;
+    if (view.Pointer != view.Drawn) {
+      rects.push_back(ArrowRect(view.Drawn));
+      rects.push_back(ArrowRect(view.Pointer));
+    }
   }
-  SDL_UpdateWindowSurface(view.Window);
+  view.Changed.clear();
+  view.Drawn = view.Pointer;
+  view.Target = target;
+  if (!picture) {
+    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+    view.Target = nullptr;  // a picture shown later is drawn whole
+    SDL_UpdateWindowSurface(view.Window);
+    return;
+  }
+  Uint32 colours[256];
+  for (int i = 0; i < 256; ++i)
+    colours[i] = SDL_MapRGB(picture->format, EightBitLevel(frame.Palette[i][0]),
+                            EightBitLevel(frame.Palette[i][1]), EightBitLevel(frame.Palette[i][2]));
+  std::vector<ScreenRect> drawn;
+  for (ScreenRect rect : rects) {
+    rect = Clipped(rect, frame.Width, frame.Height);
+    if (rect.Width == 0) continue;
+    ComposeRect(picture, frame, colours, rect);
+    drawn.push_back(rect);
+  }
+  // Over every rectangle composed, and where it was not it is drawn again in place.
+  auto* pixels = static_cast<uint32_t*>(picture->pixels);
+  DrawMousePointer(pixels, picture->pitch / 4, frame.Width, frame.Height, view.Pointer,
+                   SDL_MapRGB(picture->format, 255, 255, 255), SDL_MapRGB(picture->format, 0, 0, 0));
+  if (whole) {
+    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+    SDL_Rect area = InWindow(place, drawn.front());
+    if (copied)
+      ScaleRect(picture, target, place, drawn.front());
+    else
+      SDL_BlitScaled(picture, nullptr, target, &area);
+    SDL_UpdateWindowSurface(view.Window);
+    return;
+  }
+  std::vector<SDL_Rect> sent;
+  for (const ScreenRect& rect : drawn) {
+    ScaleRect(picture, target, place, rect);
+    sent.push_back(InWindow(place, rect));
+  }
+  if (!sent.empty()) SDL_UpdateWindowSurfaceRects(view.Window, sent.data(), static_cast<int>(sent.size()));
 }
 
 bool WindowToPixel(const HostWindow& view, int windowX, int windowY, int& x, int& y) {

@@ -1,6 +1,9 @@
 #pragma once
 #include <SDL.h>
 
+#include <vector>
+
+#include "machine/frame_changes.h"
 #include "machine/machine.h"
 #include "pointer.h"
 
@@ -12,17 +15,27 @@ struct HostWindow {
   SDL_Window* Window = nullptr;
   SDL_Surface* Picture = nullptr;  // the screen at one to one, arrow drawn in
   Frame Shown;                     // the last frame taken from the machine
-  PointerPlace Pointer;            // the arrow as last drawn
+  Frame Incoming;                  // where the next one is copied
+  std::vector<ScreenRect> Changed;  // of Shown, not drawn yet
+  PointerPlace Pointer;            // where the arrow is to be
+  PointerPlace Drawn;              // where it was last drawn
+  SDL_Surface* Target = nullptr;   // the window surface last drawn on, all of it
   bool HostCursorShown = true;
   bool OpenFailed = false;         // no window could be had: the run ends
 };
+
+// Takes view.Incoming as the frame to show, noting what changed in it.
+void TakeFrame(HostWindow& view);
 
 // Opens at the largest whole scale of width x height that fits comfortably
 // on the desktop. False (with SDL's reason on standard error) when it cannot.
 bool OpenHostWindow(HostWindow& view);
 void CloseHostWindow(HostWindow& view);
-// Draws Shown with the arrow at Pointer and puts it on the screen.
-void PresentHostWindow(HostWindow& view);
+// Over the picture the driver's arrow stands for the pointer.
+void HideHostCursor(HostWindow& view);
+// Draws Shown with the arrow at Pointer and puts it on the screen: only what
+// changed since the last time, or all of it when whole.
+void PresentHostWindow(HostWindow& view, bool whole);
 // The screen pixel under a window position, clamped to the picture; true
 // when the position lies on the picture itself.
 bool WindowToPixel(const HostWindow& view, int windowX, int windowY, int& x, int& y);

@@ -1,0 +1,47 @@
+#include "frame_changes.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace host {
+
+ScreenRect Union(const ScreenRect& a, const ScreenRect& b) {
+  if (a.Width <= 0 || a.Height <= 0) return b;
+  if (b.Width <= 0 || b.Height <= 0) return a;
+  int left = std::min(a.X, b.X), top = std::min(a.Y, b.Y);
+  int right = std::max(a.X + a.Width, b.X + b.Width), bottom = std::max(a.Y + a.Height, b.Y + b.Height);
+  return {left, top, right - left, bottom - top};
+}
+
+std::vector<ScreenRect> ChangedRects(const Frame& before, const Frame& after) {
+  ScreenRect whole{0, 0, after.Width, after.Height};
+  size_t size = static_cast<size_t>(after.Width) * static_cast<size_t>(after.Height);
+  if (size == 0) return {};
+  if (before.Mode != after.Mode || before.Width != after.Width || before.Height != after.Height ||
+      before.RefreshOn != after.RefreshOn || before.Pixels.size() != size || after.Pixels.size() != size ||
+      std::memcmp(before.Palette, after.Palette, sizeof before.Palette) != 0)
+    return {whole};
+  std::vector<ScreenRect> rects;
+  ScreenRect run;  // the run of changed rows so far
+  auto width = static_cast<size_t>(after.Width);
+  for (int y = 0; y < after.Height; ++y) {
+    const uint8_t* old = before.Pixels.data() + static_cast<size_t>(y) * width;
+    const uint8_t* now = after.Pixels.data() + static_cast<size_t>(y) * width;
+    if (std::memcmp(old, now, width) == 0) {
+      if (run.Height > 0) rects.push_back(run);
+      run = {};
+      continue;
+    }
+    int first = 0, last = after.Width - 1;
+    while (old[first] == now[first]) ++first;
+    while (old[last] == now[last]) --last;
+    run = Union(run, {first, y, last - first + 1, 1});
+  }
+  if (run.Height > 0) rects.push_back(run);
+  if (rects.size() <= MostChangedRects) return rects;
+  ScreenRect all;
+  for (const ScreenRect& rect : rects) all = Union(all, rect);
+  return {all};
+}
+
+}  // namespace host

@@ -1,0 +1,84 @@
+// What a host draws again between two frames: every changed pixel inside a
+// rectangle, and little else.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "machine/frame_changes.h"
+
+namespace {
+
+using host::ChangedRects;
+using host::Frame;
+using host::ScreenRect;
+
+Frame Screen() {
+  Frame frame;
+  frame.Mode = 0x13;
+  frame.Width = 320;
+  frame.Height = 200;
+  frame.Pixels.assign(320 * 200, 7);
+  return frame;
+}
+
+void Paint(Frame& frame, ScreenRect rect, uint8_t colour) {
+  for (int y = rect.Y; y < rect.Y + rect.Height; ++y)
+    for (int x = rect.X; x < rect.X + rect.Width; ++x) frame.Pixels[static_cast<size_t>(y * 320 + x)] = colour;
+}
+
+bool Inside(const std::vector<ScreenRect>& rects, int x, int y) {
+  for (const ScreenRect& r : rects)
+    if (x >= r.X && x < r.X + r.Width && y >= r.Y && y < r.Y + r.Height) return true;
+  return false;
+}
+
+TEST(FrameChanges, EachRunOfChangedRowsIsOneRectangleAsWideAsItsChanges) {
+  Frame before = Screen(), after = Screen();
+  EXPECT_TRUE(ChangedRects(before, after).empty());
+  after.Pixels[5 * 320 + 9] = 1;
+  EXPECT_EQ(ChangedRects(before, after), (std::vector<ScreenRect>{{9, 5, 1, 1}}));
+  // A knob moved and its value written in the same rows; a cell far below.
+  Paint(after, {30, 160, 6, 6}, 2);
+  Paint(after, {115, 159, 10, 8}, 3);
+  Paint(after, {50, 62, 5, 5}, 4);
+  EXPECT_EQ(ChangedRects(before, after),
+            (std::vector<ScreenRect>{{9, 5, 1, 1}, {50, 62, 5, 5}, {30, 159, 95, 8}}));
+}
+
+TEST(FrameChanges, ThePaletteTheModeOrTheRefreshSwitchChangesTheWholeScreen) {
+  const ScreenRect whole{0, 0, 320, 200};
+  Frame before = Screen();
+  Frame palette = Screen();
+  palette.Palette[200][1] = 63;  // a colour no pixel shows yet: it may be drawn anywhere next
+  Frame refresh = Screen();
+  refresh.RefreshOn = false;
+  Frame mode = Screen();
+  mode.Mode = 0x101;
+  mode.Width = 640;
+  mode.Height = 480;
+  mode.Pixels.assign(640 * 480, 7);
+  for (const Frame* after : {&palette, &refresh}) EXPECT_EQ(ChangedRects(before, *after), (std::vector{whole}));
+  EXPECT_EQ(ChangedRects(before, mode), (std::vector<ScreenRect>{{0, 0, 640, 480}}));
+  Frame text;  // back in text mode: nothing to draw
+  EXPECT_TRUE(ChangedRects(before, text).empty());
+}
+
+TEST(FrameChanges, EveryChangedPixelIsCoveredAndManyRectanglesBecomeOne) {
+  std::mt19937 random(22);
+  std::uniform_int_distribution<int> x(0, 319), y(0, 199), count(1, 40);
+  for (int round = 0; round < 50; ++round) {
+    Frame before = Screen(), after = Screen();
+    for (int n = count(random); n > 0; --n) after.Pixels[static_cast<size_t>(y(random) * 320 + x(random))] = 9;
+    std::vector<ScreenRect> rects = ChangedRects(before, after);
+    ASSERT_LE(rects.size(), host::MostChangedRects);
+    for (int py = 0; py < 200; ++py)
+      for (int px = 0; px < 320; ++px) {
+        size_t at = static_cast<size_t>(py * 320 + px);
+        if (before.Pixels[at] != after.Pixels[at]) {
+          ASSERT_TRUE(Inside(rects, px, py)) << "round " << round << " pixel " << px << "," << py;
+        }
+      }
+  }
+}
+
+}  // namespace
