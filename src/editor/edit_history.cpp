@@ -1,6 +1,7 @@
 #include "edit_history.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "editor/editor_state.h"
@@ -26,13 +27,21 @@ struct EditStep {
   DacColour Levels = {};
 };
 
+// A slot of the load and new font states is written before it is read, so
+// it starts as zero bytes: the history adds no initialised data to the
+// program file, and the memory set aside is touched only as it is used.
+union FontStateSlot {
+  constexpr FontStateSlot() {}
+  FontStateRecord State;
+};
+
 // Steps from First, the oldest, round the ring; the first Done of the Count
 // are undoable, the rest redoable. A load's or new font's state lies in the
 // pool slot of the same index as its step, apart from the small steps, so a
 // history of cell edits touches little of the memory set aside.
 struct EditHistoryRecord {
   EditStep Steps[HistoryCapacity];
-  FontStateRecord FontStates[HistoryCapacity];
+  FontStateSlot FontStates[HistoryCapacity];
   int First = 0;
   int Count = 0;
   int Done = 0;
@@ -47,7 +56,7 @@ int SlotOf(int position) { return (History.First + position) % HistoryCapacity; 
 
 void DropStep(int position) {
   int slot = SlotOf(position);
-  if (History.Steps[slot].Kind == StepKind::Font) ForgetFile(History.FontStates[slot].File);
+  if (History.Steps[slot].Kind == StepKind::Font) ForgetFile(History.FontStates[slot].State.File);
 }
 
 // A new step after the undone ones drops them; a full history drops its oldest.
@@ -129,7 +138,7 @@ void SwapStep(EditStep& step) {
     case StepKind::Mode: ToggleFontMode(); break;
     case StepKind::Description: SwapDescription(step); break;
     case StepKind::Register: SwapRegister(step); break;
-    case StepKind::Font: SwapFont(History.FontStates[SlotOfStep(step)]); break;
+    case StepKind::Font: SwapFont(History.FontStates[SlotOfStep(step)].State); break;
   }
 }
 
@@ -176,7 +185,7 @@ void TakeFontState(FontStateRecord& state) {
 }
 
 void RecordFontChange(const FontStateRecord& before) {
-  History.FontStates[SlotOfStep(PushStep(StepKind::Font))] = before;
+  std::construct_at(&History.FontStates[SlotOfStep(PushStep(StepKind::Font))].State, before);
 }
 
 void MarkSaved() { History.SavedState = History.State; }
