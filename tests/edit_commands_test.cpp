@@ -11,6 +11,8 @@
 #include "editor/editor_state.h"
 #include "editor/glyph_clipboard.h"
 #include "editor/glyph_transforms.h"
+#include "editor/window_title.h"
+#include "bench.h"
 #include "editor_bench.h"
 #include "font/active_font.h"
 #include "font/font_codec.h"
@@ -520,6 +522,26 @@ TEST(CommandKeys, DoNothingWhileATextFieldIsOpen) {
   EXPECT_EQ(DesktopClipboard(pc), "something else");
   EXPECT_EQ(UndoSteps(), steps + 1);  // the description, filled to 22 characters
   EXPECT_EQ(ActiveFont.Description.View(), "Created by Glyfo V5.0 ");
+}
+
+TEST(WindowTitle, NamesTheFileInItsDirectoryAndLeavesOutADirectoryTooLongForIt) {
+  LibraryPc bench;
+  struct Case {
+    std::string File, Title;
+  };
+  std::string deep = "/" + std::string(230, 'd');
+  const Case cases[] = {
+      {"                                ", "Glyfo"},  // nothing loaded or created yet
+      {"/home/ann/fonts/EMBER.GLY", "EMBER.GLY (/home/ann/fonts) - Glyfo"},
+      {"/EMBER.GLY", "EMBER.GLY (/) - Glyfo"},
+      {"EMBER.GLY", "EMBER.GLY - Glyfo"},  // a directory too deep to be named
+      {deep + "/EMBER.GLY", "EMBER.GLY (" + deep + ") - Glyfo"},
+      {deep + "dddddddddd/EMBER.GLY", "EMBER.GLY - Glyfo"},  // a path that fits, but not in the title
+  };
+  for (const Case& test : cases) {
+    StoreText(EditorState.CurrentFontFile, test.File);
+    EXPECT_EQ(WindowTitleText().View(), test.Title) << test.File;
+  }
 }
 
 }  // namespace

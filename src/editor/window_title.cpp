@@ -27,12 +27,16 @@ String WindowTitleText() {
   while (!file.empty() && file.back() == ' ') file.remove_suffix(1);
   if (!file.empty()) {
     size_t separator = file.rfind(DirectorySeparator);
-    if (separator == std::string_view::npos) {
-      Append(title, file);
-    } else {
-      Append(title, file.substr(separator + 1));
+    std::string_view name = separator == std::string_view::npos ? file : file.substr(separator + 1);
+    std::string_view directory = separator == std::string_view::npos ? std::string_view()
+                                 : separator == 0                    ? file.substr(0, 1)
+                                                                     : file.substr(0, separator);
+    Append(title, name);
+    // A directory too long for the title is left out rather than cut.
+    constexpr size_t Framing = sizeof(" () - Glyfo") - 1;
+    if (!directory.empty() && title.Length + directory.size() + Framing <= 255) {
       Append(title, " (");
-      Append(title, separator == 0 ? file.substr(0, 1) : file.substr(0, separator));
+      Append(title, directory);
       Append(title, ")");
     }
     Append(title, " - ");
