@@ -1,11 +1,15 @@
 #include "bench.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 #include "../tools/picture_file.h"
+#include "editor/editor_state.h"
 #include "editor/startup.h"
+#include "editor_bench.h"
 #include "font/font_codec.h"
+#include "font_test_bench.h"
 #include "screen/video_modes.h"
 
 LibraryPc::LibraryPc() {
@@ -77,4 +81,39 @@ void ExpectSamePicture(const Bytes& actual, const Bytes& expected, const std::st
   WritePpm((folder / (file + ".expected.ppm")).string(), expected, 320, 200, colours);
   ADD_FAILURE() << name << ": " << differences << " pixels differ; first " << first
                 << "; pictures in " << (folder / (file + ".*.ppm")).string();
+}
+
+// ---- the editor's file list (editor_bench.h) --------------------------------
+
+int SlotOf(std::string_view name) {
+  for (int slot = 1; slot < EditorState.FileListCount; ++slot) {
+    std::string_view text = EditorState.FileList[slot].EntryText.View();
+    if (text.substr(0, text.find(' ')) == name) return slot;
+  }
+  return 0;
+}
+
+void Select(host::HeadlessPc& pc, int slot) {
+  while (EditorState.FileListIndex < slot) PressDown(pc);
+  while (EditorState.FileListIndex > slot) PressUp(pc);
+  ASSERT_EQ(EditorState.FileListIndex, slot);
+}
+
+void SelectSlotOf(host::HeadlessPc& pc, std::string_view name) {
+  int slot = SlotOf(name);
+  ASSERT_NE(slot, 0) << name << " is not listed";
+  Select(pc, slot);
+}
+
+void SelectNamed(host::HeadlessPc& pc, std::string_view name) {
+  SelectSlotOf(pc, name);
+  PressSelect(pc);
+}
+
+// ---- fonts (font_test_bench.h) -----------------------------------------------
+
+bool SameFont(const FontRecord& a, const FontRecord& b) {
+  return a.Magic.View() == b.Magic.View() && a.Description.Length == b.Description.Length &&
+         std::memcmp(a.Description.Chars, b.Description.Chars, DescriptionSize) == 0 && a.Mode == b.Mode &&
+         a.Glyphs == b.Glyphs && a.Palette == b.Palette;
 }

@@ -6,6 +6,7 @@
 
 #include <mutex>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "editor/editor_state.h"
@@ -112,38 +113,56 @@ inline void PressAt(host::HeadlessPc& pc, Point at) {
   pc.Tick();
 }
 
+// One cell of the glyph grid, all its 10 x 10 pixels.
+inline void PaintGridCell(Picture& picture, int row, int column, uint8_t colour) {
+  FillPicture(picture, GridCellX(column), GridCellY(row), GridCellX(column) + 9, GridCellY(row) + 9, colour);
+}
+
 // Glyph g of glyphs as the grid and the preview show it under mode.
 inline void PaintGlyph(Picture& picture, const GlyphTable& glyphs, int g, uint8_t mode) {
   for (int r = 0; r < 8; ++r)
     for (int c = 0; c < 8; ++c) {
       uint8_t v = glyphs[static_cast<size_t>(g * 64 + r * 8 + c)];
       uint8_t cell = mode == 1 ? v : (v == 1 ? TextColour : FieldColour);
-      FillPicture(picture, GridCellX(c), GridCellY(r), GridCellX(c) + 9, GridCellY(r) + 9, cell);
+      PaintGridCell(picture, r, c, cell);
       uint8_t preview = mode == 0 ? (v == 1 ? TextColour : FieldColour) : (v == 0 ? FieldColour : v);
       picture[static_cast<size_t>((64 + r) * 320 + 107 + c)] = preview;
     }
 }
+
+// The title bar's face (SmileyImage or FrownImage of screen/small_images.h).
+inline void PaintFace(Picture& picture, const uint8_t* face) {
+  for (int r = 0; r < 6; ++r)
+    for (int c = 0; c < 5; ++c) picture[static_cast<size_t>((2 + r) * 320 + 310 + c)] = face[r * 5 + c];
+}
+
+// Text filled with spaces to width, as a field shows it; the list's lines are 12.
+inline std::string Padded(std::string_view text, size_t width = 12) {
+  std::string padded(text);
+  if (padded.size() < width) padded.resize(width, ' ');
+  return padded;
+}
+
+// The file list's buttons: the check (open the selected entry), up and down.
+inline void PressSelect(host::HeadlessPc& pc) { ClickAt(pc, 172, 80); }
+inline void PressUp(host::HeadlessPc& pc) { ClickAt(pc, 172, 95); }
+inline void PressDown(host::HeadlessPc& pc) { ClickAt(pc, 172, 189); }
+
+// The slot listed as name; 0 when it is not listed.
+int SlotOf(std::string_view name);
+// Steps the list to slot with its arrows.
+void Select(host::HeadlessPc& pc, int slot);
+// Steps the list to the entry listed as name, and opens it with the check.
+void SelectSlotOf(host::HeadlessPc& pc, std::string_view name);
+void SelectNamed(host::HeadlessPc& pc, std::string_view name);
 
 // Whether the description field shows message beside the frown.
 inline bool Shows(host::HeadlessPc& pc, std::string_view message) {
   Picture shown = pc.Screen();
   Picture expected = shown;
   PaintText(expected, message, 128, 19, 64, 16);
-  for (int r = 0; r < 6; ++r)
-    for (int c = 0; c < 5; ++c) expected[static_cast<size_t>((2 + r) * 320 + 310 + c)] = FrownImage[r * 5 + c];
+  PaintFace(expected, FrownImage);
   return shown == expected;
-}
-
-// The name of the slot the list's index is on.
-inline std::string Selected() {
-  std::string text(EditorState.FileList[EditorState.FileListIndex].EntryText.View());
-  return text.substr(0, text.find(' '));
-}
-
-inline void SelectNamed(host::HeadlessPc& pc, std::string_view name) {
-  while (Selected() != name && EditorState.FileListIndex + 1 < EditorState.FileListCount) ClickAt(pc, 172, 189);
-  ASSERT_EQ(Selected(), name);
-  ClickAt(pc, 172, 80);
 }
 
 // A press on a control that acts without waiting for the release: the field

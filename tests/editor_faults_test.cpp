@@ -13,6 +13,7 @@
 #include "editor/editor_state.h"
 #include "editor_bench.h"
 #include "font/active_font.h"
+#include "font/font_codec.h"
 #include "platform/host_calls.h"
 #include "platform/runtime.h"
 #include "platform_fixture.h"
@@ -96,9 +97,10 @@ TEST(EditorFaults, ASaveEitherSavesOrSaysSoAndLeavesTheFileWhole) {
     std::string before, saved;
     GlyphTable work;
     auto prepare = [&](HeadlessPc& pc) {
-      std::string font(12874, '\x11');
-      font.replace(0, 25, "A font on a bad disk  FNT");
-      font[25] = 1;
+      std::string font(ColourImageSize, '\x11');
+      font.replace(DescriptionOffset, DescriptionSize, "A font on a bad disk  ");
+      font.replace(MagicOffset, MagicSize, FontMagic);
+      font[ModeOffset] = static_cast<char>(Colour);
       WriteHostFile(pc.PathOf("FONT.GLY"), font);
       if (linked) fs::create_hard_link(pc.PathOf("FONT.GLY"), pc.PathOf("OTHER.NAM"));
       before = font;
@@ -159,7 +161,7 @@ TEST(EditorFaults, ANewFontIsEitherMadeAndSavedOrTheEditorSaysWhichStepFailed) {
     bool exists = fs::exists(path);
     std::string now = exists ? ReadHostFile(path) : "";
     if (!run.Faulted) made = now;
-    ASSERT_EQ(made.size(), 12874u);
+    ASSERT_EQ(made.size(), static_cast<size_t>(ColourImageSize));
     if (Shows(run.Pc, CreationError)) {
       EXPECT_TRUE(!exists || now.empty()) << run.What << ": " << now.size() << " bytes";
     } else if (Shows(run.Pc, SavingError)) {
@@ -196,9 +198,10 @@ TEST(EditorFaults, ADirectoryChangeEitherMovesAndListsOrSaysSoAndStays) {
       EXPECT_EQ(here, run.Pc.Directory()) << run.What;
     } else {
       EXPECT_EQ(here, run.Pc.PathOf("SUB")) << run.What << ": no message, but not moved";
-      // A listing pass that fails after the move lists less, and says nothing.
+      // A listing pass that fails after the move lists less, and says nothing;
+      // one failing call fails one of the two passes, never both.
       const std::vector<std::string> whole = {".", "..", "IN.GLY"}, dots = {".", ".."}, fonts = {"IN.GLY"};
-      EXPECT_TRUE(listed == whole || listed == dots || listed == fonts || listed.empty())
+      EXPECT_TRUE(listed == whole || listed == dots || listed == fonts)
           << run.What << ": " << ::testing::PrintToString(listed);
     }
     EXPECT_EQ(ReadHostFile(run.Pc.PathOf("SUB/IN.GLY")), "inside") << run.What;

@@ -22,9 +22,6 @@ namespace {
 using host::Button;
 using host::HeadlessPc;
 
-void PressDown(HeadlessPc& pc) { ClickAt(pc, 172, 189); }
-void PressUp(HeadlessPc& pc) { ClickAt(pc, 172, 95); }
-void PressSelect(HeadlessPc& pc) { ClickAt(pc, 172, 80); }
 
 // Selects the listed entry whose name is name and presses the check button.
 void Open(HeadlessPc& pc, std::string_view name) {

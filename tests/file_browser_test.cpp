@@ -22,37 +22,8 @@ using host::Button;
 using host::DacLevels;
 using host::HeadlessPc;
 
-// The list buttons and the save and exit buttons, in MouseState coordinates.
-void PressSelect(HeadlessPc& pc) { ClickAt(pc, 172, 80); }
-void PressUp(HeadlessPc& pc) { ClickAt(pc, 172, 95); }
-void PressDown(HeadlessPc& pc) { ClickAt(pc, 172, 189); }
+// The save button, in MouseState coordinates.
 void PressSave(HeadlessPc& pc) { ClickAt(pc, 283, 3); }
-
-void Select(HeadlessPc& pc, int slot) {
-  while (EditorState.FileListIndex < slot) PressDown(pc);
-  while (EditorState.FileListIndex > slot) PressUp(pc);
-  ASSERT_EQ(EditorState.FileListIndex, slot);
-}
-
-// The slot whose name is name; 0 when it is not listed.
-int SlotOf(std::string_view name) {
-  for (int slot = 1; slot < EditorState.FileListCount; ++slot) {
-    std::string_view text = EditorState.FileList[slot].EntryText.View();
-    if (text.substr(0, text.find(' ')) == name) return slot;
-  }
-  return 0;
-}
-
-void SelectSlotOf(HeadlessPc& pc, std::string_view name) {
-  int slot = SlotOf(name);
-  ASSERT_NE(slot, 0) << name << " is not listed";
-  Select(pc, slot);
-}
-
-void SelectNamed(HeadlessPc& pc, std::string_view name) {
-  SelectSlotOf(pc, name);
-  PressSelect(pc);
-}
 
 std::vector<std::string> ListedNames() {
   std::vector<std::string> names;
@@ -63,18 +34,11 @@ std::vector<std::string> ListedNames() {
   return names;
 }
 
-std::string Padded(std::string_view name) { return std::string(name) + std::string(12 - name.size(), ' '); }
-
 // The panel with slot first in the name field and the ten after it in the lines.
 void PaintList(Picture& picture, const std::vector<std::string>& names, int first) {
   auto line = [&](int slot) { return slot >= 1 && slot <= static_cast<int>(names.size()) ? Padded(names[slot - 1]) : Padded(""); };
   PaintText(picture, line(first), 188, 80, 64, 16);
   for (int n = 1; n <= 10; ++n) PaintText(picture, line(first + n), 188, 84 + 10 * n, 64, 16);
-}
-
-void PaintFace(Picture& picture, const uint8_t* face) {
-  for (int r = 0; r < 6; ++r)
-    for (int c = 0; c < 5; ++c) picture[static_cast<size_t>((2 + r) * 320 + 310 + c)] = face[r * 5 + c];
 }
 
 // A font with a pattern of its own in every glyph and palette entry.
@@ -308,12 +272,7 @@ TEST(FileBrowser, AColourLoadShowsTheWholeFontAndSetsTheRegisters) {
   for (int r = 0; r < 5; ++r)
     for (int c = 0; c < 5; ++c)
       expected[static_cast<size_t>((118 + r) * 320 + 17 + c)] = EditorState.SavedCheckMark[r * 5 + c];
-  for (int r = 0; r < 8; ++r)
-    for (int c = 0; c < 8; ++c) {
-      uint8_t v = font.Glyphs[r * 8 + c];
-      FillPicture(expected, GridCellX(c), GridCellY(r), GridCellX(c) + 9, GridCellY(r) + 9, v);
-      expected[static_cast<size_t>((64 + r) * 320 + 107 + c)] = v == 0 ? 16 : v;  // the preview "!"
-    }
+  PaintGlyph(expected, font.Glyphs, 0, Colour);
   PaintText(expected, "A sixteen-colour font!", 128, 19, 64, 16);
   PaintText(expected, "0  ", 15, 15, 64, 55);
   PaintText(expected, "!", 5, 15, 64, 55);
@@ -335,12 +294,7 @@ TEST(FileBrowser, AMonoLoadClearsTheCheckBoxAndKeepsTheRegistersAndSliders) {
   EXPECT_EQ(ActiveFont.Mode, Mono);
   PaintFace(expected, SmileyImage);
   FillPicture(expected, 17, 118, 21, 122, 16);
-  for (int r = 0; r < 8; ++r)
-    for (int c = 0; c < 8; ++c) {
-      bool ink = font.Glyphs[r * 8 + c] == 1;
-      FillPicture(expected, GridCellX(c), GridCellY(r), GridCellX(c) + 9, GridCellY(r) + 9, ink ? 64 : 16);
-      expected[static_cast<size_t>((64 + r) * 320 + 107 + c)] = ink ? 64 : 16;
-    }
+  PaintGlyph(expected, font.Glyphs, 0, Mono);
   PaintText(expected, Padded("A Mono font") + "          ", 128, 19, 64, 16);  // 22 positions, zero bytes blank
   PaintText(expected, "0  ", 15, 15, 64, 55);
   PaintText(expected, "!", 5, 15, 64, 55);

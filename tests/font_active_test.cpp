@@ -8,13 +8,6 @@
 
 namespace {
 
-bool SameFont(const FontRecord& a, const FontRecord& b) {
-  return a.Magic.Length == b.Magic.Length && std::memcmp(a.Magic.Chars, b.Magic.Chars, 3) == 0 &&
-         a.Description.Length == b.Description.Length &&
-         std::memcmp(a.Description.Chars, b.Description.Chars, DescriptionSize) == 0 && a.Mode == b.Mode &&
-         a.Glyphs == b.Glyphs && a.Palette == b.Palette;
-}
-
 // An edited Colour font whose description is 21 characters over an older 22nd.
 void MakeEditedFont() {
   StoreText(ActiveFont.Magic, "FNT");

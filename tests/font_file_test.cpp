@@ -1,13 +1,13 @@
 // Font files through the file services, checked byte for byte against where
 // the format keeps each thing: the offsets below are read off the format, not
 // computed by the codec under test.
-#include <dirent.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "bench.h"
+#include "font_test_bench.h"
 #include "font/active_font.h"
 #include "font/font_file.h"
 #include "platform_fixture.h"
@@ -62,12 +62,6 @@ bool LoadNamed(std::string_view name) {
   return loaded;
 }
 
-bool SameFont(const FontRecord& a, const FontRecord& b) {
-  return a.Magic.View() == b.Magic.View() && a.Description.Length == b.Description.Length &&
-         std::memcmp(a.Description.Chars, b.Description.Chars, DescriptionSize) == 0 && a.Mode == b.Mode &&
-         a.Glyphs == b.Glyphs && a.Palette == b.Palette;
-}
-
 void SetPixels(GlyphTable& glyphs, const std::vector<PixelAt>& pixels) {
   for (const PixelAt& p : pixels) glyphs[p.Glyph * 64 + p.Row * 8 + p.Column] = static_cast<uint8_t>(p.Value);
 }
@@ -103,15 +97,6 @@ std::vector<ByteAt> FontRegisterBytes() {
     bytes.push_back({PaletteStart + 3 * i + 2, static_cast<uint8_t>(63 - i)});
   }
   return bytes;
-}
-
-int OpenDescriptors() {
-  int count = 0;
-  if (DIR* fds = opendir("/proc/self/fd")) {
-    while (readdir(fds) != nullptr) ++count;
-    closedir(fds);
-  }
-  return count;
 }
 
 // A whole Mono file with glyph g, row r holding the byte g + r.

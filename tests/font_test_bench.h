@@ -15,3 +15,7 @@ inline bool BuiltInInk(int g, int row, int column) {
   return (BuiltInFont[26 + g * 8 + row] & (0x80 >> column)) != 0;
 }
 
+
+// Every field of two font records alike, the unused tails of the texts aside
+// from the description's, whose 22nd position a shorter text keeps.
+bool SameFont(const FontRecord& a, const FontRecord& b);

@@ -59,8 +59,7 @@ TEST_F(GlyphDrawing, GridCellsTakeTheirColourFromTheMode) {
     Picture expected(ScreenPixels, Untouched);
     for (int r = 0; r < 8; ++r)
       for (int col = 0; col < 8; ++col)
-        FillPicture(expected, GridCellX(col), GridCellY(r), GridCellX(col) + 9, GridCellY(r) + 9,
-                    c.CellColour(Mixed(r, col)));
+        PaintGridCell(expected, r, col, c.CellColour(Mixed(r, col)));
     ExpectSamePicture(bench.Screen(), expected, "grid-mode-" + std::to_string(c.Mode));
   }
 }

@@ -226,7 +226,8 @@ TEST(Bench, ClosingEndsAProgramThatWaitsForAKey) {
   });
   pc.Start();
   pc.CloseWindow();
-  EXPECT_TRUE(pc.Ended());
+  ASSERT_TRUE(pc.Ended());
+  EXPECT_EQ(pc.ExitCode(), 0) << "a close ends the program cleanly, whatever it would have returned";
 }
 
 }  // namespace

@@ -44,8 +44,14 @@ TEST(Slider, EveryKnobPositionGivesItsValue) {
     EXPECT_EQ(EditorState.ChannelValue[Red], ValueAt(d)) << "d " << d;
     EXPECT_EQ(pc.Dac(0).red, ValueAt(d)) << "d " << d;
   }
+  // The same mapping by hand at a few positions, so that the loop above does
+  // not rest on ValueAt alone.
   const int listed[][2] = {{1, 1}, {2, 2}, {3, 2}, {40, 32}, {41, 32}, {80, 63}};
-  for (const auto& [d, value] : listed) EXPECT_EQ(ValueAt(d), value) << "d " << d;
+  for (const auto& [d, value] : listed) {
+    DragTo(pc, Red, 15 + d);
+    EXPECT_EQ(EditorState.ChannelValue[Red], value) << "d " << d;
+    EXPECT_EQ(pc.Dac(0).red, value) << "d " << d;
+  }
 }
 
 TEST(Slider, EveryValueGetsItsKnobAndItsText) {
@@ -58,12 +64,16 @@ TEST(Slider, EveryValueGetsItsKnobAndItsText) {
     for (int channel = 0; channel < 3; ++channel) {
       ASSERT_EQ(EditorState.KnobX[channel], 15 + OffsetOf(components[channel])) << "value " << components[channel];
       EXPECT_EQ(EditorState.ChannelValue[channel], components[channel]);
-      EXPECT_EQ(ValueAt(OffsetOf(components[channel])), components[channel]) << "the round trip";
     }
     Picture expected = pc.Screen();
     for (int channel = 0; channel < 3; ++channel)
       PaintText(expected, ValueText(components[channel]), 115, SliderValueRow[channel], 64, 55);
     ExpectSamePicture(pc.Screen(), expected, "values-" + std::to_string(v));
+    // The round trip: the knob where the program put it gives the value back.
+    for (int channel = 0; channel < 3; ++channel) {
+      DragTo(pc, channel, EditorState.KnobX[channel]);
+      EXPECT_EQ(EditorState.ChannelValue[channel], components[channel]) << "value " << components[channel];
+    }
   }
 }
 

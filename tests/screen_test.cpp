@@ -108,7 +108,11 @@ TEST_F(ScreenTest, PixelsOutsideTheModeNeverLeaveVideoMemory) {
   PutPixel(320, 199, 1);
   PutPixel(-5, -5, 1);
   FillRect(65530, 0, 65535, 0, 1);  // no wrap-round, no endless loop
-  EXPECT_LT(pc.Video.WindowBank, host::BankCount);  // and the sanitizers watch every write
+  // Each lands in the window the display has, at its offset's low 16 bits
+  // (and the sanitizers watch every write).
+  const size_t window = static_cast<size_t>(pc.Video.WindowBank) * 0x10000;
+  for (int32_t offset : {199 * 320 + 320, -5 * 320 - 5, -6, -1})
+    EXPECT_EQ(pc.Video.Memory[window + (static_cast<uint32_t>(offset) & 0xFFFF)], 1) << "offset " << offset;
 }
 
 TEST_F(ScreenTest, DacColourWritesAndReadsOneRegister) {

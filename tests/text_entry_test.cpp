@@ -15,6 +15,7 @@
 #include "editor/editor_state.h"
 #include "editor/startup.h"
 #include "font/active_font.h"
+#include "font/font_codec.h"
 #include "editor_bench.h"
 #include "platform_fixture.h"
 #include "screen/small_images.h"
@@ -62,12 +63,6 @@ bool WaitingForKey(HeadlessPc& pc) {
 }
 
 
-std::string Padded(std::string_view text, size_t width) {
-  std::string padded(text);
-  if (padded.size() < width) padded.resize(width, ' ');
-  return padded;
-}
-
 template <typename Case>
 std::string CaseName(const ::testing::TestParamInfo<Case>& tested) {
   return tested.param.What;
@@ -100,23 +95,18 @@ void PaintList(Picture& picture, const std::vector<std::string>& entries) {
   }
 }
 
-void PaintFace(Picture& picture, const uint8_t* face) {
-  for (int r = 0; r < 6; ++r)
-    for (int c = 0; c < 5; ++c) picture[static_cast<size_t>((2 + r) * 320 + 310 + c)] = face[r * 5 + c];
-}
-
 // The bytes of an empty Colour font: the header, 12800 zero bytes of glyphs,
 // and the registers 0 to 15 as they are.
 std::string EmptyColourFile(HeadlessPc& pc, std::string_view description) {
-  std::string file(12874, '\0');
-  file.replace(0, description.size(), description);
-  file.replace(22, 3, "FNT");
-  file[25] = 1;
+  std::string file(ColourImageSize, '\0');
+  file.replace(DescriptionOffset, description.size(), description);
+  file.replace(MagicOffset, MagicSize, FontMagic);
+  file[ModeOffset] = static_cast<char>(Colour);
   for (int i = 0; i < 16; ++i) {
     host::DacLevels levels = pc.Dac(i);
-    file[static_cast<size_t>(12826 + 3 * i)] = static_cast<char>(levels.red);
-    file[static_cast<size_t>(12826 + 3 * i + 1)] = static_cast<char>(levels.green);
-    file[static_cast<size_t>(12826 + 3 * i + 2)] = static_cast<char>(levels.blue);
+    file[static_cast<size_t>(PaletteOffset + 3 * i)] = static_cast<char>(levels.red);
+    file[static_cast<size_t>(PaletteOffset + 3 * i + 1)] = static_cast<char>(levels.green);
+    file[static_cast<size_t>(PaletteOffset + 3 * i + 2)] = static_cast<char>(levels.blue);
   }
   return file;
 }
@@ -190,10 +180,7 @@ TEST(NewFont, ReplacesTheEditedFontWithAnEmptyColourFontShownAsAtStartUp) {
   HeadlessPc pc;
   pc.Start();
   Picture expected = pc.Screen();
-  for (int r = 0; r < 8; ++r)
-    for (int c = 0; c < 8; ++c)
-      FillPicture(expected, GridCellX(c), GridCellY(r), GridCellX(c) + 9, GridCellY(r) + 9, 0);
-  FillPicture(expected, 107, 64, 114, 71, 16);
+  PaintGlyph(expected, GlyphTable{}, 0, Colour);
   PaintFace(expected, SmileyImage);
   PaintList(expected, {".", "..", "ABC.GLY"});
   // Another font is being edited: Mono, glyph 2 with two cells set, its
@@ -289,16 +276,16 @@ TEST(NewFont, TakesThePaletteTheColourRegistersHold) {
   OpenNameField(pc);
   pc.Type("abc\r");
   EXPECT_TRUE(ReadHostFile(pc.PathOf("ABC.GLY")) == EmptyColourFile(pc, StartDescriptionBytes));
-  EXPECT_EQ(static_cast<uint8_t>(ReadHostFile(pc.PathOf("ABC.GLY"))[12826 + 27]), pc.Dac(9).red);
+  EXPECT_EQ(static_cast<uint8_t>(ReadHostFile(pc.PathOf("ABC.GLY"))[PaletteOffset + 3 * 9]), pc.Dac(9).red);
 }
 
 // A load makes its description the one every later new font starts with.
 TEST(NewFont, TakesTheDescriptionOfTheFontLoadedBefore) {
   HeadlessPc pc;
   const std::string loaded = "Twenty-two characters!";
-  std::string mono(826, '\0');
-  mono.replace(0, 22, loaded);
-  mono.replace(22, 3, "FNT");
+  std::string mono(MonoImageSize, '\0');
+  mono.replace(DescriptionOffset, DescriptionSize, loaded);
+  mono.replace(MagicOffset, MagicSize, FontMagic);
   WriteHostFile(pc.PathOf("OLD.GLY"), mono);
   pc.Start();
   ClickAt(pc, 172, 190);  // ".", "..", "OLD.GLY"
@@ -331,9 +318,9 @@ TEST(NewFont, SaveAfterAChangeOfDirectoryStillWritesTheNewFile) {
   ClickAt(pc, 284, 3);                          // save
   EXPECT_EQ(ReadHostFile(pc.PathOf("SUB/ABC.GLY")), "another font of the same name");
   std::string saved = ReadHostFile(pc.PathOf("ABC.GLY"));
-  ASSERT_GE(saved.size(), 826u);
-  EXPECT_EQ(saved[25], 0) << "Mono";
-  EXPECT_EQ(static_cast<uint8_t>(saved[26 + 8]), 0x80) << "glyph 1, row 0, column 0";
+  ASSERT_GE(saved.size(), static_cast<size_t>(MonoImageSize));
+  EXPECT_EQ(saved[ModeOffset], static_cast<char>(Mono));
+  EXPECT_EQ(static_cast<uint8_t>(saved[GlyphDataOffset + 8]), 0x80) << "glyph 1, row 0, column 0";
 }
 
 TEST(NewFont, AFailedSaveOfTheNewFileSaysSoAndKeepsTheNewFont) {
@@ -351,10 +338,7 @@ TEST(NewFont, AFailedSaveOfTheNewFileSaysSoAndKeepsTheNewFont) {
   EXPECT_EQ(ActiveFont.Mode, Colour);
   EXPECT_EQ(WorkGlyphs, GlyphTable{});
   EXPECT_EQ(ActiveFont.Description.View(), StartDescription);
-  for (int r = 0; r < 8; ++r)
-    for (int c = 0; c < 8; ++c)
-      FillPicture(expected, GridCellX(c), GridCellY(r), GridCellX(c) + 9, GridCellY(r) + 9, 0);
-  FillPicture(expected, 107, 64, 114, 71, 16);
+  PaintGlyph(expected, GlyphTable{}, 0, Colour);
   PaintList(expected, {".", "..", "ABC.GLY"});
   PaintText(expected, "Error Saving Font     ", 128, 19, 64, 16);
   PaintFace(expected, FrownImage);
@@ -494,8 +478,9 @@ TEST(Description, AfterAnErrorMessageOnlyTheCursorIsAddedUntilEnter) {
 
 TEST(Description, OneOfTwentyTwoFromAFileTakesNoMoreUntilBackspace) {
   HeadlessPc pc;
-  std::string file(826, '\0');
-  file.replace(0, 25, "Twenty-two characters!FNT");
+  std::string file(MonoImageSize, '\0');
+  file.replace(DescriptionOffset, DescriptionSize, "Twenty-two characters!");
+  file.replace(MagicOffset, MagicSize, FontMagic);
   WriteHostFile(pc.PathOf("FULL.GLY"), file);
   pc.Start();
   ClickAt(pc, 172, 190);

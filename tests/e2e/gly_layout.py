@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Reads a Colour .GLY file by the offsets of its layout, independently of
-the editor's own code, and checks it against what a person drew:
+the editor's reader and writer, and checks it against what a person drew:
 
   gly_layout.py FONT.GLY EDITOR-SCREEN.PCX DESCRIPTION CELLS PALETTE-CHANGES
 
@@ -10,9 +10,24 @@ levels differ from the editor screen picture's palette as index=r,g,b (6-bit
 levels); every other entry must be the picture's. Prints what differs and
 exits 1 then.
 """
+import os
+import re
 import sys
 
-MAGIC_AT, MODE_AT, GLYPHS_AT, PALETTE_AT, COLOUR_SIZE = 22, 25, 26, 12826, 12874
+
+def codec_layout():
+    """The layout's names as the codec's header defines them (font_codec_test
+    pins their values), so that this reader and the codec cannot drift apart."""
+    header = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "font", "font_codec.h")
+    names = {}
+    for name, value in re.findall(r"^constexpr int (\w+) = ([^;]+);", open(header).read(), re.M):
+        names[name] = eval(value, {"__builtins__": {}}, names)
+    return names
+
+
+LAYOUT = codec_layout()
+MAGIC_AT, MODE_AT, GLYPHS_AT, PALETTE_AT, COLOUR_SIZE = (
+    LAYOUT[name] for name in ("MagicOffset", "ModeOffset", "GlyphDataOffset", "PaletteOffset", "ColourImageSize"))
 
 
 def picture_palette(pcx):

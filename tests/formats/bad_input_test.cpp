@@ -64,7 +64,7 @@ TEST(FormatBadInput, OneLineExitOneAndNoOutput) {
   Bytes gly = EncodedFont(mono), colourGly = EncodedFont(colour);
   Bytes psf = ExportPsf(mono), bdf = ExportBdf(mono), png = ExportPngSheet(mono, {});
   Bytes wrongMagic = gly;
-  wrongMagic[22] = 'f';
+  wrongMagic[MagicOffset] = 'f';
   Bytes badCrc = png;
   badCrc[40] ^= 0xFF;
   Bytes psf1 = {0x36, 0x04, 0x02, 8};
@@ -76,10 +76,10 @@ TEST(FormatBadInput, OneLineExitOneAndNoOutput) {
   const std::string importBdf = "import IN --from bdf -o OUT", importPng = "import IN --from png -o OUT";
   const std::vector<BadInput> cases = {
       {"empty font file", exportPng, {}, "is empty"},
-      {"font file inside its header", exportPng, Cut(gly, 25), "cut short"},
+      {"font file inside its header", exportPng, Cut(gly, ModeOffset), "cut short"},
       {"font file with fnt", exportPng, wrongMagic, "not a Glyfo font"},
-      {"Mono font of 825 bytes", "export IN --to bdf -o OUT", Cut(gly, 825), "826"},
-      {"Colour font of 12873 bytes", "export IN --to c -o OUT", Cut(colourGly, 12873), "12874"},
+      {"Mono font of 825 bytes", "export IN --to bdf -o OUT", Cut(gly, MonoImageSize - 1), "826"},
+      {"Colour font of 12873 bytes", "export IN --to c -o OUT", Cut(colourGly, ColourImageSize - 1), "12874"},
       {"render of a cut font", "render IN Hello -o OUT", Cut(gly, 100), "cut short"},
       {"Mono font to colr", "export IN --to colr -o OUT", gly, "is a Mono font; colr needs a Colour font"},
       {"empty font to ttf", "export IN --to ttf -o OUT", EncodedFont(empty), "no pixel set in any glyph"},
