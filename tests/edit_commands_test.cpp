@@ -39,7 +39,6 @@ void Press(HeadlessPc& pc, Stroke key) {
   pc.Tick();
 }
 
-void PressSave(HeadlessPc& pc) { ClickAt(pc, 283, 3); }
 
 std::string Title(HeadlessPc& pc) {
   std::lock_guard<std::mutex> hold(pc.Pc().Lock);
@@ -305,7 +304,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TransformCase{"Invert", CtrlN, GlyphTransform::Invert},
                       TransformCase{"Clear", CtrlE, GlyphTransform::Clear},
                       TransformCase{"ClearByCtrlDelete", CtrlDelete, GlyphTransform::Clear}),
-    [](const ::testing::TestParamInfo<TransformCase>& info) { return std::string(info.param.Name); });
+    [](const ::testing::TestParamInfo<TransformCase>& param) { return std::string(param.param.Name); });
 
 GlyphPixels FromRows(const char* const rows[8]) {
   GlyphPixels pixels = {};
