@@ -29,16 +29,15 @@ struct Stroke {
   uint8_t Char;
   uint8_t Scan;
 };
-constexpr Stroke CtrlZ{26, 0x2C}, CtrlY{25, 0x15}, CtrlC{3, 0x2E}, CtrlX{24, 0x2D}, CtrlV{22, 0x2F},
-    CtrlS{19, 0x1F}, CtrlF{6, 0x21}, CtrlG{7, 0x22}, CtrlR{18, 0x13}, CtrlN{14, 0x31}, CtrlE{5, 0x12},
-    CtrlDelete{0, 147}, AltUp{0, 152}, AltDown{0, 160}, AltLeft{0, 155}, AltRight{0, 157};
+constexpr Stroke CtrlZ{26, 0x2C}, CtrlY{25, 0x15}, CtrlC{3, 0x2E}, CtrlX{24, 0x2D}, CtrlV{22, 0x2F}, CtrlS{19, 0x1F},
+    CtrlF{6, 0x21}, CtrlG{7, 0x22}, CtrlR{18, 0x13}, CtrlN{14, 0x31}, CtrlE{5, 0x12}, CtrlDelete{0, 147}, AltUp{0, 152},
+    AltDown{0, 160}, AltLeft{0, 155}, AltRight{0, 157};
 
 // A command key and the tick that lets the main loop see it.
 void Press(HeadlessPc& pc, Stroke key) {
   pc.Key(key.Char, key.Scan);
   pc.Tick();
 }
-
 
 std::string Title(HeadlessPc& pc) {
   std::lock_guard<std::mutex> hold(pc.Pc().Lock);
@@ -116,7 +115,8 @@ FontImage PatternFont(FontMode mode, std::string_view description, int seed) {
   for (size_t i = 0; i < description.size() && i < 22; ++i) font.Description[i] = static_cast<uint8_t>(description[i]);
   font.Mode = mode;
   int values = mode == Colour ? 16 : 2;
-  for (int i = 0; i < 6400; ++i) font.Glyphs[static_cast<size_t>(i)] = static_cast<uint8_t>((i / 64 + (i % 64) * 3 + seed) % values);
+  for (int i = 0; i < 6400; ++i)
+    font.Glyphs[static_cast<size_t>(i)] = static_cast<uint8_t>((i / 64 + (i % 64) * 3 + seed) % values);
   for (int i = 0; i < 48; ++i) font.Palette[static_cast<size_t>(i)] = static_cast<uint8_t>((i * 5 + seed) % 64);
   return font;
 }
@@ -292,19 +292,20 @@ TEST_P(TransformKeys, ChangeTheShownGlyphAsOneStepDrawnAsAnEdit) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EditCommands, TransformKeys,
-    ::testing::Values(TransformCase{"ShiftUp", AltUp, GlyphTransform::ShiftUp},
-                      TransformCase{"ShiftDown", AltDown, GlyphTransform::ShiftDown},
-                      TransformCase{"ShiftLeft", AltLeft, GlyphTransform::ShiftLeft},
-                      TransformCase{"ShiftRight", AltRight, GlyphTransform::ShiftRight},
-                      TransformCase{"FlipHorizontal", CtrlF, GlyphTransform::FlipHorizontal},
-                      TransformCase{"FlipVertical", CtrlG, GlyphTransform::FlipVertical},
-                      TransformCase{"Rotate", CtrlR, GlyphTransform::Rotate},
-                      TransformCase{"Invert", CtrlN, GlyphTransform::Invert},
-                      TransformCase{"Clear", CtrlE, GlyphTransform::Clear},
-                      TransformCase{"ClearByCtrlDelete", CtrlDelete, GlyphTransform::Clear}),
-    [](const ::testing::TestParamInfo<TransformCase>& param) { return std::string(param.param.Name); });
+INSTANTIATE_TEST_SUITE_P(EditCommands, TransformKeys,
+                         ::testing::Values(TransformCase{"ShiftUp", AltUp, GlyphTransform::ShiftUp},
+                                           TransformCase{"ShiftDown", AltDown, GlyphTransform::ShiftDown},
+                                           TransformCase{"ShiftLeft", AltLeft, GlyphTransform::ShiftLeft},
+                                           TransformCase{"ShiftRight", AltRight, GlyphTransform::ShiftRight},
+                                           TransformCase{"FlipHorizontal", CtrlF, GlyphTransform::FlipHorizontal},
+                                           TransformCase{"FlipVertical", CtrlG, GlyphTransform::FlipVertical},
+                                           TransformCase{"Rotate", CtrlR, GlyphTransform::Rotate},
+                                           TransformCase{"Invert", CtrlN, GlyphTransform::Invert},
+                                           TransformCase{"Clear", CtrlE, GlyphTransform::Clear},
+                                           TransformCase{"ClearByCtrlDelete", CtrlDelete, GlyphTransform::Clear}),
+                         [](const ::testing::TestParamInfo<TransformCase>& param) {
+                           return std::string(param.param.Name);
+                         });
 
 GlyphPixels FromRows(const char* const rows[8]) {
   GlyphPixels pixels = {};
@@ -367,8 +368,7 @@ TEST(CopyAndPaste, APastedGlyphEqualsTheCopiedOneOnScreenInTheFileAndOnTheClipbo
   DrawByHand(pc, LShape());
   Picture copiedGrid = pc.Screen();
   Press(pc, CtrlC);
-  EXPECT_EQ(DesktopClipboard(pc),
-            "01000000\n01000000\n01000000\n01000000\n01220000\n00000000\n00000030\n00000000\n");
+  EXPECT_EQ(DesktopClipboard(pc), "01000000\n01000000\n01000000\n01000000\n01220000\n00000000\n00000030\n00000000\n");
   for (int k = 0; k < 5; ++k) ClickAt(pc, NextGlyphPoint);
   ASSERT_EQ(EditorState.CurrentGlyph, 6);
   Press(pc, CtrlV);
@@ -376,9 +376,11 @@ TEST(CopyAndPaste, APastedGlyphEqualsTheCopiedOneOnScreenInTheFileAndOnTheClipbo
   // The grid and the preview show it as they showed the copied glyph.
   Picture now = pc.Screen();
   for (int y = 23; y <= 110; ++y)
-    for (int x = 14; x <= 100; ++x) ASSERT_EQ(now[static_cast<size_t>(y * 320 + x)], copiedGrid[static_cast<size_t>(y * 320 + x)]);
+    for (int x = 14; x <= 100; ++x)
+      ASSERT_EQ(now[static_cast<size_t>(y * 320 + x)], copiedGrid[static_cast<size_t>(y * 320 + x)]);
   for (int y = 64; y < 72; ++y)
-    for (int x = 107; x < 115; ++x) ASSERT_EQ(now[static_cast<size_t>(y * 320 + x)], copiedGrid[static_cast<size_t>(y * 320 + x)]);
+    for (int x = 107; x < 115; ++x)
+      ASSERT_EQ(now[static_cast<size_t>(y * 320 + x)], copiedGrid[static_cast<size_t>(y * 320 + x)]);
   EXPECT_EQ(Title(pc), "*PASTE.GLY (" + fs::canonical(pc.Directory()).string() + ") - Glyfo");
   Press(pc, CtrlS);
   EXPECT_EQ(Title(pc), "PASTE.GLY (" + fs::canonical(pc.Directory()).string() + ") - Glyfo");
@@ -422,11 +424,12 @@ TEST(CopyAndPaste, CutEmptiesTheGlyphAndPasteCrossesALoadAndTheModes) {
 TEST(CopyAndPaste, TextArtOnTheClipboardIsPastedInEitherForm) {
   HeadlessPc pc;
   pc.Start();
-  DesktopClipboard(pc) = "\r\n#......#  \r\n.#....#.\r\n..#..#..\r\n...##...\r\n...##...\r\n..#..#..\r\n.#....#.\r\n#......#\r\n\r\n";
+  DesktopClipboard(pc) =
+      "\r\n#......#  \r\n.#....#.\r\n..#..#..\r\n...##...\r\n...##...\r\n..#..#..\r\n.#....#.\r\n#......#\r\n\r\n";
   Press(pc, CtrlV);
   GlyphPixels cross = {};
   for (int i = 0; i < 8; ++i) cross[static_cast<size_t>(i * 8 + i)] = cross[static_cast<size_t>(i * 8 + 7 - i)] = 1;
-  EXPECT_EQ(Shown(), cross);  // Mono art into a Colour font: colour 1
+  EXPECT_EQ(Shown(), cross);                    // Mono art into a Colour font: colour 1
   DesktopClipboard(pc) = "0123456789abcdef\n";  // not eight by eight
   ClickAt(pc, NextGlyphPoint);
   Press(pc, CtrlV);

@@ -78,10 +78,8 @@ void TakeCommandKeys() {
   HoldKeyboard();
   while (commandCount + otherCount < BufferKeys && KeyWaiting(key)) {
     if (ReadKey() == 0) ReadKey();  // an extended key comes in two reads
-    if (IsCommandKey(key))
-      commands[commandCount++] = key;
-    else
-      others[otherCount++] = key;
+    if (IsCommandKey(key)) commands[commandCount++] = key;
+    else others[otherCount++] = key;
   }
   for (int i = 0; i < otherCount; ++i) StoreKey(others[i]);
   ReleaseKeyboard();

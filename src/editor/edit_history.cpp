@@ -134,11 +134,21 @@ void SwapFont(FontStateRecord& other) {
 
 void SwapStep(EditStep& step) {
   switch (step.Kind) {
-    case StepKind::Glyph: SwapGlyph(step); break;
-    case StepKind::Mode: ToggleFontMode(); break;
-    case StepKind::Description: SwapDescription(step); break;
-    case StepKind::Register: SwapRegister(step); break;
-    case StepKind::Font: SwapFont(History.FontStates[SlotOfStep(step)].State); break;
+    case StepKind::Glyph:
+      SwapGlyph(step);
+      break;
+    case StepKind::Mode:
+      ToggleFontMode();
+      break;
+    case StepKind::Description:
+      SwapDescription(step);
+      break;
+    case StepKind::Register:
+      SwapRegister(step);
+      break;
+    case StepKind::Font:
+      SwapFont(History.FontStates[SlotOfStep(step)].State);
+      break;
   }
 }
 

@@ -34,22 +34,29 @@ uint8_t Inverted(uint8_t value, FontMode mode, uint8_t selected) {
 
 }  // namespace
 
-GlyphPixels TransformedPixels(const GlyphPixels& pixels, GlyphTransform transform, FontMode mode,
-                              uint8_t selected) {
+GlyphPixels TransformedPixels(const GlyphPixels& pixels, GlyphTransform transform, FontMode mode, uint8_t selected) {
   switch (transform) {
-    case GlyphTransform::ShiftUp: return Moved(pixels, [](int r, int c) { return Place{r + 1, c}; });
-    case GlyphTransform::ShiftDown: return Moved(pixels, [](int r, int c) { return Place{r - 1, c}; });
-    case GlyphTransform::ShiftLeft: return Moved(pixels, [](int r, int c) { return Place{r, c + 1}; });
-    case GlyphTransform::ShiftRight: return Moved(pixels, [](int r, int c) { return Place{r, c - 1}; });
-    case GlyphTransform::FlipHorizontal: return Moved(pixels, [](int r, int c) { return Place{r, 7 - c}; });
-    case GlyphTransform::FlipVertical: return Moved(pixels, [](int r, int c) { return Place{7 - r, c}; });
-    case GlyphTransform::Rotate: return Moved(pixels, [](int r, int c) { return Place{7 - c, r}; });
+    case GlyphTransform::ShiftUp:
+      return Moved(pixels, [](int r, int c) { return Place{r + 1, c}; });
+    case GlyphTransform::ShiftDown:
+      return Moved(pixels, [](int r, int c) { return Place{r - 1, c}; });
+    case GlyphTransform::ShiftLeft:
+      return Moved(pixels, [](int r, int c) { return Place{r, c + 1}; });
+    case GlyphTransform::ShiftRight:
+      return Moved(pixels, [](int r, int c) { return Place{r, c - 1}; });
+    case GlyphTransform::FlipHorizontal:
+      return Moved(pixels, [](int r, int c) { return Place{r, 7 - c}; });
+    case GlyphTransform::FlipVertical:
+      return Moved(pixels, [](int r, int c) { return Place{7 - r, c}; });
+    case GlyphTransform::Rotate:
+      return Moved(pixels, [](int r, int c) { return Place{7 - c, r}; });
     case GlyphTransform::Invert: {
       GlyphPixels inverted = pixels;
       for (uint8_t& value : inverted) value = Inverted(value, mode, selected);
       return inverted;
     }
-    case GlyphTransform::Clear: return {};
+    case GlyphTransform::Clear:
+      return {};
   }
   return pixels;
 }
@@ -65,6 +72,6 @@ void ReplaceShownGlyph(const GlyphPixels& pixels) {
 
 void TransformShownGlyph(GlyphTransform transform) {
   if (EditorState.CurrentGlyph > LastGlyph) return;
-  ReplaceShownGlyph(TransformedPixels(PixelsOf(EditorState.CurrentGlyph), transform, ActiveFont.Mode,
-                                      EditorState.SelectedColour));
+  ReplaceShownGlyph(
+      TransformedPixels(PixelsOf(EditorState.CurrentGlyph), transform, ActiveFont.Mode, EditorState.SelectedColour));
 }

@@ -21,8 +21,7 @@ enum class GlyphTransform : uint8_t {
 // The pixels after the transform. What a shift moves off one edge comes back
 // on the other. Invert, in Mono, makes 1 (the only value Mono shows as ink)
 // 0 and every other value 1; in Colour it swaps colour 0 and the selected one.
-GlyphPixels TransformedPixels(const GlyphPixels& pixels, GlyphTransform transform, FontMode mode,
-                              uint8_t selected);
+GlyphPixels TransformedPixels(const GlyphPixels& pixels, GlyphTransform transform, FontMode mode, uint8_t selected);
 void TransformShownGlyph(GlyphTransform transform);
 // The shown glyph's pixels replaced, as one step.
 void ReplaceShownGlyph(const GlyphPixels& pixels);

@@ -41,9 +41,16 @@ void ClipboardCall(Machine& pc, Registers& regs, std::unique_lock<std::mutex>& h
   DesktopRecord& desktop = pc.Desktop;
   auto format = regs.DX;
   switch (LowByte(regs.AX)) {
-    case 0x00: regs.AX = ClipboardVersion; return;
-    case 0x01: regs.AX = desktop.ClipboardOpen ? 0 : 1; desktop.ClipboardOpen = true; return;
-    case 0x02: regs.AX = desktop.ClipboardOpen ? 1 : 0; return;  // the next write replaces it
+    case 0x00:
+      regs.AX = ClipboardVersion;
+      return;
+    case 0x01:
+      regs.AX = desktop.ClipboardOpen ? 0 : 1;
+      desktop.ClipboardOpen = true;
+      return;
+    case 0x02:
+      regs.AX = desktop.ClipboardOpen ? 1 : 0;
+      return;  // the next write replaces it
     case 0x03: {
       if (!desktop.ClipboardOpen || !IsTextFormat(format) || regs.EsBx == nullptr) break;
       uint32_t size = static_cast<uint32_t>(regs.SI) << 16 | regs.CX;
@@ -69,8 +76,12 @@ void ClipboardCall(Machine& pc, Registers& regs, std::unique_lock<std::mutex>& h
       regs.AX = ClipboardSize(desktop) == 0 ? 0 : 1;
       return;
     }
-    case 0x08: regs.AX = desktop.ClipboardOpen ? 1 : 0; desktop.ClipboardOpen = false; return;
-    default: break;
+    case 0x08:
+      regs.AX = desktop.ClipboardOpen ? 1 : 0;
+      desktop.ClipboardOpen = false;
+      return;
+    default:
+      break;
   }
   regs.AX = 0;
 }

@@ -42,7 +42,8 @@ std::string ShortenedHome(std::string title) {
   size_t found = title.find(at);
   if (found == std::string::npos) return title;
   size_t after = found + at.size();
-  if (after < title.size() && (title[after] == '/' || title[after] == ')')) title.replace(found + 1, at.size() - 1, "~");
+  if (after < title.size() && (title[after] == '/' || title[after] == ')'))
+    title.replace(found + 1, at.size() - 1, "~");
   return title;
 }
 
