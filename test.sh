@@ -18,7 +18,7 @@
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/tools/install-deps" build-essential cmake libgtest-dev libsdl2-dev libx11-dev \
-  xvfb xdotool x11-utils imagemagick python3 python3-pil \
+  xvfb xdotool x11-utils xclip imagemagick python3 python3-pil \
   libpng-dev zlib1g-dev libfreetype-dev fonttools bdf2psf console-setup-linux gzip \
   python3-numpy fontforge python3-fontforge opentype-sanitizer console-data chromium \
   desktop-file-utils mandoc man-db bsdextrautils dpkg-dev lintian \

@@ -164,3 +164,16 @@ inline bool Shows(host::HeadlessPc& pc, std::string_view message) {
   PaintFace(expected, FrownImage);
   return shown == expected;
 }
+
+// A press on a control that acts without waiting for the release: the field
+// opens at the press and then waits for keys while the button comes up.
+inline void PressAndLetGo(host::HeadlessPc& pc, int x, int y) {
+  pc.MoveTo(x, y);
+  pc.Press(host::Button::Left);
+  pc.Tick();
+  pc.Release();
+  pc.Tick();
+}
+
+inline void OpenNameField(host::HeadlessPc& pc) { PressAndLetGo(pc, 276, 4); }
+inline void OpenDescriptionField(host::HeadlessPc& pc) { PressAndLetGo(pc, 200, 21); }

@@ -62,18 +62,6 @@ bool WaitingForKey(HeadlessPc& pc) {
   return pc.Pc().WaitingForKey;
 }
 
-// A press on a control that acts without waiting for the release: the field
-// opens at the press and then waits for keys while the button comes up.
-void PressAndLetGo(HeadlessPc& pc, int x, int y) {
-  pc.MoveTo(x, y);
-  pc.Press(Button::Left);
-  pc.Tick();
-  pc.Release();
-  pc.Tick();
-}
-
-void OpenNameField(HeadlessPc& pc) { PressAndLetGo(pc, 276, 4); }
-void OpenDescriptionField(HeadlessPc& pc) { PressAndLetGo(pc, 200, 21); }
 
 template <typename Case>
 std::string CaseName(const ::testing::TestParamInfo<Case>& tested) {

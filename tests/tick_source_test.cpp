@@ -98,6 +98,37 @@ TEST_F(TickSourceTest, AButtonChangeIsDeliveredAtOnceAndInOrder) {
   EXPECT_EQ(Seen.size(), 3u);
 }
 
+TEST_F(TickSourceTest, AKeyTypedWhileTheProgramWaitsForATickIsDeliveredAtOnce) {
+  EXPECT_TRUE(At(TickPeriod));
+  EXPECT_FALSE(At(2 * TickPeriod));
+  ASSERT_EQ(Seen.size(), 1u);
+  // No key waits: nothing to deliver.
+  EXPECT_FALSE(host::TickForInput(pc.Pc(), ticks, host::Input::KeyStroke, 2 * TickPeriod, Settle));
+  pc.Key(26, 0x2C);
+  TickTime now = 2 * TickPeriod + TickPeriod / 2;
+  EXPECT_TRUE(host::TickForInput(pc.Pc(), ticks, host::Input::KeyStroke, now, Settle));
+  ASSERT_EQ(Seen.size(), 2u);
+  EXPECT_EQ(ticks.Next, now + TickPeriod);
+  EXPECT_EQ(NextDue(), host::NoTickDue) << "a key left waiting keeps nothing awake";
+}
+
+// A program in a text field reads its keys itself: they need no tick.
+TEST(TickSource, AKeyForAProgramWaitingForAKeyGetsNoTick) {
+  host::HeadlessPc pc([] {
+    Registers read;
+    read.AX = 0;
+    Int16h(read);
+    Int16h(read);
+    return 0;
+  });
+  pc.Start();
+  host::TickSource ticks;
+  host::StartTicks(ticks, TickTime{0});
+  pc.Key('a', 0x1E);
+  EXPECT_FALSE(host::TickForInput(pc.Pc(), ticks, host::Input::KeyStroke, TickTime{1}, Settle));
+  EXPECT_EQ(ticks.Run, 0u);
+}
+
 TEST_F(TickSourceTest, AHeldButtonOrAMovingPointerGetsEveryTick) {
   At(TickPeriod);
   pc.Press(host::Button::Left);

@@ -1,5 +1,6 @@
 #include "file_browser.h"
 
+#include "editor/edit_history.h"
 #include "editor/editor_state.h"
 #include "editor/glyph_editing.h"
 #include "editor/palette_editor.h"
@@ -75,32 +76,29 @@ void EnterListedDirectory(const FileListEntry& slot) {
 void TakeLoadedFont(const String& path) {
   StoreText(EditorState.CurrentFontFile, path);
   ShowStatusFace(Face::Smiley);
-  if (ActiveFont.Mode == Colour) {
-    SetFontPalette(0, ActiveFont.Palette);
-    DrawSmallImage(EditorState.SavedCheckMark, CheckMarkBox.X1, CheckMarkBox.Y1, 5);
-  } else {
-    FillRect(CheckMarkBox.X1, CheckMarkBox.Y1, CheckMarkBox.X2, CheckMarkBox.Y2, FieldColour);
-  }
+  if (ActiveFont.Mode == Colour) SetFontPalette(0, ActiveFont.Palette);
   EditorState.CurrentGlyph = 0;
-  ShowPreviewChar();
   StoreText(DefaultDescription, ActiveFont.Description);
   WorkGlyphs = ActiveFont.Glyphs;
-  DrawGlyphGrid(0);
-  EnterInterfaceFont();
-  DrawText(1, ActiveFont.Description.View(), DescriptionPlace.X, DescriptionPlace.Y, TextColour, FieldColour);
-  ShowGlyphNumber();
-  LeaveInterfaceFont();
-  RefreshColourPanel();
+  ShowWholeFont();
 }
 
 // By its name in the current directory, which the platform holds open: a
-// path would not do in a directory deeper than a path can name.
+// path would not do in a directory deeper than a path can name. The font as
+// it was, its file included, goes into the history before the load replaces it.
 void LoadListedFont(const FileListEntry& slot) {
   Text<12> name = ListedName(slot);
-  if (LoadFontFile(name.View(), EditorState.FontFileRecord))
+  FontStateRecord before;
+  TakeFontState(before);
+  FileRecord loaded;
+  if (LoadFontFile(name.View(), loaded)) {
+    EditorState.FontFileRecord = loaded;
     TakeLoadedFont(NamedInCurrentDirectory(name.View()));
-  else
+    RecordFontChange(before);
+    MarkSaved();
+  } else {
     ShowFailure("Error Loading Font    ");
+  }
 }
 
 }  // namespace
@@ -117,6 +115,20 @@ String PathInCurrentDirectory(std::string_view name) {
   if (path.Length == 0 || path.Chars[path.Length - 1] != DirectorySeparator) AppendChar(path, DirectorySeparator);
   for (char character : name) AppendChar(path, static_cast<uint8_t>(character));
   return path;
+}
+
+void ShowWholeFont() {
+  if (ActiveFont.Mode == Colour)
+    DrawSmallImage(EditorState.SavedCheckMark, CheckMarkBox.X1, CheckMarkBox.Y1, 5);
+  else
+    FillRect(CheckMarkBox.X1, CheckMarkBox.Y1, CheckMarkBox.X2, CheckMarkBox.Y2, FieldColour);
+  ShowPreviewChar();
+  DrawGlyphGrid(EditorState.CurrentGlyph);
+  EnterInterfaceFont();
+  DrawText(1, ActiveFont.Description.View(), DescriptionPlace.X, DescriptionPlace.Y, TextColour, FieldColour);
+  ShowGlyphNumber();
+  LeaveInterfaceFont();
+  RefreshColourPanel();
 }
 
 String NamedInCurrentDirectory(std::string_view name) {

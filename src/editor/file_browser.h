@@ -15,6 +15,9 @@ void ShowFailure(std::string_view message);
 // The current directory joined with a file name by one separator, also in
 // the root: how a font file is named for the save button.
 String PathInCurrentDirectory(std::string_view name);
+// The whole edited font as a load shows it: the check box, the preview, the
+// grid of CurrentGlyph, the description, the glyph number and the colour panel.
+void ShowWholeFont();
 // The same, or the name alone in a directory too deep to be told as a path:
 // what CurrentFontFile shows. A save goes by FontFileRecord, never by it.
 String NamedInCurrentDirectory(std::string_view name);

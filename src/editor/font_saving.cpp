@@ -1,5 +1,6 @@
 #include "font_saving.h"
 
+#include "editor/edit_history.h"
 #include "editor/editor_state.h"
 #include "editor/file_browser.h"
 #include "editor/screen_layout.h"
@@ -13,6 +14,7 @@ void SaveEditedFont() {
   switch (SaveFontFile(EditorState.FontFileRecord)) {
     case SaveResult::NoFile: break;
     case SaveResult::Saved: {
+      MarkSaved();
       ShowStatusFace(Face::Smiley);
       StoreText(EditorState.TextScratch, ActiveFont.Description);
       FillWithSpaces(EditorState.TextScratch, 22);

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "editor/edit_history.h"
 #include "editor/editor_state.h"
 #include "editor/main_loop.h"
 #include "editor/screen_layout.h"
@@ -23,6 +24,8 @@ void DrawGlyphCharacter() {
            PanelColour);
 }
 
+}  // namespace
+
 // What the previous and the next glyph share once CurrentGlyph has moved.
 void ShowCurrentGlyph() {
   ShowPreviewChar();
@@ -33,7 +36,11 @@ void ShowCurrentGlyph() {
   MouseShow();
 }
 
-}  // namespace
+void ShowEditedGlyph() {
+  ActiveFont.Glyphs = WorkGlyphs;
+  ShowPreviewChar();
+  DrawGlyphGrid(EditorState.CurrentGlyph);
+}
 
 void DrawGlyphGrid(uint8_t glyph) {
   if (glyph > LastGlyph) return;
@@ -81,18 +88,23 @@ void EditGlyphCell() {
   if (!RegionHolds(GlyphGrid, x, y) || EditorState.CurrentGlyph > LastGlyph) return;
   int column = GlyphGridColumnAt(x);
   int row = GlyphGridRowAt(y);
+  GlyphPixels before = PixelsOf(EditorState.CurrentGlyph);
   uint8_t& pixel = WorkGlyphs[EditorState.CurrentGlyph * 64 + row * 8 + column];
   if (ActiveFont.Mode == Mono)
     pixel = pixel == 1 ? 0 : 1;
   else
     pixel = EditorState.SelectedColour;
-  ActiveFont.Glyphs = WorkGlyphs;
-  ShowPreviewChar();
-  DrawGlyphGrid(EditorState.CurrentGlyph);
+  RecordGlyphChange(EditorState.CurrentGlyph, before);
+  ShowEditedGlyph();
+}
+
+void SwitchFontMode() {
+  RecordModeSwitch();
+  ToggleFontMode();
 }
 
 // No pixel is converted: the same values show under the other mode's rules.
-void SwitchFontMode() {
+void ToggleFontMode() {
   if (ActiveFont.Mode == Colour) {
     ActiveFont.Mode = Mono;
     FillRect(CheckMarkBox.X1, CheckMarkBox.Y1, CheckMarkBox.X2, CheckMarkBox.Y2, FieldColour);

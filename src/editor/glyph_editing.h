@@ -11,6 +11,13 @@ void ShowPreviewChar();
 // The number of CurrentGlyph and its character; the built-in font must be active.
 void ShowGlyphNumber();
 
+// Glyph CurrentGlyph's number, character, preview and grid, as stepping to it shows them.
+void ShowCurrentGlyph();
+// The shown glyph after its pixels changed, as a cell edit redraws it.
+void ShowEditedGlyph();
+// The mode switch without its step of the history: what undo and redo do.
+void ToggleFontMode();
+
 // The actions of the previous-glyph, next-glyph, grid and check-box controls,
 // run after the main loop's first steps.
 void ShowPreviousGlyph();

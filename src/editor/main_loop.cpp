@@ -1,5 +1,6 @@
 #include "main_loop.h"
 
+#include "editor/command_keys.h"
 #include "editor/editor_state.h"
 #include "editor/file_browser.h"
 #include "editor/font_saving.h"
@@ -7,6 +8,7 @@
 #include "editor/palette_editor.h"
 #include "editor/startup.h"
 #include "editor/text_entry.h"
+#include "editor/window_title.h"
 #include "input/mouse.h"
 
 bool RegionHolds(Control control, uint16_t x, uint16_t y) {
@@ -78,6 +80,8 @@ void WaitForRelease() {
 void RunMainLoop() {
   for (;;) {
     if (MouseState.Buttons.load() == 1) TestHitRegions();
+    TakeCommandKeys();
+    UpdateWindowTitle();
     AwaitNextTick();
   }
 }

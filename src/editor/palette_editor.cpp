@@ -1,5 +1,6 @@
 #include "palette_editor.h"
 
+#include "editor/edit_history.h"
 #include "editor/screen_layout.h"
 #include "font/active_font.h"
 #include "font/text_drawing.h"
@@ -78,7 +79,10 @@ void DragSlider(Channel channel) {
   LeaveInterfaceFont();
 }
 
+// The whole drag is one step of the history.
 void PressSlider(Channel channel) {
+  ReadDacColour(EditorState.SelectedColour);
+  DacColour before = DacReadBack;
   SetMouseRows(DragMouseRows(channel).From, DragMouseRows(channel).To);
   SetMouseColumns(DragMouseColumns.From, DragMouseColumns.To);
   MouseHide();
@@ -87,6 +91,7 @@ void PressSlider(Channel channel) {
     AwaitNextTick();
     DragSlider(channel);
   }
+  RecordRegisterChange(EditorState.SelectedColour, before);
   SetMouseRows(NormalMouseRows.From, NormalMouseRows.To);
   SetMouseColumns(NormalMouseColumns.From, NormalMouseColumns.To);
   MouseShow();

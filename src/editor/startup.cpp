@@ -1,6 +1,9 @@
 #include "startup.h"
 
+#include "editor/edit_history.h"
 #include "editor/editor_state.h"
+#include "editor/glyph_clipboard.h"
+#include "editor/window_title.h"
 #include "editor/file_browser.h"
 #include "editor/glyph_editing.h"
 #include "editor/main_loop.h"
@@ -34,6 +37,9 @@ void ResetProgramVariables() {
   ResetFontFileVariables();
   ForgetFile(EditorState.FontFileRecord);
   EditorState = EditorStateRecord{};
+  ResetEditHistory();
+  ResetGlyphClipboard();
+  ResetWindowTitle();
 }
 
 namespace {
@@ -78,12 +84,14 @@ void StartUp() {
   WorkGlyphs.fill(0);
   ActiveFont.Mode = Colour;
   RefreshColourPanel();
+  UpdateWindowTitle();
 }
 
 // Whatever way the program ends, the tick hook goes first, and graphics mode
 // with it: the exit button has done both already, a run-time stop has not.
 void LeaveCleanly() {
   ForgetFile(EditorState.FontFileRecord);
+  ResetEditHistory();
   RemoveTickHook();
   if (VideoState.ScreenWidth != 0) SetVideoMode(VideoModeTable[TextModeIndex]);
 }

@@ -1,5 +1,6 @@
 #include "text_entry.h"
 
+#include "editor/edit_history.h"
 #include "editor/editor_state.h"
 #include "editor/file_browser.h"
 #include "editor/font_saving.h"
@@ -87,8 +88,9 @@ void ShowCreationFailure() {
   BuildFileList();
 }
 
-// An empty Colour font in the new file, which the record holds.
-void StartNewFont() {
+// An empty Colour font in the new file, which the record holds; the font
+// before it is the history's.
+void StartNewFont(const FontStateRecord& before) {
   StoreText(EditorState.CurrentFontFile, NamedInCurrentDirectory(EditorState.NameInput.View()));
   ActiveFont.Mode = Colour;
   DrawSmallImage(EditorState.SavedCheckMark, CheckMarkBox.X1, CheckMarkBox.Y1, 5);
@@ -104,6 +106,7 @@ void StartNewFont() {
   DrawGlyphGrid(EditorState.CurrentGlyph);
   EditorState.FileListIndex = 1;
   BuildFileList();
+  RecordFontChange(before);
   // The file was just made: if it cannot be opened now, the font is not in
   // it, and the smiley must not be the last word.
   SaveEditedFont();
@@ -143,9 +146,10 @@ void EditFontName() {
     created = TakeIoError() == 0 && created;
   }
   if (created) {
-    ForgetFile(EditorState.FontFileRecord);
+    FontStateRecord before;
+    TakeFontState(before);
     EditorState.FontFileRecord = made;
-    StartNewFont();
+    StartNewFont(before);
   } else {
     ForgetFile(made);
     ShowCreationFailure();
@@ -154,6 +158,7 @@ void EditFontName() {
 }
 
 void EditDescription() {
+  FontDescription before = ActiveFont.Description;
   String& input = EditorState.DescriptionInput;
   StoreText(input, ActiveFont.Description);
   EditorState.InputLength = input.Length;
@@ -167,10 +172,16 @@ void EditDescription() {
   StoreText(EditorState.TextScratch, input);
   FillWithSpaces(EditorState.TextScratch, DescriptionEntry.Limit);
   StoreText(ActiveFont.Description, EditorState.TextScratch);
+  RecordDescriptionChange(before);
+  ShowDescription();
+  MouseShow();
+}
+
+void ShowDescription() {
+  StoreText(EditorState.TextScratch, ActiveFont.Description);
   // One more space blanks the cursor's cell after a full field.
   FillWithSpaces(EditorState.TextScratch, DescriptionEntry.Limit + 1);
   EnterInterfaceFont();
   DrawFieldText(EditorState.TextScratch.View(), DescriptionEntry.X, DescriptionEntry.Y);
   LeaveInterfaceFont();
-  MouseShow();
 }

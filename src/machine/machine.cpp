@@ -138,7 +138,8 @@ void ReleaseMouse(Machine& pc, uint16_t mask) {
 
 void PushKey(Machine& pc, uint8_t character, uint8_t scan) {
   std::lock_guard<std::mutex> hold(pc.Lock);
-  PutKey(pc.Keys, {character, scan});
+  bool masked = (pc.InterruptMask & KeyboardInterruptBit) != 0;
+  PutKey(masked ? pc.HeldKeys : pc.Keys, {character, scan});
   pc.Changed.notify_all();
 }
 
@@ -209,11 +210,18 @@ void PortOut(uint16_t port, uint8_t value) {
   Machine& pc = Pc();
   std::lock_guard<std::mutex> hold(pc.Lock);
   if (IsDacPort(port)) DacOut(pc.Colours, port, value);
+  if (port != InterruptMaskPort) return;
+  pc.InterruptMask = value;
+  if ((value & KeyboardInterruptBit) != 0) return;
+  // The keys typed while the interrupt was masked come in now, in their order.
+  for (KeyStroke key{}; TakeKey(pc.HeldKeys, key);) PutKey(pc.Keys, key);
+  pc.Changed.notify_all();
 }
 
 uint8_t PortIn(uint16_t port) {
   Machine& pc = Pc();
   std::lock_guard<std::mutex> hold(pc.Lock);
+  if (port == InterruptMaskPort) return pc.InterruptMask;
   return IsDacPort(port) ? DacIn(pc.Colours, port) : 0xFF;
 }
 

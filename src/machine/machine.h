@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dac.h"
+#include "desktop.h"
 #include "interrupt_vectors.h"
 #include "keyboard_buffer.h"
 #include "mouse_driver.h"
@@ -40,6 +41,9 @@ struct Machine {
   MouseDriver Mouse;
   VectorTable Vectors;
   KeyboardBuffer Keys;
+  uint8_t InterruptMask = 0;  // the interrupt controller's mask (port 21h)
+  KeyboardBuffer HeldKeys;    // typed while the keyboard's interrupt was masked
+  DesktopRecord Desktop;
 
   std::mutex Lock;  // guards everything below and the devices above but video memory
   std::condition_variable Changed;

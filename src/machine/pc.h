@@ -9,15 +9,18 @@
 // names here are shared by both sides of it.
 
 // The register record a DOS program hands to a software interrupt. Only the
-// registers the program's calls use are modelled; ES:DX, where a call takes a
-// table, is a plain pointer.
+// registers the program's calls use are modelled; ES:DX, ES:BX and ES:DI,
+// where a call takes a table or a buffer, are plain pointers.
 struct Registers {
   uint16_t AX = 0;
   uint16_t BX = 0;
   uint16_t CX = 0;
   uint16_t DX = 0;
   uint16_t Flags = 0;  // what the call leaves in FLAGS; only ZeroFlag is used
+  uint16_t SI = 0;
   const void* EsDx = nullptr;
+  void* EsBx = nullptr;  // the clipboard's data
+  const void* EsDi = nullptr;  // the title's text
 };
 constexpr uint16_t ZeroFlag = 0x0040;
 
@@ -67,6 +70,19 @@ constexpr uint16_t VesaSucceeded = 0x004F;   // what a VESA function leaves in A
 constexpr uint8_t WaitForKeyFunction = 0x00;  // AH scan, AL char of the key taken
 constexpr uint8_t KeyStatusFunction = 0x01;   // ZF set when none waits, else AX the next key, left waiting
 constexpr uint8_t StoreKeyFunction = 0x05;    // CH scan, CL char put last; AL 0 stored, 1 buffer full
+// The interrupt controller's mask register: a set bit holds back that
+// interrupt. While the keyboard's is held, typed keys wait outside the BIOS
+// buffer and come in, in their order, when it is let through again.
+constexpr uint16_t InterruptMaskPort = 0x21;
+constexpr uint8_t KeyboardInterruptBit = 0x02;
+// Interrupt 2Fh, the multiplex interrupt, as a Windows host offers it: AX
+// 168Eh with DX 0 sets the window's title to the ASCIIZ text at ES:DI (AX 1
+// when set); AH 17h the clipboard, function in AL: 00h AX the version, 01h
+// open, 02h empty, 03h set DX-format data of SI:CX bytes from ES:BX, 04h DX:AX
+// the size of the DX-format data (0 for none), 05h copy it to ES:BX, 08h
+// close; each leaves AX 0 when it failed. Text formats only (1 and 7).
+constexpr uint16_t SetTitleFunction = 0x168E;
+constexpr uint8_t ClipboardFunctions = 0x17;
 // Interrupt 33h, the mouse driver: function in AX.
 enum class MouseFunction : uint16_t {
   Reset = 0,           // AX FFFFh when installed, BX the buttons
@@ -86,6 +102,7 @@ struct CloseRequest {};
 
 void Int10h(Registers& regs);  // video BIOS with VESA functions
 void Int16h(Registers& regs);  // keyboard BIOS: functions 00h, 01h and 05h
+void Int2Fh(Registers& regs);  // multiplex: the window title and the clipboard
 void Int33h(Registers& regs);  // mouse driver
 void PortOut(uint16_t port, uint8_t value);
 uint8_t PortIn(uint16_t port);

@@ -40,6 +40,8 @@ bool InputTicksAtOnce(Machine& pc, Input input) {
       return true;
     case Input::PointerMotion:
       return pc.Mouse.Buttons != 0 && !(pc.Mouse.Answered && PendingMouseAnswer(pc.Mouse) == pc.Mouse.LastAnswer);
+    case Input::KeyStroke:
+      return pc.WaitingForTick && !pc.WaitingForKey && pc.Keys.Count > 0;
   }
   return false;
 }

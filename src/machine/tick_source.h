@@ -32,6 +32,9 @@ struct Machine;
 // between the beats: the handlers run, the BIOS does not count them, and the
 // beat goes on, so the count stays true to the time however fast the pointer
 // moves. A motion with no button held gets no tick: the hosts draw the arrow.
+// Keys that come while the program waits for a tick, not for a key (no text
+// field reads them), get a counted tick as a button change does, so that the
+// main loop acts on a command key while the pointer rests.
 
 using TickTime = std::chrono::nanoseconds;  // on the host's clock
 // 1193182 Hz divided by 65536: about 18.2 ticks a second.
@@ -54,7 +57,7 @@ bool TickMayBeHeldBack(Machine& pc);
 // program when this returns (or settleMilliseconds have passed). True when a
 // tick ran.
 bool RunDueTicks(Machine& pc, TickSource& ticks, TickTime now, int settleMilliseconds);
-enum class Input { ButtonChange, PointerMotion };
+enum class Input { ButtonChange, PointerMotion, KeyStroke };
 // Whether the input gets its tick at once (above); call with pc.Lock held.
 bool InputTicksAtOnce(Machine& pc, Input input);
 // After the host fed the input to the machine: its own tick now when it gets

@@ -41,4 +41,10 @@ bool StoreKey(KeyRecord key) {
   return LowByte(regs.AX) == 0;
 }
 
+void HoldKeyboard() { PortOut(InterruptMaskPort, static_cast<uint8_t>(PortIn(InterruptMaskPort) | KeyboardInterruptBit)); }
+
+void ReleaseKeyboard() {
+  PortOut(InterruptMaskPort, static_cast<uint8_t>(PortIn(InterruptMaskPort) & ~KeyboardInterruptBit));
+}
+
 void ResetKeyboardVariables() { PendingScanCode = 0; }

@@ -17,4 +17,9 @@ bool KeyWaiting(KeyRecord& key);
 // Puts a key after the ones waiting, as if it had been typed; false when the
 // buffer is full (it holds 15), and then the key is not stored.
 bool StoreKey(KeyRecord key);
+// Holds back the keyboard's interrupt, so that keys typed meanwhile wait
+// outside the buffer, and lets it through again, those keys after the ones
+// waiting. Between the two the buffer can be taken apart and put together.
+void HoldKeyboard();
+void ReleaseKeyboard();
 void ResetKeyboardVariables();

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The whole path a person takes, in the real window, with the mouse and the
 # keyboard: start in an empty directory; make a font by typing its name;
-# draw cells in two colours; change a colour with a slider; type a
-# description; save; leave with the exit button. Then start again, load the
+# draw cells in two colours, one of them by mistake and undone with Ctrl+Z;
+# change a colour with a slider; type a description; copy the glyph with
+# Ctrl+C and paste it into the next one with Ctrl+V; save; leave with the exit button. Then start again, load the
 # font from the list, and find the grid, the preview, the palette and the
 # description as they were. The file's bytes are checked by the offsets of
 # the layout (gly_layout.py), not by the editor's own reader.
@@ -72,6 +73,8 @@ ClickCell 2 3
 ClickCell 7 0
 PickSwatch 9
 ClickCell 5 6
+ClickCell 0 7  # a wrong click...
+Keys ctrl+z    # ...undone
 MoveTo 30 162
 timeout 5 xdotool mousedown 1 || Fail "xdotool could not press the slider"
 Settle
@@ -84,6 +87,12 @@ Click 200 21
 Keys $(printf 'BackSpace %.0s' $(seq 21))
 Type "Whole path"
 Keys Return
+
+# Glyph 1 copied into glyph 2, and back to glyph 1.
+Keys ctrl+c
+Click 110 106
+Keys ctrl+v
+Click 110 27
 
 Click 285 4  # save
 AwaitFile "Whole path            "
@@ -99,7 +108,7 @@ changed="9=$(level "$r"),$(level "$g"),$(level "$b")"
 [ "$changed" != "9=21,21,63" ] || Fail "the slider did not change colour 9"
 [ "$(level "$g"),$(level "$b")" = "21,63" ] || Fail "the red slider changed more than red: $changed"
 python3 "$SOURCE_DIR/tests/e2e/gly_layout.py" "$FONT" "$SOURCE_DIR/assets/editor_screen.pcx" "Whole path" \
-  "1,2,3=4 1,7,0=4 1,5,6=9" "$changed" >"$WORK/layout.log" || Fail "DEMO.GLY is not what was drawn"
+  "1,2,3=4 1,7,0=4 1,5,6=9 2,2,3=4 2,7,0=4 2,5,6=9" "$changed" >"$WORK/layout.log" || Fail "DEMO.GLY is not what was drawn"
 
 # Again: the list holds ".", ".." and DEMO.GLY; two steps down and select,
 # then on to glyph 1, where the cells were drawn.

@@ -187,6 +187,28 @@ class Files(Case):
         self.assertLooksLikeBench(self.bench_folder(self.keep("MINE.GLY", bytes(mine))), steps)
         self.assertEqual(bytes(mine), self.download("MINE.GLY"))
 
+    def test_the_font_a_save_writes_names_the_page_and_is_chosen_and_unsaved_work_asks_before_leaving(self):
+        page.load()
+        self.assertEqual("Glyfo", page.page.evaluate("document.title"))
+        page.gestures(clicks(LIST_DOWN, LIST_DOWN, LIST_OPEN))  # ".", "..", EMBER.GLY
+        self.assertEqual("EMBER.GLY (/glyfo) - Glyfo", page.page.evaluate("document.title"))
+        self.assertEqual("EMBER.GLY", page.page.evaluate("document.getElementById('font').value"))
+        page.gestures(clicks(swatch(4), cell(0, 0)))
+        self.assertEqual("*EMBER.GLY (/glyfo) - Glyfo", page.page.evaluate("document.title"))
+        page.page.dialogs, page.page.accept_dialogs = [], False
+        try:
+            page.page.send("Page.reload")
+            page.page.wait_for("window.glyfoIdle === true")
+        finally:
+            page.page.accept_dialogs = True
+        self.assertEqual(["beforeunload"], [dialog["type"] for dialog in page.page.dialogs])
+        # Saved, it leaves without a question.
+        page.click(*SAVE)
+        self.assertEqual("EMBER.GLY (/glyfo) - Glyfo", page.page.evaluate("document.title"))
+        page.page.dialogs = []
+        page.load(fresh=False, reload=True)
+        self.assertEqual([], page.page.dialogs)
+
     def test_every_font_of_the_directory_downloads_byte_for_byte(self):
         page.load()
         for name in sample_names():

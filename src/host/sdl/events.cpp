@@ -1,5 +1,6 @@
 #include "events.h"
 
+#include "desktop.h"
 #include "keys.h"
 
 namespace host {
@@ -30,10 +31,10 @@ void MovePointer(Machine& pc, HostWindow& view, int windowX, int windowY) {
   }
 }
 
-void HandleWindowEvent(Machine& pc, const SDL_WindowEvent& event, bool& repaint) {
+void HandleWindowEvent(Machine& pc, HostWindow& view, const SDL_WindowEvent& event, bool& repaint) {
   switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE:
-      RequestClose(pc);
+      if (CloseConfirmed(pc, view)) RequestClose(pc);
       break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -56,7 +57,7 @@ void HandleHostEvent(Machine& pc, HostWindow& view, const SDL_Event& event, bool
       RequestClose(pc);
       break;
     case SDL_WINDOWEVENT:
-      HandleWindowEvent(pc, event.window, repaint);
+      HandleWindowEvent(pc, view, event.window, repaint);
       break;
     case SDL_MOUSEMOTION:
       if (view.Window) MovePointer(pc, view, event.motion.x, event.motion.y);

@@ -14,6 +14,7 @@
 
 #include "command_line.h"
 #include "compose.h"
+#include "desktop.h"
 #include "display.h"
 #include "editor/startup.h"
 #include "events.h"
@@ -158,6 +159,8 @@ void TellStopReason(Machine& pc) {
 int RunHost() {
   Machine pc;
   HostWindow view;
+  DesktopFollow desktop;
+  ServeDesktop(pc);
   StartProgram(pc, RunGlyfo);
   // The host may sleep until an input comes: a close signal is one.
   std::thread closeWaker([&pc] {
@@ -176,6 +179,7 @@ int RunHost() {
     if (ProgramHasEnded(pc)) break;
     if (TakeCloseSignal()) RequestClose(pc);
     UpdateWindow(pc, view, repaint);
+    FollowDesktop(pc, view, desktop);
     repaint = false;
 
     SDL_Event event;
@@ -185,14 +189,16 @@ int RunHost() {
     if (!input) continue;
     // Each button change gets its tick before the next event, so that a press
     // and a release are both seen; the motions of one batch share one.
-    bool moved = false;
+    bool moved = false, typed = false;
     do {
       uint16_t before = HeldButtons(pc);
       HandleHostEvent(pc, view, event, repaint);
       if (HeldButtons(pc) != before) TickForInput(pc, ticks, Input::ButtonChange, Now(), SettleMilliseconds);
       moved = moved || event.type == SDL_MOUSEMOTION;
+      typed = typed || event.type == SDL_KEYDOWN || event.type == SDL_TEXTINPUT;
     } while (SDL_PollEvent(&event));
     if (moved) TickForInput(pc, ticks, Input::PointerMotion, Now(), SettleMilliseconds);
+    if (typed) TickForInput(pc, ticks, Input::KeyStroke, Now(), SettleMilliseconds);
     WaitUntilIdleFor(pc, SettleMilliseconds);
   }
   StopAwaitingCloseSignal();
@@ -213,6 +219,9 @@ int main(int argc, char** argv) {
   host::CatchCloseSignals();
   // An editor lets the screen saver work, and so needs no D-Bus call to hold it off.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // A close of the window is a question to the program (it may hold unsaved
+  // work), not the end of the run by itself.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   host::UseCodePageComposeTable();
   host::NameNoSessionBus();
   if (!host::StartVideo()) return 1;

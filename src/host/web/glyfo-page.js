@@ -18,6 +18,7 @@
   let tickArmed = false;
   let shownVersion = -1;
   let ended = true;  // until the program has started: no input reaches it before
+  const started = () => !ended;
 
   // The largest whole scale that fits the page, in device pixels, so that
   // every screen pixel is a sharp square also on high-density screens.
@@ -76,10 +77,27 @@
     // Idle once no tick is due and what the program wrote is stored (or its
     // store has failed, which the page has said).
     window.glyfoIdle = false;
+    followTitle();
     store.flush().then(() => {
       listFonts();
       window.glyfoIdle = !tickArmed && !store.storing();
     });
+  }
+
+  // The program's window title is the page's: it names the font a save
+  // writes, which the page's list then offers first.
+  let currentFont = "";
+  function followTitle() {
+    const pointer = call("GlyfoTakeTitle")();
+    if (!pointer) return;
+    const title = glyfo.UTF8ToString(pointer);
+    document.title = title;
+    const named = /^\*?(.+?)(?: \((.*)\))? - Glyfo$/.exec(title);
+    currentFont = named && (named[2] === undefined || named[2] === store.directory) ? named[1] : "";
+    if (currentFont && fontChoice.value !== currentFont) {
+      listFonts();
+      fontChoice.value = currentFont;
+    }
   }
 
   function pixelOf(event) {
@@ -130,6 +148,7 @@
     event.preventDefault();
     glyfo.ccall("GlyfoPressKey", null, ["string", "string", "number"], [event.code, event.key, modifiersOf(event)]);
     if ([...event.key].length === 1) glyfo.ccall("GlyfoTypeText", null, ["string"], [event.key]);
+    call("GlyfoKeysTyped")(performance.now());
     settle();
   });
   document.addEventListener("keyup", event => {
@@ -141,7 +160,8 @@
   window.addEventListener("pagehide", () => { if (!ended) { call("GlyfoClose")(); finish(); } });
   // A write that has not reached IndexedDB yet would be lost with the page.
   window.addEventListener("beforeunload", event => {
-    if (!store.pending()) return;
+    // Unsaved work in the editor, or a write not stored yet, would be lost.
+    if (!store.pending() && !(started() && call("GlyfoHasUnsavedWork")())) return;
     event.preventDefault();
     event.returnValue = "";
   });

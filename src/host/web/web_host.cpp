@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "codepage/code_page_437.h"
 #include "editor/startup.h"
 #include "font/active_font.h"
 #if GLYFO_WEB_FORMATS
@@ -19,6 +20,7 @@
 #endif
 #include "host/shared/pointer.h"
 #include "host/web/web_keys.h"
+#include "machine/desktop.h"
 #include "machine/machine.h"
 
 namespace host {
@@ -123,6 +125,29 @@ EMSCRIPTEN_KEEPALIVE void GlyfoTypeText(const char* utf8) {
   PushTypedText(*Pc, std::string_view(utf8));
   WaitUntilIdle(*Pc);
 }
+
+// The keys of one event have been handed in: their tick, when they get one.
+EMSCRIPTEN_KEEPALIVE void GlyfoKeysTyped(double now) {
+  TickForInput(*Pc, Ticks, Input::KeyStroke, FromMilliseconds(now), 0);
+}
+
+// The window title the program set (AX=168Eh), in UTF-8, when it changed
+// since the last call; else null. It names the file a save writes, with a
+// "*" first while there is unsaved work.
+EMSCRIPTEN_KEEPALIVE const char* GlyfoTakeTitle() {
+  static uint64_t version = 0;
+  static std::string shown;
+  std::string title;
+  if (!TakeNewTitle(*Pc, version, title)) return nullptr;
+  shown.clear();
+  for (char character : title) {
+    auto code = static_cast<uint8_t>(character);
+    AppendUtf8(shown, code < 0x80 ? code : UnicodeOfCodePage(code));
+  }
+  return shown.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int GlyfoHasUnsavedWork() { return HasUnsavedWork(*Pc) ? 1 : 0; }
 
 EMSCRIPTEN_KEEPALIVE void GlyfoClose() {
   RequestClose(*Pc);

@@ -1,0 +1,12 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/keyboard.h"
+
+// The keys the main loop acts on: those that both text fields ignore
+// entirely, Ctrl with a letter (codes 1 to 26) but Backspace, Tab and Enter,
+// and the extended keys whose scan code is above 131. Every other key waits
+// in the keyboard buffer, in its order, for the next text field.
+bool IsCommandKey(KeyRecord key);
+// Takes the command keys out of the buffer and acts on each in turn.
+void TakeCommandKeys();

@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "machine/machine.h"
+#include "window.h"
+
+namespace host {
+
+// What the program asks of the desktop through the machine: the window's
+// title, the clipboard, and a question before a close over unsaved work.
+struct DesktopFollow {
+  uint64_t TitleVersion = 0;
+  std::string Title = "Glyfo";  // as the window shows it
+  uint64_t ClipboardVersion = 0;
+};
+
+// Lets the machine wake the host's event wait, and serves its clipboard.
+void ServeDesktop(Machine& pc);
+// Brings the title and the clipboard in line with the program's calls, and
+// answers a read of the clipboard. Call on the thread that runs SDL's events.
+void FollowDesktop(Machine& pc, HostWindow& view, DesktopFollow& follow);
+// The window manager's close: true when the program is to close, which it
+// is unless it has unsaved work and the person chose to keep editing.
+bool CloseConfirmed(Machine& pc, HostWindow& view);
+
+}  // namespace host

@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace host {
+
+struct Machine;
+
+// What a DOS program under a multitasking host reaches of the desktop through
+// interrupt 2Fh: the window title (AX=168Eh) and the host's clipboard (the
+// Windows clipboard functions, AX=1700h to 1708h, text formats only). The
+// window host serves the clipboard on its own thread; the bench holds it here.
+struct DesktopRecord {
+  std::string Title;  // "" until the program names its window
+  uint64_t TitleVersion = 0;
+  bool ClipboardOpen = false;
+  std::string Clipboard;          // the text the program put there or read last
+  uint64_t ClipboardVersion = 0;  // counts the program's writes
+  bool HostServesClipboard = false;
+  bool ClipboardReadWanted = false;
+  uint64_t ClipboardReadsAnswered = 0;
+  // Called, lock held, when the host has something to follow: a new title, a
+  // write or a read of the clipboard. It must not block.
+  std::function<void()> WakeHost;
+};
+
+// A title that begins with "*" says the program holds work not yet saved (no
+// DOS name has a "*").
+bool TitleMarksUnsaved(const std::string& title);
+bool HasUnsavedWork(Machine& pc);
+// The title, when it changed since version; true when it did.
+bool TakeNewTitle(Machine& pc, uint64_t& version, std::string& title);
+// The program's last clipboard text, when it wrote one since version.
+bool TakeClipboardWrite(Machine& pc, uint64_t& version, std::string& text);
+// Whether the program waits for the host's clipboard, and the answer to it.
+bool ClipboardReadWanted(Machine& pc);
+void AnswerClipboardRead(Machine& pc, std::string text);
+
+}  // namespace host
