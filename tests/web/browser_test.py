@@ -98,6 +98,16 @@ class Case(unittest.TestCase):
         page.click_element("#download")
         return page.downloaded(name)
 
+    def dialogs_of_a_refused_reload(self):
+        """A reload, every dialog it opens answered "stay": their types; the page stays."""
+        page.page.dialogs, page.page.accept_dialogs = [], False
+        try:
+            page.page.send("Page.reload")
+            page.page.wait_for("window.glyfoIdle === true")
+        finally:
+            page.page.accept_dialogs = True
+        return [dialog["type"] for dialog in page.page.dialogs]
+
     def keep(self, name, data):
         path = os.path.join(self.work, name)
         with open(path, "wb") as file:
@@ -195,13 +205,7 @@ class Files(Case):
         self.assertEqual("EMBER.GLY", page.page.evaluate("document.getElementById('font').value"))
         page.gestures(clicks(swatch(4), cell(0, 0)))
         self.assertEqual("*EMBER.GLY (/glyfo) - Glyfo", page.page.evaluate("document.title"))
-        page.page.dialogs, page.page.accept_dialogs = [], False
-        try:
-            page.page.send("Page.reload")
-            page.page.wait_for("window.glyfoIdle === true")
-        finally:
-            page.page.accept_dialogs = True
-        self.assertEqual(["beforeunload"], [dialog["type"] for dialog in page.page.dialogs])
+        self.assertEqual(["beforeunload"], self.dialogs_of_a_refused_reload())
         # Saved, it leaves without a question.
         page.click(*SAVE)
         self.assertEqual("EMBER.GLY (/glyfo) - Glyfo", page.page.evaluate("document.title"))
@@ -364,13 +368,7 @@ class Storage(Case):
         self.assertIn("(The quota has been exceeded.)", page.status())
         self.assertEqual(created, page.stored("KEEP.GLY"))
         # Leaving now would lose the save: the browser asks first, and staying keeps the page.
-        page.page.dialogs, page.page.accept_dialogs = [], False
-        try:
-            page.page.send("Page.reload")
-            page.page.wait_for("window.glyfoIdle === true")
-        finally:
-            page.page.accept_dialogs = True
-        self.assertEqual(["beforeunload"], [dialog["type"] for dialog in page.page.dialogs])
+        self.assertEqual(["beforeunload"], self.dialogs_of_a_refused_reload())
         # The editor goes on; the next save stores the file.
         page.page.evaluate("window.storageFull = false")
         page.gestures(clicks(cell(4, 4), SAVE))
