@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs every test, in stages that run side by side where the cores allow:
-#   build-plain, build-sanitize, build-threads, build-fuzz, build-clang
-#               the four build trees and a clang build that only compiles,
-#               sharing one pool of jobs (make's job server)
+#   build-plain, build-sanitize, build-threads, build-fuzz, build-clang, build-web
+#               the four build trees, a clang build that only compiles and
+#               the web page, sharing one pool of jobs (make's job server)
 #   tests-plain       unit and whole-program tests on the headless bench, the
 #                     end-to-end tests of the real window under Xvfb
 #   tests-sanitize    the same with AddressSanitizer and UndefinedBehaviorSanitizer
@@ -60,11 +60,15 @@ build-threads:
 	+@$stage \$@ -- "$here/tools/test-threads" build || true
 build-fuzz:
 	+@$stage \$@ -- "$here/tools/fuzz" build || true
+# The web page, built beside the native builds into the folder the plain
+# build's browser tests take it from; their own build step then finds it made.
+build-web:
+	+@$stage \$@ -- "$here/tools/build-web" "$here/build/test/web" || true
 # clang's own warnings, on every file; no test runs from it.
 build-clang:
 	+@$stage \$@ -- sh -c 'cmake -S "$here" -B "$here/build/clang" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug $options >/dev/null && cmake --build "$here/build/clang"' || true
-tests-plain: build-plain
-	@$stage \$@ --needs build-plain -- sh -c 'cd "$here/build/test" && $ctest_run' || true
+tests-plain: build-plain build-web
+	@$stage \$@ --needs build-plain build-web -- sh -c 'cd "$here/build/test" && $ctest_run' || true
 tests-sanitize: build-sanitize $after_plain
 	@$stage \$@ --needs build-sanitize -- sh -c 'cd "$here/build/sanitize" && $ctest_run -LE sources' || true
 tests-threads: build-threads $after_sanitize
@@ -72,7 +76,7 @@ tests-threads: build-threads $after_sanitize
 package: build-plain $after_plain
 	@$stage \$@ --needs build-plain -- "$here/tests/install/package_test.sh" "$here/build/test" || true
 # The fuzzers wait for the compilers, whose load would cut their inputs.
-fuzz: build-fuzz build-plain build-sanitize build-threads build-clang $after_threads
+fuzz: build-fuzz build-plain build-sanitize build-threads build-clang build-web $after_threads
 	@$stage \$@ --needs build-fuzz -- "$here/tools/fuzz" all 30 || true
 format:
 	@$stage \$@ -- "$here/tools/check-format" || true
@@ -84,7 +88,7 @@ status=0
 echo
 echo "stage            result        seconds"
 passed=0 failed=0
-for name in build-plain build-sanitize build-threads build-fuzz build-clang tests-plain tests-sanitize \
+for name in build-plain build-sanitize build-threads build-fuzz build-clang build-web tests-plain tests-sanitize \
   tests-threads package fuzz format; do
   if [ -f "$logs/$name.result" ]; then
     read -r -a result <"$logs/$name.result"
