@@ -96,6 +96,30 @@ TEST_F(PlatformDirectory, NamesAlikeButForCaseAndNamesOutsideTheCodePageEachOpen
   EXPECT_EQ(ReadThrough("__#MK3H.GLY"), "nihon");
 }
 
+// In a large directory a plain name is looked up by its spellings rather than
+// by reading every name: it must stand for what it stands for in a small one.
+TEST_F(PlatformDirectory, InALargeDirectoryANameOpensWhatItDoesInASmallOne) {
+  WriteHostFile(PathOf("ab.gly"), "small");
+  WriteHostFile(PathOf("Twin.gly"), "one");
+  WriteHostFile(PathOf("TWIN.gly"), "other");
+  WriteHostFile(PathOf("Pair.gly"), "linked");
+  std::filesystem::create_hard_link(PathOf("Pair.gly"), PathOf("pair.GLY"));  // two entries, one file
+  WriteHostFile(PathOf("1.2"), "digits");
+  WriteHostFile(PathOf("caf\xc3\xa9.gly"), "cafe");
+  std::filesystem::create_directory(PathOf("Sub"));
+  WriteHostFile(PathOf("Sub/in.gly"), "inside");
+  const std::pair<const char*, const char*> cases[] = {
+      {"AB.GLY", "small"}, {"ab.Gly", "small"},         {"TWIN.GLY", "(not opened)"},
+      {"PAIR.GLY", "(not opened)"}, {"1.2", "digits"}, {"CAF\x90.GLY", "cafe"},
+      {"NONE.GLY", "(not opened)"}, {"SUB", "(not opened)"},
+  };
+  for (int filler = 0; filler < 3000; ++filler) WriteHostFile(PathOf("filler " + std::to_string(filler)), "");
+  for (auto [name, contents] : cases) EXPECT_EQ(ReadThrough(name), contents) << name;
+  ChangeDirectory("sub");
+  ASSERT_EQ(TakeIoError(), 0);
+  EXPECT_EQ(ReadThrough("IN.GLY"), "inside");
+}
+
 TEST_F(PlatformDirectory, SearchEndsWithNoMoreFiles) {
   WriteHostFile(PathOf("one.gly"), "1");
   SearchEntry entry;

@@ -1,6 +1,8 @@
 #include "dos_names.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 
 #include "../codepage/code_page_437.h"
 #include "dos_errors.h"
@@ -19,12 +21,21 @@ bool IsNameChar(uint8_t c) {
   }
 }
 
+// Whether the name, in any case, begins with the capitals of prefix.
+bool BeginsAs(std::string_view name, std::string_view prefix) {
+  if (name.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i)
+    if (UpperCodePage(static_cast<uint8_t>(name[i])) != static_cast<uint8_t>(prefix[i])) return false;
+  return true;
+}
+
+// Whether the base, in any case, names a device.
 bool IsDeviceName(std::string_view base) {
-  static const char* const Devices[] = {"CON", "PRN", "AUX", "NUL", "CLOCK$"};
-  for (const char* device : Devices)
-    if (base == device) return true;
-  return base.size() == 4 && (base.substr(0, 3) == "COM" || base.substr(0, 3) == "LPT") && base[3] >= '1' &&
-         base[3] <= '9';
+  static constexpr std::string_view Devices[] = {"CON", "PRN", "AUX", "NUL", "CLOCK$"};
+  if (base.size() == 4) return (BeginsAs(base, "COM") || BeginsAs(base, "LPT")) && base[3] >= '1' && base[3] <= '9';
+  for (std::string_view device : Devices)
+    if (base.size() == device.size() && BeginsAs(base, device)) return true;
+  return false;
 }
 
 // The characters of part that an alias keeps: spaces and dots dropped, and
@@ -50,25 +61,28 @@ uint64_t HashOf(std::string_view bytes) {
 
 // The 11 characters of a name or pattern as DOS compares them: base and
 // extension filled with spaces, a "*" turned into "?" to the end of its part.
-std::string ExpandedName(std::string_view name) {
+// Made in place: a whole directory's names are matched this way.
+using Expanded = std::array<char, 11>;
+
+Expanded ExpandedName(std::string_view name) {
   size_t dot = name == "." || name == ".." ? std::string_view::npos : name.find('.');
   std::string_view base = name.substr(0, dot);
   std::string_view extension = dot == std::string_view::npos ? "" : name.substr(dot + 1);
   // A pattern without a dot that ends in "*" means any extension too.
   if (dot == std::string_view::npos && !base.empty() && base.back() == '*') extension = "*";
-  std::string expanded;
-  auto expand = [&expanded](std::string_view part, size_t width) {
-    size_t start = expanded.size();
+  Expanded expanded;
+  auto expand = [&expanded](std::string_view part, size_t start, size_t width) {
+    size_t length = 0;
     for (char c : part) {
-      if (expanded.size() - start == width) break;
-      if (c == '*') break;
-      expanded += static_cast<char>(UpperCodePage(static_cast<uint8_t>(c)));
+      if (length == width || c == '*') break;
+      expanded[start + length++] = static_cast<char>(UpperCodePage(static_cast<uint8_t>(c)));
     }
     char filler = part.find('*') != std::string_view::npos ? '?' : ' ';
-    expanded.resize(start + width, filler);
+    std::fill(expanded.begin() + static_cast<std::ptrdiff_t>(start + length),
+              expanded.begin() + static_cast<std::ptrdiff_t>(start + width), filler);
   };
-  expand(base, 8);
-  expand(extension, 3);
+  expand(base, 0, 8);
+  expand(extension, 8, 3);
   return expanded;
 }
 
@@ -116,11 +130,14 @@ std::string UpperName(std::string_view name) {
 }
 
 uint16_t CheckDosName(std::string_view name) {
-  if (name.find_first_of("/\\:") != std::string_view::npos || name == "." || name == "..") return PathNotFound;
+  // Every name of a directory comes this way: nothing is copied, no set of characters searched.
+  if (std::any_of(name.begin(), name.end(), [](char c) { return c == '/' || c == '\\' || c == ':'; }) ||
+      name == "." || name == "..")
+    return PathNotFound;
   size_t dot = name.find('.');
   std::string_view base = name.substr(0, dot);
   std::string_view extension = dot == std::string_view::npos ? "" : name.substr(dot + 1);
-  if (IsDeviceName(UpperName(base))) return AccessDenied;
+  if (IsDeviceName(base)) return AccessDenied;
   if (base.empty() || base.size() > 8 || extension.size() > 3) return PathNotFound;
   if (dot != std::string_view::npos && extension.empty()) return PathNotFound;
   for (std::string_view part : {base, extension})
@@ -188,12 +205,15 @@ std::vector<std::string> AssignDosNames(const std::vector<std::string>& hostName
   return dosNames;
 }
 
-std::string ExpandPattern(std::string_view pattern) { return ExpandedName(pattern); }
+std::string ExpandPattern(std::string_view pattern) {
+  Expanded expanded = ExpandedName(pattern);
+  return {expanded.begin(), expanded.end()};
+}
 
 bool MatchesExpanded(std::string_view expandedPattern, std::string_view dosName) {
   if (expandedPattern.find_first_not_of('?') == std::string_view::npos) return true;
-  std::string name = ExpandedName(dosName);
-  for (size_t i = 0; i < expandedPattern.size(); ++i)
+  Expanded name = ExpandedName(dosName);
+  for (size_t i = 0; i < std::min(expandedPattern.size(), name.size()); ++i)
     if (expandedPattern[i] != '?' && expandedPattern[i] != name[i]) return false;
   return true;
 }

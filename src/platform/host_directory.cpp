@@ -21,13 +21,33 @@
 
 namespace {
 
-// Opens the directory at path into directory and hands each of its names
-// ("." and ".." left out) with its type to take.
-template <typename Take>
-uint16_t ReadNames(const std::string& path, HostListing& directory, Take take) {
+// Opens the directory at path into directory (whatever it held goes). A
+// directory removed while we were in it, or one we cannot tell from the root
+// or (for root, who may write anything) from a read-only volume, is not
+// listed: a listing would show it wrong. size is what the host gives as the
+// directory's size.
+uint16_t OpenDirectory(const std::string& path, HostListing& directory, off_t& size) {
   ReleaseListing(directory);
   directory.Descriptor = HostOpen(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (directory.Descriptor < 0) return DirectoryErrorOf(errno);
+  struct stat status, root;
+  bool failed = HostStatus(directory.Descriptor, &status) != 0 || status.st_nlink == 0 ||
+                HostStatusOfPath("/", &root) != 0;
+  directory.Root = !failed && status.st_dev == root.st_dev && status.st_ino == root.st_ino;
+  directory.Privileged = geteuid() == 0;
+  size = failed ? 0 : status.st_size;
+  struct statvfs volume;
+  if (!failed && directory.Privileged) {
+    failed = HostVolumeStatus(directory.Descriptor, &volume) != 0;
+    directory.ReadOnlyFileSystem = !failed && (volume.f_flag & ST_RDONLY) != 0;
+  }
+  return failed ? uint16_t{PathNotFound} : uint16_t{0};
+}
+
+// Hands each name of the open directory ("." and ".." left out) with its
+// type to take.
+template <typename Take>
+uint16_t ReadNames(HostListing& directory, Take take) {
   // The stream reads through a descriptor of its own, so ours stays for fstatat.
   int streamDescriptor = HostDuplicate(directory.Descriptor);
   DIR* stream = streamDescriptor < 0 ? nullptr : HostOpenDirectoryStream(streamDescriptor);
@@ -35,25 +55,12 @@ uint16_t ReadNames(const std::string& path, HostListing& directory, Take take) {
     if (streamDescriptor >= 0) HostClose(streamDescriptor);
     return DirectoryErrorOf(errno);
   }
-  // A directory removed while we were in it, or one we cannot tell from the
-  // root or (for root, who may write anything) from a read-only volume, is
-  // not listed: a listing would show it wrong.
-  struct stat status, root;
-  bool failed = HostStatus(directory.Descriptor, &status) != 0 || status.st_nlink == 0 ||
-                HostStatusOfPath("/", &root) != 0;
-  directory.Root = !failed && status.st_dev == root.st_dev && status.st_ino == root.st_ino;
-  directory.Privileged = geteuid() == 0;
-  struct statvfs volume;
-  if (!failed && directory.Privileged) {
-    failed = HostVolumeStatus(directory.Descriptor, &volume) != 0;
-    directory.ReadOnlyFileSystem = !failed && (volume.f_flag & ST_RDONLY) != 0;
-  }
   errno = 0;
   while (dirent* entry = HostReadDirectory(stream)) {
     std::string_view name = entry->d_name;
     if (name != "." && name != "..") take(name, entry->d_type);
   }
-  failed = failed || errno != 0;
+  bool failed = errno != 0;
   HostCloseDirectory(stream);  // only read: a failed close loses nothing
   return failed ? uint16_t{PathNotFound} : uint16_t{0};
 }
@@ -173,7 +180,9 @@ void SortListing(HostListing& listing) {
 }  // namespace
 
 uint16_t ListHostDirectory(const std::string& path, std::string_view pattern, uint8_t mask, HostListing& listing) {
-  uint16_t code = ReadNames(path, listing, [&listing](std::string_view name, uint8_t type) {
+  off_t size = 0;
+  uint16_t code = OpenDirectory(path, listing, size);
+  if (code == 0) code = ReadNames(listing, [&listing](std::string_view name, uint8_t type) {
     HostListing::Item item;
     item.Name = static_cast<uint32_t>(listing.Names.size());
     item.Type = type;
@@ -239,6 +248,47 @@ bool ListedAttribute(const HostListing& listing, const HostListing::Item& item, 
   return AttributeOf(listing, listing.HostName(item), item.Type, attribute);
 }
 
+namespace {
+
+// A plain DOS name of printable ASCII stands only for the host names spelled
+// as it is but for the case of its letters: no other character becomes one
+// of those in code page 437. Where the directory is large, looking up each
+// spelling costs less than reading every name (each spelling of a letter
+// doubles them; the directory's size is taken as 256 bytes for each lookup).
+// False where the lookups cannot tell, and the names must be read: one failed
+// for another reason than a missing name, or two spellings are one file (a
+// volume that ignores case, or links, which a reading tells apart).
+bool LookUpSpellings(const HostListing& directory, off_t size, const std::string& wanted, int& matches,
+                     std::string& match, uint8_t& matchType) {
+  bool printable = std::all_of(wanted.begin(), wanted.end(), [](char c) { return c > ' ' && c < 0x7F; });
+  if (!printable || wanted.find(AliasMark) != std::string::npos || CheckDosName(wanted) != 0) return false;
+  std::vector<size_t> letters;
+  for (size_t i = 0; i < wanted.size(); ++i)
+    if (wanted[i] >= 'A' && wanted[i] <= 'Z') letters.push_back(i);
+  if ((off_t{256} << letters.size()) > size) return false;
+  std::vector<std::pair<dev_t, ino_t>> files;
+  for (uint32_t lower = 0; lower < (uint32_t{1} << letters.size()); ++lower) {
+    std::string spelling = wanted;
+    for (size_t k = 0; k < letters.size(); ++k)
+      if ((lower >> k & 1) != 0) spelling[letters[k]] = static_cast<char>(spelling[letters[k]] - 'A' + 'a');
+    struct stat status;
+    if (HostStatusAt(directory.Descriptor, spelling.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (errno == ENOENT) continue;
+      return false;
+    }
+    std::pair<dev_t, ino_t> file{status.st_dev, status.st_ino};
+    if (std::find(files.begin(), files.end(), file) != files.end()) return false;
+    files.push_back(file);
+    if (++matches == 1) {
+      match = spelling;
+      matchType = static_cast<uint8_t>(IFTODT(status.st_mode));
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 uint16_t FindHostEntry(const std::string& path, std::string_view dosName, HostEntry& found) {
   std::string wanted = UpperName(dosName);
   bool alias = wanted.find(AliasMark) != std::string::npos;
@@ -246,22 +296,28 @@ uint16_t FindHostEntry(const std::string& path, std::string_view dosName, HostEn
   uint8_t matchType = 0;
   int matches = 0;
   HostListing directory;  // only its descriptor: the names are looked at as they are read
-  uint16_t code = ReadNames(path, directory, [&](std::string_view name, uint8_t type) {
-    // A plain name has as many characters as its host name, and no character
-    // takes less than a byte; an ASCII one is the host name in capitals. So
-    // most names are told apart without making their DOS names.
-    if (!alias) {
-      if (name.size() < wanted.size()) return;
-      bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; });
-      if (ascii && (name.size() != wanted.size() || UpperName(name) != wanted)) return;
-    }
-    if (!NamesHostFile(name, wanted)) return;
-    if (++matches == 1) {
-      match = name;
-      matchType = type;
-    }
-  });
+  off_t size = 0;
+  uint16_t code = OpenDirectory(path, directory, size);
   if (code != 0) return code;
+  if (!LookUpSpellings(directory, size, wanted, matches, match, matchType)) {
+    matches = 0;
+    code = ReadNames(directory, [&](std::string_view name, uint8_t type) {
+      // A plain name has as many characters as its host name, and no character
+      // takes less than a byte; an ASCII one is the host name in capitals. So
+      // most names are told apart without making their DOS names.
+      if (!alias) {
+        if (name.size() < wanted.size()) return;
+        bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; });
+        if (ascii && (name.size() != wanted.size() || UpperName(name) != wanted)) return;
+      }
+      if (!NamesHostFile(name, wanted)) return;
+      if (++matches == 1) {
+        match = name;
+        matchType = type;
+      }
+    });
+    if (code != 0) return code;
+  }
   if (matches > 1) return AccessDenied;  // it could mean either file: neither is touched
   if (matches == 0) return FileNotFound;
   uint8_t attribute = 0;
