@@ -197,7 +197,7 @@ TEST(Undo, EveryKindOfChangeIsOneStepAndUndoneAsDrawnByHand) {
   ClickAt(pc, CellPoint(1, 1));
   std::vector<Seen> seen = {Look(pc)};
   // A slider drag over many positions is one step.
-  PressAt(pc, SliderPoint(Red, 20));
+  PressAt(pc, SliderPoint(RedChannel, 20));
   for (int x = 20; x <= 90; x += 7) {
     PointAt(pc, x, 161);
     pc.Tick();

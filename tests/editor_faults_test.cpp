@@ -14,7 +14,7 @@
 #include "editor_bench.h"
 #include "font/active_font.h"
 #include "font/font_codec.h"
-#include "platform/host_calls.h"
+#include "platform/os_calls.h"
 #include "platform/runtime.h"
 #include "platform_fixture.h"
 #include "screen/small_images.h"
@@ -42,16 +42,16 @@ struct FaultRun {
 
 // The calls worth failing: all but the thousands of one-byte writes of a save,
 // of which the first and last few of each run and every 500th stand for the rest.
-std::vector<uint32_t> CallsToFail(const std::vector<HostCall>& trace) {
+std::vector<uint32_t> CallsToFail(const std::vector<OsCall>& trace) {
   std::vector<uint32_t> chosen;
   for (size_t i = 0; i < trace.size(); ++i) {
-    if (trace[i] != HostCall::Write) {
+    if (trace[i] != OsCall::Write) {
       chosen.push_back(static_cast<uint32_t>(i + 1));
       continue;
     }
     size_t first = i, last = i;
-    while (first > 0 && trace[first - 1] == HostCall::Write) --first;
-    while (last + 1 < trace.size() && trace[last + 1] == HostCall::Write) ++last;
+    while (first > 0 && trace[first - 1] == OsCall::Write) --first;
+    while (last + 1 < trace.size() && trace[last + 1] == OsCall::Write) ++last;
     if (i - first < 3 || last - i < 3 || (i - first) % 500 == 0) chosen.push_back(static_cast<uint32_t>(i + 1));
   }
   return chosen;
@@ -62,15 +62,15 @@ std::vector<uint32_t> CallsToFail(const std::vector<HostCall>& trace) {
 // that prepare has brought to the point of the action.
 void FailEachCallInTurn(const std::function<void(HeadlessPc&)>& prepare, const std::function<void(HeadlessPc&)>& act,
                         const std::function<void(const FaultRun&)>& check) {
-  std::vector<HostCall> trace;
+  std::vector<OsCall> trace;
   std::vector<uint32_t> failing = {0};
   for (size_t turn = 0; turn < failing.size(); ++turn) {
     HeadlessPc pc;
     prepare(pc);
     int descriptors = HeldDescriptors();
-    HostFaults = {};
-    HostFaults.FailCall = failing[turn];
-    if (turn == 0) HostFaults.Trace = &trace;
+    OsFaults = {};
+    OsFaults.FailCall = failing[turn];
+    if (turn == 0) OsFaults.Trace = &trace;
     act(pc);
     if (turn == 0) {
       std::vector<uint32_t> chosen = CallsToFail(trace);
@@ -78,8 +78,8 @@ void FailEachCallInTurn(const std::function<void(HeadlessPc&)>& prepare, const s
     }
     std::string what = turn == 0 ? "no call failing"
                                  : "call " + std::to_string(failing[turn]) + " of " + std::to_string(trace.size()) +
-                                       " (" + HostCallName(HostFaults.Failed) + ") failing";
-    HostFaults = {};
+                                       " (" + OsCallName(OsFaults.Failed) + ") failing";
+    OsFaults = {};
     ASSERT_FALSE(pc.Ended()) << what << ": " << pc.Console();
     check({pc, turn != 0, what});
     EXPECT_EQ(PendingIoError, 0) << what;

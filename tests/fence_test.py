@@ -27,7 +27,7 @@ LAYERS = {
     "input": "src/input/mouse.cpp",
     "codepage": "src/codepage/code_page_437.cpp",
     "platform": "src/platform/files.cpp",
-    "door": "src/platform/host_calls.cpp",
+    "door": "src/platform/os_calls.cpp",
 }
 
 # (layer, planted code, a piece of what the compiler must say)
@@ -59,7 +59,7 @@ REFUSED = [
     ("platform", "#include <thread>\n", "thread"),
     ("platform", '#include "font/font_file.h"\n', "font/font_file.h"),
     ("platform", "void F() { host::RequestClose; }\n", "host"),
-    # Past the door: the rest of the platform calls the host through host_calls.h.
+    # Past the door: the rest of the platform calls the host through os_calls.h.
     ("platform", "int F(int descriptor) { return close(descriptor); }\n", "close"),
     ("platform", "int F(int descriptor) { struct stat s; return fstat(descriptor, &s); }\n", "fstat"),
     ("door", '#include <string>\nvoid F() { fputs("x", stderr); }\n', "fputs"),

@@ -143,9 +143,9 @@ TEST_F(GlyphDrawing, ColourPanelShowsTheSelectedRegister) {
     EXPECT_EQ(EditorState.KnobX[channel], knobX[channel]) << "channel " << channel;
   }
   ExpectSamePicture(bench.Screen(), expected, "colour-panel-5");
-  EXPECT_EQ(EditorState.ChannelValue[Red], 63);
-  EXPECT_EQ(EditorState.ChannelValue[Green], 31);
-  EXPECT_EQ(EditorState.ChannelValue[Blue], 7);
+  EXPECT_EQ(EditorState.ChannelValue[RedChannel], 63);
+  EXPECT_EQ(EditorState.ChannelValue[GreenChannel], 31);
+  EXPECT_EQ(EditorState.ChannelValue[BlueChannel], 7);
   EXPECT_EQ(ActiveFont.Mode, Colour) << "the bracket gives the edited font back";
   EXPECT_EQ(ActiveFont.Glyphs, WorkGlyphs);
 }

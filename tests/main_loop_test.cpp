@@ -172,7 +172,7 @@ TEST(ExitButton, AReleaseElsewhereRunsTheControlAfterItInTheSamePass) {
       {"a cell", CellPoint(3, 4),
        [](const Observed&, host::HeadlessPc&) { EXPECT_EQ(WorkGlyphs[64 + 3 * 8 + 4], 6); }},
       {"the check box", CheckBoxPoint, [](const Observed&, host::HeadlessPc&) { EXPECT_EQ(ActiveFont.Mode, Mono); }},
-      {"the red slider", SliderPoint(Red, 60),
+      {"the red slider", SliderPoint(RedChannel, 60),
        [](const Observed& before, host::HeadlessPc& pc) { EXPECT_TRUE(Observe(pc) == before); }},
       {"a swatch", SwatchPoint(2),
        [](const Observed& before, host::HeadlessPc& pc) { EXPECT_TRUE(Observe(pc) == before); }},

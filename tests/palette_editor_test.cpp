@@ -39,17 +39,17 @@ TEST(Slider, EveryKnobPositionGivesItsValue) {
   host::HeadlessPc pc;
   pc.Start();
   for (int d = 80; d >= 0; --d) {  // downwards: the knob starts at 15
-    DragTo(pc, Red, 15 + d);
-    ASSERT_EQ(EditorState.KnobX[Red], 15 + d);
-    EXPECT_EQ(EditorState.ChannelValue[Red], ValueAt(d)) << "d " << d;
+    DragTo(pc, RedChannel, 15 + d);
+    ASSERT_EQ(EditorState.KnobX[RedChannel], 15 + d);
+    EXPECT_EQ(EditorState.ChannelValue[RedChannel], ValueAt(d)) << "d " << d;
     EXPECT_EQ(pc.Dac(0).red, ValueAt(d)) << "d " << d;
   }
   // The same mapping by hand at a few positions, so that the loop above does
   // not rest on ValueAt alone.
   const int listed[][2] = {{1, 1}, {2, 2}, {3, 2}, {40, 32}, {41, 32}, {80, 63}};
   for (const auto& [d, value] : listed) {
-    DragTo(pc, Red, 15 + d);
-    EXPECT_EQ(EditorState.ChannelValue[Red], value) << "d " << d;
+    DragTo(pc, RedChannel, 15 + d);
+    EXPECT_EQ(EditorState.ChannelValue[RedChannel], value) << "d " << d;
     EXPECT_EQ(pc.Dac(0).red, value) << "d " << d;
   }
 }
@@ -86,11 +86,11 @@ TEST(Slider, ARefreshMovesAKnobByOnePixelFromTheSeventeenSharedPositions) {
   pc.Start();
   int moved = 0;
   for (int d = 0; d <= 80; ++d) {
-    DragTo(pc, Green, 15 + d);
-    int value = EditorState.ChannelValue[Green];
+    DragTo(pc, GreenChannel, 15 + d);
+    int value = EditorState.ChannelValue[GreenChannel];
     ClickAt(pc, SwatchPoint(0));
-    int after = EditorState.KnobX[Green] - 15;
-    EXPECT_EQ(EditorState.ChannelValue[Green], value) << "d " << d;
+    int after = EditorState.KnobX[GreenChannel] - 15;
+    EXPECT_EQ(EditorState.ChannelValue[GreenChannel], value) << "d " << d;
     if (after == d) continue;
     ASSERT_LT(moved, 17) << "d " << d << " moved to " << after;
     EXPECT_EQ(d, moves[moved][0]);
@@ -103,13 +103,13 @@ TEST(Slider, ARefreshMovesAKnobByOnePixelFromTheSeventeenSharedPositions) {
 TEST(Slider, APressAtTheKnobsOwnXWritesAndDrawsNothing) {
   host::HeadlessPc pc;
   pc.Start();
-  DragTo(pc, Blue, 40);
+  DragTo(pc, BlueChannel, 40);
   Picture before = pc.Screen();
   {
     std::lock_guard<std::mutex> hold(pc.Pc().Lock);
     WriteIndex(pc) = 77;  // any register write moves it
   }
-  DragTo(pc, Blue, 40);
+  DragTo(pc, BlueChannel, 40);
   {
     std::lock_guard<std::mutex> hold(pc.Pc().Lock);
     EXPECT_EQ(WriteIndex(pc), 77) << "a register was written";
@@ -123,7 +123,7 @@ TEST(Slider, DraggingRedOfColourThreeKeepsGreenAndBlue) {
   ClickAt(pc, SwatchPoint(3));
   host::DacLevels before = pc.Dac(3);
   ASSERT_NE(before.green, 0);
-  DragTo(pc, Red, 60);
+  DragTo(pc, RedChannel, 60);
   EXPECT_EQ(pc.Dac(3), (host::DacLevels{ValueAt(45), before.green, before.blue}));
   EXPECT_EQ(pc.Dac(0), (host::DacLevels{0, 0, 0})) << "colour 0 is not the one selected";
 }
@@ -131,10 +131,10 @@ TEST(Slider, DraggingRedOfColourThreeKeepsGreenAndBlue) {
 TEST(Slider, APressAtX96IsTakenAs95) {
   host::HeadlessPc pc;
   pc.Start();
-  PressAt(pc, SliderPoint(Red, 96));  // the first step runs before the confinement reaches MouseState
-  EXPECT_EQ(EditorState.KnobX[Red], 95);
+  PressAt(pc, SliderPoint(RedChannel, 96));  // the first step runs before the confinement reaches MouseState
+  EXPECT_EQ(EditorState.KnobX[RedChannel], 95);
   EXPECT_EQ(pc.Dac(0).red, 63);
-  for (int y = KnobTop[Red]; y < KnobTop[Red] + 6; ++y) EXPECT_EQ(pc.Pixel(101, y), 16) << "knob past the trough";
+  for (int y = KnobTop[RedChannel]; y < KnobTop[RedChannel] + 6; ++y) EXPECT_EQ(pc.Pixel(101, y), 16) << "knob past the trough";
   pc.Release();
   pc.Tick();
 }
@@ -142,25 +142,25 @@ TEST(Slider, APressAtX96IsTakenAs95) {
 TEST(Slider, TheKnobFollowsWhileAnyButtonIsHeldWithThePointerConfinedAndHidden) {
   host::HeadlessPc pc;
   pc.Start();
-  PressAt(pc, SliderPoint(Green, 30));
+  PressAt(pc, SliderPoint(GreenChannel, 30));
   EXPECT_FALSE(PointerShown(pc));
   pc.Press(host::Button::Right);
   pc.Tick();
   host::ReleaseMouse(pc.Pc(), static_cast<uint16_t>(host::Button::Left));  // the right button alone keeps it going
   PointAt(pc, 70, 20);  // far above: the rows are held to the slider
   pc.Tick();
-  EXPECT_EQ(EditorState.KnobX[Green], 70);
+  EXPECT_EQ(EditorState.KnobX[GreenChannel], 70);
   EXPECT_EQ(MouseState.Y.load(), 172) << "confined to the green knob's rows";
   PointAt(pc, 300, 174);
   pc.Tick();
-  EXPECT_EQ(EditorState.KnobX[Green], 95) << "confined to columns 32..192";
+  EXPECT_EQ(EditorState.KnobX[GreenChannel], 95) << "confined to columns 32..192";
   EXPECT_EQ(pc.Dac(0).green, 63);
   pc.Release();
   pc.Tick();
   EXPECT_TRUE(PointerShown(pc));
   PointAt(pc, 40, 20);
   pc.Tick();
-  EXPECT_EQ(EditorState.KnobX[Green], 95) << "the drag ended with the release";
+  EXPECT_EQ(EditorState.KnobX[GreenChannel], 95) << "the drag ended with the release";
   EXPECT_EQ(MouseState.Y.load(), 20) << "the normal limits are back";
   ExpectNormalMouseLimits(pc);
 }
@@ -171,13 +171,13 @@ TEST(Slider, DraggingShowsTheNewColourEverywhereItIsOnTheScreen) {
   ClickAt(pc, SwatchPoint(4));
   ClickAt(pc, CellPoint(0, 0));
   Picture before = pc.Screen();
-  DragTo(pc, Blue, 95);
+  DragTo(pc, BlueChannel, 95);
   EXPECT_EQ(pc.Dac(4).blue, 63);
   // Indices stay; the register under them changed. Knob and value text aside,
   // the screen is as it was.
   Bytes mask(ScreenPixels, 1);
-  FillPicture(mask, 15, KnobTop[Blue], 100, KnobTop[Blue] + 5, 0);
-  FillPicture(mask, 115, SliderValueRow[Blue], 130, SliderValueRow[Blue] + 7, 0);
+  FillPicture(mask, 15, KnobTop[BlueChannel], 100, KnobTop[BlueChannel] + 5, 0);
+  FillPicture(mask, 115, SliderValueRow[BlueChannel], 130, SliderValueRow[BlueChannel] + 7, 0);
   ExpectSamePicture(pc.Screen(), before, "drag-keeps-indices", {}, mask);
   EXPECT_EQ(pc.Pixel(GridCellX(0), GridCellY(0)), 4);
   EXPECT_EQ(pc.Pixel(110, 135), 4) << "the selected-colour box";
@@ -208,8 +208,8 @@ TEST(Swatch, EverySwatchSelectsItsColour) {
     EXPECT_EQ(pc.Pixel(107, 130), colour);
     EXPECT_EQ(pc.Pixel(116, 139), colour);
     host::DacLevels levels = pc.Dac(colour);
-    EXPECT_EQ(EditorState.ChannelValue[Red], levels.red);
-    EXPECT_EQ(EditorState.KnobX[Blue], 15 + OffsetOf(levels.blue));
+    EXPECT_EQ(EditorState.ChannelValue[RedChannel], levels.red);
+    EXPECT_EQ(EditorState.KnobX[BlueChannel], 15 + OffsetOf(levels.blue));
   }
 }
 

@@ -3,7 +3,7 @@
 // for byte, nothing is left behind and no descriptor stays open.
 #include <dirent.h>
 
-#include "platform/host_calls.h"
+#include "platform/os_calls.h"
 #include "platform_fixture.h"
 
 namespace {
@@ -20,7 +20,7 @@ uint16_t Report(uint16_t& first) {
 class PlatformFaults : public PlatformTest {
  protected:
   void TearDown() override {
-    HostFaults = {};
+    OsFaults = {};
     PlatformTest::TearDown();
   }
 
@@ -30,20 +30,20 @@ class PlatformFaults : public PlatformTest {
   void FailEachCallInTurn(Prepare prepare, Steps steps, Check check) {
     prepare();
     int descriptors = OpenDescriptors();
-    HostFaults = {};
+    OsFaults = {};
     uint16_t reported = steps();
-    uint32_t calls = HostFaults.Calls;
+    uint32_t calls = OsFaults.Calls;
     ASSERT_EQ(reported, 0) << "without a fault";
     check(reported, "no call");
     ASSERT_GT(calls, 3u);
     for (uint32_t failing = 1; failing <= calls; ++failing) {
       prepare();
-      HostFaults = {};
-      HostFaults.FailCall = failing;
+      OsFaults = {};
+      OsFaults.FailCall = failing;
       reported = steps();
       std::string what = "call " + std::to_string(failing) + " of " + std::to_string(calls) + " (" +
-                         HostCallName(HostFaults.Failed) + ") failing";
-      HostFaults = {};
+                         OsCallName(OsFaults.Failed) + ") failing";
+      OsFaults = {};
       check(reported, what);
       EXPECT_EQ(OpenDescriptors(), descriptors) << what;
     }
@@ -149,7 +149,7 @@ TEST_F(PlatformFaults, ADirectoryChangeEitherMovesAndListsOrSaysItCouldNot) {
 
 // A listing with each of its calls failing in turn: whole, or nothing with the
 // search failed; and which kinds of call it made. The failures, "" when none.
-std::string FailEachListingCall(const std::vector<std::string>& full, std::vector<HostCall>& made) {
+std::string FailEachListingCall(const std::vector<std::string>& full, std::vector<OsCall>& made) {
   auto list = [] {
     std::vector<std::string> names;
     SearchEntry entry;
@@ -157,23 +157,23 @@ std::string FailEachListingCall(const std::vector<std::string>& full, std::vecto
       names.emplace_back(entry.Name.View());
     return names;
   };
-  HostFaults = {};
-  HostFaults.Trace = &made;
+  OsFaults = {};
+  OsFaults.Trace = &made;
   std::string failures = list() == full ? "" : "without a fault; ";
-  uint32_t calls = HostFaults.Calls;
+  uint32_t calls = OsFaults.Calls;
   for (uint32_t failing = 1; failing <= calls; ++failing) {
-    HostFaults = {};
-    HostFaults.FailCall = failing;
+    OsFaults = {};
+    OsFaults.FailCall = failing;
     std::vector<std::string> names = list();
     uint16_t error = SearchError;
-    std::string what = "call " + std::to_string(failing) + " (" + HostCallName(HostFaults.Failed) + ")";
-    HostFaults = {};
+    std::string what = "call " + std::to_string(failing) + " (" + OsCallName(OsFaults.Failed) + ")";
+    OsFaults = {};
     if (error == NoMoreFiles ? names != full : !names.empty() || error != PathNotFound) failures += what + "; ";
   }
   return failures;
 }
 
-bool Made(const std::vector<HostCall>& made, HostCall call) {
+bool Made(const std::vector<OsCall>& made, OsCall call) {
   return std::find(made.begin(), made.end(), call) != made.end();
 }
 
@@ -186,15 +186,15 @@ TEST_F(PlatformFaults, AListingIsEitherWholeOrFailsAsRootAndAsAnOrdinaryUser) {
   fs::permissions(directory_, fs::perms(0755));
   fs::current_path(PathOf("long folder"));
   const std::vector<std::string> full = {".", "..", "A.GLY", "B.GLY"};
-  std::vector<HostCall> made;
+  std::vector<OsCall> made;
   EXPECT_EQ(FailEachListingCall(full, made), "");
-  HostCall asked = geteuid() == 0 ? HostCall::VolumeStatus : HostCall::Access;
-  EXPECT_TRUE(Made(made, asked)) << HostCallName(asked);
+  OsCall asked = geteuid() == 0 ? OsCall::VolumeStatus : OsCall::Access;
+  EXPECT_TRUE(Made(made, asked)) << OsCallName(asked);
   if (geteuid() != 0) return;
   std::string report = RunUnprivileged([&] {
-    std::vector<HostCall> unprivileged;
+    std::vector<OsCall> unprivileged;
     std::string failures = FailEachListingCall(full, unprivileged);
-    return Made(unprivileged, HostCall::Access) ? failures : failures + "access never asked";
+    return Made(unprivileged, OsCall::Access) ? failures : failures + "access never asked";
   });
   EXPECT_EQ(report, "");
 }

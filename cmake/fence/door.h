@@ -1,4 +1,4 @@
-// The host's file and directory calls: only src/platform/host_calls.cpp, the
+// The host's file and directory calls: only src/platform/os_calls.cpp, the
 // one door that the fault tests can make fail, makes them. Forced into every
 // program source but that one, after host_things.h or platform.h.
 #pragma once

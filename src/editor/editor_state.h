@@ -9,7 +9,7 @@
 // interface-font bracket of the font library reads them, so they live with it
 // (font/active_font.h) and the font library needs nothing from the editor.
 
-enum Channel : int { Red = 0, Green = 1, Blue = 2 };
+enum Channel : int { RedChannel = 0, GreenChannel = 1, BlueChannel = 2 };
 
 constexpr int FileListSlots = 150;
 

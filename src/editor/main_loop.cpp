@@ -36,9 +36,9 @@ void HideAndWaitForRelease() {
 // The first steps of each control and then its action.
 void RunControl(Control control) {
   switch (control) {
-    case RedSlider: PressSlider(Red); break;
-    case GreenSlider: PressSlider(Green); break;
-    case BlueSlider: PressSlider(Blue); break;
+    case RedSlider: PressSlider(RedChannel); break;
+    case GreenSlider: PressSlider(GreenChannel); break;
+    case BlueSlider: PressSlider(BlueChannel); break;
     case ColourSwatches: MouseHide(); PressSwatch(); break;
     case ListUpButton: HideAndWaitForRelease(); StepListUp(); break;
     case ListDownButton: HideAndWaitForRelease(); StepListDown(); break;

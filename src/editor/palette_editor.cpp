@@ -51,14 +51,14 @@ void RefreshColourPanel() {
   const uint8_t components[3] = {DacReadBack.Red, DacReadBack.Green, DacReadBack.Blue};
   const ScreenBox& box = SelectedColourBox;
   FillRect(box.X1, box.Y1, box.X2, box.Y2, EditorState.SelectedColour);
-  for (Channel channel : {Blue, Green, Red}) {
+  for (Channel channel : {BlueChannel, GreenChannel, RedChannel}) {
     EraseKnob(channel);
     EditorState.KnobX[channel] = KnobXOfValue(components[channel]);
     DrawKnob(channel);
   }
-  for (Channel channel : {Red, Green, Blue}) EditorState.ChannelValue[channel] = components[channel];
+  for (Channel channel : {RedChannel, GreenChannel, BlueChannel}) EditorState.ChannelValue[channel] = components[channel];
   EnterInterfaceFont();
-  for (Channel channel : {Blue, Green, Red}) DrawChannelValue(channel);
+  for (Channel channel : {BlueChannel, GreenChannel, RedChannel}) DrawChannelValue(channel);
   LeaveInterfaceFont();
 }
 
@@ -73,7 +73,7 @@ void DragSlider(Channel channel) {
   DrawKnob(channel);
   EditorState.ChannelValue[channel] = ValueOfKnobX(x);
   const uint8_t* values = EditorState.ChannelValue;
-  SetDacColour(EditorState.SelectedColour, values[Red], values[Green], values[Blue]);
+  SetDacColour(EditorState.SelectedColour, values[RedChannel], values[GreenChannel], values[BlueChannel]);
   EnterInterfaceFont();
   DrawChannelValue(channel);
   LeaveInterfaceFont();

@@ -65,9 +65,9 @@ void StartUp() {
   SelectMemoryFont(BuiltInFont);
   EditorState.CurrentGlyph = 1;
   StoreText(ActiveFont.Description, DefaultDescription);
-  DrawText(0, "R", SliderLabelX, SliderTextRow[Red], TextColour, PanelColour);
-  DrawText(0, "G", SliderLabelX, SliderTextRow[Green], TextColour, PanelColour);
-  DrawText(0, "B", SliderLabelX, SliderTextRow[Blue], TextColour, PanelColour);
+  DrawText(0, "R", SliderLabelX, SliderTextRow[RedChannel], TextColour, PanelColour);
+  DrawText(0, "G", SliderLabelX, SliderTextRow[GreenChannel], TextColour, PanelColour);
+  DrawText(0, "B", SliderLabelX, SliderTextRow[BlueChannel], TextColour, PanelColour);
   DrawText(1, ActiveFont.Description.View(), DescriptionPlace.X, DescriptionPlace.Y, TextColour, FieldColour);
   ShowGlyphNumber();
   BuildFileList();
@@ -78,7 +78,7 @@ void StartUp() {
   MouseShow();
   InstallTickHook();
 
-  EditorState.KnobX[Red] = EditorState.KnobX[Green] = EditorState.KnobX[Blue] = KnobXFirst;
+  EditorState.KnobX[RedChannel] = EditorState.KnobX[GreenChannel] = EditorState.KnobX[BlueChannel] = KnobXFirst;
   EditorState.FileListIndex = 1;
   EditorState.SelectedColour = 0;
   WorkGlyphs.fill(0);

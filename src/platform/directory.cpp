@@ -9,8 +9,8 @@
 
 #include "dos_errors.h"
 #include "dos_names.h"
-#include "host_calls.h"
-#include "host_directory.h"
+#include "os_calls.h"
+#include "os_directory.h"
 #include "runtime.h"
 
 uint16_t SearchError = 0;
@@ -20,7 +20,7 @@ namespace {
 // The running search: the directory as its first step read it, and how far
 // its steps have handed it out.
 struct SearchRecord {
-  HostListing Listing;
+  OsListing Listing;
   size_t NextListed = 0;
   uint8_t Mask = 0;
 };
@@ -37,7 +37,7 @@ constexpr size_t LongestDirectory = 255 - 1 - 12;
 void FindFirstEntry(std::string_view pattern, uint8_t mask, SearchEntry& entry) {
   Search.NextListed = 0;
   Search.Mask = mask;
-  if (ListHostDirectory(".", pattern, mask, Search.Listing) != 0) {
+  if (ListOsDirectory(".", pattern, mask, Search.Listing) != 0) {
     SearchError = PathNotFound;
     return;
   }
@@ -48,7 +48,7 @@ void FindFirstEntry(std::string_view pattern, uint8_t mask, SearchEntry& entry) 
 // search began is passed over, and so is one the mask turns out to exclude.
 void FindNextEntry(SearchEntry& entry) {
   while (Search.NextListed < Search.Listing.Items.size()) {
-    const HostListing::Item& item = Search.Listing.Items[Search.NextListed++];
+    const OsListing::Item& item = Search.Listing.Items[Search.NextListed++];
     uint8_t attribute = 0;
     if (!ListedAttribute(Search.Listing, item, attribute) || !PassesMask(attribute, Search.Mask)) continue;
     StoreText(entry.Name, item.Dos());
@@ -65,7 +65,7 @@ String GetCurrentDirectory(uint8_t) {
   char path[PATH_MAX];
   // A directory that cannot be told (removed, or too long to join) gives a
   // text that is no absolute path, so nothing can be opened through it.
-  if (HostCurrentDirectory(path, sizeof path) == nullptr || std::string_view(path).size() > LongestDirectory)
+  if (OsCurrentDirectory(path, sizeof path) == nullptr || std::string_view(path).size() > LongestDirectory)
     return MakeText<255>("?");
   return MakeText<255>(path);
 }
@@ -73,9 +73,9 @@ String GetCurrentDirectory(uint8_t) {
 void ChangeDirectory(std::string_view name) {
   std::string hostName(name);
   if (name != "." && name != "..") {
-    HostEntry entry;
+    OsEntry entry;
     uint16_t code = CheckDosName(name);
-    if (code == 0) code = FindHostEntry(".", name, entry);
+    if (code == 0) code = FindOsEntry(".", name, entry);
     if (code == 0 && (entry.Attribute & DirectoryAttribute) == 0) code = PathNotFound;
     if (code != 0) {
       SetIoError(code == FileNotFound ? uint16_t{PathNotFound} : code);
@@ -83,7 +83,7 @@ void ChangeDirectory(std::string_view name) {
     }
     hostName = entry.HostName;
   }
-  if (HostChangeDirectory(hostName.c_str()) != 0) SetIoError(DirectoryErrorOf(errno));
+  if (OsChangeDirectory(hostName.c_str()) != 0) SetIoError(DirectoryErrorOf(errno));
 }
 
 void ResetDirectoryVariables() {

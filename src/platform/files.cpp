@@ -12,15 +12,15 @@
 
 #include "dos_errors.h"
 #include "dos_names.h"
-#include "host_calls.h"
-#include "host_directory.h"
+#include "os_calls.h"
+#include "os_directory.h"
 #include "path_parts.h"
 #include "runtime.h"
 
 namespace {
 
 void CloseQuietly(int& descriptor) {
-  if (descriptor >= 0) HostClose(descriptor);
+  if (descriptor >= 0) OsClose(descriptor);
   descriptor = -1;
 }
 
@@ -41,7 +41,7 @@ FileStamp StampOf(const struct stat& status) {
 
 void DiscardCopy(FileHandle& file) {
   if (file.CopyName.Length > 0)
-    HostUnlink(DirectoryOfFile(file.Place), std::string(file.CopyName.View()).c_str());
+    OsUnlink(DirectoryOfFile(file.Place), std::string(file.CopyName.View()).c_str());
   file.CopyName.Length = 0;
   CloseQuietly(file.CopyHandle);
 }
@@ -89,7 +89,7 @@ size_t MoveFully(size_t count, Step step) {
 
 bool WriteFullyAt(int descriptor, const uint8_t* bytes, size_t count, off_t at) {
   return MoveFully(count, [&](size_t done) {
-           return HostWriteAt(descriptor, bytes + done, count - done, at + static_cast<off_t>(done));
+           return OsWriteAt(descriptor, bytes + done, count - done, at + static_cast<off_t>(done));
          }) == count;
 }
 
@@ -110,16 +110,16 @@ uint16_t SplitName(std::string_view name, bool pathAllowed, std::string& directo
 // stands for found (FileNotFound when there is none), and the directory
 // that holds it held.
 uint16_t LookUpName(FileHandle& file, uint16_t recordSize, bool pathAllowed, std::string& dosName,
-                    HostEntry& entry) {
+                    OsEntry& entry) {
   ReleaseHandle(file);
   file.Place.Stamp = {};
   file.RecordSize = recordSize;
   std::string directory;
   errno = 0;  // a name refused before any host call has no host error
   uint16_t code = SplitName(file.Name.View(), pathAllowed, directory, dosName);
-  if (code == 0) code = FindHostEntry(directory, dosName, entry);
+  if (code == 0) code = FindOsEntry(directory, dosName, entry);
   if (code != 0 && code != FileNotFound) return code;
-  file.Place.DirectoryHandle = HostOpen(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  file.Place.DirectoryHandle = OsOpen(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (file.Place.DirectoryHandle < 0) return DirectoryErrorOf(errno);
   return code;
 }
@@ -128,10 +128,10 @@ uint16_t LookUpName(FileHandle& file, uint16_t recordSize, bool pathAllowed, std
 // and DOS refuses to open a read-only file for writing. With O_NOFOLLOW a
 // name that is a link is refused too.
 uint16_t OpenWritableFile(int directory, const char* name, int flags, int& descriptor, struct stat& status) {
-  descriptor = HostOpenAt(directory, name, O_RDWR | O_NONBLOCK | O_CLOEXEC | flags, 0666);
+  descriptor = OsOpenAt(directory, name, O_RDWR | O_NONBLOCK | O_CLOEXEC | flags, 0666);
   if (descriptor < 0 && (flags & O_NOFOLLOW) != 0 && errno == ELOOP) return AccessDenied;
   if (descriptor < 0) return FileErrorOf(errno);
-  bool regular = HostStatus(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+  bool regular = OsStatus(descriptor, &status) == 0 && S_ISREG(status.st_mode);
   if (regular && !IsReadOnlyMode(status)) return 0;
   CloseQuietly(descriptor);
   // What the host tells anyone but root, or the platform's own refusal; not
@@ -142,7 +142,7 @@ uint16_t OpenWritableFile(int directory, const char* name, int flags, int& descr
 
 bool IsFileAt(int directory, const std::string& name, const struct stat& opened) {
   struct stat there;
-  return HostStatusAt(directory, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(there.st_mode) &&
+  return OsStatusAt(directory, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(there.st_mode) &&
          there.st_dev == opened.st_dev && there.st_ino == opened.st_ino;
 }
 
@@ -151,10 +151,10 @@ bool IsFileAt(int directory, const std::string& name, const struct stat& opened)
 void FindLinkedFile(FileRecord& place, const struct stat& opened) {
   char real[PATH_MAX];
   std::string linkPath = "/proc/self/fd/" + std::to_string(place.DirectoryHandle) + "/" + std::string(place.HostName.View());
-  if (HostRealPath(linkPath.c_str(), real) == nullptr) return;
+  if (OsRealPath(linkPath.c_str(), real) == nullptr) return;
   PathParts parts = SplitPath(real);  // real is absolute: it has a directory
   std::string parent(parts.Directory), name(parts.Name);
-  place.FileDirectoryHandle = HostOpen(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  place.FileDirectoryHandle = OsOpen(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (place.FileDirectoryHandle >= 0 && IsFileAt(place.FileDirectoryHandle, name, opened))
     StoreText(place.FileHostName, name);
   else
@@ -166,10 +166,10 @@ uint64_t RandomNumber() {
   static uint64_t state = 0;
   static bool seeded = false;
   if (!seeded) {
-    int source = HostOpen("/dev/urandom", O_RDONLY | O_CLOEXEC);
+    int source = OsOpen("/dev/urandom", O_RDONLY | O_CLOEXEC);
     uint64_t seed = 0;
-    seeded = source >= 0 && HostRead(source, &seed, sizeof seed) == static_cast<ssize_t>(sizeof seed);
-    if (source >= 0) HostClose(source);
+    seeded = source >= 0 && OsRead(source, &seed, sizeof seed) == static_cast<ssize_t>(sizeof seed);
+    if (source >= 0) OsClose(source);
     state ^= seed ^ static_cast<uint64_t>(getpid()) << 32 ^ reinterpret_cast<uintptr_t>(&seed);
   }
   uint64_t z = (state += 0x9E3779B97F4A7C15ull);  // splitmix64
@@ -221,10 +221,10 @@ int NameCopy(String& copyName, Attempt attempt) {
 // else under a fresh name in copyName.
 int NewCopyFile(int directory, String& copyName) {
   copyName.Length = 0;
-  int copy = HostOpenAt(directory, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  int copy = OsOpenAt(directory, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   if (copy >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return copy;
   return NameCopy(copyName, [directory](const char* name) {
-    return HostOpenAt(directory, name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    return OsOpenAt(directory, name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   });
 }
 
@@ -246,14 +246,14 @@ constexpr int SeekHole = 4;
 bool CopyBytes(int from, int to, off_t size) {
   uint8_t block[65536];
   for (off_t at = 0; at < size;) {
-    off_t data = HostSeek(from, at, SeekData);
+    off_t data = OsSeek(from, at, SeekData);
     if (data < 0 && errno == ENXIO) break;  // nothing but a hole is left
     if (data < 0 && errno != EINVAL) return false;
-    off_t end = data < 0 ? size : HostSeek(from, data, SeekHole);
+    off_t end = data < 0 ? size : OsSeek(from, data, SeekHole);
     if (end < 0) return false;
     if (data < 0) data = at;  // a file system that does not tell holes: all data
     for (end = std::min(end, size); data < end;) {
-      ssize_t got = HostReadAt(from, block, static_cast<size_t>(std::min<off_t>(end - data, sizeof block)), data);
+      ssize_t got = OsReadAt(from, block, static_cast<size_t>(std::min<off_t>(end - data, sizeof block)), data);
       if (got < 0 && errno == EINTR) continue;
       if (got <= 0) {
         if (got == 0) errno = EIO;  // the file shrank under us
@@ -264,24 +264,24 @@ bool CopyBytes(int from, int to, off_t size) {
     }
     at = end;
   }
-  return HostTruncate(to, size) == 0;
+  return OsTruncate(to, size) == 0;
 }
 
 // Makes the copy lasting and puts it in place of target in the directory,
 // naming it first where it has no name yet.
 uint16_t PutCopyInPlace(int directory, int copy, String& copyName, const std::string& target) {
-  if (HostSync(copy) != 0) return WriteErrorOf(errno);
+  if (OsSync(copy) != 0) return WriteErrorOf(errno);
   if (copyName.Length == 0) {
     std::string unnamed = "/proc/self/fd/" + std::to_string(copy);
     int linked = NameCopy(copyName, [&](const char* name) {
-      return HostLink(AT_FDCWD, unnamed.c_str(), directory, name, AT_SYMLINK_FOLLOW);
+      return OsLink(AT_FDCWD, unnamed.c_str(), directory, name, AT_SYMLINK_FOLLOW);
     });
     if (linked < 0) return WriteErrorOf(errno);
   }
   std::string name(copyName.View());
-  if (HostRename(directory, name.c_str(), directory, target.c_str()) != 0) return WriteErrorOf(errno);
+  if (OsRename(directory, name.c_str(), directory, target.c_str()) != 0) return WriteErrorOf(errno);
   copyName.Length = 0;  // the copy is the target now
-  HostSync(directory);  // makes the rename last; some file systems refuse, and then it is as good as it gets
+  OsSync(directory);  // makes the rename last; some file systems refuse, and then it is as good as it gets
   return 0;
 }
 
@@ -299,11 +299,11 @@ uint16_t KeepBackup(int directory, const std::string& hostName, int source, cons
     return lacksRights ? 0 : WriteErrorOf(errno);
   }
   uint16_t code = 0;
-  if (HostChangeMode(copy, status.st_mode & 0777) != 0 || !CopyBytes(source, copy, status.st_size))
+  if (OsChangeMode(copy, status.st_mode & 0777) != 0 || !CopyBytes(source, copy, status.st_size))
     code = WriteErrorOf(errno);
   if (code == 0) code = PutCopyInPlace(directory, copy, copyName, backup);
-  if (copyName.Length > 0) HostUnlink(directory, std::string(copyName.View()).c_str());
-  HostClose(copy);
+  if (copyName.Length > 0) OsUnlink(directory, std::string(copyName.View()).c_str());
+  OsClose(copy);
   return code;
 }
 
@@ -311,8 +311,8 @@ uint16_t KeepBackup(int directory, const std::string& hostName, int source, cons
 // a copy that changed who may do what with the font must not replace it.
 bool KeepsOwnerAndMode(int copy, const struct stat& status) {
   struct stat made;
-  if (HostChangeOwner(copy, status.st_uid, status.st_gid) != 0) return false;
-  if (HostChangeMode(copy, status.st_mode & 07777) != 0 || HostStatus(copy, &made) != 0) return false;
+  if (OsChangeOwner(copy, status.st_uid, status.st_gid) != 0) return false;
+  if (OsChangeMode(copy, status.st_mode & 07777) != 0 || OsStatus(copy, &made) != 0) return false;
   return made.st_uid == status.st_uid && made.st_gid == status.st_gid &&
          (made.st_mode & 07777) == (status.st_mode & 07777);
 }
@@ -322,8 +322,8 @@ bool KeepsOwnerAndMode(int copy, const struct stat& status) {
 // position, or writes into the file itself.
 uint16_t PrepareWrites(FileHandle& file) {
   struct stat status;
-  if (HostStatus(file.SystemHandle, &status) != 0) return WriteErrorOf(errno);
-  off_t position = HostSeek(file.SystemHandle, 0, SEEK_CUR);
+  if (OsStatus(file.SystemHandle, &status) != 0) return WriteErrorOf(errno);
+  off_t position = OsSeek(file.SystemHandle, 0, SEEK_CUR);
   if (position < 0) return WriteErrorOf(errno);
   int directory = DirectoryOfFile(file.Place);
   std::string hostName = NameOfFile(file.Place);
@@ -340,7 +340,7 @@ uint16_t PrepareWrites(FileHandle& file) {
   }
   if (copied) {
     if (!CopyBytes(file.SystemHandle, file.CopyHandle, status.st_size) ||
-        HostSeek(file.CopyHandle, position, SEEK_SET) < 0) {
+        OsSeek(file.CopyHandle, position, SEEK_SET) < 0) {
       int error = errno;
       DiscardCopy(file);
       return WriteErrorOf(error);
@@ -351,7 +351,7 @@ uint16_t PrepareWrites(FileHandle& file) {
   file.InPlace = true;
   file.OldSize = status.st_size;
   file.Position = position;
-  return HostSeek(file.SystemHandle, position, SEEK_SET) < 0 ? WriteErrorOf(errno) : uint16_t{0};
+  return OsSeek(file.SystemHandle, position, SEEK_SET) < 0 ? WriteErrorOf(errno) : uint16_t{0};
 }
 
 // Writing in place: the old bytes up to end, read before they are written
@@ -363,7 +363,7 @@ bool KeepOldBytes(FileHandle& file, int64_t end) {
   while (file.OldBytes.size() < wanted) {
     size_t kept = file.OldBytes.size();
     file.OldBytes.resize(wanted);
-    ssize_t got = HostReadAt(file.SystemHandle, file.OldBytes.data() + kept, wanted - kept, static_cast<off_t>(kept));
+    ssize_t got = OsReadAt(file.SystemHandle, file.OldBytes.data() + kept, wanted - kept, static_cast<off_t>(kept));
     file.OldBytes.resize(kept + static_cast<size_t>(std::max<ssize_t>(got, 0)));
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) return false;
@@ -375,15 +375,15 @@ bool KeepOldBytes(FileHandle& file, int64_t end) {
 void PutOldBytesBack(FileHandle& file) {
   WriteFullyAt(file.SystemHandle, file.OldBytes.data(), file.OldBytes.size(), 0);
   struct stat status;
-  if (HostStatus(file.SystemHandle, &status) == 0 && status.st_size > file.OldSize)
-    HostTruncate(file.SystemHandle, file.OldSize);
-  HostSync(file.SystemHandle);
+  if (OsStatus(file.SystemHandle, &status) == 0 && status.st_size > file.OldSize)
+    OsTruncate(file.SystemHandle, file.OldSize);
+  OsSync(file.SystemHandle);
 }
 
 bool CopyRecord(const FileRecord& from, FileRecord& to) {
   FileRecord copy = from;
-  copy.DirectoryHandle = HostDuplicate(from.DirectoryHandle);
-  copy.FileDirectoryHandle = from.FileDirectoryHandle < 0 ? -1 : HostDuplicate(from.FileDirectoryHandle);
+  copy.DirectoryHandle = OsDuplicate(from.DirectoryHandle);
+  copy.FileDirectoryHandle = from.FileDirectoryHandle < 0 ? -1 : OsDuplicate(from.FileDirectoryHandle);
   if (copy.DirectoryHandle < 0 || (from.FileDirectoryHandle >= 0 && copy.FileDirectoryHandle < 0)) {
     ForgetFile(copy);
     return false;
@@ -410,7 +410,7 @@ void BindFile(FileHandle& file, std::string_view name) {
 
 void OpenFile(FileHandle& file, uint16_t recordSize) {
   std::string dosName;
-  HostEntry entry;
+  OsEntry entry;
   uint16_t code = LookUpName(file, recordSize, true, dosName, entry);
   if (code != 0) return FailOpening(file, code, "open");
   StoreText(file.Place.HostName, entry.HostName);
@@ -442,7 +442,7 @@ void OpenRecordedFile(FileHandle& file, const FileRecord& record, uint16_t recor
   } else {
     // Still a link, and still to the file beside which it was recorded.
     struct stat named;
-    if (HostStatusAt(record.DirectoryHandle, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0)
+    if (OsStatusAt(record.DirectoryHandle, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0)
       code = FileErrorOf(errno);
     else if (!S_ISLNK(named.st_mode))
       code = AccessDenied;
@@ -459,7 +459,7 @@ void OpenRecordedFile(FileHandle& file, const FileRecord& record, uint16_t recor
 
 void CreateFile(FileHandle& file, uint16_t recordSize) {
   std::string dosName;
-  HostEntry entry;
+  OsEntry entry;
   uint16_t code = LookUpName(file, recordSize, false, dosName, entry);
   int directory = file.Place.DirectoryHandle;
   struct stat status;
@@ -470,14 +470,14 @@ void CreateFile(FileHandle& file, uint16_t recordSize) {
     bool lacksRights = false;
     if (code == 0 && file.KeepsBackup && status.st_size > 0)
       code = KeepBackup(directory, entry.HostName, file.SystemHandle, status, lacksRights);
-    if (code == 0 && HostTruncate(file.SystemHandle, 0) != 0) code = WriteErrorOf(errno);
+    if (code == 0 && OsTruncate(file.SystemHandle, 0) != 0) code = WriteErrorOf(errno);
   } else if (code == FileNotFound) {
     std::string hostName = HostFromCodePage(UpperName(dosName));
     StoreText(file.Place.HostName, hostName);
     // O_EXCL: a name that appeared meanwhile, a dangling link included, is not ours to empty.
     code = OpenWritableFile(directory, hostName.c_str(), O_CREAT | O_EXCL | O_NOFOLLOW, file.SystemHandle, status);
   }
-  if (code == 0 && HostStatus(file.SystemHandle, &status) != 0) code = FileErrorOf(errno);
+  if (code == 0 && OsStatus(file.SystemHandle, &status) != 0) code = FileErrorOf(errno);
   if (code != 0) return FailOpening(file, code, "create");
   file.Place.Stamp = StampOf(status);
   file.Open = true;
@@ -490,20 +490,20 @@ void CloseFile(FileHandle& file) {
   // After a failed write the copy is dropped and the file stays as it was.
   if (file.CopyHandle >= 0 && !file.WriteFailed) {
     code = PutCopyInPlace(DirectoryOfFile(file.Place), file.CopyHandle, file.CopyName, NameOfFile(file.Place));
-    if (code == 0 && HostStatus(file.CopyHandle, &status) == 0) file.Place.Stamp = StampOf(status);
+    if (code == 0 && OsStatus(file.CopyHandle, &status) == 0) file.Place.Stamp = StampOf(status);
   } else if (file.InPlace && !file.WriteFailed) {
     // In place the sync is the last word: what it refuses goes back.
-    if (HostSync(file.SystemHandle) != 0) {
+    if (OsSync(file.SystemHandle) != 0) {
       code = WriteErrorOf(errno);
       PutOldBytesBack(file);
     }
   }
-  if (file.CopyHandle < 0 && HostStatus(file.SystemHandle, &status) == 0) file.Place.Stamp = StampOf(status);
+  if (file.CopyHandle < 0 && OsStatus(file.SystemHandle, &status) == 0) file.Place.Stamp = StampOf(status);
   int descriptor = file.SystemHandle;
   file.SystemHandle = -1;
   // Written through a copy or in place, the sync before was the last word on
   // the bytes. Written directly, the close may be.
-  if (HostClose(descriptor) != 0 && code == 0 && !file.SafeWrites) code = WriteErrorOf(errno);
+  if (OsClose(descriptor) != 0 && code == 0 && !file.SafeWrites) code = WriteErrorOf(errno);
   int error = errno;
   ReleaseHandle(file);
   if (code == 0) return;
@@ -516,7 +516,7 @@ void ReadBlock(FileHandle& file, void* buffer, uint16_t records) {
   size_t count = size_t{records} * file.RecordSize;
   uint8_t* bytes = static_cast<uint8_t*>(buffer);
   int descriptor = DataHandle(file);
-  size_t got = MoveFully(count, [&](size_t done) { return HostRead(descriptor, bytes + done, count - done); });
+  size_t got = MoveFully(count, [&](size_t done) { return OsRead(descriptor, bytes + done, count - done); });
   file.Position += static_cast<int64_t>(got);
   if (got < count) SetIoError(DiskReadError);
 }
@@ -538,7 +538,7 @@ void WriteBlock(FileHandle& file, const void* buffer, uint16_t records) {
   errno = 0;
   bool kept = !file.InPlace || KeepOldBytes(file, file.Position + static_cast<int64_t>(count));
   size_t written = !kept ? 0 : MoveFully(count, [&](size_t done) {
-    return HostWrite(descriptor, bytes + done, count - done);
+    return OsWrite(descriptor, bytes + done, count - done);
   });
   file.Position += static_cast<int64_t>(written);
   if (written < count) {
@@ -556,7 +556,7 @@ uint32_t FileLength(FileHandle& file) {
     return 0;
   }
   struct stat status;
-  if (HostStatus(DataHandle(file), &status) != 0) {
+  if (OsStatus(DataHandle(file), &status) != 0) {
     SetIoError(FileErrorOf(errno));
     return 0;
   }
@@ -591,13 +591,13 @@ std::string BackupNameOf(std::string_view hostName) {
 }
 
 void RemoveLeftOverCopies() {
-  int directory = HostOpen(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int directory = OsOpen(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (directory < 0) return;
-  int streamDescriptor = HostDuplicate(directory);
-  DIR* stream = streamDescriptor < 0 ? nullptr : HostOpenDirectoryStream(streamDescriptor);
-  if (stream == nullptr && streamDescriptor >= 0) HostClose(streamDescriptor);
+  int streamDescriptor = OsDuplicate(directory);
+  DIR* stream = streamDescriptor < 0 ? nullptr : OsOpenDirectoryStream(streamDescriptor);
+  if (stream == nullptr && streamDescriptor >= 0) OsClose(streamDescriptor);
   std::string thisHost = ThisHost();
-  while (dirent* entry = stream == nullptr ? nullptr : HostReadDirectory(stream)) {
+  while (dirent* entry = stream == nullptr ? nullptr : OsReadDirectory(stream)) {
     std::string_view name = entry->d_name;
     // .glyfo-<16 random digits>-<process>-<host>.tmp
     if (name.size() < CopyPrefix.size() + 16 + CopySuffix.size() || !name.starts_with(CopyPrefix) ||
@@ -613,12 +613,12 @@ void RemoveLeftOverCopies() {
     // This process has no save going on while it starts, so its own are left-overs too.
     struct stat status;
     bool running = process != std::to_string(getpid()) &&
-                   HostStatusAt(AT_FDCWD, ("/proc/" + process).c_str(), &status, 0) == 0;
+                   OsStatusAt(AT_FDCWD, ("/proc/" + process).c_str(), &status, 0) == 0;
     std::string copy(name);
-    if (!running && HostStatusAt(directory, copy.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+    if (!running && OsStatusAt(directory, copy.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
         S_ISREG(status.st_mode))
-      HostUnlink(directory, copy.c_str());
+      OsUnlink(directory, copy.c_str());
   }
-  if (stream != nullptr) HostCloseDirectory(stream);
-  HostClose(directory);
+  if (stream != nullptr) OsCloseDirectory(stream);
+  OsClose(directory);
 }

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "dos_names.h"
-#include "host_calls.h"
+#include "os_calls.h"
 #include "machine/pc.h"
 #include "path_parts.h"
 
@@ -43,7 +43,7 @@ void PlaceFailedCall(StopReasonRecord& reason) {
     return;
   }
   char path[PATH_MAX];
-  reason.Directory = HostCurrentDirectory(path, sizeof path) != nullptr ? path : ".";
+  reason.Directory = OsCurrentDirectory(path, sizeof path) != nullptr ? path : ".";
 }
 
 // The code location is the source file and line of the failing check: the

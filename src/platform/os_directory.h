@@ -8,7 +8,7 @@
 
 // A host directory read as DOS lists it, and the DOS codes of host failures.
 
-struct HostEntry {
+struct OsEntry {
   std::string HostName;
   std::string DosName;  // code page 437
   uint8_t Attribute = 0;
@@ -19,7 +19,7 @@ struct HostEntry {
 // has neither, as on DOS), the rest by DOS name. An entry's attributes are
 // looked up only when it is handed out (ListedAttribute), through the
 // directory the listing was read from.
-struct HostListing {
+struct OsListing {
   struct Item {
     uint32_t Name = 0;  // where its host name starts in Names
     uint8_t Type = 0;   // as the directory gave it: DT_REG, DT_DIR, ..., DT_UNKNOWN
@@ -34,22 +34,22 @@ struct HostListing {
   std::string Names;                // the host names, each ended by a NUL
   std::vector<Item> Items;
 
-  HostListing() = default;
-  HostListing(const HostListing&) = delete;
-  HostListing& operator=(const HostListing&) = delete;
-  ~HostListing();
+  OsListing() = default;
+  OsListing(const OsListing&) = delete;
+  OsListing& operator=(const OsListing&) = delete;
+  ~OsListing();
   const char* HostName(const Item& item) const { return Names.c_str() + item.Name; }
 };
 
 // Reads the directory at path into listing (whatever it held goes), keeping
 // the entries whose DOS names match a DOS pattern and that the mask may let
 // through. 0, or the DOS code when the directory cannot be read.
-uint16_t ListHostDirectory(const std::string& path, std::string_view pattern, uint8_t mask, HostListing& listing);
+uint16_t ListOsDirectory(const std::string& path, std::string_view pattern, uint8_t mask, OsListing& listing);
 // The attributes of the listing's item as they are now; false when it has
 // gone from the directory since it was read.
-bool ListedAttribute(const HostListing& listing, const HostListing::Item& item, uint8_t& attribute);
+bool ListedAttribute(const OsListing& listing, const OsListing::Item& item, uint8_t& attribute);
 // Lets go of the listing and its directory.
-void ReleaseListing(HostListing& listing);
+void ReleaseListing(OsListing& listing);
 // Whether a search of that mask shows an entry of these attributes: its
 // hidden, system and directory bits are all in the mask.
 bool PassesMask(uint8_t attribute, uint8_t mask);
@@ -57,7 +57,7 @@ bool PassesMask(uint8_t attribute, uint8_t mask);
 // directory at path: 0; FileNotFound when there is none; AccessDenied when
 // it could mean more than one host file (names alike but for case, or two
 // aliases that meet); or the code of the failed read.
-uint16_t FindHostEntry(const std::string& path, std::string_view dosName, HostEntry& found);
+uint16_t FindOsEntry(const std::string& path, std::string_view dosName, OsEntry& found);
 
 // A file without any write permission bit is read-only also for root.
 bool IsReadOnlyMode(const struct stat& status);

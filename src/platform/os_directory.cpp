@@ -1,4 +1,4 @@
-#include "host_directory.h"
+#include "os_directory.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -17,7 +17,7 @@
 #include "directory.h"
 #include "dos_errors.h"
 #include "dos_names.h"
-#include "host_calls.h"
+#include "os_calls.h"
 
 namespace {
 
@@ -26,19 +26,19 @@ namespace {
 // or (for root, who may write anything) from a read-only volume, is not
 // listed: a listing would show it wrong. size is what the host gives as the
 // directory's size.
-uint16_t OpenDirectory(const std::string& path, HostListing& directory, off_t& size) {
+uint16_t OpenDirectory(const std::string& path, OsListing& directory, off_t& size) {
   ReleaseListing(directory);
-  directory.Descriptor = HostOpen(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  directory.Descriptor = OsOpen(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (directory.Descriptor < 0) return DirectoryErrorOf(errno);
   struct stat status, root;
-  bool failed = HostStatus(directory.Descriptor, &status) != 0 || status.st_nlink == 0 ||
-                HostStatusOfPath("/", &root) != 0;
+  bool failed = OsStatus(directory.Descriptor, &status) != 0 || status.st_nlink == 0 ||
+                OsStatusOfPath("/", &root) != 0;
   directory.Root = !failed && status.st_dev == root.st_dev && status.st_ino == root.st_ino;
   directory.Privileged = geteuid() == 0;
   size = failed ? 0 : status.st_size;
   struct statvfs volume;
   if (!failed && directory.Privileged) {
-    failed = HostVolumeStatus(directory.Descriptor, &volume) != 0;
+    failed = OsVolumeStatus(directory.Descriptor, &volume) != 0;
     directory.ReadOnlyFileSystem = !failed && (volume.f_flag & ST_RDONLY) != 0;
   }
   return failed ? uint16_t{PathNotFound} : uint16_t{0};
@@ -47,35 +47,35 @@ uint16_t OpenDirectory(const std::string& path, HostListing& directory, off_t& s
 // Hands each name of the open directory ("." and ".." left out) with its
 // type to take.
 template <typename Take>
-uint16_t ReadNames(HostListing& directory, Take take) {
+uint16_t ReadNames(OsListing& directory, Take take) {
   // The stream reads through a descriptor of its own, so ours stays for fstatat.
-  int streamDescriptor = HostDuplicate(directory.Descriptor);
-  DIR* stream = streamDescriptor < 0 ? nullptr : HostOpenDirectoryStream(streamDescriptor);
+  int streamDescriptor = OsDuplicate(directory.Descriptor);
+  DIR* stream = streamDescriptor < 0 ? nullptr : OsOpenDirectoryStream(streamDescriptor);
   if (stream == nullptr) {
-    if (streamDescriptor >= 0) HostClose(streamDescriptor);
+    if (streamDescriptor >= 0) OsClose(streamDescriptor);
     return DirectoryErrorOf(errno);
   }
   errno = 0;
-  while (dirent* entry = HostReadDirectory(stream)) {
+  while (dirent* entry = OsReadDirectory(stream)) {
     std::string_view name = entry->d_name;
     if (name != "." && name != "..") take(name, entry->d_type);
   }
   bool failed = errno != 0;
-  HostCloseDirectory(stream);  // only read: a failed close loses nothing
+  OsCloseDirectory(stream);  // only read: a failed close loses nothing
   return failed ? uint16_t{PathNotFound} : uint16_t{0};
 }
 
 // Whether the program may write the regular file; gone tells that it is no
 // longer there.
-bool IsWritable(const HostListing& directory, const char* name, const struct stat* known, bool& gone) {
+bool IsWritable(const OsListing& directory, const char* name, const struct stat* known, bool& gone) {
   if (!directory.Privileged) {
-    if (HostAccessAt(directory.Descriptor, name, W_OK, AT_EACCESS) == 0) return true;
+    if (OsAccessAt(directory.Descriptor, name, W_OK, AT_EACCESS) == 0) return true;
     gone = errno == ENOENT;
     return false;
   }
   // For root access() says yes to nearly everything; a file without write bits is read-only for root too.
   struct stat status;
-  if (known == nullptr && HostStatusAt(directory.Descriptor, name, &status, 0) != 0) {
+  if (known == nullptr && OsStatusAt(directory.Descriptor, name, &status, 0) != 0) {
     gone = errno == ENOENT;
     return false;
   }
@@ -87,13 +87,13 @@ bool IsHiddenName(std::string_view name) { return name[0] == '.' && name != "." 
 // The attributes a listing shows. The type the directory gave spares a look
 // at directories and special files; a link or an unknown type is looked up.
 // False for a regular file that has gone.
-bool AttributeOf(const HostListing& directory, const char* name, uint8_t type, uint8_t& attribute) {
+bool AttributeOf(const OsListing& directory, const char* name, uint8_t type, uint8_t& attribute) {
   uint8_t hidden = IsHiddenName(name) ? HiddenAttribute : 0;
   struct stat status;
   const struct stat* known = nullptr;
   attribute = hidden | SystemAttribute;
   if (type == DT_LNK || type == DT_UNKNOWN) {
-    if (HostStatusAt(directory.Descriptor, name, &status, 0) != 0) return true;  // dangling
+    if (OsStatusAt(directory.Descriptor, name, &status, 0) != 0) return true;  // dangling
     type = S_ISDIR(status.st_mode) ? DT_DIR : S_ISREG(status.st_mode) ? DT_REG : DT_FIFO;
     known = &status;
   }
@@ -114,14 +114,14 @@ bool MayPassMask(std::string_view name, uint8_t type, uint8_t mask) {
 
 }  // namespace
 
-HostListing::~HostListing() { ReleaseListing(*this); }
+OsListing::~OsListing() { ReleaseListing(*this); }
 
-void ReleaseListing(HostListing& listing) {
-  if (listing.Descriptor >= 0) HostClose(listing.Descriptor);
+void ReleaseListing(OsListing& listing) {
+  if (listing.Descriptor >= 0) OsClose(listing.Descriptor);
   listing.Descriptor = -1;
   // The memory goes too: a listing of a large directory is large.
   std::string().swap(listing.Names);
-  std::vector<HostListing::Item>().swap(listing.Items);
+  std::vector<OsListing::Item>().swap(listing.Items);
 }
 
 bool PassesMask(uint8_t attribute, uint8_t mask) {
@@ -143,7 +143,7 @@ void GiveBackFreeMemory() {
 // Marks, in an item's type while a listing is made, a name that fits as it is.
 constexpr uint8_t PlainMark = 0x80;
 
-void SetDosName(HostListing::Item& item, std::string_view name) {
+void SetDosName(OsListing::Item& item, std::string_view name) {
   item.DosLength = static_cast<uint8_t>(std::min(name.size(), sizeof item.DosName));
   std::fill(std::begin(item.DosName), std::end(item.DosName), '\0');
   std::copy_n(name.data(), item.DosLength, item.DosName);
@@ -152,25 +152,25 @@ void SetDosName(HostListing::Item& item, std::string_view name) {
 // DOS names in order, compared as their 12 bytes taken big-end first (the
 // zeros after a shorter name come before any character); names alike (only
 // where two aliases meet) in host order.
-uint64_t HighBytes(const HostListing::Item& item) {
+uint64_t HighBytes(const OsListing::Item& item) {
   uint64_t bytes = 0;
   std::memcpy(&bytes, item.DosName, 8);
   return std::endian::native == std::endian::little ? __builtin_bswap64(bytes) : bytes;
 }
 
-uint32_t LowBytes(const HostListing::Item& item) {
+uint32_t LowBytes(const OsListing::Item& item) {
   uint32_t bytes = 0;
   std::memcpy(&bytes, item.DosName + 8, 4);
   return std::endian::native == std::endian::little ? __builtin_bswap32(bytes) : bytes;
 }
 
-bool SameDosName(const HostListing::Item& a, const HostListing::Item& b) {
+bool SameDosName(const OsListing::Item& a, const OsListing::Item& b) {
   return HighBytes(a) == HighBytes(b) && LowBytes(a) == LowBytes(b);
 }
 
-void SortListing(HostListing& listing) {
+void SortListing(OsListing& listing) {
   std::sort(listing.Items.begin(), listing.Items.end(),
-            [&listing](const HostListing::Item& a, const HostListing::Item& b) {
+            [&listing](const OsListing::Item& a, const OsListing::Item& b) {
               if (HighBytes(a) != HighBytes(b)) return HighBytes(a) < HighBytes(b);
               if (LowBytes(a) != LowBytes(b)) return LowBytes(a) < LowBytes(b);
               return std::strcmp(listing.HostName(a), listing.HostName(b)) < 0;
@@ -179,11 +179,11 @@ void SortListing(HostListing& listing) {
 
 }  // namespace
 
-uint16_t ListHostDirectory(const std::string& path, std::string_view pattern, uint8_t mask, HostListing& listing) {
+uint16_t ListOsDirectory(const std::string& path, std::string_view pattern, uint8_t mask, OsListing& listing) {
   off_t size = 0;
   uint16_t code = OpenDirectory(path, listing, size);
   if (code == 0) code = ReadNames(listing, [&listing](std::string_view name, uint8_t type) {
-    HostListing::Item item;
+    OsListing::Item item;
     item.Name = static_cast<uint32_t>(listing.Names.size());
     item.Type = type;
     listing.Names.append(name);
@@ -194,7 +194,7 @@ uint16_t ListHostDirectory(const std::string& path, std::string_view pattern, ui
     ReleaseListing(listing);
     return code;
   }
-  std::vector<HostListing::Item>& items = listing.Items;
+  std::vector<OsListing::Item>& items = listing.Items;
   // The plain names, sorted, show which host names share one (they differ
   // only in case): those, and the names that do not fit, take their aliases.
   // This is AssignDosNames over the whole directory, sorting the listing
@@ -214,7 +214,7 @@ uint16_t ListHostDirectory(const std::string& path, std::string_view pattern, ui
   std::string wanted = ExpandPattern(pattern);
   size_t kept = 0;
   for (size_t k = 0; k < items.size(); ++k) {
-    HostListing::Item item = items[k];
+    OsListing::Item item = items[k];
     item.Type &= static_cast<uint8_t>(~PlainMark);
     if (aliased[k]) SetDosName(item, AliasOf(listing.HostName(item)));
     if (MayPassMask(listing.HostName(item), item.Type, mask) && MatchesExpanded(wanted, item.Dos()))
@@ -225,11 +225,11 @@ uint16_t ListHostDirectory(const std::string& path, std::string_view pattern, ui
   // The aliases go to their places among the plain names, which are in order.
   SortListing(listing);
   // The dots come first.
-  std::vector<HostListing::Item> dots;
+  std::vector<OsListing::Item> dots;
   if (!listing.Root && (mask & DirectoryAttribute) != 0)
     for (std::string_view name : {".", ".."})
       if (MatchesExpanded(wanted, name)) {
-        HostListing::Item item;
+        OsListing::Item item;
         item.Name = static_cast<uint32_t>(listing.Names.size());
         item.Type = DT_DIR;
         listing.Names.append(name);
@@ -244,7 +244,7 @@ uint16_t ListHostDirectory(const std::string& path, std::string_view pattern, ui
   return 0;
 }
 
-bool ListedAttribute(const HostListing& listing, const HostListing::Item& item, uint8_t& attribute) {
+bool ListedAttribute(const OsListing& listing, const OsListing::Item& item, uint8_t& attribute) {
   return AttributeOf(listing, listing.HostName(item), item.Type, attribute);
 }
 
@@ -258,7 +258,7 @@ namespace {
 // False where the lookups cannot tell, and the names must be read: one failed
 // for another reason than a missing name, or two spellings are one file (a
 // volume that ignores case, or links, which a reading tells apart).
-bool LookUpSpellings(const HostListing& directory, off_t size, const std::string& wanted, int& matches,
+bool LookUpSpellings(const OsListing& directory, off_t size, const std::string& wanted, int& matches,
                      std::string& match, uint8_t& matchType) {
   bool printable = std::all_of(wanted.begin(), wanted.end(), [](char c) { return c > ' ' && c < 0x7F; });
   if (!printable || wanted.find(AliasMark) != std::string::npos || CheckDosName(wanted) != 0) return false;
@@ -272,7 +272,7 @@ bool LookUpSpellings(const HostListing& directory, off_t size, const std::string
     for (size_t k = 0; k < letters.size(); ++k)
       if ((lower >> k & 1) != 0) spelling[letters[k]] = static_cast<char>(spelling[letters[k]] - 'A' + 'a');
     struct stat status;
-    if (HostStatusAt(directory.Descriptor, spelling.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (OsStatusAt(directory.Descriptor, spelling.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
       if (errno == ENOENT) continue;
       return false;
     }
@@ -289,13 +289,13 @@ bool LookUpSpellings(const HostListing& directory, off_t size, const std::string
 
 }  // namespace
 
-uint16_t FindHostEntry(const std::string& path, std::string_view dosName, HostEntry& found) {
+uint16_t FindOsEntry(const std::string& path, std::string_view dosName, OsEntry& found) {
   std::string wanted = UpperName(dosName);
   bool alias = wanted.find(AliasMark) != std::string::npos;
   std::string match;
   uint8_t matchType = 0;
   int matches = 0;
-  HostListing directory;  // only its descriptor: the names are looked at as they are read
+  OsListing directory;  // only its descriptor: the names are looked at as they are read
   off_t size = 0;
   uint16_t code = OpenDirectory(path, directory, size);
   if (code != 0) return code;
