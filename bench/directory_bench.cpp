@@ -65,7 +65,8 @@ long StatusKb(const char* field) {
 size_t ListAsTheBrowserDoes(std::string& last) {
   size_t found = 0;
   SearchEntry entry;
-  for (FindFirstEntry("*", 0x10, entry); SearchError == 0; FindNextEntry(entry)) found += entry.Attribute & 0x10 ? 1 : 0;
+  for (FindFirstEntry("*", 0x10, entry); SearchError == 0; FindNextEntry(entry))
+    found += entry.Attribute & 0x10 ? 1 : 0;
   for (FindFirstEntry("*.GLY", 0x27, entry); SearchError == 0; FindNextEntry(entry)) {
     ++found;
     last = entry.Name.View();

@@ -125,8 +125,8 @@ Options ParseOptions(int argc, char** argv) {
       options.Setup.push_back(ParsePoint(value));
     } else if (option == "--edit") {
       Edit edit{};
-      int got = std::sscanf(value, "%d,%d,%d,%d,%d", &edit.Press.X, &edit.Press.Y, &edit.Watch.X,
-                            &edit.Watch.Y, &edit.HoldMs);
+      int got = std::sscanf(value, "%d,%d,%d,%d,%d", &edit.Press.X, &edit.Press.Y, &edit.Watch.X, &edit.Watch.Y,
+                            &edit.HoldMs);
       if (got < 2 || got == 3) Die(std::string("not an edit: ") + value);
       if (got == 2) edit.Watch = edit.Press;
       options.Edits.push_back(edit);
@@ -216,16 +216,14 @@ Target Locate(Display* display, Window window) {
   XGetWindowAttributes(display, window, &attributes);
   Window child;
   Target target{window, 0, 0, attributes.width, attributes.height};
-  XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &target.RootX,
-                        &target.RootY, &child);
+  XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &target.RootX, &target.RootY, &child);
   return target;
 }
 
 // Screen coordinates of a point given in the options' terms.
 Point OnScreen(const Options& options, const Target& target, Point point) {
   if (options.PictureWidth > 0) {
-    int scale = std::max(1, std::min(target.Width / options.PictureWidth,
-                                     target.Height / options.PictureHeight));
+    int scale = std::max(1, std::min(target.Width / options.PictureWidth, target.Height / options.PictureHeight));
     int left = (target.Width - options.PictureWidth * scale) / 2;
     int top = (target.Height - options.PictureHeight * scale) / 2;
     point = {left + point.X * scale + scale / 2, top + point.Y * scale + scale / 2};
@@ -264,9 +262,7 @@ uint64_t PictureHash(Display* display, Window window, int width, int height) {
   return hash;
 }
 
-void Rest(double milliseconds) {
-  std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(milliseconds));
-}
+void Rest(double milliseconds) { std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(milliseconds)); }
 
 // Waits up to timeoutMs for a frame that changes the pixel at watch from
 // before; ms from start, or -1.
@@ -363,7 +359,7 @@ int main(int argc, char** argv) {
     XSync(display, False);
     frames.emplace_back(at, PictureHash(display, window, target.Width, target.Height));
     if (frames.size() == 2) frames.front().second = frames.back().second;  // drawn before the map was read
-    while (MillisecondsSince(launched) < launchMs + 1000) {  // past start-up
+    while (MillisecondsSince(launched) < launchMs + 1000) {                // past start-up
       if (!AwaitEvent(display, launchMs + 1000 - MillisecondsSince(launched), event, [&](const XEvent& e) {
             return e.type == damageEvent + XDamageNotify &&
                    reinterpret_cast<const XDamageNotifyEvent&>(e).drawable == window;
@@ -454,9 +450,8 @@ int main(int argc, char** argv) {
     // watched pixel, during the hold or after the release.
     for (;;) {
       double wait = down ? edit.HoldMs - MillisecondsSince(pressed) : 5000 - MillisecondsSince(released);
-      bool damaged = wait > 0 && AwaitEvent(display, wait, event, [&](const XEvent& e) {
-        return e.type == damageEvent + XDamageNotify;
-      });
+      bool damaged = wait > 0 && AwaitEvent(display, wait, event,
+                                            [&](const XEvent& e) { return e.type == damageEvent + XDamageNotify; });
       if (damaged) {
         XDamageSubtract(display, damage, None, None);
         if (PixelAt(display, window, watch) != before) {
@@ -479,8 +474,8 @@ int main(int argc, char** argv) {
       Rest(edit.HoldMs - MillisecondsSince(pressed));
     }
     XDamageDestroy(display, damage);
-    editFigures += " press" + std::to_string(n) + "=" + Figure(pressMs) + " release" + std::to_string(n) +
-                   "=" + Figure(releaseMs);
+    editFigures += " press" + std::to_string(n) + "=" + Figure(pressMs) + " release" + std::to_string(n) + "=" +
+                   Figure(releaseMs);
     Rest(200);
   }
 

@@ -34,13 +34,11 @@ void FillPicture(Bytes& picture, int x1, int y1, int x2, int y2, uint8_t colour)
 Bytes DacPalette8(const host::Machine& pc) {
   Bytes palette(768);
   for (int i = 0; i < 256; ++i)
-    for (int c = 0; c < 3; ++c)
-      palette[static_cast<size_t>(i * 3 + c)] = EightBitLevel(pc.Colours.Levels[i][c]);
+    for (int c = 0; c < 3; ++c) palette[static_cast<size_t>(i * 3 + c)] = EightBitLevel(pc.Colours.Levels[i][c]);
   return palette;
 }
 
-void WritePpm(const std::string& path, const Bytes& pixels, int width, int height,
-              const Bytes& palette8) {
+void WritePpm(const std::string& path, const Bytes& pixels, int width, int height, const Bytes& palette8) {
   picture_file::WritePicture(path, picture_file::ThroughPalette(pixels, width, height, palette8));
 }
 
@@ -58,8 +56,8 @@ Bytes FalseColours() {
 
 }  // namespace
 
-void ExpectSamePicture(const Bytes& actual, const Bytes& expected, const std::string& name,
-                       const Bytes& palette8, const Bytes& mask) {
+void ExpectSamePicture(const Bytes& actual, const Bytes& expected, const std::string& name, const Bytes& palette8,
+                       const Bytes& mask) {
   ASSERT_EQ(actual.size(), static_cast<size_t>(ScreenPixels));
   ASSERT_EQ(expected.size(), static_cast<size_t>(ScreenPixels));
   int differences = 0;
@@ -68,8 +66,8 @@ void ExpectSamePicture(const Bytes& actual, const Bytes& expected, const std::st
     size_t at = static_cast<size_t>(i);
     if ((!mask.empty() && mask[at] == 0) || actual[at] == expected[at]) continue;
     if (differences++ == 0)
-      first = "(" + std::to_string(i % 320) + ", " + std::to_string(i / 320) + ") is " +
-              std::to_string(actual[at]) + ", expected " + std::to_string(expected[at]);
+      first = "(" + std::to_string(i % 320) + ", " + std::to_string(i / 320) + ") is " + std::to_string(actual[at]) +
+              ", expected " + std::to_string(expected[at]);
   }
   if (differences == 0) return;
   std::string file = name;
@@ -79,8 +77,8 @@ void ExpectSamePicture(const Bytes& actual, const Bytes& expected, const std::st
   const Bytes& colours = palette8.empty() ? FalseColours() : palette8;
   WritePpm((folder / (file + ".actual.ppm")).string(), actual, 320, 200, colours);
   WritePpm((folder / (file + ".expected.ppm")).string(), expected, 320, 200, colours);
-  ADD_FAILURE() << name << ": " << differences << " pixels differ; first " << first
-                << "; pictures in " << (folder / (file + ".*.ppm")).string();
+  ADD_FAILURE() << name << ": " << differences << " pixels differ; first " << first << "; pictures in "
+                << (folder / (file + ".*.ppm")).string();
 }
 
 // ---- the editor's file list (editor_bench.h) --------------------------------

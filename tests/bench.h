@@ -31,11 +31,10 @@ void FillPicture(Bytes& picture, int x1, int y1, int x2, int y2, uint8_t colour)
 Bytes DacPalette8(const host::Machine& pc);
 
 // Indices or levels as a binary PPM through a palette of 8-bit levels.
-void WritePpm(const std::string& path, const Bytes& pixels, int width, int height,
-              const Bytes& palette8);
+void WritePpm(const std::string& path, const Bytes& pixels, int width, int height, const Bytes& palette8);
 
 // Compares two 320 x 200 pictures where mask (when given) is not 0. On a
 // mismatch both are written as PPM files named after the test, through
 // palette8 or, without one, a fixed false-colour ramp that tells indices apart.
-void ExpectSamePicture(const Bytes& actual, const Bytes& expected, const std::string& name,
-                       const Bytes& palette8 = {}, const Bytes& mask = {});
+void ExpectSamePicture(const Bytes& actual, const Bytes& expected, const std::string& name, const Bytes& palette8 = {},
+                       const Bytes& mask = {});

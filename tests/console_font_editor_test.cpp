@@ -29,7 +29,7 @@ TEST(ConsoleFontInEditor, AnImportedConsoleFontLoadsThroughTheFileBrowser) {
     ++slot;
   ASSERT_LT(slot, EditorState.FileListCount) << "LAT15.GLY is not listed";
   while (EditorState.FileListIndex < slot) ClickAt(pc, 172, 189);  // the list's down button
-  ClickAt(pc, 172, 80);                                          // and its select button
+  ClickAt(pc, 172, 80);                                            // and its select button
   EXPECT_EQ(EditorState.CurrentFontFile.View(), made);
   EXPECT_EQ(ActiveFont.Mode, Mono);
   EXPECT_EQ(WorkGlyphs, font.Glyphs);

@@ -22,7 +22,6 @@ namespace {
 using host::Button;
 using host::HeadlessPc;
 
-
 // Selects the listed entry whose name is name and presses the check button.
 void Open(HeadlessPc& pc, std::string_view name) {
   for (int slot = 1; slot < EditorState.FileListCount; ++slot) {
@@ -102,7 +101,11 @@ TEST(BetweenActions, EveryControlLeavesTheEditorAsTheLoopExpectsIt) {
   const std::vector<Action> actions = {
       {"next glyph", [](HeadlessPc& bench) { ClickAt(bench, NextGlyphPoint); }},
       {"previous glyph", [](HeadlessPc& bench) { ClickAt(bench, PreviousGlyphPoint); }},
-      {"previous glyph from 0", [](HeadlessPc& bench) { ClickAt(bench, PreviousGlyphPoint); ClickAt(bench, PreviousGlyphPoint); }},
+      {"previous glyph from 0",
+       [](HeadlessPc& bench) {
+         ClickAt(bench, PreviousGlyphPoint);
+         ClickAt(bench, PreviousGlyphPoint);
+       }},
       {"swatch", [](HeadlessPc& bench) { ClickAt(bench, SwatchPoint(9)); }},
       {"cell edit", [](HeadlessPc& bench) { ClickAt(bench, CellPoint(3, 4)); }},
       {"cell press released off the grid",
@@ -116,7 +119,8 @@ TEST(BetweenActions, EveryControlLeavesTheEditorAsTheLoopExpectsIt) {
       {"mode switch to Mono", [](HeadlessPc& bench) { ClickAt(bench, CheckBoxPoint); }},
       {"cell edit in Mono", [](HeadlessPc& bench) { ClickAt(bench, CellPoint(0, 0)); }},
       {"mode switch to Colour", [](HeadlessPc& bench) { ClickAt(bench, CheckBoxPoint); }},
-      {"exit released elsewhere", [](HeadlessPc& bench) {
+      {"exit released elsewhere",
+       [](HeadlessPc& bench) {
          PressAt(bench, ExitPoint);
          PointAt(bench, 200, 150);
          bench.Release();
@@ -130,9 +134,18 @@ TEST(BetweenActions, EveryControlLeavesTheEditorAsTheLoopExpectsIt) {
       {"save", [](HeadlessPc& bench) { ClickAt(bench, 283, 3); }},
       {"directory", [](HeadlessPc& bench) { Open(bench, "SUB"); }},
       {"parent directory", [](HeadlessPc& bench) { Open(bench, ".."); }},
-      {"description", [](HeadlessPc& bench) { OpenField(bench, {200, 20}, "\b\bok\r"); }},
-      {"refused name", [](HeadlessPc& bench) { OpenField(bench, {275, 3}, "con\r"); }},
-      {"new font", [](HeadlessPc& bench) { OpenField(bench, {275, 3}, "new\r"); }},
+      {"description",
+       [](HeadlessPc& bench) {
+         OpenField(bench, {200, 20}, "\b\bok\r");
+       }},
+      {"refused name",
+       [](HeadlessPc& bench) {
+         OpenField(bench, {275, 3}, "con\r");
+       }},
+      {"new font",
+       [](HeadlessPc& bench) {
+         OpenField(bench, {275, 3}, "new\r");
+       }},
       {"slider on the new font", [](HeadlessPc& bench) { Drag(bench, 0, 15, 95); }},
   };
   bool gridDrawn = false;

@@ -36,7 +36,9 @@ std::vector<std::string> ListedNames() {
 
 // The panel with slot first in the name field and the ten after it in the lines.
 void PaintList(Picture& picture, const std::vector<std::string>& names, int first) {
-  auto line = [&](int slot) { return slot >= 1 && slot <= static_cast<int>(names.size()) ? Padded(names[slot - 1]) : Padded(""); };
+  auto line = [&](int slot) {
+    return slot >= 1 && slot <= static_cast<int>(names.size()) ? Padded(names[slot - 1]) : Padded("");
+  };
   PaintText(picture, line(first), 188, 80, 64, 16);
   for (int n = 1; n <= 10; ++n) PaintText(picture, line(first + n), 188, 84 + 10 * n, 64, 16);
 }
@@ -66,7 +68,8 @@ std::vector<DacLevels> FontRegisters(HeadlessPc& pc) {
 
 std::vector<DacLevels> PaletteOf(const FontImage& font) {
   std::vector<DacLevels> levels;
-  for (int i = 0; i < 16; ++i) levels.push_back({font.Palette[3 * i], font.Palette[3 * i + 1], font.Palette[3 * i + 2]});
+  for (int i = 0; i < 16; ++i)
+    levels.push_back({font.Palette[3 * i], font.Palette[3 * i + 1], font.Palette[3 * i + 2]});
   return levels;
 }
 
@@ -328,7 +331,8 @@ TEST(FileBrowser, AFailedLoadChangesNothingAndSaveStillWritesTheFileNamedBefore)
   EXPECT_EQ(ReadHostFile(pc.PathOf("BAD.GLY")), "not a font");
   FontImage written;
   std::string bytes = ReadHostFile(pc.PathOf("GOOD.GLY"));
-  ASSERT_EQ(DecodeFontImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), written), FontImageCheck::Whole);
+  ASSERT_EQ(DecodeFontImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), written),
+            FontImageCheck::Whole);
   EXPECT_EQ(written.Glyphs, edited);
 }
 
@@ -387,7 +391,8 @@ TEST(SaveButton, ASaveOntoAFullDiskKeepsTheFileAndTheFontAndCanBeTriedAgain) {
   EXPECT_TRUE(editor.Saved());
   FontImage written;
   std::string bytes = ReadHostFile(editor.Path);
-  ASSERT_EQ(DecodeFontImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), written), FontImageCheck::Whole);
+  ASSERT_EQ(DecodeFontImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), written),
+            FontImageCheck::Whole);
   EXPECT_EQ(written.Glyphs, work);
 }
 

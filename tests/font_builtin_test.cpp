@@ -64,10 +64,8 @@ TEST(BuiltInFont, TellingRows) {
     uint8_t Rows[8];
   };
   const Case cases[] = {
-      {'!', {0x18, 0x3C, 0x3C, 0x18, 0x18, 0x00, 0x18, 0x18}},
-      {'0', {0x7C, 0xC6, 0xD6, 0xD6, 0xC6, 0xFE, 0x7C, 0x00}},
-      {'A', {0x7C, 0xC6, 0xFE, 0xC6, 0xC6, 0xC6, 0xC6, 0x00}},
-      {'_', {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x7E, 0x7E}},
+      {'!', {0x18, 0x3C, 0x3C, 0x18, 0x18, 0x00, 0x18, 0x18}}, {'0', {0x7C, 0xC6, 0xD6, 0xD6, 0xC6, 0xFE, 0x7C, 0x00}},
+      {'A', {0x7C, 0xC6, 0xFE, 0xC6, 0xC6, 0xC6, 0xC6, 0x00}}, {'_', {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x7E, 0x7E}},
       {'g', {0x00, 0x00, 0x7C, 0xCC, 0x7C, 0x0C, 0xFC, 0x78}},
   };
   for (const Case& c : cases)
@@ -100,9 +98,9 @@ TEST(BuiltInFont, CapitalsAndDigitsStandInRowsZeroToSix) {
 
 TEST(BuiltInFont, LowerCaseTopAndBottomRows) {
   for (char c = 'a'; c <= 'z'; ++c) {
-    int top = std::string_view("bdhkl").find(c) != std::string_view::npos   ? 0
+    int top = std::string_view("bdhkl").find(c) != std::string_view::npos  ? 0
               : std::string_view("fijt").find(c) != std::string_view::npos ? 1
-                                                                             : 2;
+                                                                           : 2;
     int bottom = std::string_view("gjpqy").find(c) != std::string_view::npos ? 7 : 6;
     EXPECT_EQ(InkedRows(GlyphOf(c)), std::make_pair(top, bottom)) << c;
   }
@@ -148,10 +146,19 @@ TEST(FontDrawing, GeneratorRejectsBrokenDrawings) {
   inkInColour.replace(inkInColour.find("........"), 8, "...#....");
   std::string skipped = whole;
   skipped.replace(skipped.find("34\n"), 2, "35");
-  const std::string broken[] = {missingLast, shortRow, strayCharacter, colourInMono, inkInColour, skipped,
-                                whole + glyph, "description " + std::string(23, 'x') + "\n" + whole,
-                                "palette 16 0 0 0\n" + whole, "palette 1 64 0 0\n" + whole,
-                                "palette 1 2 3\n" + whole, "mono\n" + whole, "33\n" + glyph + "colour\n" + whole.substr(whole.find("34\n"))};
+  const std::string broken[] = {missingLast,
+                                shortRow,
+                                strayCharacter,
+                                colourInMono,
+                                inkInColour,
+                                skipped,
+                                whole + glyph,
+                                "description " + std::string(23, 'x') + "\n" + whole,
+                                "palette 16 0 0 0\n" + whole,
+                                "palette 1 64 0 0\n" + whole,
+                                "palette 1 2 3\n" + whole,
+                                "mono\n" + whole,
+                                "33\n" + glyph + "colour\n" + whole.substr(whole.find("34\n"))};
   for (const std::string& drawing : broken) {
     EXPECT_FALSE(font_drawing::ParseFontDrawing(drawing, font, error)) << drawing.substr(0, 40);
     EXPECT_NE(error, "");
@@ -160,7 +167,8 @@ TEST(FontDrawing, GeneratorRejectsBrokenDrawings) {
 
 TEST(FontDrawing, HeaderLinesGiveTheDescriptionModeAndPalette) {
   std::string glyph = "........\n........\n........\n........\n........\n........\n........\n.......F\n";
-  std::string drawing = "; a comment\ndescription Twenty-two characters!\ncolour\npalette 0 1 2 3\npalette 15 63 62 61\n";
+  std::string drawing =
+      "; a comment\ndescription Twenty-two characters!\ncolour\npalette 0 1 2 3\npalette 15 63 62 61\n";
   for (int code = 33; code <= 132; ++code) drawing += std::to_string(code) + "\n" + glyph;
   FontImage font;
   std::string error;
@@ -226,8 +234,7 @@ TEST(SelectMemoryFont, ColourImageTakesEachRowFromItsOwnRecord) {
   for (int g = 0; g <= LastGlyph; ++g)
     for (int r = 0; r < 8; ++r) {
       uint8_t* record = image.data() + GlyphDataOffset + (g * 8 + r) * ColourRecordSize;
-      for (int k = 0; k < 4; ++k)
-        record[k] = static_cast<uint8_t>(pixel(g, r, 2 * k) << 4 | pixel(g, r, 2 * k + 1));
+      for (int k = 0; k < 4; ++k) record[k] = static_cast<uint8_t>(pixel(g, r, 2 * k) << 4 | pixel(g, r, 2 * k + 1));
       std::memset(record + 4, 0xAB, 12);  // disagrees with every following row
     }
   for (int i = 0; i < PaletteSize; ++i) image[PaletteOffset + i] = static_cast<uint8_t>(63 - i);

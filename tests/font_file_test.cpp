@@ -85,8 +85,7 @@ constexpr std::string_view WrittenDescription = "Created by Glyfo V5.0!";
 
 // Registers 0 to 15 as (i, 2i + 1, 63 - i).
 void ProgramFontRegisters() {
-  for (uint8_t i = 0; i < 16; ++i)
-    SetDacColour(i, i, static_cast<uint8_t>(2 * i + 1), static_cast<uint8_t>(63 - i));
+  for (uint8_t i = 0; i < 16; ++i) SetDacColour(i, i, static_cast<uint8_t>(2 * i + 1), static_cast<uint8_t>(63 - i));
 }
 
 std::vector<ByteAt> FontRegisterBytes() {
@@ -123,7 +122,8 @@ TEST_F(FontFiles, MonoFontSavesTo826BytesWhereTheFormatPutsThem) {
   for (int c = 0; c < 8; ++c) pixels.push_back({99, 7, c, 1});
   SetPixels(WorkGlyphs, pixels);
   // bit 7 is the left column; any value of 1 or more is ink
-  std::vector<ByteAt> bytes = {{GlyphDataOffset, 0x80}, {33, 0x01}, {34, 0x10}, {GlyphDataOffset + 8 * 42 + 5, 0x42}, {MonoSize - 1, 0xFF}};
+  std::vector<ByteAt> bytes = {
+      {GlyphDataOffset, 0x80}, {33, 0x01}, {34, 0x10}, {GlyphDataOffset + 8 * 42 + 5, 0x42}, {MonoSize - 1, 0xFF}};
   ASSERT_EQ(SaveNamed("MONO.GLY"), SaveResult::Saved);
   EXPECT_EQ(PendingIoError, 0);
   EXPECT_TRUE(ReadHostFile(PathOf("MONO.GLY")) == ExpectedFile(MonoSize, WrittenDescription, 0, bytes));
@@ -139,9 +139,15 @@ TEST_F(FontFiles, ColourFontSavesTo12874BytesWithEveryRepeatedRowAndTheRegisters
   std::vector<ByteAt> bytes = {
       {GlyphDataOffset, 0x94},  // glyph 0 record 0, byte 0: columns 0 and 1, the left one high
       // glyph 1 row 0 in its own record and at the ends of glyph 0's records 5, 6, 7
-      {GlyphDataOffset + 128, 0xA0}, {GlyphDataOffset + 80 + 12, 0xA0}, {GlyphDataOffset + 96 + 8, 0xA0}, {GlyphDataOffset + 112 + 4, 0xA0},
+      {GlyphDataOffset + 128, 0xA0},
+      {GlyphDataOffset + 80 + 12, 0xA0},
+      {GlyphDataOffset + 96 + 8, 0xA0},
+      {GlyphDataOffset + 112 + 4, 0xA0},
       // glyph 1 row 2 column 7 in its own record 2, in its records 1 and 0, and in glyph 0's record 7
-      {GlyphDataOffset + 128 + 32 + 3, 0x03}, {GlyphDataOffset + 128 + 16 + 7, 0x03}, {GlyphDataOffset + 128 + 11, 0x03}, {GlyphDataOffset + 112 + 15, 0x03}};
+      {GlyphDataOffset + 128 + 32 + 3, 0x03},
+      {GlyphDataOffset + 128 + 16 + 7, 0x03},
+      {GlyphDataOffset + 128 + 11, 0x03},
+      {GlyphDataOffset + 112 + 15, 0x03}};
   for (const ByteAt& level : FontRegisterBytes()) bytes.push_back(level);
   ASSERT_EQ(SaveNamed("COLOUR.GLY"), SaveResult::Saved);
   EXPECT_EQ(PendingIoError, 0);
@@ -201,7 +207,8 @@ TEST_F(FontFiles, MonoPixelsOfTwoToFifteenSaveAsInkAndLoadAsOne) {
   ASSERT_EQ(file.size(), MonoSize);
   // each row holds 0..7 or 8..15: only column 0 of the first half is no ink
   for (int g = 0; g < 100; ++g)
-    for (int r = 0; r < 8; ++r) EXPECT_EQ(static_cast<uint8_t>(file[GlyphDataOffset + 8 * g + r]), r % 2 == 0 ? 0x7F : 0xFF);
+    for (int r = 0; r < 8; ++r)
+      EXPECT_EQ(static_cast<uint8_t>(file[GlyphDataOffset + 8 * g + r]), r % 2 == 0 ? 0x7F : 0xFF);
   ASSERT_TRUE(LoadNamed(PathOf("MONO.GLY")));
   for (int i = 0; i < 6400; ++i) ASSERT_EQ(ActiveFont.Glyphs[i], i % 16 == 0 ? 0 : 1) << i;
 }
@@ -212,7 +219,8 @@ TEST_F(FontFiles, EachColourRowLoadsFromItsOwnRecord) {
   for (int g = 0; g < 100; ++g)
     for (int r = 0; r < 8; ++r)
       for (int k = 0; k < 16; ++k)
-        file[GlyphDataOffset + 128 * g + 16 * r + k] = static_cast<char>(k < 4 ? ((g + r) % 16) << 4 | (g * 3 + r) % 16 : 0xEE);
+        file[GlyphDataOffset + 128 * g + 16 * r + k] = static_cast<char>(k < 4 ? ((g + r) % 16) << 4 | (g * 3 + r) % 16
+                                                                               : 0xEE);
   WriteHostFile(PathOf("REPEATS.GLY"), file);
   ASSERT_TRUE(LoadNamed(PathOf("REPEATS.GLY")));
   for (int g = 0; g < 100; ++g)
@@ -252,10 +260,13 @@ struct Rejected {
 TEST_F(FontFiles, IncompleteOrForeignFilesAreRejectedWithNothingPendingAndNothingChanged) {
   std::string mono = MonoFileBytes();
   std::string colour = ExpectedFile(ColourSize, "Colour", 1, {});
-  std::vector<Rejected> cases = {
-      {"empty", ""}, {"825-byte Mono", mono.substr(0, 825)}, {"12873-byte Colour", colour.substr(0, 12873)},
-      {"magic fnt", MonoFileBytes(0, "fnt")}, {"magic FNX", MonoFileBytes(0, "FNX")}};
-  for (size_t size = 1; size < GlyphDataOffset; ++size) cases.push_back({std::to_string(size) + " bytes", mono.substr(0, size)});
+  std::vector<Rejected> cases = {{"empty", ""},
+                                 {"825-byte Mono", mono.substr(0, 825)},
+                                 {"12873-byte Colour", colour.substr(0, 12873)},
+                                 {"magic fnt", MonoFileBytes(0, "fnt")},
+                                 {"magic FNX", MonoFileBytes(0, "FNX")}};
+  for (size_t size = 1; size < GlyphDataOffset; ++size)
+    cases.push_back({std::to_string(size) + " bytes", mono.substr(0, size)});
   StoreText(ActiveFont.Magic, "FNT");
   StoreText(ActiveFont.Description, "The font before");
   ActiveFont.Mode = Colour;
@@ -273,8 +284,8 @@ TEST_F(FontFiles, IncompleteOrForeignFilesAreRejectedWithNothingPendingAndNothin
   // Fonts open for reading and writing: a whole font that may not be written does not load.
   WriteHostFile(PathOf("LOCKED.GLY"), mono);
   chmod(PathOf("LOCKED.GLY").c_str(), 0444);
-  for (std::string name : {PathOf("LOCKED.GLY"), PathOf("NONE.GLY"), PathOf(""), PathOf("NO/FONT.GLY"),
-                           std::string("FONT.GLY")}) {
+  for (std::string name :
+       {PathOf("LOCKED.GLY"), PathOf("NONE.GLY"), PathOf(""), PathOf("NO/FONT.GLY"), std::string("FONT.GLY")}) {
     EXPECT_FALSE(LoadNamed(name)) << name;
     EXPECT_EQ(PendingIoError, 0) << name;
     EXPECT_TRUE(SameFont(ActiveFont, before)) << name;
@@ -322,10 +333,8 @@ TEST_F(FontFiles, ASaveWritesOnlyTheRecordedFileAndSaysWhenItCannot) {
     WriteHostFile(PathOf("FONT.GLY"), MonoFileBytes());
     FileRecord record = Recorded("FONT.GLY");
     ASSERT_TRUE(IsRecorded(record));
-    if (removed)
-      std::filesystem::remove(PathOf("FONT.GLY"));
-    else
-      chmod(PathOf("FONT.GLY").c_str(), 0444);
+    if (removed) std::filesystem::remove(PathOf("FONT.GLY"));
+    else chmod(PathOf("FONT.GLY").c_str(), 0444);
     EXPECT_EQ(SaveFontFile(record), SaveResult::NotOpened) << removed;
     EXPECT_EQ(PendingIoError, 0);
     ForgetFile(record);

@@ -11,10 +11,7 @@
 using Picture = Bytes;  // 320 x 200 colour indices, row by row
 
 // Ink of the built-in font's glyph g at (row, column), read from its image.
-inline bool BuiltInInk(int g, int row, int column) {
-  return (BuiltInFont[26 + g * 8 + row] & (0x80 >> column)) != 0;
-}
-
+inline bool BuiltInInk(int g, int row, int column) { return (BuiltInFont[26 + g * 8 + row] & (0x80 >> column)) != 0; }
 
 // Every field of two font records alike, the unused tails of the texts aside
 // from the description's, whose 22nd position a shorter text keeps.

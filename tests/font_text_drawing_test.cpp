@@ -153,7 +153,8 @@ TEST(DrawText, PlotsRowByRowThroughPutPixel) {
   bench.Pc.Video.Log.clear();
   DrawText(1, "A", 252, 100, Fg, Bg);
   int windowMoves = 0;
-  for (const host::BiosCall& call : bench.Pc.Video.Log) windowMoves += call.AX == FunctionNumber(VideoFunction::VesaWindow);
+  for (const host::BiosCall& call : bench.Pc.Video.Log)
+    windowMoves += call.AX == FunctionNumber(VideoFunction::VesaWindow);
   EXPECT_EQ(windowMoves, 1);
   EXPECT_EQ(bench.Pc.Video.Memory[102 * 640 + 252], BuiltInInk(32, 2, 0) ? Fg : Bg);
   EXPECT_EQ(bench.Pc.Video.Memory[102 * 640 + 258], BuiltInInk(32, 2, 6) ? Fg : Bg);

@@ -41,8 +41,7 @@ TEST(FrameChanges, EachRunOfChangedRowsIsOneRectangleAsWideAsItsChanges) {
   Paint(after, {30, 160, 6, 6}, 2);
   Paint(after, {115, 159, 10, 8}, 3);
   Paint(after, {50, 62, 5, 5}, 4);
-  EXPECT_EQ(ChangedRects(before, after),
-            (std::vector<ScreenRect>{{9, 5, 1, 1}, {50, 62, 5, 5}, {30, 159, 95, 8}}));
+  EXPECT_EQ(ChangedRects(before, after), (std::vector<ScreenRect>{{9, 5, 1, 1}, {50, 62, 5, 5}, {30, 159, 95, 8}}));
 }
 
 TEST(FrameChanges, ThePaletteTheModeOrTheRefreshSwitchChangesTheWholeScreen) {

@@ -58,8 +58,7 @@ TEST_F(GlyphDrawing, GridCellsTakeTheirColourFromTheMode) {
     EXPECT_EQ(ShowCount(), shown) << "the pointer is shown again as it was";
     Picture expected(ScreenPixels, Untouched);
     for (int r = 0; r < 8; ++r)
-      for (int col = 0; col < 8; ++col)
-        PaintGridCell(expected, r, col, c.CellColour(Mixed(r, col)));
+      for (int col = 0; col < 8; ++col) PaintGridCell(expected, r, col, c.CellColour(Mixed(r, col)));
     ExpectSamePicture(bench.Screen(), expected, "grid-mode-" + std::to_string(c.Mode));
   }
 }
@@ -102,8 +101,8 @@ TEST_F(GlyphDrawing, GlyphNumberIsThreeCharactersAndCoversTheOneBefore) {
     char Character;  // ' ' where the built-in font has an empty glyph
   };
   const Case cases[] = {
-      {42, "42 ", 'K'}, {7, "7  ", '('}, {0, "0  ", '!'}, {92, "92 ", '}'},
-      {93, "93 ", ' '},  {99, "99 ", ' '}, {1, "1  ", '"'},
+      {42, "42 ", 'K'}, {7, "7  ", '('},  {0, "0  ", '!'}, {92, "92 ", '}'},
+      {93, "93 ", ' '}, {99, "99 ", ' '}, {1, "1  ", '"'},
   };
   SelectMemoryFont(BuiltInFont);
   EditorState.CurrentGlyph = 5;

@@ -34,9 +34,8 @@ TEST(GlyphStepping, WrapsBothWays) {
   };
   const Step steps[] = {
       {PreviousGlyphPoint, 0, "0  ", '!'},  {PreviousGlyphPoint, 99, "99 ", ' '},  // code 132
-      {PreviousGlyphPoint, 98, "98 ", ' '}, {NextGlyphPoint, 99, "99 ", ' '},
-      {NextGlyphPoint, 0, "0  ", '!'},      {NextGlyphPoint, 1, "1  ", '"'},
-      {NextGlyphPoint, 2, "2  ", '#'},
+      {PreviousGlyphPoint, 98, "98 ", ' '}, {NextGlyphPoint, 99, "99 ", ' '},     {NextGlyphPoint, 0, "0  ", '!'},
+      {NextGlyphPoint, 1, "1  ", '"'},      {NextGlyphPoint, 2, "2  ", '#'},
   };
   host::HeadlessPc pc;
   pc.Start();
@@ -94,8 +93,9 @@ TEST(CellEdit, MonoTogglesOneAgainstAnythingElse) {
     ClickAt(pc, CellPoint(press.Row, press.Column));
     EXPECT_EQ(WorkGlyphs, wanted) << press.Row << ", " << press.Column;
     EXPECT_EQ(ActiveFont.Glyphs, WorkGlyphs);
-    ExpectSamePicture(pc.Screen(), expected, "mono-cell-" + std::to_string(press.Row) +
-                                                 std::to_string(press.Column) + std::to_string(press.Value));
+    ExpectSamePicture(
+        pc.Screen(), expected,
+        "mono-cell-" + std::to_string(press.Row) + std::to_string(press.Column) + std::to_string(press.Value));
   }
 }
 

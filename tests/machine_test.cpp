@@ -17,7 +17,7 @@ TEST(VideoBios, UnknownCallsChangeNothing) {
   host::Machine& pc = bench.Pc;
   pc.Video.Memory[100] = 7;
   pc.Colours.Levels[3][1] = 20;
-  const uint16_t calls[][2] = {{0x0000, 0x0003}, {0x4F01, 0}, {0x4F03, 0}, {0x1013, 0},
+  const uint16_t calls[][2] = {{0x0000, 0x0003}, {0x4F01, 0},      {0x4F03, 0},     {0x1013, 0},
                                {0x1200, 0x0010}, {0x4F05, 0x0001}, {0x4F05, 0x0200}};
   for (const auto& call : calls) {
     Registers regs;

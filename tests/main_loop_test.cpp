@@ -47,8 +47,8 @@ struct Observed {
 };
 
 Observed Observe(host::HeadlessPc& pc) {
-  Observed seen{pc.Screen(), {}, EditorState.CurrentGlyph, EditorState.SelectedColour,
-                ActiveFont.Mode, WorkGlyphs, pc.Ended(), false};
+  Observed seen{pc.Screen(), {},   EditorState.CurrentGlyph, EditorState.SelectedColour, ActiveFont.Mode, WorkGlyphs,
+                pc.Ended(),  false};
   for (int i = 0; i < 16; ++i) seen.Colours[i] = pc.Dac(i);
   if (!seen.Ended) seen.Shown = PointerShown(pc);
   return seen;
@@ -166,17 +166,18 @@ TEST(ExitButton, AReleaseElsewhereRunsTheControlAfterItInTheSamePass) {
     void (*Expect)(const Observed& before, host::HeadlessPc& pc);
   };
   const Case cases[] = {
-      {"next glyph", NextGlyphPoint, [](const Observed&, host::HeadlessPc&) { EXPECT_EQ(EditorState.CurrentGlyph, 2); }},
+      {"next glyph", NextGlyphPoint,
+       [](const Observed&, host::HeadlessPc&) { EXPECT_EQ(EditorState.CurrentGlyph, 2); }},
       {"previous glyph", PreviousGlyphPoint,
        [](const Observed&, host::HeadlessPc&) { EXPECT_EQ(EditorState.CurrentGlyph, 0); }},
-      {"a cell", CellPoint(3, 4),
-       [](const Observed&, host::HeadlessPc&) { EXPECT_EQ(WorkGlyphs[64 + 3 * 8 + 4], 6); }},
+      {"a cell", CellPoint(3, 4), [](const Observed&, host::HeadlessPc&) { EXPECT_EQ(WorkGlyphs[64 + 3 * 8 + 4], 6); }},
       {"the check box", CheckBoxPoint, [](const Observed&, host::HeadlessPc&) { EXPECT_EQ(ActiveFont.Mode, Mono); }},
       {"the red slider", SliderPoint(RedChannel, 60),
        [](const Observed& before, host::HeadlessPc& pc) { EXPECT_TRUE(Observe(pc) == before); }},
       {"a swatch", SwatchPoint(2),
        [](const Observed& before, host::HeadlessPc& pc) { EXPECT_TRUE(Observe(pc) == before); }},
-      {"the list up button", {172, 95},
+      {"the list up button",
+       {172, 95},
        [](const Observed& before, host::HeadlessPc& pc) { EXPECT_TRUE(Observe(pc) == before); }},
   };
   for (const Case& c : cases) {

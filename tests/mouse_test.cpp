@@ -30,8 +30,7 @@ TEST_F(MouseTest, PollTurnsDriverUnitsIntoScreenPixels) {
     int16_t x, y;
   };
   const Case cases[] = {
-      {0, 0, 0, 0},     {1, 0, 0, 0},       {2, 0, 0, 0},   {3, 5, 0, 4},
-      {4, 1, 1, 0},     {639, 199, 318, 198}, {320, 100, 159, 99},
+      {0, 0, 0, 0}, {1, 0, 0, 0}, {2, 0, 0, 0}, {3, 5, 0, 4}, {4, 1, 1, 0}, {639, 199, 318, 198}, {320, 100, 159, 99},
   };
   for (const Case& c : cases) {
     host::MoveMouseTo(pc.Mouse, c.column, c.row);

@@ -79,9 +79,8 @@ TEST(Slider, EveryValueGetsItsKnobAndItsText) {
 
 // 81 positions map onto 64 values; a refresh puts the knob at offset(value).
 TEST(Slider, ARefreshMovesAKnobByOnePixelFromTheSeventeenSharedPositions) {
-  const int moves[][2] = {{2, 3},   {7, 8},   {12, 11}, {16, 17}, {21, 22}, {26, 25},
-                          {31, 30}, {35, 36}, {40, 41}, {45, 44}, {49, 50}, {54, 55},
-                          {59, 58}, {64, 63}, {68, 69}, {73, 72}, {78, 77}};
+  const int moves[][2] = {{2, 3},   {7, 8},   {12, 11}, {16, 17}, {21, 22}, {26, 25}, {31, 30}, {35, 36}, {40, 41},
+                          {45, 44}, {49, 50}, {54, 55}, {59, 58}, {64, 63}, {68, 69}, {73, 72}, {78, 77}};
   host::HeadlessPc pc;
   pc.Start();
   int moved = 0;
@@ -134,7 +133,8 @@ TEST(Slider, APressAtX96IsTakenAs95) {
   PressAt(pc, SliderPoint(RedChannel, 96));  // the first step runs before the confinement reaches MouseState
   EXPECT_EQ(EditorState.KnobX[RedChannel], 95);
   EXPECT_EQ(pc.Dac(0).red, 63);
-  for (int y = KnobTop[RedChannel]; y < KnobTop[RedChannel] + 6; ++y) EXPECT_EQ(pc.Pixel(101, y), 16) << "knob past the trough";
+  for (int y = KnobTop[RedChannel]; y < KnobTop[RedChannel] + 6; ++y)
+    EXPECT_EQ(pc.Pixel(101, y), 16) << "knob past the trough";
   pc.Release();
   pc.Tick();
 }
@@ -147,7 +147,7 @@ TEST(Slider, TheKnobFollowsWhileAnyButtonIsHeldWithThePointerConfinedAndHidden) 
   pc.Press(host::Button::Right);
   pc.Tick();
   host::ReleaseMouse(pc.Pc(), static_cast<uint16_t>(host::Button::Left));  // the right button alone keeps it going
-  PointAt(pc, 70, 20);  // far above: the rows are held to the slider
+  PointAt(pc, 70, 20);                                                     // far above: the rows are held to the slider
   pc.Tick();
   EXPECT_EQ(EditorState.KnobX[GreenChannel], 70);
   EXPECT_EQ(MouseState.Y.load(), 172) << "confined to the green knob's rows";
@@ -184,8 +184,8 @@ TEST(Slider, DraggingShowsTheNewColourEverywhereItIsOnTheScreen) {
 }
 
 TEST(Swatch, SeparatorsTheFrameAndThePanelSelectNothing) {
-  const Point misses[] = {{24, 134}, {57, 134}, {50, 140}, {13, 134}, {50, 128}, {50, 129},
-                          {35, 145}, {46, 148}, {90, 145}, {13, 145}};
+  const Point misses[] = {{24, 134}, {57, 134}, {50, 140}, {13, 134}, {50, 128},
+                          {50, 129}, {35, 145}, {46, 148}, {90, 145}, {13, 145}};
   host::HeadlessPc pc;
   pc.Start();
   ClickAt(pc, SwatchPoint(5));

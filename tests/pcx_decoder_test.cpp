@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr uint8_t Untouched = 0xEE;  // what the screen holds before a picture
+constexpr uint8_t Untouched = 0xEE;   // what the screen holds before a picture
 constexpr uint8_t SentinelLevel = 7;  // what every colour register holds before
 
 struct Geometry {
@@ -101,36 +101,70 @@ struct DecodeCase {
 };
 
 const DecodeCase DecodeCases[] = {
-    {"single pixels and runs", 1, {0, 0, 3, 0}, {0x05, 0xC2, 0x06, 0x07}, 1, 0, 0, 1,
-     {0, 0, 4, {5, 6, 6, 7}}, true},
-    {"a run crosses into the next row", 1, {0, 0, 2, 1}, {0xC5, 0x07, 0x09}, 1, 0, 0, 1,
-     {0, 0, 3, {7, 7, 7, 7, 7, 9}}, true},
-    {"a run of 0 writes nothing and takes two bytes", 1, {0, 0, 1, 0}, {0xC0, 0x33, 0x01, 0x02},
-     1, 0, 0, 1, {0, 0, 2, {1, 2}}, true},
+    {"single pixels and runs", 1, {0, 0, 3, 0}, {0x05, 0xC2, 0x06, 0x07}, 1, 0, 0, 1, {0, 0, 4, {5, 6, 6, 7}}, true},
+    {"a run crosses into the next row",
+     1,
+     {0, 0, 2, 1},
+     {0xC5, 0x07, 0x09},
+     1,
+     0,
+     0,
+     1,
+     {0, 0, 3, {7, 7, 7, 7, 7, 9}},
+     true},
+    {"a run of 0 writes nothing and takes two bytes",
+     1,
+     {0, 0, 1, 0},
+     {0xC0, 0x33, 0x01, 0x02},
+     1,
+     0,
+     0,
+     1,
+     {0, 0, 2, {1, 2}},
+     true},
     {"a run of 63", 1, {0, 0, 62, 0}, {0xFF, 0x04}, 1, 0, 0, 1, {0, 0, 63, Bytes(63, 4)}, true},
     // The palette is found right after the run that wrote the last pixel.
-    {"a run past the last pixel stops there", 1, {0, 0, 1, 1}, {0xFF, 0x05}, 1, 0, 0, 1,
-     {0, 0, 2, {5, 5, 5, 5}}, true},
-    {"encoding 0: every byte is one pixel", 0, {0, 0, 3, 0}, {0xC3, 0xFF, 0xC0, 0x05}, 1, 0, 0,
-     1, {0, 0, 4, {0xC3, 0xFF, 0xC0, 0x05}}, true},
-    {"placed at (x + Xmin, y + Ymin)", 1, {2, 1, 3, 2}, {1, 2, 3, 4}, 1, 10, 20, 1,
-     {12, 21, 2, {1, 2, 3, 4}}, true},
-    {"a skip of 0 finds the palette right after the data", 1, {0, 0, 0, 0}, {9}, 0, 0, 0, 0,
-     {0, 0, 1, {9}}, true},
+    {"a run past the last pixel stops there", 1, {0, 0, 1, 1}, {0xFF, 0x05}, 1, 0, 0, 1, {0, 0, 2, {5, 5, 5, 5}}, true},
+    {"encoding 0: every byte is one pixel",
+     0,
+     {0, 0, 3, 0},
+     {0xC3, 0xFF, 0xC0, 0x05},
+     1,
+     0,
+     0,
+     1,
+     {0, 0, 4, {0xC3, 0xFF, 0xC0, 0x05}},
+     true},
+    {"placed at (x + Xmin, y + Ymin)", 1, {2, 1, 3, 2}, {1, 2, 3, 4}, 1, 10, 20, 1, {12, 21, 2, {1, 2, 3, 4}}, true},
+    {"a skip of 0 finds the palette right after the data", 1, {0, 0, 0, 0}, {9}, 0, 0, 0, 0, {0, 0, 1, {9}}, true},
     {"a skip of 3 jumps over a gap of 3", 1, {0, 0, 0, 0}, {9}, 3, 0, 0, 3, {0, 0, 1, {9}}, true},
     // Damaged data: what was decoded stays, the registers are left alone.
-    {"data ends before the last pixel", 1, {0, 0, 3, 3}, {0xC3, 0x07}, NoPalette, 0, 0, 1,
-     {0, 0, 4, {7, 7, 7}}, false},
-    {"a run without its value at the end", 1, {0, 0, 3, 0}, {0x01, 0xC5}, NoPalette, 0, 0, 1,
-     {0, 0, 4, {1}}, false},
-    {"runs of 0 to the end of the data", 1, {0, 0, 319, 199}, [] {
+    {"data ends before the last pixel", 1, {0, 0, 3, 3}, {0xC3, 0x07}, NoPalette, 0, 0, 1, {0, 0, 4, {7, 7, 7}}, false},
+    {"a run without its value at the end", 1, {0, 0, 3, 0}, {0x01, 0xC5}, NoPalette, 0, 0, 1, {0, 0, 4, {1}}, false},
+    {"runs of 0 to the end of the data",
+     1,
+     {0, 0, 319, 199},
+     [] {
        Bytes data;
        for (int i = 0; i < 5000; ++i) data.insert(data.end(), {0xC0, 0x21});
        return data;
-     }(), NoPalette, 0, 0, 1, {0, 0, 1, {}}, false},
-    {"a picture going off the right edge is cut there", 0, {0, 0, 9, 1},
-     {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}, 1, 315, 0, 1,
-     {315, 0, 5, {1, 2, 3, 4, 5, 11, 12, 13, 14, 15}}, true},
+     }(),
+     NoPalette,
+     0,
+     0,
+     1,
+     {0, 0, 1, {}},
+     false},
+    {"a picture going off the right edge is cut there",
+     0,
+     {0, 0, 9, 1},
+     {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20},
+     1,
+     315,
+     0,
+     1,
+     {315, 0, 5, {1, 2, 3, 4, 5, 11, 12, 13, 14, 15}},
+     true},
 };
 
 TEST(PcxDecoder, DecodesEachCaseToItsPixels) {
@@ -138,8 +172,7 @@ TEST(PcxDecoder, DecodesEachCaseToItsPixels) {
     SCOPED_TRACE(c.Name);
     Bench bench;
     bench.Show(MakePcx(c.Encoding, c.Picture, c.Data, c.Gap), c.X, c.Y, c.Skip);
-    ExpectSamePicture(bench.Screen(), ScreenWith(c.Expected), std::string("decode-") + c.Name,
-                      GreyLevels());
+    ExpectSamePicture(bench.Screen(), ScreenWith(c.Expected), std::string("decode-") + c.Name, GreyLevels());
     if (c.PaletteExpected) {
       EXPECT_TRUE(bench.PaletteLoaded());
     } else {

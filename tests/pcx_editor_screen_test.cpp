@@ -27,9 +27,9 @@ TEST(EditorScreenPicture, IsWhatTheGeneratorMakes) {
 
 // The 16 standard colours: the header's palette and entries 0 to 15.
 const uint8_t StandardColours[16][3] = {
-    {0, 0, 0},     {0, 0, 170},    {0, 170, 0},    {0, 170, 170}, {170, 0, 0},    {170, 0, 170},
-    {170, 85, 0},  {170, 170, 170}, {85, 85, 85},  {85, 85, 255}, {85, 255, 85},  {85, 255, 255},
-    {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255},
+    {0, 0, 0},     {0, 0, 170},     {0, 170, 0},    {0, 170, 170},   {170, 0, 0},   {170, 0, 170},
+    {170, 85, 0},  {170, 170, 170}, {85, 85, 85},   {85, 85, 255},   {85, 255, 85}, {85, 255, 255},
+    {255, 85, 85}, {255, 85, 255},  {255, 255, 85}, {255, 255, 255},
 };
 
 TEST(EditorScreenPicture, HasTheStandardHeader) {
@@ -44,9 +44,9 @@ TEST(EditorScreenPicture, HasTheStandardHeader) {
   for (int i = 0; i < 16; ++i)
     for (int c = 0; c < 3; ++c) EXPECT_EQ(file[16 + 3 * i + c], StandardColours[i][c]) << i;
   EXPECT_EQ(file[64], 0);
-  EXPECT_EQ(file[65], 1);               // planes
-  EXPECT_EQ(Word(file, 66), 320);       // bytes per line
-  EXPECT_EQ(Word(file, 68), 0);         // palette information
+  EXPECT_EQ(file[65], 1);          // planes
+  EXPECT_EQ(Word(file, 66), 320);  // bytes per line
+  EXPECT_EQ(Word(file, 68), 0);    // palette information
   for (size_t i = 70; i < 128; ++i) EXPECT_EQ(file[i], 0) << i;
 }
 
@@ -89,11 +89,10 @@ struct PaletteEntry {
 
 // The entries the picture's pixels use, beyond the 16 standard colours.
 const PaletteEntry InterfaceEntries[] = {
-    {16, 0, 0, 0},        {32, 195, 219, 235}, {33, 183, 211, 227}, {35, 163, 195, 215},
-    {36, 151, 187, 211},  {38, 131, 171, 199}, {40, 115, 155, 187}, {43, 91, 135, 167},
-    {48, 55, 103, 139},   {49, 47, 95, 131},   {50, 43, 91, 127},   {51, 35, 83, 119},
-    {53, 27, 71, 107},    {55, 19, 63, 95},    {60, 7, 39, 67},     {63, 0, 27, 51},
-    {64, 255, 255, 255},  {68, 219, 219, 219}, {80, 123, 123, 123}, {88, 55, 55, 55},
+    {16, 0, 0, 0},       {32, 195, 219, 235}, {33, 183, 211, 227}, {35, 163, 195, 215}, {36, 151, 187, 211},
+    {38, 131, 171, 199}, {40, 115, 155, 187}, {43, 91, 135, 167},  {48, 55, 103, 139},  {49, 47, 95, 131},
+    {50, 43, 91, 127},   {51, 35, 83, 119},   {53, 27, 71, 107},   {55, 19, 63, 95},    {60, 7, 39, 67},
+    {63, 0, 27, 51},     {64, 255, 255, 255}, {68, 219, 219, 219}, {80, 123, 123, 123}, {88, 55, 55, 55},
 };
 
 TEST(EditorScreenPicture, PaletteHoldsTheInterfaceColoursAndTheRamps) {
@@ -111,9 +110,8 @@ TEST(EditorScreenPicture, PaletteHoldsTheInterfaceColoursAndTheRamps) {
     int First, Last;
     std::vector<int> Start, End;
   };
-  const Ramp ramps[] = {{32, 63, {195, 219, 235}, {0, 27, 51}},
-                        {64, 95, {255, 255, 255}, {0, 0, 0}},
-                        {96, 127, {255, 0, 0}, {0, 0, 0}}};
+  const Ramp ramps[] = {
+      {32, 63, {195, 219, 235}, {0, 27, 51}}, {64, 95, {255, 255, 255}, {0, 0, 0}}, {96, 127, {255, 0, 0}, {0, 0, 0}}};
   for (const Ramp& ramp : ramps) {
     EXPECT_EQ(colour(ramp.First), ramp.Start);
     EXPECT_EQ(colour(ramp.Last), ramp.End);
@@ -190,13 +188,20 @@ struct ControlElement {
 };
 
 const ControlElement ControlElements[] = {
-    {RedSlider, &SliderTroughs[0]},           {GreenSlider, &SliderTroughs[1]},
-    {BlueSlider, &SliderTroughs[2]},          {ColourSwatches, &SwatchPanel},
-    {ListUpButton, &ListUpElement},           {ListDownButton, &ListDownElement},
-    {ListSelectButton, &OpenElement},         {ExitButton, &ExitElement},
-    {PreviousGlyphButton, &PreviousGlyphElement}, {NextGlyphButton, &NextGlyphElement},
-    {GlyphGrid, &GlyphGridElement},           {SaveButton, &SaveElement},
-    {NewFontButton, &NewFontElement},         {DescriptionField, &DescriptionElement},
+    {RedSlider, &SliderTroughs[0]},
+    {GreenSlider, &SliderTroughs[1]},
+    {BlueSlider, &SliderTroughs[2]},
+    {ColourSwatches, &SwatchPanel},
+    {ListUpButton, &ListUpElement},
+    {ListDownButton, &ListDownElement},
+    {ListSelectButton, &OpenElement},
+    {ExitButton, &ExitElement},
+    {PreviousGlyphButton, &PreviousGlyphElement},
+    {NextGlyphButton, &NextGlyphElement},
+    {GlyphGrid, &GlyphGridElement},
+    {SaveButton, &SaveElement},
+    {NewFontButton, &NewFontElement},
+    {DescriptionField, &DescriptionElement},
     {ModeCheckBox, &CheckBoxElement},
 };
 
@@ -275,8 +280,8 @@ TEST(EditorScreenPicture, TheProgramsCellsAreThePicturesCells) {
           for (int dx = 0; dx < a.Pitch; ++dx) {
             int x = CellX(a, column) + dx, y = CellY(a, row) + dy;
             bool inCell = dx < a.Size && dy < a.Size;
-            bool lastGap = (!inCell) && ((dx >= a.Size && column == a.Columns - 1) ||
-                                         (dy >= a.Size && row == a.Rows - 1));
+            bool lastGap = (!inCell) &&
+                           ((dx >= a.Size && column == a.Columns - 1) || (dy >= a.Size && row == a.Rows - 1));
             if (lastGap) continue;  // the frame's side, not a gap
             int expected = inCell ? (c.Numbered ? row * a.Columns + column : FieldColour) : c.Gap;
             if (At(picture, x, y) != expected && ++wrong <= 3)
@@ -339,8 +344,8 @@ TEST(EditorScreenPicture, TheArrowsAreTheTrianglesOnTheirButtons) {
     const int* Pixels;
     int Top;  // rows below the frame's top
   };
-  const Case cases[] = {{PreviousGlyphElement, up, 2}, {ListUpElement, up, 2},
-                        {NextGlyphElement, down, 3}, {ListDownElement, down, 3}};
+  const Case cases[] = {
+      {PreviousGlyphElement, up, 2}, {ListUpElement, up, 2}, {NextGlyphElement, down, 3}, {ListDownElement, down, 3}};
   Bytes picture = ReadAsset();
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.Button.Name));
@@ -349,9 +354,7 @@ TEST(EditorScreenPicture, TheArrowsAreTheTrianglesOnTheirButtons) {
   }
 }
 
-bool Inside(int x, int y, int x1, int y1, int x2, int y2) {
-  return x >= x1 && x <= x2 && y >= y1 && y <= y2;
-}
+bool Inside(int x, int y, int x1, int y1, int x2, int y2) { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
 
 // Loading a font's palette into registers 0 to 15 must change nothing of the
 // interface, and the swatch pick must find only swatches there.
@@ -402,8 +405,7 @@ TEST(SmallImages, FacesCoverTheirFivePixelsBySixRowsAndNothingElse) {
     SCOPED_TRACE(face.Name);
     Bytes expected(ScreenPixels, Untouched);
     for (int i = 0; i < 30; ++i) expected[(2 + i / 5) * 320 + 310 + i % 5] = static_cast<uint8_t>(face.Pixels[i]);
-    ExpectSamePicture(DrawnAlone(face.Image, 310, 2, 6), expected, std::string("small-image-") + face.Name,
-                      palette8);
+    ExpectSamePicture(DrawnAlone(face.Image, 310, 2, 6), expected, std::string("small-image-") + face.Name, palette8);
   }
 }
 

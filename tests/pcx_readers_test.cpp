@@ -26,8 +26,7 @@ Shown ShowAtOrigin(const Bytes& file, int width, int height) {
   return shown;
 }
 
-void ExpectSameAsImageMagick(const Shown& shown, const Bytes& palette8, const Decoded& im, int width,
-                             int height) {
+void ExpectSameAsImageMagick(const Shown& shown, const Bytes& palette8, const Decoded& im, int width, int height) {
   ASSERT_EQ(im.Width, width);
   ASSERT_EQ(im.Height, height);
   int wrong = 0;
@@ -116,21 +115,21 @@ void ForEachPictureImageMagickWrote(
 
 TEST(PcxReaders, PicturesImageMagickWroteDecodeAsItDecodesThem) {
   if (!HaveImageMagick()) GTEST_SKIP() << "ImageMagick's convert is not installed";
-  ForEachPictureImageMagickWrote([](const ForeignPicture& picture, const std::string& path, const Shown& shown,
-                                    const Bytes& palette8) {
-    ExpectSameAsImageMagick(shown, palette8, ImageMagickColours(path), picture.Width, picture.Height);
-  });
+  ForEachPictureImageMagickWrote(
+      [](const ForeignPicture& picture, const std::string& path, const Shown& shown, const Bytes& palette8) {
+        ExpectSameAsImageMagick(shown, palette8, ImageMagickColours(path), picture.Width, picture.Height);
+      });
 }
 
 TEST(PcxReaders, PicturesImageMagickWroteDecodeAsPilDecodesThem) {
   if (!HaveImageMagick()) GTEST_SKIP() << "ImageMagick's convert is not installed";
   std::string python = PythonWithPil();
   if (python.empty()) GTEST_SKIP() << "no python3 with PIL (Debian's python3-pil) is installed";
-  ForEachPictureImageMagickWrote([&python](const ForeignPicture& picture, const std::string& path,
-                                           const Shown& shown, const Bytes& palette8) {
-    std::string name = std::filesystem::path(path).filename().string();
-    ExpectSameAsPil(shown, palette8, PilIndices(python, path, name), picture.Width, picture.Height);
-  });
+  ForEachPictureImageMagickWrote(
+      [&python](const ForeignPicture& picture, const std::string& path, const Shown& shown, const Bytes& palette8) {
+        std::string name = std::filesystem::path(path).filename().string();
+        ExpectSameAsPil(shown, palette8, PilIndices(python, path, name), picture.Width, picture.Height);
+      });
 }
 
 }  // namespace

@@ -18,9 +18,7 @@
 #include "screen/pcx_picture.h"
 #include "screen/video_modes.h"
 
-inline std::string SourcePath(const std::string& relative) {
-  return std::string(GLYFO_SOURCE_DIR) + "/" + relative;
-}
+inline std::string SourcePath(const std::string& relative) { return std::string(GLYFO_SOURCE_DIR) + "/" + relative; }
 
 // A directory of the build for what the tests make and leave to look at.
 inline std::string OutputPath(const std::string& name) {
@@ -55,7 +53,7 @@ inline std::string PythonWithPil() {
 // A picture as another program decoded it.
 struct Decoded {
   int Width = 0, Height = 0;
-  Bytes Pixels;  // indices (PIL) or red, green, blue triples (ImageMagick)
+  Bytes Pixels;   // indices (PIL) or red, green, blue triples (ImageMagick)
   Bytes Palette;  // 768 8-bit levels (PIL only)
 };
 

@@ -16,14 +16,14 @@ TEST_F(PlatformDirectory, ShowsANewUsersDirectoryAsDosWouldAndOpensEveryListedFi
   std::filesystem::create_directory(PathOf("sub"));
 
   std::vector<Listed> expected = {
-      {".", 0x10},           {"..", 0x10},          {"ABC.GLY", 0x20}, {"HID#FIND.GLY", 0x22},
-      {"MYF#BU1G.GLY", 0x20}, {"README.TXT", 0x20}, {"SUB", 0x10},     {"VER#ZKBG.GLY", 0x20},
+      {".", 0x10},          {"..", 0x10},  {"ABC.GLY", 0x20},      {"HID#FIND.GLY", 0x22}, {"MYF#BU1G.GLY", 0x20},
+      {"README.TXT", 0x20}, {"SUB", 0x10}, {"VER#ZKBG.GLY", 0x20},
   };
   EXPECT_EQ(List("*", 0x37), expected);
 
   const std::pair<const char*, const char*> opened[] = {
-      {"ABC.GLY", "abc"},           {"HID#FIND.GLY", "hidden"}, {"MYF#BU1G.GLY", "my font"},
-      {"README.TXT", "readme"},     {"VER#ZKBG.GLY", "very long"}, {"myf#bu1g.gly", "my font"},
+      {"ABC.GLY", "abc"},       {"HID#FIND.GLY", "hidden"},    {"MYF#BU1G.GLY", "my font"},
+      {"README.TXT", "readme"}, {"VER#ZKBG.GLY", "very long"}, {"myf#bu1g.gly", "my font"},
   };
   for (auto [name, contents] : opened) {
     EXPECT_EQ(ReadThrough(name), contents) << name;
@@ -46,8 +46,8 @@ TEST_F(PlatformDirectory, GivesEachEntryItsAttributesAndLetsTheMaskExcludeOnlyHi
   chmod(PathOf("lock").c_str(), 0555);  // directories are never read-only
 
   std::vector<Listed> everything = {
-      {".", 0x10},        {"..", 0x10},       {"DIR", 0x10},       {"GONE.GLY", 0x04},  {"H#7AOV.GLY", 0x22},
-      {"HDI#ILI2", 0x12},  {"LOCK", 0x10},     {"PIPE.GLY", 0x04},  {"PLAIN.GLY", 0x20}, {"RO.GLY", 0x21},
+      {".", 0x10},        {"..", 0x10},   {"DIR", 0x10},      {"GONE.GLY", 0x04},  {"H#7AOV.GLY", 0x22},
+      {"HDI#ILI2", 0x12}, {"LOCK", 0x10}, {"PIPE.GLY", 0x04}, {"PLAIN.GLY", 0x20}, {"RO.GLY", 0x21},
   };
   EXPECT_EQ(List("*", 0x37), everything);
 
@@ -89,7 +89,7 @@ TEST_F(PlatformDirectory, NamesAlikeButForCaseAndNamesOutsideTheCodePageEachOpen
   EXPECT_EQ(ReadThrough("ABC#UKZZ.GLY"), "capitals");
   EXPECT_EQ(ReadThrough("ABC#ECNJ.GLY"), "small");
   EXPECT_EQ(ReadThrough("ABC.GLY"), "(not opened)");  // it could mean either
-  EXPECT_EQ(ReadThrough("CAF#FTXH.GLY"), "cafe");   // every file has its alias
+  EXPECT_EQ(ReadThrough("CAF#FTXH.GLY"), "cafe");     // every file has its alias
   EXPECT_EQ(ReadThrough("CAF\x90.GLY"), "cafe");
   EXPECT_EQ(ReadThrough("caf\x82.gly"), "cafe");
   EXPECT_EQ(ReadThrough("_UR#PP09.GLY"), "euro");
@@ -109,9 +109,8 @@ TEST_F(PlatformDirectory, InALargeDirectoryANameOpensWhatItDoesInASmallOne) {
   std::filesystem::create_directory(PathOf("Sub"));
   WriteHostFile(PathOf("Sub/in.gly"), "inside");
   const std::pair<const char*, const char*> cases[] = {
-      {"AB.GLY", "small"}, {"ab.Gly", "small"},         {"TWIN.GLY", "(not opened)"},
-      {"PAIR.GLY", "(not opened)"}, {"1.2", "digits"}, {"CAF\x90.GLY", "cafe"},
-      {"NONE.GLY", "(not opened)"}, {"SUB", "(not opened)"},
+      {"AB.GLY", "small"}, {"ab.Gly", "small"},     {"TWIN.GLY", "(not opened)"}, {"PAIR.GLY", "(not opened)"},
+      {"1.2", "digits"},   {"CAF\x90.GLY", "cafe"}, {"NONE.GLY", "(not opened)"}, {"SUB", "(not opened)"},
   };
   for (int filler = 0; filler < 3000; ++filler) WriteHostFile(PathOf("filler " + std::to_string(filler)), "");
   for (auto [name, contents] : cases) EXPECT_EQ(ReadThrough(name), contents) << name;

@@ -126,11 +126,10 @@ TEST_F(PlatformFiles, CreatesNewFilesInCapitalsAndEmptiesExistingOnes) {
   WriteHostFile(PathOf("abc.gly"), "old contents");
   WriteHostFile(PathOf("My Font.gly"), "more old contents");
   const std::pair<const char*, const char*> cases[] = {
-      {"ABC.GLY", "abc.gly"},           // an existing file, any case
-      {"MYF#BU1G.GLY", "My Font.gly"},  // through its alias
-      {"NEW.GLY", "NEW.GLY"},           // a new file
-      {"new2.gly", "NEW2.GLY"},
-      {"\x82.GLY", "\xc3\x89.GLY"},  // e acute, in capitals on the host too
+      {"ABC.GLY", "abc.gly"},                                         // an existing file, any case
+      {"MYF#BU1G.GLY", "My Font.gly"},                                // through its alias
+      {"NEW.GLY", "NEW.GLY"},                                         // a new file
+      {"new2.gly", "NEW2.GLY"},        {"\x82.GLY", "\xc3\x89.GLY"},  // e acute, in capitals on the host too
       {"GLYFO.TMP", "GLYFO.TMP"},
   };
   for (auto [name, host] : cases) {
@@ -145,8 +144,8 @@ TEST_F(PlatformFiles, CreatesNewFilesInCapitalsAndEmptiesExistingOnes) {
     EXPECT_TRUE(std::filesystem::exists(PathOf(host))) << name;
     EXPECT_EQ(ReadHostFile(PathOf(host)), "") << name;
   }
-  EXPECT_EQ(HostNames(directory_), (std::vector<std::string>{"GLYFO.TMP", "My Font.gly", "NEW.GLY", "NEW2.GLY",
-                                                             "abc.gly", "\xc3\x89.GLY"}));
+  EXPECT_EQ(HostNames(directory_),
+            (std::vector<std::string>{"GLYFO.TMP", "My Font.gly", "NEW.GLY", "NEW2.GLY", "abc.gly", "\xc3\x89.GLY"}));
 
   FileHandle file;  // writes of a created file go straight into it
   BindFile(file, "NEW.GLY");
@@ -166,8 +165,10 @@ TEST_F(PlatformFiles, RefusesFilesThatAreNotPlainWritableFiles) {
   std::filesystem::create_directory(PathOf("dir.gly"));
   const std::tuple<const char*, uint16_t, uint16_t> cases[] = {
       // name, code of OpenFile, code of CreateFile
-      {"RO.GLY", AccessDenied, AccessDenied},  {"PIPE.GLY", AccessDenied, AccessDenied},
-      {"GONE.GLY", FileNotFound, AccessDenied}, {"DIR.GLY", AccessDenied, AccessDenied},
+      {"RO.GLY", AccessDenied, AccessDenied},
+      {"PIPE.GLY", AccessDenied, AccessDenied},
+      {"GONE.GLY", FileNotFound, AccessDenied},
+      {"DIR.GLY", AccessDenied, AccessDenied},
       {"NOPE.GLY", FileNotFound, 0},
   };
   for (auto [name, openCode, createCode] : cases) {
@@ -214,7 +215,9 @@ TEST_F(PlatformFiles, RefusesNamesThatCouldReachBeyondTheCurrentDirectory) {
       {"A;B.GLY", PathNotFound},
       {"A,B.GLY", PathNotFound},
       {"A[B].GLY", PathNotFound},
-      {"A\x07" "B.GLY", PathNotFound},
+      {"A\x07"
+       "B.GLY",
+       PathNotFound},
       {"A B.GLY", PathNotFound},
       {"ABCDEFGHI.GLY", PathNotFound},
       {"VERYLONGNAME.GLY", PathNotFound},

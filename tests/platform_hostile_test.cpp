@@ -113,8 +113,8 @@ TEST_F(HostileDirectory, AFifoADeviceAndADirectoryNamedLikeFontsAreNeverOpenedNo
   if (mknod("null.gly", S_IFCHR | 0666, makedev(1, 3)) != 0) Link("/dev/null", "null.gly");
   fs::create_directory("dir.gly");
   std::vector<Listed> listed = List("*.GLY", 0x27);
-  EXPECT_EQ(listed, (std::vector<Listed>{
-                        {"NULL.GLY", 0x04}, {"PIPE.GLY", 0x04}, {"TTY.GLY", 0x04}, {"ZERO.GLY", 0x04}}));
+  EXPECT_EQ(listed,
+            (std::vector<Listed>{{"NULL.GLY", 0x04}, {"PIPE.GLY", 0x04}, {"TTY.GLY", 0x04}, {"ZERO.GLY", 0x04}}));
   for (const char* name : {"NULL.GLY", "PIPE.GLY", "ZERO.GLY", "TTY.GLY", "DIR.GLY"}) {
     EXPECT_EQ(ReadThrough(name), "(not opened)") << name;  // and did not block
     EXPECT_EQ(Create(name), AccessDenied) << name;
@@ -151,7 +151,7 @@ TEST_F(HostileDirectory, TenThousandEntriesAreListedOnceEachAndOpenTheirOwnFiles
 }
 
 TEST_F(HostileDirectory, DirectoriesAndFilesTheUserMayNotReadAreRefusedWithoutHarm) {
-  fs::create_directory("locked");  // no way in
+  fs::create_directory("locked");    // no way in
   fs::create_directory("unlisted");  // may be entered, not read
   WriteHostFile("unlisted/font.gly", "inside");
   fs::create_directory("readonly");  // may be read, not written
@@ -168,8 +168,12 @@ TEST_F(HostileDirectory, DirectoriesAndFilesTheUserMayNotReadAreRefusedWithoutHa
     };
     std::string here = fs::current_path();
     expect(geteuid() != 0, "runs as an ordinary user");
-    expect(List("*", 0x10) == std::vector<Listed>{{".", 0x10},      {"..", 0x10},     {"LOCKED", 0x10},
-                                                 {"READONLY", 0x10}, {"SECRET.GLY", 0x21}, {"UNLISTED", 0x10}},
+    expect(List("*", 0x10) == std::vector<Listed>{{".", 0x10},
+                                                  {"..", 0x10},
+                                                  {"LOCKED", 0x10},
+                                                  {"READONLY", 0x10},
+                                                  {"SECRET.GLY", 0x21},
+                                                  {"UNLISTED", 0x10}},
            "the listing shows them all");
     expect(ReadThrough("SECRET.GLY") == "(not opened)", "a file the user may not read is not opened");
     expect(Create("SECRET.GLY") == AccessDenied, "nor emptied");

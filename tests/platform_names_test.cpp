@@ -26,8 +26,7 @@ INSTANTIATE_TEST_SUITE_P(
     Platform, DosNamesOfHostNames,
     ::testing::Values(
         AliasCase{{"readme.txt", "Sub", "ABCDEFGH.ABC"}, {"README.TXT", "SUB", "ABCDEFGH.ABC"}},
-        AliasCase{{"My Font.gly"}, {"MYF#BU1G.GLY"}},
-        AliasCase{{"verylongname.gly"}, {"VER#ZKBG.GLY"}},
+        AliasCase{{"My Font.gly"}, {"MYF#BU1G.GLY"}}, AliasCase{{"verylongname.gly"}, {"VER#ZKBG.GLY"}},
         AliasCase{{".hidden.gly", ".profile"}, {"HID#FIND.GLY", "PRO#WORM"}},
         AliasCase{{"a.b.c", "x.html", "a+b;c.gly", "abc."}, {"AB#5V27.C", "X#8IZQ.HTM", "A_B#5TFJ.GLY", "ABC#9WNZ"}},
         // Names alike but for case: neither may take the name from the other.
@@ -40,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
         AliasCase{{"caf\xc3\xa9.gly", "na\xc3\xafve.gly"}, {"CAF\x90.GLY", "NA\x8BVE.GLY"}},
         AliasCase{{"\xe6\x97\xa5\xe6\x9c\xac.gly", "\xe2\x82\xacuro.gly"}, {"__#MK3H.GLY", "_UR#PP09.GLY"}},
         AliasCase{{"\xff\xfe.gly", "tab\there"}, {"__#ZZQW.GLY", "TAB#TDRT"}},
-        AliasCase{{"longname0.gly", "longname1.gly", "longname9.gly"}, {"LON#4JU8.GLY", "LON#GNIN.GLY", "LON#N4G7.GLY"}}));
+        AliasCase{{"longname0.gly", "longname1.gly", "longname9.gly"},
+                  {"LON#4JU8.GLY", "LON#GNIN.GLY", "LON#N4G7.GLY"}}));
 
 TEST(PlatformNames, AnAliasComesFromTheNameAloneAndNamesThatFileOnly) {
   // Whatever else a directory holds, a name keeps its alias.
@@ -73,10 +73,22 @@ TEST(PlatformNames, EveryCharacterOfAnAliasIsOneTheListDraws) {
       if (rows[row] != 0) return true;
     return false;
   };
-  const std::vector<std::string> names = {
-      "My Font.gly", "My Dir", "case.gly", "~~~.~~~", "a~b~c.g~y", "caf\xc3\xa9 noir.gl\xc3\xbc",
-      "\xc3\xbc" "ber.\xc3\xa9t\xc3\xa9", "\xe2\x8c\x82home.gly", "\xc3\x87" "a.gly", "\xe6\x97\xa5\xe6\x9c\xac.gly",
-      "tab\there", "semi;colon+plus.gly", "x.DEL\x7f", ".profile"};
+  const std::vector<std::string> names = {"My Font.gly",
+                                          "My Dir",
+                                          "case.gly",
+                                          "~~~.~~~",
+                                          "a~b~c.g~y",
+                                          "caf\xc3\xa9 noir.gl\xc3\xbc",
+                                          "\xc3\xbc"
+                                          "ber.\xc3\xa9t\xc3\xa9",
+                                          "\xe2\x8c\x82home.gly",
+                                          "\xc3\x87"
+                                          "a.gly",
+                                          "\xe6\x97\xa5\xe6\x9c\xac.gly",
+                                          "tab\there",
+                                          "semi;colon+plus.gly",
+                                          "x.DEL\x7f",
+                                          ".profile"};
   for (const std::string& name : names) {
     std::string alias = AliasOf(name);
     for (char c : alias)
@@ -130,13 +142,25 @@ TEST(PlatformNames, WildcardsMatchBaseAndExtensionAsDosDoes) {
     bool Matches;
   };
   const Case cases[] = {
-      {"*", "ABC.GLY", true},      {"*", "SUB", true},          {"*", "FONTS.D", true},
-      {"*", ".", true},            {"*", "..", true},           {"*.GLY", "ABC.GLY", true},
-      {"*.GLY", "abc.gly", true},  {"*.gly", "ABC.GLY", true},  {"*.GLY", "ABC.GL", false},
-      {"*.GLY", "ABC", false},     {"*.GLY", ".", false},
-      {"*.GLY", "GLY", false},     {"A?C.*", "ABC.X", true},    {"A?C", "ABC", true},
-      {"A?C", "ABC.GLY", false},   {"AB*.GLY", "ABCDEFGH.GLY", true}, {"AB*.GLY", "XBC.GLY", false},
-      {"*.*", "ABC", true},        {"ABC", "ABCD", false},
+      {"*", "ABC.GLY", true},
+      {"*", "SUB", true},
+      {"*", "FONTS.D", true},
+      {"*", ".", true},
+      {"*", "..", true},
+      {"*.GLY", "ABC.GLY", true},
+      {"*.GLY", "abc.gly", true},
+      {"*.gly", "ABC.GLY", true},
+      {"*.GLY", "ABC.GL", false},
+      {"*.GLY", "ABC", false},
+      {"*.GLY", ".", false},
+      {"*.GLY", "GLY", false},
+      {"A?C.*", "ABC.X", true},
+      {"A?C", "ABC", true},
+      {"A?C", "ABC.GLY", false},
+      {"AB*.GLY", "ABCDEFGH.GLY", true},
+      {"AB*.GLY", "XBC.GLY", false},
+      {"*.*", "ABC", true},
+      {"ABC", "ABCD", false},
   };
   for (const Case& c : cases) EXPECT_EQ(MatchesPattern(c.Pattern, c.Name), c.Matches) << c.Pattern << " " << c.Name;
 }

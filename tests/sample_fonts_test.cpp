@@ -62,7 +62,8 @@ TEST(SampleFonts, EveryGlyphFrom33To132IsDrawnAndTheColourFontUsesItsPalette) {
     if (sample.Mode != Colour) continue;
     EXPECT_GE(used.size(), 10u) << "colours drawn";
     std::set<std::array<uint8_t, 3>> entries;
-    for (size_t i = 0; i < 16; ++i) entries.insert({font.Palette[3 * i], font.Palette[3 * i + 1], font.Palette[3 * i + 2]});
+    for (size_t i = 0; i < 16; ++i)
+      entries.insert({font.Palette[3 * i], font.Palette[3 * i + 1], font.Palette[3 * i + 2]});
     EXPECT_EQ(entries.size(), 16u) << "palette entries that differ";
   }
 }

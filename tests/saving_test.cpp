@@ -54,8 +54,7 @@ void LoadAndEdit(HeadlessPc& pc, std::string_view name) {
 bool HoldsEditedFont(const std::string& path) {
   std::string bytes = ReadHostFile(path);
   FontImage font;
-  return DecodeFontImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), font) ==
-             FontImageCheck::Whole &&
+  return DecodeFontImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), font) == FontImageCheck::Whole &&
          font.Glyphs == WorkGlyphs;
 }
 
@@ -453,9 +452,14 @@ TEST_F(PlatformSaving, LeftOverCopiesOfThisHostWhoseProcessIsGoneAreRemovedAtSta
 
 TEST(SavingNames, TheBackupOfNameExtIsNameBak) {
   const std::pair<const char*, const char*> cases[] = {
-      {"FONT.GLY", "FONT.BAK"}, {"font.gly", "font.bak"},   {"My Font.Gly", "My Font.BAK"},
-      {"a.b.gly", "a.b.bak"},   {"NOEXT", "NOEXT.BAK"},     {".hidden", ".hidden.BAK"},
-      {"x.g1y", "x.bak"},       {"caf\xc3\xa9.gly", "caf\xc3\xa9.bak"},
+      {"FONT.GLY", "FONT.BAK"},
+      {"font.gly", "font.bak"},
+      {"My Font.Gly", "My Font.BAK"},
+      {"a.b.gly", "a.b.bak"},
+      {"NOEXT", "NOEXT.BAK"},
+      {".hidden", ".hidden.BAK"},
+      {"x.g1y", "x.bak"},
+      {"caf\xc3\xa9.gly", "caf\xc3\xa9.bak"},
   };
   for (auto [name, backup] : cases) EXPECT_EQ(BackupNameOf(name), backup) << name;
 }

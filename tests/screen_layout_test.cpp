@@ -50,29 +50,30 @@ TEST(ScreenLayout, EveryTextLiesInsideTheElementItIsDrawnOn) {
       {"description, 22 characters", TextBox(DescriptionPlace, 22), &DescriptionElement},
       {"file name, 8 + 4 characters", TextBox(NameFieldPlace, 12), &NameFieldElement},
       {"first list line", TextBox(FirstListLinePlace, 12), &FileListPanel},
-      {"tenth list line", TextBox({FirstListLinePlace.X, static_cast<int16_t>(FirstListLinePlace.Y + 9 * ListLinePitch)}, 12),
+      {"tenth list line",
+       TextBox({FirstListLinePlace.X, static_cast<int16_t>(FirstListLinePlace.Y + 9 * ListLinePitch)}, 12),
        &FileListPanel},
       {"preview character", TextBox(PreviewPlace, 1), &PreviewBox},
       {"glyph number, 3 characters", TextBox(GlyphNumberPlace, 3), nullptr},
       {"glyph character", TextBox(GlyphCharacterPlace, 1), nullptr},
-      {"status face", {StatusFacePlace.X, StatusFacePlace.Y, static_cast<int16_t>(StatusFacePlace.X + 4),
-                       static_cast<int16_t>(StatusFacePlace.Y + 5)}, nullptr},
+      {"status face",
+       {StatusFacePlace.X, StatusFacePlace.Y, static_cast<int16_t>(StatusFacePlace.X + 4),
+        static_cast<int16_t>(StatusFacePlace.Y + 5)},
+       nullptr},
       {"red label", TextBox({SliderLabelX, SliderTextRow[0]}, 1), nullptr},
       {"blue value, 2 digits", TextBox({SliderValueX, SliderTextRow[2]}, 2), nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.Name) + " at " + Describe(c.Text));
-    if (c.On != nullptr)
-      EXPECT_TRUE(Holds(InteriorOf(*c.On), c.Text)) << "outside the " << c.On->Name;
-    else
-      EXPECT_TRUE(OnThePanelOnly(c.Text)) << "on an element";
+    if (c.On != nullptr) EXPECT_TRUE(Holds(InteriorOf(*c.On), c.Text)) << "outside the " << c.On->Name;
+    else EXPECT_TRUE(OnThePanelOnly(c.Text)) << "on an element";
     EXPECT_TRUE(Holds(InteriorOf(MainPanel), c.Text) || Holds(InteriorOf(TitleBar), c.Text)) << "off the panels";
   }
   // The glyph number, its character and the slider texts must not cover one another.
   EXPECT_FALSE(Meet(TextBox(GlyphCharacterPlace, 1), TextBox(GlyphNumberPlace, 3)));
   for (int channel = 0; channel < 3; ++channel)
-    EXPECT_FALSE(Meet(TextBox({SliderLabelX, SliderTextRow[channel]}, 1),
-                      TextBox({SliderValueX, SliderTextRow[channel]}, 2)))
+    EXPECT_FALSE(
+        Meet(TextBox({SliderLabelX, SliderTextRow[channel]}, 1), TextBox({SliderValueX, SliderTextRow[channel]}, 2)))
         << channel;
 }
 

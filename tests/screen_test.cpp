@@ -133,8 +133,7 @@ TEST_F(ScreenTest, FontPaletteWritesSixteenRegistersUnlessItWouldWrap) {
   for (int i = 0; i < 48; ++i) table[i] = static_cast<uint8_t>(i + 1);
   SetFontPalette(240, table);
   for (int i = 240; i <= 255; ++i)
-    for (int level = 0; level < 3; ++level)
-      EXPECT_EQ(pc.Colours.Levels[i][level], 3 * (i - 240) + level + 1) << i;
+    for (int level = 0; level < 3; ++level) EXPECT_EQ(pc.Colours.Levels[i][level], 3 * (i - 240) + level + 1) << i;
   EXPECT_EQ(pc.Colours.Levels[239][0], 0);
   std::memset(pc.Colours.Levels, 0, sizeof pc.Colours.Levels);
   for (int first : {241, 250, 255}) {

@@ -62,7 +62,6 @@ bool WaitingForKey(HeadlessPc& pc) {
   return pc.Pc().WaitingForKey;
 }
 
-
 template <typename Case>
 std::string CaseName(const ::testing::TestParamInfo<Case>& tested) {
   return tested.param.What;
@@ -118,8 +117,8 @@ const std::string StartDescriptionBytes = std::string(StartDescription) + '\0';
 // Opens a field, types the keys and checks that the field's cells at (x, y)
 // show shown, filled with spaces, and nothing else changed; the picture
 // expected from then on.
-Picture TypeIntoField(HeadlessPc& pc, void (*open)(HeadlessPc&), const Strokes& keys, std::string_view shown,
-                      int16_t x, int16_t y, size_t cells, const std::string& name) {
+Picture TypeIntoField(HeadlessPc& pc, void (*open)(HeadlessPc&), const Strokes& keys, std::string_view shown, int16_t x,
+                      int16_t y, size_t cells, const std::string& name) {
   Picture expected = pc.Screen();
   open(pc);
   EXPECT_TRUE(WaitingForKey(pc));
@@ -158,22 +157,21 @@ TEST_P(NameKeys, ShowTheTypedNameAndMakeItsFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     TextEntry, NameKeys,
-    ::testing::Values(
-        NameCase{"abc", Typed("abc"), "abc_", "ABC.GLY"},
-        NameCase{"NinthIgnored", Typed("abcdefghij"), "abcdefgh_", "ABCDEFGH.GLY"},
-        NameCase{"BackspaceOnEmpty", Typed("\b\bab"), "ab_", "AB.GLY"},
-        NameCase{"Backspace", Typed("abc\b\bd"), "ad_", "AD.GLY"},
-        NameCase{"BackspaceFromFull", Typed("abcdefgh\b\b"), "abcdef_", "ABCDEF.GLY"},
-        NameCase{"BackspaceAtTheLimit", Typed("abcdefgh\bx"), "abcdefgx_", "ABCDEFGX.GLY"},
-        NameCase{"ExclamationIgnored", Typed("a!b"), "ab_", "AB.GLY"},
-        NameCase{"SpaceIgnored", Typed("a b"), "ab_", "AB.GLY"},
-        NameCase{"EscapeAndControlsIgnored", Typed("a\x1b\t\x7") + Typed("b"), "ab_", "AB.GLY"},
-        NameCase{"UpArrowTypesH", Typed("a") + UpArrow, "aH_", "AH.GLY"},
-        NameCase{"DeleteTypesS", DeleteKey + Typed("x"), "Sx_", "SX.GLY"},
-        NameCase{"CodesAbove131Ignored", Typed("a\x84\xc8\xffz"), "az_", "AZ.GLY"},
-        // Code 131 is the last one taken; only a to z become capitals.
-        NameCase{"Code131Taken", Typed("a\x83"), "a\x83_", "A\x83.GLY", "A\u00e2.GLY"},
-        NameCase{"DigitsAndSigns", Typed("x-1_2~"), "x-1_2~_", "X-1_2~.GLY"}),
+    ::testing::Values(NameCase{"abc", Typed("abc"), "abc_", "ABC.GLY"},
+                      NameCase{"NinthIgnored", Typed("abcdefghij"), "abcdefgh_", "ABCDEFGH.GLY"},
+                      NameCase{"BackspaceOnEmpty", Typed("\b\bab"), "ab_", "AB.GLY"},
+                      NameCase{"Backspace", Typed("abc\b\bd"), "ad_", "AD.GLY"},
+                      NameCase{"BackspaceFromFull", Typed("abcdefgh\b\b"), "abcdef_", "ABCDEF.GLY"},
+                      NameCase{"BackspaceAtTheLimit", Typed("abcdefgh\bx"), "abcdefgx_", "ABCDEFGX.GLY"},
+                      NameCase{"ExclamationIgnored", Typed("a!b"), "ab_", "AB.GLY"},
+                      NameCase{"SpaceIgnored", Typed("a b"), "ab_", "AB.GLY"},
+                      NameCase{"EscapeAndControlsIgnored", Typed("a\x1b\t\x7") + Typed("b"), "ab_", "AB.GLY"},
+                      NameCase{"UpArrowTypesH", Typed("a") + UpArrow, "aH_", "AH.GLY"},
+                      NameCase{"DeleteTypesS", DeleteKey + Typed("x"), "Sx_", "SX.GLY"},
+                      NameCase{"CodesAbove131Ignored", Typed("a\x84\xc8\xffz"), "az_", "AZ.GLY"},
+                      // Code 131 is the last one taken; only a to z become capitals.
+                      NameCase{"Code131Taken", Typed("a\x83"), "a\x83_", "A\x83.GLY", "A\u00e2.GLY"},
+                      NameCase{"DigitsAndSigns", Typed("x-1_2~"), "x-1_2~_", "X-1_2~.GLY"}),
     CaseName<NameCase>);
 
 TEST(NewFont, ReplacesTheEditedFontWithAnEmptyColourFontShownAsAtStartUp) {
@@ -313,9 +311,9 @@ TEST(NewFont, SaveAfterAChangeOfDirectoryStillWritesTheNewFile) {
   ClickAt(pc, 172, 190);
   ClickAt(pc, 172, 80);
   ASSERT_TRUE(fs::equivalent(fs::current_path(), pc.PathOf("SUB")));
-  ClickAt(pc, 18, 118);                         // Mono
-  ClickAt(pc, 14 + 5, 23 + 5);                  // one cell of glyph 1
-  ClickAt(pc, 284, 3);                          // save
+  ClickAt(pc, 18, 118);         // Mono
+  ClickAt(pc, 14 + 5, 23 + 5);  // one cell of glyph 1
+  ClickAt(pc, 284, 3);          // save
   EXPECT_EQ(ReadHostFile(pc.PathOf("SUB/ABC.GLY")), "another font of the same name");
   std::string saved = ReadHostFile(pc.PathOf("ABC.GLY"));
   ASSERT_GE(saved.size(), static_cast<size_t>(MonoImageSize));
@@ -402,15 +400,15 @@ INSTANTIATE_TEST_SUITE_P(
     TextEntry, RefusedNames,
     ::testing::Values(RefusedName{"Empty", ""}, RefusedName{"Slash", "a/keep"}, RefusedName{"Backslash", "a\\keep"},
                       RefusedName{"DotDot", ".."}, RefusedName{"Dot", "."}, RefusedName{"UpAndOver", "../a/x"},
-                      RefusedName{"Drive", "c:"}, RefusedName{"DriveAndName", "c:abc"},
-                      RefusedName{"Con", "con"}, RefusedName{"Nul", "NUL"}, RefusedName{"Prn", "prn"},
-                      RefusedName{"Aux", "aux"}, RefusedName{"Com1", "com1"}, RefusedName{"Lpt9", "lpt9"},
-                      RefusedName{"Clock", "clock$"}, RefusedName{"Star", "a*"}, RefusedName{"Question", "a?"},
-                      RefusedName{"Quote", "a\""}, RefusedName{"Plus", "a+b"}, RefusedName{"Comma", "a,b"},
-                      RefusedName{"Semicolon", "a;b"}, RefusedName{"Less", "a<b"}, RefusedName{"Equals", "a=b"},
-                      RefusedName{"Greater", "a>b"}, RefusedName{"Brackets", "a[b]"}, RefusedName{"Bar", "a|b"},
-                      RefusedName{"InnerDot", "a.b"}, RefusedName{"Delete127", "a\x7f"},
-                      RefusedName{"ADirectory", "sub"}, RefusedName{"ReadOnlyFile", "locked"}),
+                      RefusedName{"Drive", "c:"}, RefusedName{"DriveAndName", "c:abc"}, RefusedName{"Con", "con"},
+                      RefusedName{"Nul", "NUL"}, RefusedName{"Prn", "prn"}, RefusedName{"Aux", "aux"},
+                      RefusedName{"Com1", "com1"}, RefusedName{"Lpt9", "lpt9"}, RefusedName{"Clock", "clock$"},
+                      RefusedName{"Star", "a*"}, RefusedName{"Question", "a?"}, RefusedName{"Quote", "a\""},
+                      RefusedName{"Plus", "a+b"}, RefusedName{"Comma", "a,b"}, RefusedName{"Semicolon", "a;b"},
+                      RefusedName{"Less", "a<b"}, RefusedName{"Equals", "a=b"}, RefusedName{"Greater", "a>b"},
+                      RefusedName{"Brackets", "a[b]"}, RefusedName{"Bar", "a|b"}, RefusedName{"InnerDot", "a.b"},
+                      RefusedName{"Delete127", "a\x7f"}, RefusedName{"ADirectory", "sub"},
+                      RefusedName{"ReadOnlyFile", "locked"}),
     CaseName<RefusedName>);
 
 // ---- the description field ----------------------------------------------------
@@ -452,7 +450,8 @@ INSTANTIATE_TEST_SUITE_P(
         DescriptionCase{"ExclamationIgnored", Typed("!"), "Created by Glyfo V5.0_", "Created by Glyfo V5.0 "},
         DescriptionCase{"ControlsIgnored", Typed("\x1b\t"), "Created by Glyfo V5.0_", "Created by Glyfo V5.0 "},
         DescriptionCase{"UpArrowTypesH", UpArrow, "Created by Glyfo V5.0H_", "Created by Glyfo V5.0H"},
-        DescriptionCase{"Rewritten", Typed(std::string(21, '\b') + "My font"), "My font_", "My font" + std::string(15, ' ')},
+        DescriptionCase{"Rewritten", Typed(std::string(21, '\b') + "My font"), "My font_",
+                        "My font" + std::string(15, ' ')},
         // Backspace on an empty description does nothing.
         DescriptionCase{"BackspaceOnEmpty", Typed(std::string(25, '\b') + "a"), "a_", "a" + std::string(21, ' ')}),
     CaseName<DescriptionCase>);

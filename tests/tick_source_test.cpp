@@ -29,8 +29,8 @@ struct Sight {
 std::vector<Sight> Seen;
 
 std::ostream& operator<<(std::ostream& out, const Sight& sight) {
-  return out << "{" << sight.X << ", " << sight.Y << ", buttons " << sight.Buttons << ", BIOS ticks "
-             << sight.BiosTicks << "}";
+  return out << "{" << sight.X << ", " << sight.Y << ", buttons " << sight.Buttons << ", BIOS ticks " << sight.BiosTicks
+             << "}";
 }
 
 Sight Look() {
@@ -66,7 +66,9 @@ struct TickSourceTest : ::testing::Test {
     host::StartTicks(ticks, TickTime{0});
   }
   bool At(TickTime now) { return host::RunDueTicks(pc.Pc(), ticks, now, Settle); }
-  void ChangeButtons(TickTime now) { EXPECT_TRUE(host::TickForInput(pc.Pc(), ticks, host::Input::ButtonChange, now, Settle)); }
+  void ChangeButtons(TickTime now) {
+    EXPECT_TRUE(host::TickForInput(pc.Pc(), ticks, host::Input::ButtonChange, now, Settle));
+  }
   bool Moved(TickTime now) { return host::TickForInput(pc.Pc(), ticks, host::Input::PointerMotion, now, Settle); }
   TickTime NextDue() { return host::NextTickDue(pc.Pc(), ticks); }
   uint32_t BiosTicks() { return pc.Pc().Vectors.BiosTicks.load(); }
@@ -174,7 +176,8 @@ TEST_F(TickSourceTest, AMotionWithAButtonHeldIsDeliveredAtOnceOncePerChangeItMak
   }
   EXPECT_EQ(ticks.Next, pressed + TickPeriod) << "the beat goes on from the press";
   EXPECT_EQ(ticks.Between, 4u);
-  for (const Sight& sight : expected) EXPECT_EQ(sight.BiosTicks, Seen[1].BiosTicks) << "no time passed that the count shows";
+  for (const Sight& sight : expected)
+    EXPECT_EQ(sight.BiosTicks, Seen[1].BiosTicks) << "no time passed that the count shows";
   EXPECT_EQ(std::vector<Sight>(Seen.begin() + 1, Seen.end()), expected);
   EXPECT_EQ(Seen.back().X, 29);
 
@@ -256,7 +259,8 @@ TEST_F(TickSourceTest, HeldBackTicksNeverHideAChangeOfMouseState) {
       EXPECT_EQ(after, before) << "a held-back tick would have changed MouseState at step " << step;
     }
     switch (action(random)) {
-      case 0: case 1:
+      case 0:
+      case 1:
         pc.MoveTo(x(random), y(random));
         break;
       case 2:

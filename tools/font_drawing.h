@@ -51,8 +51,8 @@ inline bool ReadHeader(std::string_view line, FontImage& font, std::string& what
     std::istringstream numbers{std::string(rest)};
     int entry, red, green, blue;
     char extra;
-    if (!(numbers >> entry >> red >> green >> blue) || numbers >> extra || entry < 0 || entry > 15 ||
-        red < 0 || red > 63 || green < 0 || green > 63 || blue < 0 || blue > 63)
+    if (!(numbers >> entry >> red >> green >> blue) || numbers >> extra || entry < 0 || entry > 15 || red < 0 ||
+        red > 63 || green < 0 || green > 63 || blue < 0 || blue > 63)
       return refuse("a palette line is an entry 0 to 15 and three levels 0 to 63");
     font.Palette[static_cast<size_t>(entry * 3)] = static_cast<uint8_t>(red);
     font.Palette[static_cast<size_t>(entry * 3 + 1)] = static_cast<uint8_t>(green);

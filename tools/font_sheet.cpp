@@ -84,8 +84,8 @@ int main(int argc, char** argv) {
   // For the enlargement: each glyph opaque on a grey cell, black between cells.
   FillRect(0, 100, RightEdge, BottomEdge, Paper);
   for (int g = 0; g <= LastGlyph; ++g)
-    DrawText(1, AllGlyphs(g, 1), static_cast<int16_t>(1 + (g % 10) * 10),
-             static_cast<int16_t>(101 + (g / 10) * 10), Ink, Cell);
+    DrawText(1, AllGlyphs(g, 1), static_cast<int16_t>(1 + (g % 10) * 10), static_cast<int16_t>(101 + (g / 10) * 10),
+             Ink, Cell);
 
   constexpr int Margin = 8;
   constexpr int Scale = 4;

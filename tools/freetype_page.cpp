@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
   int em = std::atoi(argv[3]);
   FT_Library library;
   FT_Face face;
-  if (FT_Init_FreeType(&library) || FT_New_Memory_Face(library, font.data(), static_cast<FT_Long>(font.size()), 0, &face) ||
+  if (FT_Init_FreeType(&library) ||
+      FT_New_Memory_Face(library, font.data(), static_cast<FT_Long>(font.size()), 0, &face) ||
       FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(em))) {
     std::fprintf(stderr, "freetype_page: FreeType cannot read %s\n", argv[1]);
     return 1;
@@ -49,7 +50,8 @@ int main(int argc, char** argv) {
   }
   int margin = em / 2, advance = em, lineHeight = em + em / 4;
   picture_file::RgbPicture page{static_cast<int>(longest) * advance + 2 * margin,
-                                static_cast<int>(lines.size()) * lineHeight + 2 * margin - em / 4, {}};
+                                static_cast<int>(lines.size()) * lineHeight + 2 * margin - em / 4,
+                                {}};
   for (int i = 0; i < page.Width * page.Height; ++i) page.Rgb.insert(page.Rgb.end(), paper, paper + 3);
   int ascent = static_cast<int>(face->size->metrics.ascender >> 6);
   for (size_t l = 0; l < lines.size(); ++l) {

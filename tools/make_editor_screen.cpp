@@ -31,10 +31,9 @@ struct Rgb {
 
 // The 16 standard colours; fonts' colours start as these.
 constexpr Rgb StandardColours[16] = {
-    {0, 0, 0},       {0, 0, 170},    {0, 170, 0},    {0, 170, 170},
-    {170, 0, 0},     {170, 0, 170},  {170, 85, 0},   {170, 170, 170},
-    {85, 85, 85},    {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
-    {255, 85, 85},   {255, 85, 255}, {255, 255, 85}, {255, 255, 255},
+    {0, 0, 0},     {0, 0, 170},     {0, 170, 0},    {0, 170, 170},   {170, 0, 0},   {170, 0, 170},
+    {170, 85, 0},  {170, 170, 170}, {85, 85, 85},   {85, 85, 255},   {85, 255, 85}, {85, 255, 255},
+    {255, 85, 85}, {255, 85, 255},  {255, 255, 85}, {255, 255, 255},
 };
 
 // A ramp passes through these entries exactly and is straight between them.
@@ -45,16 +44,14 @@ struct RampPoint {
 
 // Light blue to dark blue: the panel, the bevels, the icons' shading.
 constexpr RampPoint BlueRamp[] = {
-    {32, {195, 219, 235}}, {33, {183, 211, 227}}, {35, {163, 195, 215}}, {36, {151, 187, 211}},
-    {38, {131, 171, 199}}, {40, {115, 155, 187}}, {43, {91, 135, 167}},  {48, {55, 103, 139}},
-    {49, {47, 95, 131}},   {50, {43, 91, 127}},   {51, {35, 83, 119}},   {53, {27, 71, 107}},
-    {55, {19, 63, 95}},    {60, {7, 39, 67}},     {63, {0, 27, 51}},
+    {32, {195, 219, 235}}, {33, {183, 211, 227}}, {35, {163, 195, 215}}, {36, {151, 187, 211}}, {38, {131, 171, 199}},
+    {40, {115, 155, 187}}, {43, {91, 135, 167}},  {48, {55, 103, 139}},  {49, {47, 95, 131}},   {50, {43, 91, 127}},
+    {51, {35, 83, 119}},   {53, {27, 71, 107}},   {55, {19, 63, 95}},    {60, {7, 39, 67}},     {63, {0, 27, 51}},
 };
 
 // White to black: white text and the check mark's greys.
 constexpr RampPoint GreyRamp[] = {
-    {64, {255, 255, 255}}, {68, {219, 219, 219}}, {80, {123, 123, 123}},
-    {88, {55, 55, 55}},    {95, {0, 0, 0}},
+    {64, {255, 255, 255}}, {68, {219, 219, 219}}, {80, {123, 123, 123}}, {88, {55, 55, 55}}, {95, {0, 0, 0}},
 };
 
 // Full red to black.
@@ -116,28 +113,18 @@ struct EntryImage {
 };
 
 constexpr uint8_t UpTriangle[40] = {
-    55, 55, 55, 60, 60, 55, 55, 55,
-    55, 55, 60, 16, 16, 51, 55, 55,
-    55, 60, 16, 16, 16, 16, 51, 55,
-    60, 16, 16, 16, 16, 16, 16, 51,
-    60, 51, 51, 51, 51, 51, 51, 51,
+    55, 55, 55, 60, 60, 55, 55, 55, 55, 55, 60, 16, 16, 51, 55, 55, 55, 60, 16, 16,
+    16, 16, 51, 55, 60, 16, 16, 16, 16, 16, 16, 51, 60, 51, 51, 51, 51, 51, 51, 51,
 };
 
 constexpr uint8_t DownTriangle[40] = {
-    60, 60, 60, 60, 60, 60, 60, 60,
-    60, 16, 16, 16, 16, 16, 16, 51,
-    55, 60, 16, 16, 16, 16, 51, 55,
-    55, 55, 60, 16, 16, 51, 55, 55,
-    55, 55, 55, 53, 51, 55, 55, 55,
+    60, 60, 60, 60, 60, 60, 60, 60, 60, 16, 16, 16, 16, 16, 16, 51, 55, 60, 16, 16,
+    16, 16, 51, 55, 55, 55, 60, 16, 16, 51, 55, 55, 55, 55, 55, 53, 51, 55, 55, 55,
 };
 
 // Saved from the screen at start-up and drawn back when Colour is switched on.
 constexpr uint8_t CheckMark[25] = {
-    16, 16, 16, 88, 64,
-    16, 16, 88, 64, 88,
-    88, 16, 64, 88, 16,
-    64, 80, 68, 16, 16,
-    88, 64, 88, 16, 16,
+    16, 16, 16, 88, 64, 16, 16, 88, 64, 88, 88, 16, 64, 88, 16, 64, 80, 68, 16, 16, 88, 64, 88, 16, 16,
 };
 
 struct PlacedImage {
@@ -179,41 +166,31 @@ struct MarkedImage {
 };
 
 const MarkedImage Icons[] = {
-    {"letter A", LetterButton.Frame.X1 + 1, LetterButton.Frame.Y1 + 1, "a35 b49",
-     {"..aa..",
-      ".ab.a.",
-      ".a..ab",
-      ".aaaab",
-      ".ab.ab",
-      ".ab.ab"}},
-    {"filled page", NewFontElement.Frame.X1 + 1, NewFontElement.Frame.Y1 + 1, "a35 h33 c36 s49",
-     {"hhhc..",
-      "haacc.",
-      "haaaas",
-      "haaaas",
-      "haaaas",
-      "hsssss"}},
-    {"disk", SaveElement.Frame.X1 + 1, SaveElement.Frame.Y1 + 1, "a35 u38 l43 s50",
-     {"auuuua",
-      "auusua",
-      "aaaaaa",
-      "alllla",
-      "alllla",
-      "ssssss"}},
-    {"cross", ExitElement.Frame.X1 + 1, ExitElement.Frame.Y1 + 1, "h32 a35 s38",
-     {"ha..as",
-      ".haas.",
-      "..aa..",
-      ".haas.",
-      "ha..as",
-      "......"}},
-    {"tick", OpenElement.Frame.X1 + 2, OpenElement.Frame.Y1 + 3, "w64 s51 d49 l35",
-     {"....w",
-      "...ws",
-      "w.ws.",
-      "swsl.",
-      ".dl..",
-      ""}},
+    {"letter A",
+     LetterButton.Frame.X1 + 1,
+     LetterButton.Frame.Y1 + 1,
+     "a35 b49",
+     {"..aa..", ".ab.a.", ".a..ab", ".aaaab", ".ab.ab", ".ab.ab"}},
+    {"filled page",
+     NewFontElement.Frame.X1 + 1,
+     NewFontElement.Frame.Y1 + 1,
+     "a35 h33 c36 s49",
+     {"hhhc..", "haacc.", "haaaas", "haaaas", "haaaas", "hsssss"}},
+    {"disk",
+     SaveElement.Frame.X1 + 1,
+     SaveElement.Frame.Y1 + 1,
+     "a35 u38 l43 s50",
+     {"auuuua", "auusua", "aaaaaa", "alllla", "alllla", "ssssss"}},
+    {"cross",
+     ExitElement.Frame.X1 + 1,
+     ExitElement.Frame.Y1 + 1,
+     "h32 a35 s38",
+     {"ha..as", ".haas.", "..aa..", ".haas.", "ha..as", "......"}},
+    {"tick",
+     OpenElement.Frame.X1 + 2,
+     OpenElement.Frame.Y1 + 3,
+     "w64 s51 d49 l35",
+     {"....w", "...ws", "w.ws.", "swsl.", ".dl..", ""}},
 };
 
 // Capitals 6 pixels wide: '#' white, '+' the soft edge, '.' the panel.
@@ -259,7 +236,7 @@ struct Caption {
 constexpr int LetterAdvance = 7;  // 6 pixels and a gap
 
 const Caption Captions[] = {
-    {"title", 2, 2, "GLYFO EDITOR", TitleLetters, 8},                // x 2 to 84 of 2 to 101
+    {"title", 2, 2, "GLYFO EDITOR", TitleLetters, 8},              // x 2 to 84 of 2 to 101
     {"check box label", 25, 117, "COLOUR FONT", LabelLetters, 7},  // x 25 to 100
 };
 
@@ -344,8 +321,8 @@ uint8_t EntryOfMark(std::string_view legend, char mark, std::string_view name) {
 }
 
 template <size_t N>
-void DrawMarks(Picture& picture, int x, int y, std::string_view legend,
-               const std::array<std::string_view, N>& rows, size_t height, std::string_view name) {
+void DrawMarks(Picture& picture, int x, int y, std::string_view legend, const std::array<std::string_view, N>& rows,
+               size_t height, std::string_view name) {
   for (size_t row = 0; row < height; ++row)
     for (size_t column = 0; column < rows[row].size(); ++column)
       Plot(picture, x + static_cast<int>(column), y + static_cast<int>(row),
@@ -366,8 +343,7 @@ void DrawCaption(Picture& picture, const Caption& caption) {
                      static_cast<int>(caption.Name.size()), caption.Name.data());
         std::exit(1);
       }
-      DrawMarks(picture, x, caption.Y, LetterLegend, found->Rows, static_cast<size_t>(caption.Height),
-                caption.Name);
+      DrawMarks(picture, x, caption.Y, LetterLegend, found->Rows, static_cast<size_t>(caption.Height), caption.Name);
     }
     x += LetterAdvance;
   }
@@ -402,7 +378,7 @@ std::vector<uint8_t> EncodePcx(const Picture& picture, const std::array<Rgb, 256
   bytes[3] = 8;     // bits per pixel
   PutWord(bytes, 8, Width - 1);
   PutWord(bytes, 10, Height - 1);
-  PutWord(bytes, 12, Width);   // resolution
+  PutWord(bytes, 12, Width);  // resolution
   PutWord(bytes, 14, Height);
   for (int i = 0; i < 16; ++i) {
     bytes[16 + 3 * i] = StandardColours[i].Red;
@@ -439,8 +415,7 @@ int main(int argc, char** argv) {
   }
   std::vector<uint8_t> file = EncodePcx(DrawEditorScreen(), MakePalette());
   std::FILE* out = std::fopen(argv[1], "wb");
-  if (out == nullptr || std::fwrite(file.data(), 1, file.size(), out) != file.size() ||
-      std::fclose(out) != 0) {
+  if (out == nullptr || std::fwrite(file.data(), 1, file.size(), out) != file.size() || std::fclose(out) != 0) {
     std::fprintf(stderr, "make_editor_screen: cannot write %s\n", argv[1]);
     return 1;
   }

@@ -21,8 +21,7 @@ struct Colour {
 };
 
 // The editor's own colours: the blue panel, the black fields; grid lines dimmed.
-constexpr Colour Clear = {0, 0, 0, 0}, Frame = {0, 0, 162, 255}, Field = {0, 0, 0, 255},
-                 GridLine = {64, 64, 64, 255};
+constexpr Colour Clear = {0, 0, 0, 0}, Frame = {0, 0, 162, 255}, Field = {0, 0, 0, 255}, GridLine = {64, 64, 64, 255};
 // Light red, yellow, light green, light cyan, light blue, light magenta.
 constexpr Colour Inks[] = {{255, 85, 85, 255},  {255, 255, 85, 255}, {85, 255, 85, 255},
                            {85, 255, 255, 255}, {85, 85, 255, 255},  {255, 85, 255, 255}};

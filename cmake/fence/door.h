@@ -3,5 +3,5 @@
 // program source but that one, after host_things.h or platform.h.
 #pragma once
 #pragma GCC poison open openat creat read pread write pwrite close fsync fdatasync ftruncate truncate unlink unlinkat \
-    link linkat symlink renameat mkdir rmdir chdir fchdir getcwd opendir fdopendir readdir closedir fstat fstatat lstat \
-    fchmod chmod fchown chown lseek realpath dup dup2 fstatvfs access faccessat
+    link linkat symlink renameat mkdir rmdir chdir fchdir getcwd opendir fdopendir readdir closedir fstat fstatat     \
+        lstat fchmod chmod fchown chown lseek realpath dup dup2 fstatvfs access faccessat

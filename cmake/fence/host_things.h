@@ -44,9 +44,9 @@
 
 // Standard output and C streams: the program writes through WriteConsole and
 // reads and writes files through platform/files.h.
-#pragma GCC poison stdin stdout stderr printf fprintf vprintf vfprintf dprintf vdprintf puts fputs putchar \
-    fputc putc fwrite fflush perror scanf fscanf vscanf getchar fgets fgetc getc fread fopen freopen fdopen fclose \
-    tmpfile tmpnam popen pclose remove rename cout cerr clog cin wcout wcerr
+#pragma GCC poison stdin stdout stderr printf fprintf vprintf vfprintf dprintf vdprintf puts fputs putchar fputc putc  \
+    fwrite fflush perror scanf fscanf vscanf getchar fgets fgetc getc fread fopen freopen fdopen fclose tmpfile tmpnam \
+        popen pclose remove rename cout cerr clog cin wcout wcerr
 
 // The host's environment and processes: DOS has neither; the program ends
 // through EndProgram.

@@ -30,7 +30,7 @@ struct EditorStateRecord {
   String CurrentDirectory;
   String DescriptionInput;
   uint8_t CurrentGlyph = 0;
-  String CurrentFontFile;   // the name it was loaded or created by, as a path where one can be told
+  String CurrentFontFile;     // the name it was loaded or created by, as a path where one can be told
   FileRecord FontFileRecord;  // the file itself, which a save writes
   String NameInput;
   FileHandle CreationFile;

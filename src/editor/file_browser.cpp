@@ -118,10 +118,8 @@ String PathInCurrentDirectory(std::string_view name) {
 }
 
 void ShowWholeFont() {
-  if (ActiveFont.Mode == Colour)
-    DrawSmallImage(EditorState.SavedCheckMark, CheckMarkBox.X1, CheckMarkBox.Y1, 5);
-  else
-    FillRect(CheckMarkBox.X1, CheckMarkBox.Y1, CheckMarkBox.X2, CheckMarkBox.Y2, FieldColour);
+  if (ActiveFont.Mode == Colour) DrawSmallImage(EditorState.SavedCheckMark, CheckMarkBox.X1, CheckMarkBox.Y1, 5);
+  else FillRect(CheckMarkBox.X1, CheckMarkBox.Y1, CheckMarkBox.X2, CheckMarkBox.Y2, FieldColour);
   ShowPreviewChar();
   DrawGlyphGrid(EditorState.CurrentGlyph);
   EnterInterfaceFont();
@@ -138,7 +136,9 @@ String NamedInCurrentDirectory(std::string_view name) {
 
 void DrawFileList() { DrawListFrom(EditorState.FileListIndex); }
 
-void ShowStatusFace(Face face) { DrawSmallImage(face == Face::Smiley ? SmileyImage : FrownImage, StatusFacePlace.X, StatusFacePlace.Y, 6); }
+void ShowStatusFace(Face face) {
+  DrawSmallImage(face == Face::Smiley ? SmileyImage : FrownImage, StatusFacePlace.X, StatusFacePlace.Y, 6);
+}
 
 void ShowFailure(std::string_view message) {
   ShowStatusFace(Face::Frown);
@@ -165,9 +165,7 @@ void StepListDown() {
 
 void SelectListEntry() {
   const FileListEntry& slot = EditorState.FileList[EditorState.FileListIndex];
-  if (slot.IsDirectory)
-    EnterListedDirectory(slot);
-  else
-    LoadListedFont(slot);
+  if (slot.IsDirectory) EnterListedDirectory(slot);
+  else LoadListedFont(slot);
   MouseShow();
 }

@@ -12,7 +12,8 @@
 void SaveEditedFont() {
   MouseHide();
   switch (SaveFontFile(EditorState.FontFileRecord)) {
-    case SaveResult::NoFile: break;
+    case SaveResult::NoFile:
+      break;
     case SaveResult::Saved: {
       MarkSaved();
       ShowStatusFace(Face::Smiley);
@@ -23,9 +24,13 @@ void SaveEditedFont() {
       LeaveInterfaceFont();
       break;
     }
-    case SaveResult::Changed: ShowFailure("File Changed: Save?   "); break;
+    case SaveResult::Changed:
+      ShowFailure("File Changed: Save?   ");
+      break;
     case SaveResult::NotOpened:
-    case SaveResult::Failed: ShowFailure("Error Saving Font     "); break;
+    case SaveResult::Failed:
+      ShowFailure("Error Saving Font     ");
+      break;
   }
   MouseShow();
 }

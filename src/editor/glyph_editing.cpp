@@ -15,9 +15,7 @@
 namespace {
 
 // The one-character text that shows glyph g: its entry of the code table.
-std::string_view CharacterOf(uint8_t glyph) {
-  return {reinterpret_cast<const char*>(&GlyphCodeTable[glyph]), 1};
-}
+std::string_view CharacterOf(uint8_t glyph) { return {reinterpret_cast<const char*>(&GlyphCodeTable[glyph]), 1}; }
 
 void DrawGlyphCharacter() {
   DrawText(1, CharacterOf(EditorState.CurrentGlyph), GlyphCharacterPlace.X, GlyphCharacterPlace.Y, TextColour,
@@ -90,10 +88,8 @@ void EditGlyphCell() {
   int row = GlyphGridRowAt(y);
   GlyphPixels before = PixelsOf(EditorState.CurrentGlyph);
   uint8_t& pixel = WorkGlyphs[EditorState.CurrentGlyph * 64 + row * 8 + column];
-  if (ActiveFont.Mode == Mono)
-    pixel = pixel == 1 ? 0 : 1;
-  else
-    pixel = EditorState.SelectedColour;
+  if (ActiveFont.Mode == Mono) pixel = pixel == 1 ? 0 : 1;
+  else pixel = EditorState.SelectedColour;
   RecordGlyphChange(EditorState.CurrentGlyph, before);
   ShowEditedGlyph();
 }

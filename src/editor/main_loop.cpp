@@ -36,22 +36,64 @@ void HideAndWaitForRelease() {
 // The first steps of each control and then its action.
 void RunControl(Control control) {
   switch (control) {
-    case RedSlider: PressSlider(RedChannel); break;
-    case GreenSlider: PressSlider(GreenChannel); break;
-    case BlueSlider: PressSlider(BlueChannel); break;
-    case ColourSwatches: MouseHide(); PressSwatch(); break;
-    case ListUpButton: HideAndWaitForRelease(); StepListUp(); break;
-    case ListDownButton: HideAndWaitForRelease(); StepListDown(); break;
-    case ListSelectButton: HideAndWaitForRelease(); SelectListEntry(); break;
-    case ExitButton: break;  // TestHitRegions handles it: a dropped exit is no action
-    case PreviousGlyphButton: HideAndWaitForRelease(); ShowPreviousGlyph(); break;
-    case NextGlyphButton: HideAndWaitForRelease(); ShowNextGlyph(); break;
-    case GlyphGrid: WaitForRelease(); EditGlyphCell(); break;
-    case SaveButton: WaitForRelease(); SaveEditedFont(); break;
-    case NewFontButton: MouseHide(); EditFontName(); break;
-    case DescriptionField: MouseHide(); EditDescription(); break;
-    case ModeCheckBox: WaitForRelease(); MouseHide(); SwitchFontMode(); break;
-    case ControlCount: break;
+    case RedSlider:
+      PressSlider(RedChannel);
+      break;
+    case GreenSlider:
+      PressSlider(GreenChannel);
+      break;
+    case BlueSlider:
+      PressSlider(BlueChannel);
+      break;
+    case ColourSwatches:
+      MouseHide();
+      PressSwatch();
+      break;
+    case ListUpButton:
+      HideAndWaitForRelease();
+      StepListUp();
+      break;
+    case ListDownButton:
+      HideAndWaitForRelease();
+      StepListDown();
+      break;
+    case ListSelectButton:
+      HideAndWaitForRelease();
+      SelectListEntry();
+      break;
+    case ExitButton:
+      break;  // TestHitRegions handles it: a dropped exit is no action
+    case PreviousGlyphButton:
+      HideAndWaitForRelease();
+      ShowPreviousGlyph();
+      break;
+    case NextGlyphButton:
+      HideAndWaitForRelease();
+      ShowNextGlyph();
+      break;
+    case GlyphGrid:
+      WaitForRelease();
+      EditGlyphCell();
+      break;
+    case SaveButton:
+      WaitForRelease();
+      SaveEditedFont();
+      break;
+    case NewFontButton:
+      MouseHide();
+      EditFontName();
+      break;
+    case DescriptionField:
+      MouseHide();
+      EditDescription();
+      break;
+    case ModeCheckBox:
+      WaitForRelease();
+      MouseHide();
+      SwitchFontMode();
+      break;
+    case ControlCount:
+      break;
   }
 }
 

@@ -40,9 +40,7 @@ uint8_t KnobXOfValue(uint8_t value) {
   return static_cast<uint8_t>(KnobXFirst + (160 * value + 63) / 126);
 }
 
-uint8_t ValueOfKnobX(uint8_t knobX) {
-  return static_cast<uint8_t>((63 * (knobX - KnobXFirst) + 40) / 80);
-}
+uint8_t ValueOfKnobX(uint8_t knobX) { return static_cast<uint8_t>((63 * (knobX - KnobXFirst) + 40) / 80); }
 
 }  // namespace
 
@@ -56,7 +54,8 @@ void RefreshColourPanel() {
     EditorState.KnobX[channel] = KnobXOfValue(components[channel]);
     DrawKnob(channel);
   }
-  for (Channel channel : {RedChannel, GreenChannel, BlueChannel}) EditorState.ChannelValue[channel] = components[channel];
+  for (Channel channel : {RedChannel, GreenChannel, BlueChannel})
+    EditorState.ChannelValue[channel] = components[channel];
   EnterInterfaceFont();
   for (Channel channel : {BlueChannel, GreenChannel, RedChannel}) DrawChannelValue(channel);
   LeaveInterfaceFont();

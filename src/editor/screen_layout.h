@@ -14,7 +14,7 @@ constexpr uint8_t FieldColour = 16;      // black: grid, preview, description, n
 constexpr uint8_t PanelColour = 55;      // the blue panel
 constexpr uint8_t LightEdgeColour = 40;  // bevels: raised above and left, sunken below and right
 constexpr uint8_t DarkEdgeColour = 63;
-constexpr uint8_t SoftEdgeColour = 48;   // the soft edge of the drawn letters
+constexpr uint8_t SoftEdgeColour = 48;  // the soft edge of the drawn letters
 
 constexpr int16_t ScreenColumns = EditorScreenWidth;
 constexpr int16_t ScreenRows = EditorScreenHeight;
@@ -74,13 +74,15 @@ constexpr ScreenElement Separator = {"separator", {0, 12, RightEdge, 12}, Bevel:
 constexpr ScreenElement MainPanel = {"main panel", {0, 13, RightEdge, BottomEdge}, Bevel::Raised, PanelColour};
 constexpr ScreenElement DescriptionElement = {"description field", {126, 17, 314, 28}, Bevel::Sunken, FieldColour};
 constexpr ScreenElement GlyphGridElement = {"glyph grid", {14, 24, 102, 112}, Bevel::Sunken, FieldColour};
-constexpr ScreenElement PreviousGlyphElement = {"previous-glyph button", {106, 24, 115, 33}, Bevel::Raised, PanelColour};
+constexpr ScreenElement PreviousGlyphElement = {
+    "previous-glyph button", {106, 24, 115, 33}, Bevel::Raised, PanelColour};
 constexpr ScreenElement PreviewBox = {"preview box", {105, 62, 116, 73}, Bevel::Sunken, 0};
 constexpr ScreenElement NextGlyphElement = {"next-glyph button", {106, 103, 115, 112}, Bevel::Raised, PanelColour};
 constexpr ScreenElement CheckBoxElement = {"colour-font check box", {16, 117, 22, 123}, Bevel::Sunken, FieldColour};
 constexpr ScreenElement SwatchPanel = {"swatch panel", {13, 129, 101, 151}, Bevel::Sunken, FieldColour};
 constexpr ScreenElement SelectedColourElement = {"selected-colour box", {106, 129, 117, 140}, Bevel::Sunken, 0};
-constexpr ScreenElement SliderTroughs[3] = {  // red, green, blue
+constexpr ScreenElement SliderTroughs[3] = {
+    // red, green, blue
     {"red slider", {13, 158, 102, 167}, Bevel::Sunken, FieldColour},
     {"green slider", {13, 171, 102, 180}, Bevel::Sunken, FieldColour},
     {"blue slider", {13, 184, 102, 193}, Bevel::Sunken, FieldColour},
@@ -103,11 +105,11 @@ constexpr ScreenBox SelectedColourBox = InteriorOf(SelectedColourElement);
 
 // In drawing order: what lies inside another element comes after it.
 constexpr ScreenElement ScreenElements[] = {
-    TitleBar,         LetterButton,   NewFontElement,   SaveElement,         ExitElement,
-    Separator,        MainPanel,      DescriptionElement, GlyphGridElement, PreviousGlyphElement,
-    PreviewBox,       NextGlyphElement, CheckBoxElement, SwatchPanel,        SelectedColourElement,
-    SliderTroughs[0], SliderTroughs[1], SliderTroughs[2], OpenElement,       NameFieldElement,
-    ListUpElement,    FileListPanel,  ListDownElement,
+    TitleBar,         LetterButton,     NewFontElement,     SaveElement,      ExitElement,
+    Separator,        MainPanel,        DescriptionElement, GlyphGridElement, PreviousGlyphElement,
+    PreviewBox,       NextGlyphElement, CheckBoxElement,    SwatchPanel,      SelectedColourElement,
+    SliderTroughs[0], SliderTroughs[1], SliderTroughs[2],   OpenElement,      NameFieldElement,
+    ListUpElement,    FileListPanel,    ListDownElement,
 };
 
 // ---- the sliders ----------------------------------------------------------------
@@ -146,9 +148,7 @@ constexpr CellArray SwatchCells = {14, 130, 10, 11, 8, 2};    // swatch k shows 
 constexpr int16_t CellX(const CellArray& cells, int column) {
   return static_cast<int16_t>(cells.X + cells.Pitch * column);
 }
-constexpr int16_t CellY(const CellArray& cells, int row) {
-  return static_cast<int16_t>(cells.Y + cells.Pitch * row);
-}
+constexpr int16_t CellY(const CellArray& cells, int row) { return static_cast<int16_t>(cells.Y + cells.Pitch * row); }
 
 // ---- the hit regions ------------------------------------------------------------
 

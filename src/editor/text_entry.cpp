@@ -38,9 +38,7 @@ bool IsTypedCharacter(uint8_t key) { return key >= 34 && key <= 131; }
 
 int16_t CellX(const TextField& field, int cell) { return static_cast<int16_t>(field.X + 8 * cell); }
 
-void DrawFieldText(std::string_view text, int16_t x, int16_t y) {
-  DrawText(1, text, x, y, TextColour, FieldColour);
-}
+void DrawFieldText(std::string_view text, int16_t x, int16_t y) { DrawText(1, text, x, y, TextColour, FieldColour); }
 
 void DrawCursor(const TextField& field, int cell) { DrawFieldText("_", CellX(field, cell), field.Y); }
 
@@ -73,10 +71,8 @@ void ReadField(const TextField& field, String& input) {
   do {
     uint8_t key = EditorState.LastKey = ReadKey();
     bool typed = IsTypedCharacter(key) || (field.TakesSpace && key == SpaceKey);
-    if (typed && EditorState.InputLength < field.Limit)
-      AppendToField(field, input, key);
-    else if (key == BackspaceKey && EditorState.InputLength > 0)
-      RemoveFromField(field, input);
+    if (typed && EditorState.InputLength < field.Limit) AppendToField(field, input, key);
+    else if (key == BackspaceKey && EditorState.InputLength > 0) RemoveFromField(field, input);
   } while (EditorState.LastKey != EnterKey);
 }
 

@@ -6,9 +6,7 @@ namespace {
 
 constexpr int Elements = GlyphCount * 64;
 
-uint8_t ElementOrZero(const GlyphTable& glyphs, int element) {
-  return element < Elements ? glyphs[element] : 0;
-}
+uint8_t ElementOrZero(const GlyphTable& glyphs, int element) { return element < Elements ? glyphs[element] : 0; }
 
 }  // namespace
 

@@ -40,14 +40,12 @@ constexpr int ColourRecordSize = 16;               // 32 pixels, two a byte
 constexpr int ColourGlyphDataSize = GlyphCount * 8 * ColourRecordSize;
 constexpr int PaletteOffset = GlyphDataOffset + ColourGlyphDataSize;  // Colour only
 constexpr int PaletteSize = 48;
-constexpr int MonoImageSize = GlyphDataOffset + MonoGlyphDataSize;          // 826
-constexpr int ColourImageSize = PaletteOffset + PaletteSize;                // 12874
+constexpr int MonoImageSize = GlyphDataOffset + MonoGlyphDataSize;  // 826
+constexpr int ColourImageSize = PaletteOffset + PaletteSize;        // 12874
 
 // Only mode 1 is Colour in a file; every other byte is read and written as Mono.
 constexpr bool IsColourImage(FontMode mode) { return mode == Colour; }
-constexpr int FontImageSize(FontMode mode) {
-  return IsColourImage(mode) ? ColourImageSize : MonoImageSize;
-}
+constexpr int FontImageSize(FontMode mode) { return IsColourImage(mode) ? ColourImageSize : MonoImageSize; }
 
 // Mono: the byte of glyph g, row r; bit 7 is column 0. Any pixel of 1 or more is ink.
 uint8_t EncodeMonoRow(const GlyphTable& glyphs, int g, int r);

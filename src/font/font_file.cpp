@@ -106,7 +106,8 @@ bool LoadFontFile(std::string_view name, FileRecord& loaded) {
   bool closed = TakeIoError() == 0;
   FontMode mode = FontFiles.LoadedImage[ModeOffset];
   if (!recorded || !closed ||
-      DecodeFontImage(FontFiles.LoadedImage, static_cast<size_t>(FontImageSize(mode)), FontFiles.LoadedFont) != FontImageCheck::Whole) {
+      DecodeFontImage(FontFiles.LoadedImage, static_cast<size_t>(FontImageSize(mode)), FontFiles.LoadedFont) !=
+          FontImageCheck::Whole) {
     ForgetFile(found);
     return false;  // unread, or the magic is not "FNT"
   }
@@ -114,7 +115,8 @@ bool LoadFontFile(std::string_view name, FileRecord& loaded) {
   loaded = found;
 
   StoreText(ActiveFont.Magic, FontMagic);
-  std::copy(FontFiles.LoadedFont.Description.begin(), FontFiles.LoadedFont.Description.end(), ActiveFont.Description.Chars);
+  std::copy(FontFiles.LoadedFont.Description.begin(), FontFiles.LoadedFont.Description.end(),
+            ActiveFont.Description.Chars);
   ActiveFont.Description.Length = DescriptionSize;
   ActiveFont.Mode = FontFiles.LoadedFont.Mode;
   ActiveFont.Glyphs = FontFiles.LoadedFont.Glyphs;

@@ -13,10 +13,8 @@ void DrawGlyph(uint8_t opaque, int g, int16_t x, int16_t y, uint8_t fg, uint8_t 
       auto py = static_cast<int16_t>(y + r);
       if (ActiveFont.Mode == Mono) {
         // Values above 1 can be left over from a Colour font; they are not ink.
-        if (v == 1)
-          PutPixel(px, py, fg);
-        else if (opaque)
-          PutPixel(px, py, bg);
+        if (v == 1) PutPixel(px, py, fg);
+        else if (opaque) PutPixel(px, py, bg);
       } else {
         // A Colour glyph paints its whole cell: 0 is bg, or colour 0 when transparent.
         PutPixel(px, py, v != 0 ? v : (opaque ? bg : 0));
@@ -26,8 +24,7 @@ void DrawGlyph(uint8_t opaque, int g, int16_t x, int16_t y, uint8_t fg, uint8_t 
 
 void DrawBlankCell(int16_t x, int16_t y, uint8_t bg) {
   for (int r = 0; r < 8; ++r)
-    for (int c = 0; c < 8; ++c)
-      PutPixel(static_cast<int16_t>(x + c), static_cast<int16_t>(y + r), bg);
+    for (int c = 0; c < 8; ++c) PutPixel(static_cast<int16_t>(x + c), static_cast<int16_t>(y + r), bg);
 }
 
 }  // namespace
@@ -35,10 +32,8 @@ void DrawBlankCell(int16_t x, int16_t y, uint8_t bg) {
 void DrawText(uint8_t opaque, std::string_view text, int16_t x, int16_t y, uint8_t fg, uint8_t bg) {
   for (char ch : text) {
     auto code = static_cast<uint8_t>(ch);
-    if (code >= FirstCode && code <= LastCode)
-      DrawGlyph(opaque, code - FirstCode, x, y, fg, bg);
-    else if (opaque)
-      DrawBlankCell(x, y, bg);
+    if (code >= FirstCode && code <= LastCode) DrawGlyph(opaque, code - FirstCode, x, y, fg, bg);
+    else if (opaque) DrawBlankCell(x, y, bg);
     x = static_cast<int16_t>(x + 8);
   }
 }

@@ -24,12 +24,14 @@ std::string FamilyName(const FontImage& font, bool forXlfd) {
 
 std::string Hex(unsigned value, int digits) {
   std::string text(static_cast<size_t>(digits), '0');
-  for (int i = digits - 1; i >= 0 && value; --i, value >>= 4) text[static_cast<size_t>(i)] = "0123456789ABCDEF"[value & 15];
+  for (int i = digits - 1; i >= 0 && value; --i, value >>= 4)
+    text[static_cast<size_t>(i)] = "0123456789ABCDEF"[value & 15];
   return text;
 }
 
 void PutChar(std::ostringstream& out, std::string_view name, char32_t point, const FontImage* font, int code) {
-  out << "STARTCHAR " << name << "\nENCODING " << static_cast<uint32_t>(point) << "\nSWIDTH 960 0\nDWIDTH 8 0\nBBX 8 8 0 -1\nBITMAP\n";
+  out << "STARTCHAR " << name << "\nENCODING " << static_cast<uint32_t>(point)
+      << "\nSWIDTH 960 0\nDWIDTH 8 0\nBBX 8 8 0 -1\nBITMAP\n";
   for (int r = 0; r < CellSize; ++r) out << Hex(font ? InkRow(*font, code, r) : 0, 2) << "\n";
   out << "ENDCHAR\n";
 }
@@ -162,10 +164,14 @@ bool BdfReader::ChooseEncoding() {
 int BdfReader::CodeOf(long encoding) const {
   if (encoding < 0) return -1;
   switch (Map.Kind) {
-    case Encoding::Unicode: return encoding < 0x110000 ? CodeOfUnicode(static_cast<char32_t>(encoding)) : -1;
-    case Encoding::CharacterSet: return encoding < 256 ? Map.Codes[static_cast<size_t>(encoding)] : -1;
-    case Encoding::Position: return encoding >= FirstCode && encoding <= LastCode ? static_cast<int>(encoding) : -1;
-    case Encoding::Unknown: break;
+    case Encoding::Unicode:
+      return encoding < 0x110000 ? CodeOfUnicode(static_cast<char32_t>(encoding)) : -1;
+    case Encoding::CharacterSet:
+      return encoding < 256 ? Map.Codes[static_cast<size_t>(encoding)] : -1;
+    case Encoding::Position:
+      return encoding >= FirstCode && encoding <= LastCode ? static_cast<int>(encoding) : -1;
+    case Encoding::Unknown:
+      break;
   }
   return -1;
 }
@@ -268,9 +274,9 @@ FontImport ImportBdf(const Bytes& bytes) {
     auto words = Words(line);
     if (words.empty()) continue;
     if (words[0] == "FONTBOUNDINGBOX") {
-      if (!Numbers(words, 4, reader.Cell) || reader.Cell[0] < 0 || reader.Cell[1] < 0 ||
-          reader.Cell[0] > MostSize || reader.Cell[1] > MostSize || reader.Cell[2] < -MostSize ||
-          reader.Cell[2] > MostSize || reader.Cell[3] < -MostSize || reader.Cell[3] > MostSize) {
+      if (!Numbers(words, 4, reader.Cell) || reader.Cell[0] < 0 || reader.Cell[1] < 0 || reader.Cell[0] > MostSize ||
+          reader.Cell[1] > MostSize || reader.Cell[2] < -MostSize || reader.Cell[2] > MostSize ||
+          reader.Cell[3] < -MostSize || reader.Cell[3] > MostSize) {
         reader.Fail("has a FONTBOUNDINGBOX that makes no sense");
         return reader.Import;
       }

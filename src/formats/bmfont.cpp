@@ -17,8 +17,8 @@ BmFont ExportBmFont(const FontImage& font, int scale, std::string_view pageFile)
   std::ostringstream out;
   out << "info face=\"" << face << "\" size=" << size
       << " bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=0 aa=1 padding=0,0,0,0 spacing=0,0\n"
-      << "common lineHeight=" << size << " base=" << 7 * scale << " scaleW=" << page.Width
-      << " scaleH=" << page.Height << " pages=1 packed=0\n"
+      << "common lineHeight=" << size << " base=" << 7 * scale << " scaleW=" << page.Width << " scaleH=" << page.Height
+      << " pages=1 packed=0\n"
       << "page id=0 file=\"" << pageFile << "\"\nchars count=101\n"
       << "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=" << size << " page=0 chnl=15\n";
   for (int code = FirstCode; code <= LastCode; ++code)

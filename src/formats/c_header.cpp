@@ -36,7 +36,8 @@ bool IsCIdentifier(std::string_view name) {
 
 std::string CIdentifierFrom(std::string_view text) {
   std::string name;
-  for (char c : text) name += std::isalnum(static_cast<unsigned char>(c)) && static_cast<unsigned char>(c) < 128 ? c : '_';
+  for (char c : text)
+    name += std::isalnum(static_cast<unsigned char>(c)) && static_cast<unsigned char>(c) < 128 ? c : '_';
   if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0]))) name = "font_" + name;
   return name;
 }
@@ -59,7 +60,8 @@ Bytes ExportCHeader(const FontImage& font, std::string_view name) {
         << "_palette[16][3] = {\n";
     for (int i = 0; i < 16; ++i) {
       PaletteColour c = FontColour(font, i);
-      out << "  {" << Hex2(c.Red) << ", " << Hex2(c.Green) << ", " << Hex2(c.Blue) << "}" << (i < 15 ? "," : "") << "\n";
+      out << "  {" << Hex2(c.Red) << ", " << Hex2(c.Green) << ", " << Hex2(c.Blue) << "}" << (i < 15 ? "," : "")
+          << "\n";
     }
     out << "};\n\nstatic const uint8_t " << name << "_glyphs[100][8][4] = {\n";
   } else {
@@ -75,7 +77,8 @@ Bytes ExportCHeader(const FontImage& font, std::string_view name) {
       }
       out << "{";
       for (int k = 0; k < 4; ++k)
-        out << (k ? ", " : "") << Hex2((PixelAt(font, code, r, 2 * k) & 15u) << 4 | (PixelAt(font, code, r, 2 * k + 1) & 15u));
+        out << (k ? ", " : "")
+            << Hex2((PixelAt(font, code, r, 2 * k) & 15u) << 4 | (PixelAt(font, code, r, 2 * k + 1) & 15u));
       out << "}";
     }
     out << "}" << (code < LastCode ? "," : " ") << " /* " << code << CommentChar(code) << " */\n";
@@ -85,8 +88,8 @@ Bytes ExportCHeader(const FontImage& font, std::string_view name) {
       << upper << "_GLYPHS) return 0;\n  return " << name << "_glyphs[code - " << upper << "_FIRST_CODE]"
       << (colour ? "[0]" : "") << ";\n}\n";
   if (colour)
-    out << "\n/* Red, green and blue of palette index, or NULL past the palette. */\nstatic inline const uint8_t *" << name
-        << "_colour(int index) {\n  return index >= 0 && index < 16 ? " << name << "_palette[index] : 0;\n}\n";
+    out << "\n/* Red, green and blue of palette index, or NULL past the palette. */\nstatic inline const uint8_t *"
+        << name << "_colour(int index) {\n  return index >= 0 && index < 16 ? " << name << "_palette[index] : 0;\n}\n";
   out << "\n#endif\n";
   std::string text = out.str();
   return Bytes(text.begin(), text.end());

@@ -24,9 +24,7 @@ uint8_t PixelAt(const FontImage& font, int code, int row, int column) {
   return font.Glyphs[GlyphOf(code) * 64 + row * 8 + column];
 }
 
-bool IsInk(const FontImage& font, int code, int row, int column) {
-  return PixelAt(font, code, row, column) != 0;
-}
+bool IsInk(const FontImage& font, int code, int row, int column) { return PixelAt(font, code, row, column) != 0; }
 
 uint8_t InkRow(const FontImage& font, int code, int row) { return EncodeMonoRow(font.Glyphs, GlyphOf(code), row); }
 

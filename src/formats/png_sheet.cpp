@@ -31,8 +31,7 @@ PngPicture DrawSheet(const FontImage& font, SheetLayout layout) {
   sheet.Width = sheet.Height = SheetSide(layout);
   if (colour)
     for (int i = 0; i < 16; ++i) sheet.Palette.push_back(FontColour(font, i));
-  else
-    sheet.Palette = {Paper, Ink};
+  else sheet.Palette = {Paper, Ink};
   auto grid = static_cast<uint8_t>(sheet.Palette.size());
   if (layout.Grid) sheet.Palette.push_back(GridColour);
   sheet.Pixels.assign(static_cast<size_t>(sheet.Width) * sheet.Height, layout.Grid ? grid : 0);
@@ -65,7 +64,8 @@ FontImport ImportPngSheet(const Bytes& bytes, bool colour) {
     return import;
   }
   std::vector<PaletteColour> seen;  // a picture without a palette: its colours as they appear
-  if (colour && !sheet.Indexed) seen.push_back(ColourAt(sheet, CellLeft(FirstCode, layout), CellTop(FirstCode, layout)));
+  if (colour && !sheet.Indexed)
+    seen.push_back(ColourAt(sheet, CellLeft(FirstCode, layout), CellTop(FirstCode, layout)));
   for (int code = FirstCode; code <= LastCode; ++code)
     for (int r = 0; r < CellSize; ++r)
       for (int c = 0; c < CellSize; ++c) {

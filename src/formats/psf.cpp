@@ -52,7 +52,7 @@ struct PsfLayout {
   uint64_t GlyphBytes = 0;
   uint64_t First = 0;  // offset of glyph 0
   bool HasTable = false;
-  bool Wide = false;   // PSF2: a UTF-8 table; PSF1: 16-bit entries
+  bool Wide = false;  // PSF2: a UTF-8 table; PSF1: 16-bit entries
 };
 
 std::string ReadLayout(const Bytes& b, PsfLayout& layout) {
@@ -105,7 +105,10 @@ std::string ReadTable(const Bytes& b, const PsfLayout& layout, std::map<char32_t
         if (at >= b.size()) return "is cut short inside its Unicode table";
         uint8_t lead = b[at++];
         if (lead == 0xFF) break;
-        if (lead == 0xFE) { inSequence = true; continue; }
+        if (lead == 0xFE) {
+          inSequence = true;
+          continue;
+        }
         std::string_view rest(reinterpret_cast<const char*>(b.data()) + at - 1, b.size() - at + 1);
         size_t length = DecodeUtf8(rest, 0, point);
         if (length == 0) return "has a broken character in its Unicode table";
@@ -115,7 +118,10 @@ std::string ReadTable(const Bytes& b, const PsfLayout& layout, std::map<char32_t
         point = b[at] | b[at + 1] << 8;
         at += 2;
         if (point == 0xFFFF) break;
-        if (point == 0xFFFE) { inSequence = true; continue; }
+        if (point == 0xFFFE) {
+          inSequence = true;
+          continue;
+        }
       }
       if (!inSequence) glyphOf.emplace(point, glyph);
     }

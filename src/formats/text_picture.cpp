@@ -21,8 +21,7 @@ TextPicture DrawTextPicture(const FontImage& font, std::string_view text, int sc
   picture.Height = static_cast<int>(lines.size()) * cell;
   if (colour)
     for (int i = 0; i < 16; ++i) picture.Palette.push_back(FontColour(font, i));
-  else
-    picture.Palette = {{255, 255, 255, 0}, {0, 0, 0, 255}};
+  else picture.Palette = {{255, 255, 255, 0}, {0, 0, 0, 255}};
   picture.Pixels.assign(static_cast<size_t>(picture.Width) * picture.Height, 0);
   for (size_t l = 0; l < lines.size(); ++l)
     for (size_t i = 0; i < lines[l].size(); ++i) {
@@ -35,8 +34,8 @@ TextPicture DrawTextPicture(const FontImage& font, std::string_view text, int sc
       for (int y = 0; y < cell; ++y)
         for (int x = 0; x < cell; ++x) {
           uint8_t pixel = PixelAt(font, code, y / scale, x / scale);
-          picture.Pixels[(l * cell + y) * picture.Width + i * cell + x] =
-              static_cast<uint8_t>(colour ? pixel & 15 : pixel != 0);
+          picture.Pixels[(l * cell + y) * picture.Width + i * cell + x] = static_cast<uint8_t>(colour ? pixel & 15
+                                                                                                      : pixel != 0);
         }
     }
   return result;

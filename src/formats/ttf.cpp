@@ -71,7 +71,7 @@ OutlineGlyph MakeGlyph(const PixelMask& mask) {
   PutI16(d, glyph.Box.XMax);
   PutI16(d, glyph.Box.YMax);
   d.insert(d.end(), ends.begin(), ends.end());
-  PutU16(d, 0);  // no instructions
+  PutU16(d, 0);                            // no instructions
   for (size_t p = 0; p < flags.size();) {  // a flag and how often it repeats
     size_t run = 1;
     while (p + run < flags.size() && flags[p + run] == flags[p] && run < 256) ++run;
@@ -114,15 +114,16 @@ std::u32string FamilyName(const FontImage& font) {
 std::u32string PostScriptName(const std::u32string& family) {
   std::u32string name;
   for (char32_t c : family)
-    if (c > 32 && c < 127 && std::u32string_view(U"[](){}<>/%").find(c) == std::u32string_view::npos && name.size() < 63)
+    if (c > 32 && c < 127 && std::u32string_view(U"[](){}<>/%").find(c) == std::u32string_view::npos &&
+        name.size() < 63)
       name += c;
   return name.empty() ? U"GlyfoFont" : name;
 }
 
 Bytes NameTable(const FontImage& font, std::u32string_view familySuffix) {
   std::u32string family = FamilyName(font) + std::u32string(familySuffix);
-  const std::u32string names[] = {family, U"Regular", U"Glyfo: " + family, family, U"Version 1.0",
-                                  PostScriptName(family)};
+  const std::u32string names[] = {family, U"Regular",     U"Glyfo: " + family,
+                                  family, U"Version 1.0", PostScriptName(family)};
   Bytes strings;
   uint32_t offsets[6] = {};
   Bytes table;
@@ -135,7 +136,8 @@ Bytes NameTable(const FontImage& font, std::u32string_view familySuffix) {
     // A name the same as an earlier one is stored once (the family and full names are).
     size_t earlier = static_cast<size_t>(std::find(names, names + id, names[id]) - names);
     offsets[id] = earlier < static_cast<size_t>(id) ? offsets[earlier] : static_cast<uint32_t>(strings.size());
-    for (uint32_t field : {3u, 1u, 0x409u, static_cast<uint32_t>(id + 1), static_cast<uint32_t>(text.size()), offsets[id]})
+    for (uint32_t field :
+         {3u, 1u, 0x409u, static_cast<uint32_t>(id + 1), static_cast<uint32_t>(text.size()), offsets[id]})
       PutU16(table, field);
     if (offsets[id] == strings.size()) strings.insert(strings.end(), text.begin(), text.end());
   }
@@ -255,8 +257,8 @@ std::vector<SfntTable> PixelOutlineTables(const FontImage& font, const std::vect
     if (g == 0) PutU16(hmtx, Advance);  // one advance for all: every glyph is a cell wide
     PutI16(hmtx, glyph.Box.XMin);
     if (glyph.Data.empty()) continue;
-    all = {std::min(all.XMin, glyph.Box.XMin), std::min(all.YMin, glyph.Box.YMin),
-           std::max(all.XMax, glyph.Box.XMax), std::max(all.YMax, glyph.Box.YMax)};
+    all = {std::min(all.XMin, glyph.Box.XMin), std::min(all.YMin, glyph.Box.YMin), std::max(all.XMax, glyph.Box.XMax),
+           std::max(all.YMax, glyph.Box.YMax)};
     maxPoints = std::max(maxPoints, glyph.Points);
     maxContours = std::max(maxContours, glyph.Contours);
     minRight = std::min(minRight, Advance - glyph.Box.XMax);
@@ -280,9 +282,9 @@ std::vector<SfntTable> PixelOutlineTables(const FontImage& font, const std::vect
   PutI16(head, all.YMin);
   PutI16(head, all.XMax);
   PutI16(head, all.YMax);
-  PutU16(head, 0);             // macStyle
-  PutU16(head, CellSize);      // lowestRecPPEM
-  PutI16(head, 2);             // fontDirectionHint
+  PutU16(head, 0);         // macStyle
+  PutU16(head, CellSize);  // lowestRecPPEM
+  PutI16(head, 2);         // fontDirectionHint
   PutI16(head, shortOffsets ? 0 : 1);
   PutI16(head, 0);
 
@@ -306,7 +308,7 @@ std::vector<SfntTable> PixelOutlineTables(const FontImage& font, const std::vect
   PutU16(maxp, static_cast<uint32_t>(maxContours));
   PutU16(maxp, 0);  // no composite glyphs
   PutU16(maxp, 0);
-  PutU16(maxp, 1);  // maxZones: no twilight points
+  PutU16(maxp, 1);                              // maxZones: no twilight points
   for (int i = 0; i < 8; ++i) PutU16(maxp, 0);  // the control program below needs no storage, stack or functions
 
   Bytes os2;
@@ -348,8 +350,10 @@ std::vector<SfntTable> PixelOutlineTables(const FontImage& font, const std::vect
   // the vectors to the y axis) makes it run the font's own, empty, hinting.
   Bytes prep = {0x00};
 
-  return {{"head", head}, {"hhea", hhea}, {"maxp", maxp}, {"OS/2", os2}, {"hmtx", hmtx}, {"cmap", CmapTable()},
-          {"loca", loca}, {"glyf", glyf}, {"name", NameTable(font, familySuffix)}, {"post", post}, {"prep", prep}};
+  return {{"head", head}, {"hhea", hhea}, {"maxp", maxp},
+          {"OS/2", os2},  {"hmtx", hmtx}, {"cmap", CmapTable()},
+          {"loca", loca}, {"glyf", glyf}, {"name", NameTable(font, familySuffix)},
+          {"post", post}, {"prep", prep}};
 }
 
 Bytes ExportTtf(const FontImage& font) { return AssembleSfnt(PixelOutlineTables(font, {})); }

@@ -8,8 +8,8 @@
 
 constexpr int UnitsPerEm = 1024;
 constexpr int PixelUnits = UnitsPerEm / CellSize;  // so 8 pixels an em render 1:1
-constexpr int AscentPixels = 7;                      // the bottom row lies below the baseline
-constexpr int FirstCodeGlyphId = 2;                  // after .notdef and the space
+constexpr int AscentPixels = 7;                    // the bottom row lies below the baseline
+constexpr int FirstCodeGlyphId = 2;                // after .notdef and the space
 
 using PixelMask = std::array<bool, 64>;  // row by row; true is ink
 

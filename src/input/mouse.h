@@ -8,8 +8,8 @@
 // that keeps MouseState current. The hook is the only writer of MouseState;
 // each field is one word, written whole.
 struct MouseStateRecord {
-  std::atomic<int16_t> X{0};        // screen column
-  std::atomic<int16_t> Y{0};        // screen row
+  std::atomic<int16_t> X{0};         // screen column
+  std::atomic<int16_t> Y{0};         // screen row
   std::atomic<uint16_t> Buttons{0};  // bit 0 left, bit 1 right, bit 2 middle
 };
 

@@ -14,9 +14,7 @@ void StepLevel(uint8_t& index, uint8_t& phase) {
 
 }  // namespace
 
-bool IsDacPort(uint16_t port) {
-  return port == DacReadIndexPort || port == DacWriteIndexPort || port == DacDataPort;
-}
+bool IsDacPort(uint16_t port) { return port == DacReadIndexPort || port == DacWriteIndexPort || port == DacDataPort; }
 
 void DacOut(Dac& dac, uint16_t port, uint8_t value) {
   switch (port) {

@@ -18,8 +18,7 @@ void PublishFrame(Machine& pc) {
   const VideoModeRecord& mode = pc.Video.Mode;
   const VideoMemory& memory = pc.Video.Memory;
   size_t size = static_cast<size_t>(mode.Width) * static_cast<size_t>(mode.Height);
-  bool same = frame.Mode == mode.ModeNumber && frame.RefreshOn == pc.Video.RefreshOn &&
-              frame.Pixels.size() == size &&
+  bool same = frame.Mode == mode.ModeNumber && frame.RefreshOn == pc.Video.RefreshOn && frame.Pixels.size() == size &&
               (size == 0 || std::memcmp(frame.Pixels.data(), memory.data(), size) == 0) &&
               std::memcmp(frame.Palette, pc.Colours.Levels, sizeof frame.Palette) == 0;
   if (same) return;
@@ -233,9 +232,7 @@ uint8_t* ScreenWindow() {
 
 InterruptHandler ReadVectorTable(uint8_t vector) { return Pc().Vectors.Entries[vector].load(); }
 
-void WriteVectorTable(uint8_t vector, InterruptHandler handler) {
-  Pc().Vectors.Entries[vector].store(handler);
-}
+void WriteVectorTable(uint8_t vector, InterruptHandler handler) { Pc().Vectors.Entries[vector].store(handler); }
 
 void WaitForTick() {
   Machine& pc = Pc();

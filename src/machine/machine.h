@@ -56,7 +56,7 @@ struct Machine {
   bool ProgramRunning = false;
   bool ProgramEnded = false;
   int ExitCode = 0;
-  std::string Console;  // what the program wrote to standard output
+  std::string Console;   // what the program wrote to standard output
   bool Stopped = false;  // a run-time stop recorded why
   StopReasonRecord StopReason;
   Frame Published;

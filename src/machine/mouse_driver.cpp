@@ -79,9 +79,7 @@ void PressMouseButtons(MouseDriver& mouse, uint16_t mask) {
   mouse.UnseenPresses |= mask;
 }
 
-void ReleaseMouseButtons(MouseDriver& mouse, uint16_t mask) {
-  mouse.Buttons &= static_cast<uint16_t>(~mask);
-}
+void ReleaseMouseButtons(MouseDriver& mouse, uint16_t mask) { mouse.Buttons &= static_cast<uint16_t>(~mask); }
 
 bool MousePointerShown(const MouseDriver& mouse) { return mouse.ShowCount == 0; }
 

@@ -19,12 +19,12 @@ struct MouseAnswer {
 struct MouseDriver {
   int X = 320, Y = 100;
   int MinX = 0, MaxX = 639, MinY = 0, MaxY = 199;
-  int ShowCount = -1;        // shown only at 0; hidden after a reset
-  uint16_t Buttons = 0;      // what the hand holds now
+  int ShowCount = -1;          // shown only at 0; hidden after a reset
+  uint16_t Buttons = 0;        // what the hand holds now
   uint16_t UnseenPresses = 0;  // pressed since the last function-3 poll
-  MouseAnswer LastAnswer;    // what the last function-3 poll returned
-  bool Answered = false;     // false until the first poll after a reset
-  uint64_t Answers = 0;      // position queries answered since the reset
+  MouseAnswer LastAnswer;      // what the last function-3 poll returned
+  bool Answered = false;       // false until the first poll after a reset
+  uint64_t Answers = 0;        // position queries answered since the reset
 };
 
 void MouseDriverCall(MouseDriver& mouse, Registers& regs, int modeWidth, int modeHeight);

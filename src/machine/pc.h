@@ -19,16 +19,14 @@ struct Registers {
   uint16_t Flags = 0;  // what the call leaves in FLAGS; only ZeroFlag is used
   uint16_t SI = 0;
   const void* EsDx = nullptr;
-  void* EsBx = nullptr;  // the clipboard's data
+  void* EsBx = nullptr;        // the clipboard's data
   const void* EsDi = nullptr;  // the title's text
 };
 constexpr uint16_t ZeroFlag = 0x0040;
 
 inline uint8_t HighByte(uint16_t word) { return static_cast<uint8_t>(word >> 8); }
 inline uint8_t LowByte(uint16_t word) { return static_cast<uint8_t>(word & 0xFF); }
-inline uint16_t MakeWord(uint8_t high, uint8_t low) {
-  return static_cast<uint16_t>((high << 8) | low);
-}
+inline uint16_t MakeWord(uint8_t high, uint8_t low) { return static_cast<uint16_t>((high << 8) | low); }
 
 // An interrupt handler is a plain function; "calling it as an interrupt
 // would" is calling it.
@@ -51,21 +49,21 @@ struct VideoModeRecord {
 };
 
 inline constexpr VideoModeRecord VideoModeTable[7] = {
-    {0x03, 0, 0},       {0x13, 320, 200},    {0x100, 640, 400},  {0x101, 640, 480},
-    {0x103, 800, 600},  {0x105, 1024, 768},  {0x107, 1280, 1024},
+    {0x03, 0, 0},      {0x13, 320, 200},   {0x100, 640, 400},   {0x101, 640, 480},
+    {0x103, 800, 600}, {0x105, 1024, 768}, {0x107, 1280, 1024},
 };
 
 // The functions the program calls, as the two sides of each interrupt name them.
 // Interrupt 10h, the video BIOS: function in AX; the refresh switch is the
 // alternate select function (AH) with its subfunction in BL and the setting in AL.
 enum class VideoFunction : uint16_t {
-  SetVesaMode = 0x4F02,    // BX the mode; bit 15 keeps video memory
-  VesaWindow = 0x4F05,     // BH 0 sets window BL to bank DX, BH 1 reads it
-  SetDacBlock = 0x1012,    // BX first register, CX count, ES:DX the levels
+  SetVesaMode = 0x4F02,  // BX the mode; bit 15 keeps video memory
+  VesaWindow = 0x4F05,   // BH 0 sets window BL to bank DX, BH 1 reads it
+  SetDacBlock = 0x1012,  // BX first register, CX count, ES:DX the levels
 };
 constexpr uint8_t AlternateSelectFunction = 0x12;
 constexpr uint8_t RefreshSubfunction = 0x36;  // AL 0 on, 1 off
-constexpr uint16_t VesaSucceeded = 0x004F;   // what a VESA function leaves in AX
+constexpr uint16_t VesaSucceeded = 0x004F;    // what a VESA function leaves in AX
 // Interrupt 16h, the keyboard BIOS: function in AH.
 constexpr uint8_t WaitForKeyFunction = 0x00;  // AH scan, AL char of the key taken
 constexpr uint8_t KeyStatusFunction = 0x01;   // ZF set when none waits, else AX the next key, left waiting
@@ -85,7 +83,7 @@ constexpr uint16_t SetTitleFunction = 0x168E;
 constexpr uint8_t ClipboardFunctions = 0x17;
 // Interrupt 33h, the mouse driver: function in AX.
 enum class MouseFunction : uint16_t {
-  Reset = 0,           // AX FFFFh when installed, BX the buttons
+  Reset = 0,  // AX FFFFh when installed, BX the buttons
   Show = 1,
   Hide = 2,
   Poll = 3,            // BX buttons, CX column, DX row

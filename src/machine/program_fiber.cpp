@@ -51,8 +51,7 @@ void StartRunner(Machine& pc, std::function<void()> body) {
   runner.Body = std::move(body);
   runner.Started = true;
   runner.Returned = false;
-  emscripten_fiber_init_from_current_context(&runner.Host, runner.HostAsyncifyStack,
-                                             sizeof runner.HostAsyncifyStack);
+  emscripten_fiber_init_from_current_context(&runner.Host, runner.HostAsyncifyStack, sizeof runner.HostAsyncifyStack);
   emscripten_fiber_init(&runner.Program, RunBody, &runner, runner.ProgramStack, sizeof runner.ProgramStack,
                         runner.ProgramAsyncifyStack, sizeof runner.ProgramAsyncifyStack);
   std::unique_lock<std::mutex> hold(pc.Lock);

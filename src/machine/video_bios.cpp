@@ -22,8 +22,7 @@ void SetMode(VideoCard& card, Registers& regs) {
   card.Mode = *mode;
   card.WindowBank = 0;
   card.RefreshOn = true;
-  if ((regs.BX & 0x8000) == 0)
-    card.Memory.Clear(static_cast<size_t>(mode->Width) * static_cast<size_t>(mode->Height));
+  if ((regs.BX & 0x8000) == 0) card.Memory.Clear(static_cast<size_t>(mode->Width) * static_cast<size_t>(mode->Height));
   regs.AX = VesaOk;
 }
 

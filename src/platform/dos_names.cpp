@@ -13,8 +13,22 @@ bool IsNameChar(uint8_t c) {
   if (c >= 0x80) return true;
   if (c <= 0x20 || c == 0x7F) return false;
   switch (c) {
-    case '"': case '*': case '+': case ',': case '.': case '/': case ':': case ';':
-    case '<': case '=': case '>': case '?': case '[': case '\\': case ']': case '|':
+    case '"':
+    case '*':
+    case '+':
+    case ',':
+    case '.':
+    case '/':
+    case ':':
+    case ';':
+    case '<':
+    case '=':
+    case '>':
+    case '?':
+    case '[':
+    case '\\':
+    case ']':
+    case '|':
       return false;
     default:
       return true;
@@ -111,15 +125,24 @@ uint8_t UpperCodePage(uint8_t c) {
   if (c >= 'a' && c <= 'z') return static_cast<uint8_t>(c - 'a' + 'A');
   // The small letters of code page 437 that have a capital in it.
   switch (c) {
-    case 0x81: return 0x9A;  // u umlaut
-    case 0x82: return 0x90;  // e acute
-    case 0x84: return 0x8E;  // a umlaut
-    case 0x86: return 0x8F;  // a ring
-    case 0x87: return 0x80;  // c cedilla
-    case 0x91: return 0x92;  // ae
-    case 0x94: return 0x99;  // o umlaut
-    case 0xA4: return 0xA5;  // n tilde
-    default: return c;
+    case 0x81:
+      return 0x9A;  // u umlaut
+    case 0x82:
+      return 0x90;  // e acute
+    case 0x84:
+      return 0x8E;  // a umlaut
+    case 0x86:
+      return 0x8F;  // a ring
+    case 0x87:
+      return 0x80;  // c cedilla
+    case 0x91:
+      return 0x92;  // ae
+    case 0x94:
+      return 0x99;  // o umlaut
+    case 0xA4:
+      return 0xA5;  // n tilde
+    default:
+      return c;
   }
 }
 
@@ -131,8 +154,8 @@ std::string UpperName(std::string_view name) {
 
 uint16_t CheckDosName(std::string_view name) {
   // Every name of a directory comes this way: nothing is copied, no set of characters searched.
-  if (std::any_of(name.begin(), name.end(), [](char c) { return c == '/' || c == '\\' || c == ':'; }) ||
-      name == "." || name == "..")
+  if (std::any_of(name.begin(), name.end(), [](char c) { return c == '/' || c == '\\' || c == ':'; }) || name == "." ||
+      name == "..")
     return PathNotFound;
   size_t dot = name.find('.');
   std::string_view base = name.substr(0, dot);

@@ -40,8 +40,7 @@ FileStamp StampOf(const struct stat& status) {
 }
 
 void DiscardCopy(FileHandle& file) {
-  if (file.CopyName.Length > 0)
-    OsUnlink(DirectoryOfFile(file.Place), std::string(file.CopyName.View()).c_str());
+  if (file.CopyName.Length > 0) OsUnlink(DirectoryOfFile(file.Place), std::string(file.CopyName.View()).c_str());
   file.CopyName.Length = 0;
   CloseQuietly(file.CopyHandle);
 }
@@ -109,8 +108,7 @@ uint16_t SplitName(std::string_view name, bool pathAllowed, std::string& directo
 // The first step of opening: the handle let go of, the entry that its name
 // stands for found (FileNotFound when there is none), and the directory
 // that holds it held.
-uint16_t LookUpName(FileHandle& file, uint16_t recordSize, bool pathAllowed, std::string& dosName,
-                    OsEntry& entry) {
+uint16_t LookUpName(FileHandle& file, uint16_t recordSize, bool pathAllowed, std::string& dosName, OsEntry& entry) {
   ReleaseHandle(file);
   file.Place.Stamp = {};
   file.RecordSize = recordSize;
@@ -150,15 +148,15 @@ bool IsFileAt(int directory, const std::string& name, const struct stat& opened)
 // left unknown where the path is too long to be resolved.
 void FindLinkedFile(FileRecord& place, const struct stat& opened) {
   char real[PATH_MAX];
-  std::string linkPath = "/proc/self/fd/" + std::to_string(place.DirectoryHandle) + "/" + std::string(place.HostName.View());
+  std::string linkPath = "/proc/self/fd/" + std::to_string(place.DirectoryHandle) + "/" +
+                         std::string(place.HostName.View());
   if (OsRealPath(linkPath.c_str(), real) == nullptr) return;
   PathParts parts = SplitPath(real);  // real is absolute: it has a directory
   std::string parent(parts.Directory), name(parts.Name);
   place.FileDirectoryHandle = OsOpen(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (place.FileDirectoryHandle >= 0 && IsFileAt(place.FileDirectoryHandle, name, opened))
     StoreText(place.FileHostName, name);
-  else
-    CloseQuietly(place.FileDirectoryHandle);
+  else CloseQuietly(place.FileDirectoryHandle);
 }
 
 // Random enough that no one can plant a file at the name beforehand.
@@ -198,8 +196,7 @@ std::string NewCopyName() {
     digit = Digits[number & 15];
     number >>= 4;
   }
-  return std::string(CopyPrefix) + random + "-" + std::to_string(getpid()) + "-" + ThisHost() +
-         std::string(CopySuffix);
+  return std::string(CopyPrefix) + random + "-" + std::to_string(getpid()) + "-" + ThisHost() + std::string(CopySuffix);
 }
 
 // Gives the copy a fresh hidden name beside the file through attempt(name);
@@ -281,7 +278,7 @@ uint16_t PutCopyInPlace(int directory, int copy, String& copyName, const std::st
   std::string name(copyName.View());
   if (OsRename(directory, name.c_str(), directory, target.c_str()) != 0) return WriteErrorOf(errno);
   copyName.Length = 0;  // the copy is the target now
-  OsSync(directory);  // makes the rename last; some file systems refuse, and then it is as good as it gets
+  OsSync(directory);    // makes the rename last; some file systems refuse, and then it is as good as it gets
   return 0;
 }
 
@@ -442,15 +439,13 @@ void OpenRecordedFile(FileHandle& file, const FileRecord& record, uint16_t recor
   } else {
     // Still a link, and still to the file beside which it was recorded.
     struct stat named;
-    if (OsStatusAt(record.DirectoryHandle, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0)
-      code = FileErrorOf(errno);
-    else if (!S_ISLNK(named.st_mode))
-      code = AccessDenied;
+    if (OsStatusAt(record.DirectoryHandle, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) code = FileErrorOf(errno);
+    else if (!S_ISLNK(named.st_mode)) code = AccessDenied;
     if (code == 0) code = OpenWritableFile(record.DirectoryHandle, name.c_str(), 0, file.SystemHandle, status);
-    bool same = code == 0 && (record.FileDirectoryHandle >= 0
-                                  ? IsFileAt(record.FileDirectoryHandle, NameOfFile(record), status)
-                                  : StampOf(status).Device == record.Stamp.Device &&
-                                        StampOf(status).Inode == record.Stamp.Inode);
+    bool same = code == 0 &&
+                (record.FileDirectoryHandle >= 0
+                     ? IsFileAt(record.FileDirectoryHandle, NameOfFile(record), status)
+                     : StampOf(status).Device == record.Stamp.Device && StampOf(status).Inode == record.Stamp.Inode);
     if (code == 0 && !same) code = AccessDenied;
   }
   if (code != 0) return FailOpening(file, code, "open");
@@ -537,9 +532,9 @@ void WriteBlock(FileHandle& file, const void* buffer, uint16_t records) {
   int descriptor = DataHandle(file);
   errno = 0;
   bool kept = !file.InPlace || KeepOldBytes(file, file.Position + static_cast<int64_t>(count));
-  size_t written = !kept ? 0 : MoveFully(count, [&](size_t done) {
-    return OsWrite(descriptor, bytes + done, count - done);
-  });
+  size_t written = !kept
+                       ? 0
+                       : MoveFully(count, [&](size_t done) { return OsWrite(descriptor, bytes + done, count - done); });
   file.Position += static_cast<int64_t>(written);
   if (written < count) {
     int error = errno == 0 ? ENOSPC : errno;  // a write that moves nothing: the disk is full
@@ -584,9 +579,9 @@ std::string BackupNameOf(std::string_view hostName) {
   size_t dot = hostName.rfind('.');
   if (dot == 0) dot = std::string_view::npos;  // a dot-name is all base
   std::string_view extension = dot == std::string_view::npos ? "" : hostName.substr(dot + 1);
-  bool small = !extension.empty() && std::all_of(extension.begin(), extension.end(), [](char c) {
-    return c < 'A' || c > 'Z';
-  }) && std::any_of(extension.begin(), extension.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+  bool small = !extension.empty() &&
+               std::all_of(extension.begin(), extension.end(), [](char c) { return c < 'A' || c > 'Z'; }) &&
+               std::any_of(extension.begin(), extension.end(), [](char c) { return c >= 'a' && c <= 'z'; });
   return std::string(hostName.substr(0, dot)) + (small ? ".bak" : ".BAK");
 }
 
@@ -615,8 +610,7 @@ void RemoveLeftOverCopies() {
     bool running = process != std::to_string(getpid()) &&
                    OsStatusAt(AT_FDCWD, ("/proc/" + process).c_str(), &status, 0) == 0;
     std::string copy(name);
-    if (!running && OsStatusAt(directory, copy.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISREG(status.st_mode))
+    if (!running && OsStatusAt(directory, copy.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode))
       OsUnlink(directory, copy.c_str());
   }
   if (stream != nullptr) OsCloseDirectory(stream);

@@ -41,7 +41,9 @@ bool StoreKey(KeyRecord key) {
   return LowByte(regs.AX) == 0;
 }
 
-void HoldKeyboard() { PortOut(InterruptMaskPort, static_cast<uint8_t>(PortIn(InterruptMaskPort) | KeyboardInterruptBit)); }
+void HoldKeyboard() {
+  PortOut(InterruptMaskPort, static_cast<uint8_t>(PortIn(InterruptMaskPort) | KeyboardInterruptBit));
+}
 
 void ReleaseKeyboard() {
   PortOut(InterruptMaskPort, static_cast<uint8_t>(PortIn(InterruptMaskPort) & ~KeyboardInterruptBit));

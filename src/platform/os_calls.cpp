@@ -5,7 +5,7 @@
 
 #include <cerrno>
 #include <cstdlib>  // realpath
-#include <string>  // brings renameat: its own header, <stdio.h>, stays out of program code
+#include <string>   // brings renameat: its own header, <stdio.h>, stays out of program code
 
 OsFaultPlan OsFaults;
 
@@ -24,35 +24,55 @@ bool Fails(OsCall call) {
 
 const char* OsCallName(OsCall call) {
   switch (call) {
-    case OsCall::Open: return "open";
-    case OsCall::Read: return "read";
-    case OsCall::Write: return "write";
-    case OsCall::Sync: return "sync";
-    case OsCall::Truncate: return "truncate";
-    case OsCall::Close: return "close";
-    case OsCall::Rename: return "rename";
-    case OsCall::Link: return "link";
-    case OsCall::Unlink: return "unlink";
-    case OsCall::ListDirectory: return "list directory";
-    case OsCall::ChangeDirectory: return "change directory";
-    case OsCall::CurrentDirectory: return "current directory";
-    case OsCall::Status: return "status";
-    case OsCall::ChangeMode: return "change mode";
-    case OsCall::ChangeOwner: return "change owner";
-    case OsCall::Seek: return "seek";
-    case OsCall::WriteAt: return "write at";
-    case OsCall::RealPath: return "real path";
-    case OsCall::Duplicate: return "duplicate";
-    case OsCall::VolumeStatus: return "volume status";
-    case OsCall::CloseDirectory: return "close directory";
-    case OsCall::Access: return "access";
+    case OsCall::Open:
+      return "open";
+    case OsCall::Read:
+      return "read";
+    case OsCall::Write:
+      return "write";
+    case OsCall::Sync:
+      return "sync";
+    case OsCall::Truncate:
+      return "truncate";
+    case OsCall::Close:
+      return "close";
+    case OsCall::Rename:
+      return "rename";
+    case OsCall::Link:
+      return "link";
+    case OsCall::Unlink:
+      return "unlink";
+    case OsCall::ListDirectory:
+      return "list directory";
+    case OsCall::ChangeDirectory:
+      return "change directory";
+    case OsCall::CurrentDirectory:
+      return "current directory";
+    case OsCall::Status:
+      return "status";
+    case OsCall::ChangeMode:
+      return "change mode";
+    case OsCall::ChangeOwner:
+      return "change owner";
+    case OsCall::Seek:
+      return "seek";
+    case OsCall::WriteAt:
+      return "write at";
+    case OsCall::RealPath:
+      return "real path";
+    case OsCall::Duplicate:
+      return "duplicate";
+    case OsCall::VolumeStatus:
+      return "volume status";
+    case OsCall::CloseDirectory:
+      return "close directory";
+    case OsCall::Access:
+      return "access";
   }
   return "?";
 }
 
-int OsOpen(const char* path, int flags, mode_t mode) {
-  return Fails(OsCall::Open) ? -1 : open(path, flags, mode);
-}
+int OsOpen(const char* path, int flags, mode_t mode) { return Fails(OsCall::Open) ? -1 : open(path, flags, mode); }
 
 int OsOpenAt(int directory, const char* path, int flags, mode_t mode) {
   return Fails(OsCall::Open) ? -1 : openat(directory, path, flags, mode);
@@ -72,9 +92,7 @@ ssize_t OsWrite(int descriptor, const void* buffer, size_t count) {
 
 int OsSync(int descriptor) { return Fails(OsCall::Sync) ? -1 : fsync(descriptor); }
 
-int OsTruncate(int descriptor, off_t length) {
-  return Fails(OsCall::Truncate) ? -1 : ftruncate(descriptor, length);
-}
+int OsTruncate(int descriptor, off_t length) { return Fails(OsCall::Truncate) ? -1 : ftruncate(descriptor, length); }
 
 int OsClose(int descriptor) {
   int result = close(descriptor);
@@ -89,13 +107,9 @@ int OsLink(int fromDirectory, const char* from, int toDirectory, const char* to,
   return Fails(OsCall::Link) ? -1 : linkat(fromDirectory, from, toDirectory, to, flags);
 }
 
-int OsUnlink(int directory, const char* name) {
-  return Fails(OsCall::Unlink) ? -1 : unlinkat(directory, name, 0);
-}
+int OsUnlink(int directory, const char* name) { return Fails(OsCall::Unlink) ? -1 : unlinkat(directory, name, 0); }
 
-DIR* OsOpenDirectoryStream(int descriptor) {
-  return Fails(OsCall::ListDirectory) ? nullptr : fdopendir(descriptor);
-}
+DIR* OsOpenDirectoryStream(int descriptor) { return Fails(OsCall::ListDirectory) ? nullptr : fdopendir(descriptor); }
 
 dirent* OsReadDirectory(DIR* stream) { return Fails(OsCall::ListDirectory) ? nullptr : readdir(stream); }
 
@@ -105,13 +119,9 @@ char* OsCurrentDirectory(char* buffer, size_t size) {
   return Fails(OsCall::CurrentDirectory) ? nullptr : getcwd(buffer, size);
 }
 
-int OsStatus(int descriptor, struct stat* status) {
-  return Fails(OsCall::Status) ? -1 : fstat(descriptor, status);
-}
+int OsStatus(int descriptor, struct stat* status) { return Fails(OsCall::Status) ? -1 : fstat(descriptor, status); }
 
-int OsStatusOfPath(const char* path, struct stat* status) {
-  return Fails(OsCall::Status) ? -1 : stat(path, status);
-}
+int OsStatusOfPath(const char* path, struct stat* status) { return Fails(OsCall::Status) ? -1 : stat(path, status); }
 
 int OsStatusAt(int directory, const char* name, struct stat* status, int flags) {
   return Fails(OsCall::Status) ? -1 : fstatat(directory, name, status, flags);

@@ -31,8 +31,7 @@ uint16_t OpenDirectory(const std::string& path, OsListing& directory, off_t& siz
   directory.Descriptor = OsOpen(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (directory.Descriptor < 0) return DirectoryErrorOf(errno);
   struct stat status, root;
-  bool failed = OsStatus(directory.Descriptor, &status) != 0 || status.st_nlink == 0 ||
-                OsStatusOfPath("/", &root) != 0;
+  bool failed = OsStatus(directory.Descriptor, &status) != 0 || status.st_nlink == 0 || OsStatusOfPath("/", &root) != 0;
   directory.Root = !failed && status.st_dev == root.st_dev && status.st_ino == root.st_ino;
   directory.Privileged = geteuid() == 0;
   size = failed ? 0 : status.st_size;
@@ -169,12 +168,11 @@ bool SameDosName(const OsListing::Item& a, const OsListing::Item& b) {
 }
 
 void SortListing(OsListing& listing) {
-  std::sort(listing.Items.begin(), listing.Items.end(),
-            [&listing](const OsListing::Item& a, const OsListing::Item& b) {
-              if (HighBytes(a) != HighBytes(b)) return HighBytes(a) < HighBytes(b);
-              if (LowBytes(a) != LowBytes(b)) return LowBytes(a) < LowBytes(b);
-              return std::strcmp(listing.HostName(a), listing.HostName(b)) < 0;
-            });
+  std::sort(listing.Items.begin(), listing.Items.end(), [&listing](const OsListing::Item& a, const OsListing::Item& b) {
+    if (HighBytes(a) != HighBytes(b)) return HighBytes(a) < HighBytes(b);
+    if (LowBytes(a) != LowBytes(b)) return LowBytes(a) < LowBytes(b);
+    return std::strcmp(listing.HostName(a), listing.HostName(b)) < 0;
+  });
 }
 
 }  // namespace
@@ -182,14 +180,15 @@ void SortListing(OsListing& listing) {
 uint16_t ListOsDirectory(const std::string& path, std::string_view pattern, uint8_t mask, OsListing& listing) {
   off_t size = 0;
   uint16_t code = OpenDirectory(path, listing, size);
-  if (code == 0) code = ReadNames(listing, [&listing](std::string_view name, uint8_t type) {
-    OsListing::Item item;
-    item.Name = static_cast<uint32_t>(listing.Names.size());
-    item.Type = type;
-    listing.Names.append(name);
-    listing.Names.push_back('\0');
-    listing.Items.push_back(item);
-  });
+  if (code == 0)
+    code = ReadNames(listing, [&listing](std::string_view name, uint8_t type) {
+      OsListing::Item item;
+      item.Name = static_cast<uint32_t>(listing.Names.size());
+      item.Type = type;
+      listing.Names.append(name);
+      listing.Names.push_back('\0');
+      listing.Items.push_back(item);
+    });
   if (code != 0) {
     ReleaseListing(listing);
     return code;
@@ -330,10 +329,17 @@ bool IsReadOnlyMode(const struct stat& status) { return (status.st_mode & 0222) 
 
 uint16_t FileErrorOf(int error) {
   switch (error) {
-    case ENOENT: return FileNotFound;
-    case ENOTDIR: case ENAMETOOLONG: case ELOOP: return PathNotFound;
-    case EMFILE: case ENFILE: return TooManyOpenFiles;
-    default: return AccessDenied;
+    case ENOENT:
+      return FileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return PathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return TooManyOpenFiles;
+    default:
+      return AccessDenied;
   }
 }
 
@@ -341,7 +347,12 @@ uint16_t DirectoryErrorOf(int error) { return error == ENOENT ? uint16_t{PathNot
 
 uint16_t WriteErrorOf(int error) {
   switch (error) {
-    case ENOSPC: case EDQUOT: case EFBIG: case EIO: return DiskWriteError;
-    default: return FileErrorOf(error);
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+    case EIO:
+      return DiskWriteError;
+    default:
+      return FileErrorOf(error);
   }
 }

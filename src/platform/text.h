@@ -12,9 +12,7 @@ struct Text {
   uint8_t Length = 0;
   uint8_t Chars[Capacity] = {};
 
-  std::string_view View() const {
-    return {reinterpret_cast<const char*>(Chars), Length};
-  }
+  std::string_view View() const { return {reinterpret_cast<const char*>(Chars), Length}; }
 };
 
 template <int Capacity>

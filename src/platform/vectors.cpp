@@ -4,6 +4,4 @@
 
 InterruptHandler GetInterruptVector(uint8_t vector) { return ReadVectorTable(vector); }
 
-void SetInterruptVector(uint8_t vector, InterruptHandler handler) {
-  WriteVectorTable(vector, handler);
-}
+void SetInterruptVector(uint8_t vector, InterruptHandler handler) { WriteVectorTable(vector, handler); }

@@ -13,9 +13,7 @@ constexpr size_t PaletteSize = 768;
 constexpr uint16_t ScreenColumns = EditorScreenWidth;  // the mode the picture is shown in
 constexpr uint16_t ScreenRows = EditorScreenHeight;
 
-uint16_t ReadWord(const uint8_t* bytes, size_t at) {
-  return static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8));
-}
+uint16_t ReadWord(const uint8_t* bytes, size_t at) { return static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8)); }
 
 }  // namespace
 
@@ -75,8 +73,7 @@ void ShowPcxPicture(const uint8_t* picture, size_t size, uint16_t x, uint16_t y,
 
 void DrawSmallImage(const uint8_t* image, int16_t x, int16_t y, int rows) {
   for (int i = 0; i < rows; ++i)
-    for (int j = 0; j < 5; ++j)
-      PutPixel(static_cast<int16_t>(x + j), static_cast<int16_t>(y + i), image[i * 5 + j]);
+    for (int j = 0; j < 5; ++j) PutPixel(static_cast<int16_t>(x + j), static_cast<int16_t>(y + i), image[i * 5 + j]);
 }
 
 void ResetPcxVariables() {

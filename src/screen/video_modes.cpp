@@ -28,18 +28,14 @@ bool SetBank(uint16_t bank) {
 void PutPixel(int16_t x, int16_t y, uint8_t colour) {
   int32_t offset = static_cast<int32_t>(y) * VideoState.ScreenWidth + x;
   uint32_t bank = static_cast<uint32_t>(offset) >> 16;
-  if (static_cast<int32_t>(bank) != static_cast<int32_t>(VideoState.CurrentBank))
-    SetBank(static_cast<uint16_t>(bank));
+  if (static_cast<int32_t>(bank) != static_cast<int32_t>(VideoState.CurrentBank)) SetBank(static_cast<uint16_t>(bank));
   ScreenWindow()[static_cast<uint32_t>(offset) & 0xFFFF] = colour;
 }
 
 void FillRect(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint8_t colour) {
   // 32-bit counters, so a bound of FFFFh cannot wrap the loop round forever.
   for (uint32_t y = y1; y <= y2; ++y)
-    for (uint32_t x = x1; x <= x2; ++x)
-      PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y), colour);
+    for (uint32_t x = x1; x <= x2; ++x) PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y), colour);
 }
 
-void ResetVideoVariables() {
-  VideoState = VideoRecord{};
-}
+void ResetVideoVariables() { VideoState = VideoRecord{}; }

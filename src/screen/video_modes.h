@@ -6,7 +6,7 @@
 // Video modes (VideoModeTable, machine/pc.h) and pixel plotting through the
 // banked A000h window.
 
-constexpr int TextModeIndex = 0;   // 03h, set at shut-down
+constexpr int TextModeIndex = 0;    // 03h, set at shut-down
 constexpr int EditorModeIndex = 1;  // 13h, 320 x 200 x 256
 constexpr int16_t EditorScreenWidth = VideoModeTable[EditorModeIndex].Width;
 constexpr int16_t EditorScreenHeight = VideoModeTable[EditorModeIndex].Height;

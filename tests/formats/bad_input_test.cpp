@@ -44,7 +44,8 @@ Bytes SeventeenColours(const ScratchDirectory& scratch) {
   std::string script =
       "from PIL import Image\nim = Image.new('RGB', (80, 80))\n"
       "for i in range(17): im.putpixel((i * 4 % 80, i * 4 // 80 * 8), (i * 15, 255 - i * 15, 3 * i))\n"
-      "im.save('" + scratch / "many.png" + "')\n";
+      "im.save('" +
+      scratch / "many.png" + "')\n";
   EXPECT_EQ(RunShell(Python() + " -c " + ShellQuote(script)), 0);
   Bytes png = ReadBytes(scratch / "many.png");
   std::filesystem::remove(scratch / "many.png");
@@ -106,13 +107,16 @@ TEST(FormatBadInput, OneLineExitOneAndNoOutput) {
       {"PNG with a damaged chunk", importPng, badCrc, "damaged PNG"},
       {"PNG of 80 x 81", importPng, EncodePng({80, 81, true, Bytes(80 * 81, 0), {{}, {}}}), "80 x 81"},
       {"PNG of 100 x 100", importPng, EncodePng({100, 100, true, Bytes(100 * 100, 0), {{}, {}}}), "not a sheet"},
-      {"PNG of 6000 x 6000", importPng, EncodePng({6000, 6000, true, Bytes(6000 * 6000, 0), {{}, {}}}), "larger than any sheet"},
+      {"PNG of 6000 x 6000", importPng, EncodePng({6000, 6000, true, Bytes(6000 * 6000, 0), {{}, {}}}),
+       "larger than any sheet"},
       {"PNG of 17 colours", "import IN --from png --mode colour -o OUT", SeventeenColours(scratch), "16 colours"},
       {"BDF without STARTFONT", importBdf, Text("FONT x\nENDFONT\n"), "no STARTFONT"},
       {"BDF without ENDCHAR", importBdf, Replaced(bdf, "ENDCHAR\nSTARTCHAR uni0022", "STARTCHAR uni0022"), "ENDCHAR"},
       {"BDF with a garbage bitmap", importBdf, Replaced(bdf, "BITMAP\n00", "BITMAP\nZZ"), "hex digits"},
-      {"BDF with a short bitmap", importBdf, Replaced(bdf, "BBX 8 8 0 -1\nBITMAP\n00", "BBX 16 8 0 -1\nBITMAP\n00"), "4 hex digits"},
-      {"BDF with an absurd BBX", importBdf, Replaced(bdf, "BBX 8 8 0 -1\nBITMAP", "BBX 99999999 8 0 -1\nBITMAP"), "BBX"},
+      {"BDF with a short bitmap", importBdf, Replaced(bdf, "BBX 8 8 0 -1\nBITMAP\n00", "BBX 16 8 0 -1\nBITMAP\n00"),
+       "4 hex digits"},
+      {"BDF with an absurd BBX", importBdf, Replaced(bdf, "BBX 8 8 0 -1\nBITMAP", "BBX 99999999 8 0 -1\nBITMAP"),
+       "BBX"},
       {"BDF with a glyph too large", importBdf,
        Replaced(bdf, "ENCODING 126\nSWIDTH 960 0\nDWIDTH 8 0\nBBX 8 8 0 -1\nBITMAP\n00\n00\n00\n00\n00\n00\n00\n00\n",
                 "ENCODING 126\nSWIDTH 960 0\nDWIDTH 8 0\nBBX 8 12 0 -5\nBITMAP\n00\n00\n00\n00\n00\n00\n00\n00\n"
@@ -139,7 +143,8 @@ TEST(FormatBadInput, OneLineExitOneAndNoOutput) {
     EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
     EXPECT_EQ(run.Out, "");
     size_t files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(scratch.Path)) files += entry.path().filename() != input;
+    for (const auto& entry : std::filesystem::directory_iterator(scratch.Path))
+      files += entry.path().filename() != input;
     EXPECT_EQ(files, 0u) << "something was written beside the input";
   }
 }

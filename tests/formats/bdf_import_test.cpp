@@ -7,7 +7,7 @@ namespace {
 
 struct Glyph {
   long Encoding;
-  std::string Box;  // BBX's four numbers
+  std::string Box;   // BBX's four numbers
   std::string Rows;  // the bitmap rows, one a line
 };
 
@@ -51,7 +51,8 @@ TEST(BdfImport, EncodingsAreReadInTheFontsCharacterSet) {
       {"Latin-9 a diaeresis", Properties("ISO8859", "15"), 0xE4, 132},
       {"ISO 646 IRV is ASCII", Properties("ISO646.1991", "IRV"), '@', '@'},
       {"Windows 1252", Properties("MICROSOFT", "CP1252"), 0xFC, 129},
-      {"registry from the XLFD name alone", "FONT -Misc-Fixed-Medium-R-Normal--8-80-75-75-C-80-ISO8859-5\n" + noRegistry, 0xC7, -1},
+      {"registry from the XLFD name alone",
+       "FONT -Misc-Fixed-Medium-R-Normal--8-80-75-75-C-80-ISO8859-5\n" + noRegistry, 0xC7, -1},
       {"lower-case registry", Properties("iso8859", "2"), 0xE9, 130},
       {"no registry: a code page 437 position", noRegistry, 128, 128},
       {"no registry: the house", noRegistry, 127, 127},
@@ -70,7 +71,8 @@ TEST(BdfImport, EncodingsAreReadInTheFontsCharacterSet) {
   EXPECT_EQ(none.Note, "has no CHARSET_REGISTRY; its encodings are read as code page 437 positions");
   for (const std::string& unknown : {Properties("FOO", "BAR"), Properties("Misc", "FontSpecific")}) {
     FontImport refused = ImportBdf(BdfOf(unknown, {{'A', "8 8 0 -1", FullCell}}));
-    EXPECT_NE(refused.Error.find("a character set glyfo-font cannot map to Unicode"), std::string::npos) << refused.Error;
+    EXPECT_NE(refused.Error.find("a character set glyfo-font cannot map to Unicode"), std::string::npos)
+        << refused.Error;
     EXPECT_EQ(refused.Error.find('\n'), std::string::npos);
   }
 }

@@ -74,7 +74,7 @@ TEST(FontToolCommandLine, NeverReplacesAnOutputWithoutForce) {
   WriteBytes(scratch / "f.psf", Bytes{'o', 'l', 'd'});
   WriteBytes(scratch / "g_0.png", Bytes{'o', 'l', 'd'});
   for (std::string command : {"export f.gly --to psf", "import f.psf --from psf -o f.gly",
-                                     "export f.gly --to bmfont -o g.fnt", "render f.gly Hi -o f.psf"}) {
+                              "export f.gly --to bmfont -o g.fnt", "render f.gly Hi -o f.psf"}) {
     ToolRun run = RunFontTool(command, scratch.Path);
     EXPECT_EQ(run.Exit, 1) << command;
     EXPECT_NE(run.Err.find("exists already (--force replaces it)"), std::string::npos) << run.Err;
@@ -117,7 +117,8 @@ TEST(FontToolCommandLine, AnUnwritableOutputLeavesNothing) {
   std::filesystem::create_directory(scratch / "locked");
   chmod((scratch / "locked").c_str(), 0500);
   bool root = geteuid() == 0;  // root writes anywhere; a missing directory stops it too
-  for (const std::string& output : {std::string("missing/out.bdf"), std::string(root ? "missing/x.ttf" : "locked/out.ttf")}) {
+  for (const std::string& output :
+       {std::string("missing/out.bdf"), std::string(root ? "missing/x.ttf" : "locked/out.ttf")}) {
     ToolRun run = RunFontTool("export f.gly --to " + output.substr(output.size() - 3) + " -o " + output, scratch.Path);
     EXPECT_EQ(run.Exit, 1);
     EXPECT_EQ(run.Err.rfind("glyfo-font: " + output + ": cannot be written: ", 0), 0u) << run.Err;
@@ -165,12 +166,15 @@ TEST(FontToolCommandLine, ImportTellsTheFormatByTheNameAndNotesAReadingByPositio
   WriteBytes(scratch / "plain.psf", psf1);
   Bytes bdf = ExportBdf(font);
   std::string text(bdf.begin(), bdf.end());
-  for (std::string key : {"CHARSET_REGISTRY \"ISO10646\"\n", "CHARSET_ENCODING \"1\"\n"}) text.erase(text.find(key), key.size());
+  for (std::string key : {"CHARSET_REGISTRY \"ISO10646\"\n", "CHARSET_ENCODING \"1\"\n"})
+    text.erase(text.find(key), key.size());
   text.replace(text.find("-ISO10646-1\n"), 12, "\n");
   WriteBytes(scratch / "plain.bdf", Bytes(text.begin(), text.end()));
   const std::pair<std::string, std::string> notes[] = {
-      {"plain.psf", "glyfo-font: note: plain.psf has no Unicode table; its glyphs are read as code page 437, by position\n"},
-      {"plain.bdf", "glyfo-font: note: plain.bdf has no CHARSET_REGISTRY; its encodings are read as code page 437 positions\n"}};
+      {"plain.psf",
+       "glyfo-font: note: plain.psf has no Unicode table; its glyphs are read as code page 437, by position\n"},
+      {"plain.bdf",
+       "glyfo-font: note: plain.bdf has no CHARSET_REGISTRY; its encodings are read as code page 437 positions\n"}};
   for (const auto& [name, note] : notes) {
     ToolRun run = RunFontTool("import " + name + " -o " + name + ".GLY", scratch.Path);
     ASSERT_EQ(run.Exit, 0) << run.Err;
@@ -200,7 +204,8 @@ TEST(FontToolCommandLine, ExportWithoutOutputWritesBesideTheInput) {
   for (std::string format : {"png", "c", "bdf", "psf", "raw", "ttf"})
     EXPECT_EQ(RunFontTool("export sub/Font.GLY --to " + format, scratch.Path).Exit, 0) << format;
   EXPECT_EQ(RunFontTool("export sub/Font.GLY --to bmfont", scratch.Path).Exit, 0);
-  for (std::string name : {"Font.png", "Font.h", "Font.bdf", "Font.psf", "Font.raw", "Font.ttf", "Font.fnt", "Font_0.png"})
+  for (std::string name :
+       {"Font.png", "Font.h", "Font.bdf", "Font.psf", "Font.raw", "Font.ttf", "Font.fnt", "Font_0.png"})
     EXPECT_TRUE(std::filesystem::exists(scratch / ("sub/" + name))) << name;
 }
 
@@ -233,7 +238,8 @@ TEST(FontToolCommandLine, RenderDrawsTheTextAndNamesMissingCharacters) {
   ScratchDirectory scratch;
   FontImage font = SampleColourFont();
   WriteBytes(scratch / "f.gly", EncodedFont(font));
-  ToolRun run = RunFontTool("render f.gly " + ShellQuote("Hi \xC3\xA4\n\xE2\x82\xAC!") + " -o r.png --scale 2", scratch.Path);
+  ToolRun run = RunFontTool("render f.gly " + ShellQuote("Hi \xC3\xA4\n\xE2\x82\xAC!") + " -o r.png --scale 2",
+                            scratch.Path);
   EXPECT_EQ(run.Exit, 0);
   EXPECT_EQ(run.Err, "glyfo-font: note: f.gly has no glyph for \xE2\x82\xAC; drawn blank\n");
   PngPicture picture;
@@ -241,7 +247,8 @@ TEST(FontToolCommandLine, RenderDrawsTheTextAndNamesMissingCharacters) {
   ASSERT_EQ(picture.Width, 4 * 16);
   ASSERT_EQ(picture.Height, 2 * 16);
   // (line, place, code): H, i, space, a-umlaut; euro sign blank, then !
-  const int cells[][3] = {{0, 0, 'H'}, {0, 1, 'i'}, {0, 2, 0}, {0, 3, 132}, {1, 0, 0}, {1, 1, '!'}, {1, 2, 0}, {1, 3, 0}};
+  const int cells[][3] = {{0, 0, 'H'}, {0, 1, 'i'}, {0, 2, 0}, {0, 3, 132},
+                          {1, 0, 0},   {1, 1, '!'}, {1, 2, 0}, {1, 3, 0}};
   for (const auto& [line, place, code] : cells)
     for (int y = 0; y < 16; ++y)
       for (int x = 0; x < 16; ++x) {

@@ -89,8 +89,8 @@ std::string Python() { return std::filesystem::exists("/usr/bin/python3") ? "/us
 
 ToolRun RunFontTool(const std::string& arguments, const std::string& directory, const std::string& stdinFile) {
   std::string out = directory + "/.tool-stdout", err = directory + "/.tool-stderr";
-  std::string command = "cd " + ShellQuote(directory) + " && " + ShellQuote(GLYFO_FONT_TOOL) + " " + arguments +
-                        " >" + ShellQuote(out) + " 2>" + ShellQuote(err) +
+  std::string command = "cd " + ShellQuote(directory) + " && " + ShellQuote(GLYFO_FONT_TOOL) + " " + arguments + " >" +
+                        ShellQuote(out) + " 2>" + ShellQuote(err) +
                         (stdinFile.empty() ? " </dev/null" : " <" + ShellQuote(stdinFile));
   ToolRun run;
   run.Exit = RunShell(command);

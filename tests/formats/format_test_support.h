@@ -43,4 +43,6 @@ int RunShell(const std::string& command);
 std::string ShellQuote(const std::string& text);
 std::string Python();
 // tests/formats/psf_glyphs.py: two PSF fonts compared character by character.
-inline std::string PsfGlyphsScript() { return std::string(GLYFO_SOURCE_DIR) + "/tests/formats/psf_glyphs.py"; }  // the system's Python, where the Debian packages are
+inline std::string PsfGlyphsScript() {
+  return std::string(GLYFO_SOURCE_DIR) + "/tests/formats/psf_glyphs.py";
+}  // the system's Python, where the Debian packages are

@@ -19,17 +19,27 @@ Bytes Mutated(const Bytes& good, std::mt19937& random) {
   for (int i = 0; i < changes && !bytes.empty(); ++i) {
     size_t place = at(bytes.size());
     switch (random() % 6) {
-      case 0: bytes[place] = static_cast<uint8_t>(random()); break;
-      case 1: bytes[place] ^= static_cast<uint8_t>(1u << (random() % 8)); break;
-      case 2: bytes.resize(place); break;
-      case 3: bytes.insert(bytes.begin() + static_cast<long>(place), static_cast<uint8_t>(random())); break;
+      case 0:
+        bytes[place] = static_cast<uint8_t>(random());
+        break;
+      case 1:
+        bytes[place] ^= static_cast<uint8_t>(1u << (random() % 8));
+        break;
+      case 2:
+        bytes.resize(place);
+        break;
+      case 3:
+        bytes.insert(bytes.begin() + static_cast<long>(place), static_cast<uint8_t>(random()));
+        break;
       case 4: {  // a run repeated, as in a damaged copy
         size_t length = std::min<size_t>(bytes.size() - place, 1 + random() % 64);
         Bytes run(bytes.begin() + static_cast<long>(place), bytes.begin() + static_cast<long>(place + length));
         bytes.insert(bytes.begin() + static_cast<long>(at(bytes.size())), run.begin(), run.end());
         break;
       }
-      default: bytes[place] = random() % 2 ? 0x00 : 0xFF; break;
+      default:
+        bytes[place] = random() % 2 ? 0x00 : 0xFF;
+        break;
     }
   }
   return bytes;

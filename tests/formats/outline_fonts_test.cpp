@@ -92,8 +92,10 @@ TEST(OutlineFonts, FreeTypeDrawsEveryGlyphAsItsPixelsAtOneTwoAndThreeTimesTheSiz
             ASSERT_EQ(glyph, static_cast<FT_UInt>(code - 31)) << code;
             ASSERT_EQ(FT_Load_Glyph(face.Face, glyph, hinting | FT_LOAD_RENDER | FT_LOAD_TARGET_MONO), 0);
             EXPECT_EQ(face.Face->glyph->advance.x, 8 * scale * 64);
-            std::vector<int> expected = code == 32 ? std::vector<int>(64 * scale * scale, 0) : ExpectedCell(font, code, scale, false);
-            ASSERT_EQ(DrawnCell(face.Face->glyph, scale, font), expected) << "code " << code << " at " << 8 * scale << " ppem";
+            std::vector<int> expected = code == 32 ? std::vector<int>(64 * scale * scale, 0)
+                                                   : ExpectedCell(font, code, scale, false);
+            ASSERT_EQ(DrawnCell(face.Face->glyph, scale, font), expected)
+                << "code " << code << " at " << 8 * scale << " ppem";
           }
         }
     }
@@ -145,7 +147,8 @@ int WindingAt(const std::vector<PixelContour>& contours, int row, int column) {
       PixelCorner a = contour[i], b = contour[(i + 1) % contour.size()];
       // A ray from the centre to the right crosses the upright sides beyond
       // it: one going down the page, as a clockwise contour's right side does, counts 1.
-      if (a.X == b.X && a.X > column && std::min(a.Y, b.Y) <= row && std::max(a.Y, b.Y) > row) winding += b.Y < a.Y ? -1 : 1;
+      if (a.X == b.X && a.X > column && std::min(a.Y, b.Y) <= row && std::max(a.Y, b.Y) > row)
+        winding += b.Y < a.Y ? -1 : 1;
     }
   return winding;
 }
@@ -167,7 +170,8 @@ TEST(OutlineFonts, TheColourFontHasItsOwnNamesAndTheUnderlineFillsTheBottomRow) 
   ASSERT_NE(plain.Face, nullptr);
   ASSERT_NE(colour.Face, nullptr);
   EXPECT_EQ(FontNames(plain), (std::vector<std::string>{"Sample Colour", "Sample Colour", "SampleColour"}));
-  EXPECT_EQ(FontNames(colour), (std::vector<std::string>{"Sample Colour Color", "Sample Colour Color", "SampleColourColor"}));
+  EXPECT_EQ(FontNames(colour),
+            (std::vector<std::string>{"Sample Colour Color", "Sample Colour Color", "SampleColourColor"}));
   for (const FreeTypeFace* face : {&plain, &colour}) {
     // FreeType gives the stroke's centre: half a pixel below the baseline, a pixel thick.
     EXPECT_EQ(face->Face->underline_position, -PixelUnits / 2);
@@ -237,7 +241,8 @@ TEST(OutlineFonts, InkBecomesTheBoundariesOfItsRegionsAndHoles) {
     for (int i = 0; i < 64; ++i) EXPECT_EQ(WindingAt(contours, i / 8, i % 8), mask[i] ? 1 : 0) << "pixel " << i;
     // Each side between ink and no ink is drawn once; every corner is a turn.
     std::map<std::pair<PixelCorner, PixelCorner>, int, decltype([](auto a, auto b) {
-               return std::tie(a.first.X, a.first.Y, a.second.X, a.second.Y) < std::tie(b.first.X, b.first.Y, b.second.X, b.second.Y);
+               return std::tie(a.first.X, a.first.Y, a.second.X, a.second.Y) <
+                      std::tie(b.first.X, b.first.Y, b.second.X, b.second.Y);
              })>
         sides;
     std::map<std::pair<int, int>, int> visits;
@@ -278,8 +283,8 @@ TEST(OutlineFonts, FontToolsFindsEveryTableConsistentAndTheOutlinesPixelBoundari
   WriteBytes(scratch / "colour.ttf", ExportColr(colour));
   std::string script = ShellQuote(std::string(GLYFO_SOURCE_DIR) + "/tests/formats/outline_fonts_test.py");
   for (const std::string& name : {std::string("mono.ttf"), std::string("colour.ttf")}) {
-    ASSERT_EQ(RunShell(Python() + " " + script + " " + ShellQuote(scratch / name) + " > " + ShellQuote(scratch / "said") +
-                       " 2>&1"),
+    ASSERT_EQ(RunShell(Python() + " " + script + " " + ShellQuote(scratch / name) + " > " +
+                       ShellQuote(scratch / "said") + " 2>&1"),
               0);
     Bytes said = ReadBytes(scratch / "said");
     int layers = 0;
@@ -290,7 +295,8 @@ TEST(OutlineFonts, FontToolsFindsEveryTableConsistentAndTheOutlinesPixelBoundari
         layers += used;
       }
     std::string expected = scratch / name + ": " +
-                           (name == "mono.ttf" ? "consistent\n" : "layers " + std::to_string(layers) + " palette 16 consistent\n");
+                           (name == "mono.ttf" ? "consistent\n"
+                                               : "layers " + std::to_string(layers) + " palette 16 consistent\n");
     EXPECT_EQ(std::string(said.begin(), said.end()), expected) << name;
   }
 }

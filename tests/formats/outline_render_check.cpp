@@ -50,7 +50,8 @@ uint8_t EightBitLevel(uint8_t level) { return static_cast<uint8_t>((level & 63) 
 int ColourIndex(const FontImage& font, int index) {
   for (int first = 1; first < index; ++first)
     if (std::equal(&font.Palette[static_cast<size_t>(first) * 3], &font.Palette[static_cast<size_t>(first) * 3 + 3],
-                   &font.Palette[static_cast<size_t>(index) * 3], [](uint8_t a, uint8_t b) { return (a & 63) == (b & 63); }))
+                   &font.Palette[static_cast<size_t>(index) * 3],
+                   [](uint8_t a, uint8_t b) { return (a & 63) == (b & 63); }))
       return first;
   return index;
 }
@@ -132,9 +133,11 @@ void CheckFace(Check& check, const Bytes& file, const FontImage& font, bool colo
     int scale = ppem / 8;
     FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(ppem));
     for (int code = 32; code <= LastCode; ++code) {
-      const std::vector<int> ink = ExpectedCell(font, code, scale, false), colours = ExpectedCell(font, code, scale, true);
+      const std::vector<int> ink = ExpectedCell(font, code, scale, false),
+                             colours = ExpectedCell(font, code, scale, true);
       FT_UInt glyph = FT_Get_Char_Index(face, UnicodeOfCode(code));
-      if (glyph != static_cast<FT_UInt>(code - 31)) check.Fault("code " + std::to_string(code) + " maps to glyph " + std::to_string(glyph));
+      if (glyph != static_cast<FT_UInt>(code - 31))
+        check.Fault("code " + std::to_string(code) + " maps to glyph " + std::to_string(glyph));
       for (const Load& load : Loads)
         for (FT_Render_Mode render : Renders)
           for (bool colour : {false, true}) {
@@ -142,19 +145,24 @@ void CheckFace(Check& check, const Bytes& file, const FontImage& font, bool colo
             // load hands it 1-bit rows, so colour is drawn by the grey loads.
             if (colour && (!colourFont || render == FT_RENDER_MODE_MONO || load.Flags == FT_LOAD_TARGET_MONO)) continue;
             std::string where = "code " + std::to_string(code) + " at " + std::to_string(ppem) + " ppem, " + load.Name +
-                                " load" + (colour ? ", in colour" : render == FT_RENDER_MODE_MONO ? ", mono" : ", grey");
+                                " load" +
+                                (colour                          ? ", in colour"
+                                 : render == FT_RENDER_MODE_MONO ? ", mono"
+                                                                 : ", grey");
             if (FT_Load_Glyph(face, glyph, load.Flags | (colour ? FT_LOAD_COLOR : 0))) {
               check.Fault(where + ": FreeType cannot load it");
               continue;
             }
-            if (face->glyph->advance.x != ppem * 64) check.Fault(where + ": advances " + std::to_string(face->glyph->advance.x));
+            if (face->glyph->advance.x != ppem * 64)
+              check.Fault(where + ": advances " + std::to_string(face->glyph->advance.x));
             if (face->glyph->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(face->glyph, render)) {
               check.Fault(where + ": FreeType cannot render it");
               continue;
             }
             ++check.Drawings;
             bool layers = colour && face->glyph->bitmap.pixel_mode == FT_PIXEL_MODE_BGRA;
-            if (colour && code >= FirstCode && GlyphInUse(font, code) && !layers) check.Fault(where + ": not drawn in colour");
+            if (colour && code >= FirstCode && GlyphInUse(font, code) && !layers)
+              check.Fault(where + ": not drawn in colour");
             if (DrawnCell(check, face->glyph, scale, font, layers) != (layers ? colours : ink))
               check.Fault(where + ": not the glyph's pixels");
           }
@@ -183,8 +191,8 @@ int main(int argc, char** argv) {
       CheckFace(check, ExportTtf(font), font, false);
       if (IsColourImage(font.Mode)) CheckFace(check, ExportColr(font), font, true);
     }
-    std::printf("%s: %s, %ld drawings\n", argv[a], check.Faults ? (std::to_string(check.Faults) + " faults").c_str() : "exact",
-                check.Drawings);
+    std::printf("%s: %s, %ld drawings\n", argv[a],
+                check.Faults ? (std::to_string(check.Faults) + " faults").c_str() : "exact", check.Drawings);
     faults += check.Faults;
   }
   return faults ? 1 : 0;

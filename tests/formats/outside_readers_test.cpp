@@ -80,12 +80,14 @@ TEST(OutsideReaders, PilReadsTheBdf) {
   // PIL keeps codes below 256 only, so the house (U+2302) is not among them.
   std::string rows = RunPython(
       "from PIL import BdfFontFile\n"
-      "font = BdfFontFile.BdfFontFile(open('" + scratch / "f.bdf" + "', 'rb'))\n"
-      "for code in list(range(33, 127)) + [0xC7, 0xFC, 0xE9, 0xE2, 0xE4]:\n"
-      "    advance, box, source, image = font.glyph[code]\n"
-      "    assert advance == (8, 0) and image.size == (8, 8), (code, advance, image.size)\n"
-      "    rows = [sum(128 >> x for x in range(8) if image.getpixel((x, y))) for y in range(8)]\n"
-      "    print(str(code) + ':', ' '.join(str(r) for r in rows))\n",
+      "font = BdfFontFile.BdfFontFile(open('" +
+          scratch / "f.bdf" +
+          "', 'rb'))\n"
+          "for code in list(range(33, 127)) + [0xC7, 0xFC, 0xE9, 0xE2, 0xE4]:\n"
+          "    advance, box, source, image = font.glyph[code]\n"
+          "    assert advance == (8, 0) and image.size == (8, 8), (code, advance, image.size)\n"
+          "    rows = [sum(128 >> x for x in range(8) if image.getpixel((x, y))) for y in range(8)]\n"
+          "    print(str(code) + ':', ' '.join(str(r) for r in rows))\n",
       scratch);
   EXPECT_EQ(rows, ExpectedInkRows(font, false));
 }
@@ -97,13 +99,16 @@ TEST(OutsideReaders, PilReadsThePngSheetsOfBothModes) {
     WriteBytes(scratch / "sheet.png", ExportPngSheet(font, {2, true}));
     std::string result = RunPython(
         "from PIL import Image\n"
-        "im = Image.open('" + scratch / "sheet.png" + "')\n"
-        "print(im.mode, im.size, len(im.getpalette()) // 3)\n"
-        "rgba = im.convert('RGBA')\n"
-        "for g in range(100):\n"
-        "    left, top = 1 + g % 10 * 17, 1 + g // 10 * 17\n"
-        "    print(' '.join(str(im.getpixel((left + x * 2, top + y * 2))) + '/' + str(rgba.getpixel((left + x * 2 + 1, top + y * 2 + 1))[3])"
-        " for y in range(8) for x in range(8)))\n",
+        "im = Image.open('" +
+            scratch / "sheet.png" +
+            "')\n"
+            "print(im.mode, im.size, len(im.getpalette()) // 3)\n"
+            "rgba = im.convert('RGBA')\n"
+            "for g in range(100):\n"
+            "    left, top = 1 + g % 10 * 17, 1 + g // 10 * 17\n"
+            "    print(' '.join(str(im.getpixel((left + x * 2, top + y * 2))) + '/' + str(rgba.getpixel((left + x * 2 "
+            "+ 1, top + y * 2 + 1))[3])"
+            " for y in range(8) for x in range(8)))\n",
         scratch);
     std::ostringstream expected;
     expected << "P (171, 171) " << (colour ? 17 : 3) << "\n";
@@ -145,21 +150,24 @@ TEST(OutsideReaders, TheCHeaderCompilesCleanAsC99AndCxxAndPrintsTheRows) {
         "int main(void) {\n  int g, r, k;\n"
         "  for (g = 0; g < TINY_FONT_GLYPHS; ++g) {\n    printf(\"%d:\", TINY_FONT_FIRST_CODE + g);\n"
         "    for (r = 0; r < TINY_FONT_HEIGHT; ++r) {\n" +
-        std::string(colour ? "      for (k = 0; k < 8; ++k) printf(\" %d\", (tiny_font_glyphs[g][r][k / 2] >> (k % 2 ? 0 : 4)) & 15);\n"
+        std::string(colour ? "      for (k = 0; k < 8; ++k) printf(\" %d\", (tiny_font_glyphs[g][r][k / 2] >> (k % 2 ? "
+                             "0 : 4)) & 15);\n"
                            : "      k = 0; printf(\" %d\", tiny_font_glyph(TINY_FONT_FIRST_CODE + g)[r] + k);\n") +
         "    }\n    printf(\"\\n\");\n  }\n" +
-        std::string(colour ? "  for (k = 0; k < 16; ++k) printf(\"%d %d %d\\n\", tiny_font_palette[k][0], tiny_font_palette[k][1], tiny_font_palette[k][2]);\n" : "") +
+        std::string(colour ? "  for (k = 0; k < 16; ++k) printf(\"%d %d %d\\n\", tiny_font_palette[k][0], "
+                             "tiny_font_palette[k][1], tiny_font_palette[k][2]);\n"
+                           : "") +
         "  return 0;\n}\n";
     WriteBytes(scratch / "main.c", Bytes(program.begin(), program.end()));
-    std::filesystem::copy_file(scratch / "main.c", scratch / "main.cpp", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(scratch / "main.c", scratch / "main.cpp",
+                               std::filesystem::copy_options::overwrite_existing);
     std::ostringstream expected;
     for (int code = FirstCode; code <= LastCode; ++code) {
       expected << code << ":";
       for (int r = 0; r < 8; ++r)
         if (colour)
           for (int c = 0; c < 8; ++c) expected << " " << int(PixelAt(font, code, r, c));
-        else
-          expected << " " << int(InkRow(font, code, r));
+        else expected << " " << int(InkRow(font, code, r));
       expected << "\n";
     }
     if (colour)
@@ -167,9 +175,11 @@ TEST(OutsideReaders, TheCHeaderCompilesCleanAsC99AndCxxAndPrintsTheRows) {
         expected << int(FontColour(font, i).Red) << " " << int(FontColour(font, i).Green) << " "
                  << int(FontColour(font, i).Blue) << "\n";
     // A second file that includes the header and uses nothing of it: no warning either.
-    std::string other = "#include \"tiny_font.h\"\nint tiny_font_unused(void);\nint tiny_font_unused(void) { return 0; }\n";
+    std::string other =
+        "#include \"tiny_font.h\"\nint tiny_font_unused(void);\nint tiny_font_unused(void) { return 0; }\n";
     WriteBytes(scratch / "other.c", Bytes(other.begin(), other.end()));
-    std::filesystem::copy_file(scratch / "other.c", scratch / "other.cpp", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(scratch / "other.c", scratch / "other.cpp",
+                               std::filesystem::copy_options::overwrite_existing);
     for (const std::string& compiler : {"cc -std=c99 " + scratch / "main.c" + " " + scratch / "other.c",
                                         "c++ -std=c++17 " + scratch / "main.cpp" + " " + scratch / "other.cpp"}) {
       std::string build = compiler + " -Wall -Wextra -pedantic -Werror -o " + ShellQuote(scratch / "main") + " 2>&1";
@@ -179,7 +189,6 @@ TEST(OutsideReaders, TheCHeaderCompilesCleanAsC99AndCxxAndPrintsTheRows) {
   }
 }
 
-
 TEST(OutsideReaders, Bdf2psfMakesTheSamePsfFromOurBdf) {
   ScratchDirectory scratch;
   FontImage font = SampleColourFont();
@@ -188,15 +197,17 @@ TEST(OutsideReaders, Bdf2psfMakesTheSamePsfFromOurBdf) {
   std::string set;
   for (int code = 32; code <= LastCode; ++code) {
     std::ostringstream line;
-    line << "U+" << std::hex << std::uppercase << std::setw(4) << std::setfill('0') << uint32_t(UnicodeOfCode(code)) << "\n";
+    line << "U+" << std::hex << std::uppercase << std::setw(4) << std::setfill('0') << uint32_t(UnicodeOfCode(code))
+         << "\n";
     set += line.str();
   }
   WriteBytes(scratch / "glyfo.set", Bytes(set.begin(), set.end()));
-  ASSERT_EQ(RunShell("bdf2psf --fb " + ShellQuote(scratch / "f.bdf") + " /usr/share/bdf2psf/standard.equivalents " +
-                     ShellQuote(scratch / "glyfo.set") + " 256 " + ShellQuote(scratch / "theirs.psf") + " >/dev/null 2>&1"),
-            0);
-  EXPECT_EQ(RunForOutput(Python() + " " + ShellQuote(PsfGlyphsScript()) + " " + ShellQuote(scratch / "ours.psf") +
-                             " " + ShellQuote(scratch / "theirs.psf"),
+  ASSERT_EQ(
+      RunShell("bdf2psf --fb " + ShellQuote(scratch / "f.bdf") + " /usr/share/bdf2psf/standard.equivalents " +
+               ShellQuote(scratch / "glyfo.set") + " 256 " + ShellQuote(scratch / "theirs.psf") + " >/dev/null 2>&1"),
+      0);
+  EXPECT_EQ(RunForOutput(Python() + " " + ShellQuote(PsfGlyphsScript()) + " " + ShellQuote(scratch / "ours.psf") + " " +
+                             ShellQuote(scratch / "theirs.psf"),
                          scratch),
             "same 100 of 100 in both 100\n");
 }
@@ -209,23 +220,26 @@ TEST(OutsideReaders, ABdfSavedByFontForgeComesBackWithTheSameGlyphs) {
   ASSERT_EQ(DecodeFontImage(lightImage.data(), lightImage.size(), light), FontImageCheck::Whole);
   ScratchDirectory scratch;
   std::string boxes;
-  for (const auto& [name, font] : {std::pair{"light", light}, std::pair{"mono", SampleMonoFont()},
-                                   std::pair{"colour", SampleColourFont()}}) {
+  for (const auto& [name, font] :
+       {std::pair{"light", light}, std::pair{"mono", SampleMonoFont()}, std::pair{"colour", SampleColourFont()}}) {
     SCOPED_TRACE(name);
     std::string in = scratch / (std::string(name) + ".bdf"), out = scratch / (std::string(name) + "-ff.bdf");
     WriteBytes(in, ExportBdf(font));
     // FontForge names a bitmap font it generates by its size: NAME-8.bdf.
-    ASSERT_EQ(RunShell("fontforge -quiet -lang=ff -c 'Open($1); Generate($2)' " + ShellQuote(in) + " " + ShellQuote(out) +
-                       " > /dev/null 2>&1"),
+    ASSERT_EQ(RunShell("fontforge -quiet -lang=ff -c 'Open($1); Generate($2)' " + ShellQuote(in) + " " +
+                       ShellQuote(out) + " > /dev/null 2>&1"),
               0);
     Bytes saved = ReadBytes(scratch / (std::string(name) + "-ff-8.bdf"));
     std::string text(saved.begin(), saved.end());
     ASSERT_NE(text.find("FONTBOUNDINGBOX "), std::string::npos);
-    boxes += text.substr(text.find("FONTBOUNDINGBOX "), text.find('\n', text.find("FONTBOUNDINGBOX ")) - text.find("FONTBOUNDINGBOX ")) + "\n";
+    boxes += text.substr(text.find("FONTBOUNDINGBOX "),
+                         text.find('\n', text.find("FONTBOUNDINGBOX ")) - text.find("FONTBOUNDINGBOX ")) +
+             "\n";
     FontImport back = ImportBdf(saved);
     ASSERT_EQ(back.Error, "");
     for (int code = FirstCode; code <= LastCode; ++code)
-      for (int r = 0; r < CellSize; ++r) ASSERT_EQ(InkRow(back.Font, code, r), InkRow(font, code, r)) << code << " row " << r;
+      for (int r = 0; r < CellSize; ++r)
+        ASSERT_EQ(InkRow(back.Font, code, r), InkRow(font, code, r)) << code << " row " << r;
   }
   EXPECT_NE(boxes.find("FONTBOUNDINGBOX 7 8 1 -1\n"), std::string::npos) << "no tight box was tried: " << boxes;
 }

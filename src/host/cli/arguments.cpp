@@ -23,11 +23,16 @@ struct OptionRule {
 };
 
 constexpr OptionRule Rules[] = {
-    {"--to", "export", true},         {"--from", "import", true},
-    {"-o", "export import render", true}, {"--output", "export import render", true},
-    {"--scale", "export render", true}, {"--grid", "export", false},
-    {"--name", "export", true},       {"--mode", "import", true},
-    {"--force", "export import render", false}, {"-f", "export import render", false},
+    {"--to", "export", true},
+    {"--from", "import", true},
+    {"-o", "export import render", true},
+    {"--output", "export import render", true},
+    {"--scale", "export render", true},
+    {"--grid", "export", false},
+    {"--name", "export", true},
+    {"--mode", "import", true},
+    {"--force", "export import render", false},
+    {"-f", "export import render", false},
 };
 
 bool Takes(const OptionRule& rule, const std::string& command) {
@@ -50,9 +55,18 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       else line.Operands.push_back(argument);
       continue;
     }
-    if (argument == "--") { onlyOperands = true; continue; }
-    if (argument == "--help" || argument == "-h") { line.Help = true; continue; }
-    if (argument == "--version") { line.Version = true; continue; }
+    if (argument == "--") {
+      onlyOperands = true;
+      continue;
+    }
+    if (argument == "--help" || argument == "-h") {
+      line.Help = true;
+      continue;
+    }
+    if (argument == "--version") {
+      line.Version = true;
+      continue;
+    }
     std::string value;
     bool hasValue = false;
     if (size_t equals = argument.find('='); argument.rfind("--", 0) == 0 && equals != std::string::npos) {
@@ -63,22 +77,36 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     const OptionRule* rule = nullptr;
     for (const auto& candidate : Rules)
       if (argument == candidate.Name) rule = &candidate;
-    if (!rule) { line.Error = "unknown option " + argument; return line; }
+    if (!rule) {
+      line.Error = "unknown option " + argument;
+      return line;
+    }
     if (rule->TakesValue && !hasValue) {
-      if (i + 1 >= arguments.size()) { line.Error = argument + " needs a value"; return line; }
+      if (i + 1 >= arguments.size()) {
+        line.Error = argument + " needs a value";
+        return line;
+      }
       value = arguments[++i];
     } else if (!rule->TakesValue && hasValue) {
-      line.Error = argument + " takes no value"; return line;
+      line.Error = argument + " takes no value";
+      return line;
     }
     options.emplace_back(rule, value);
   }
   if (line.Help || line.Version) return line;
-  if (line.Command.empty()) { line.Error = "no command given"; return line; }
+  if (line.Command.empty()) {
+    line.Error = "no command given";
+    return line;
+  }
   if (line.Command != "info" && line.Command != "export" && line.Command != "import" && line.Command != "render") {
-    line.Error = "unknown command " + line.Command; return line;
+    line.Error = "unknown command " + line.Command;
+    return line;
   }
   for (const auto& [rule, value] : options) {
-    if (!Takes(*rule, line.Command)) { line.Error = std::string(rule->Name) + " is not an option of " + line.Command; return line; }
+    if (!Takes(*rule, line.Command)) {
+      line.Error = std::string(rule->Name) + " is not an option of " + line.Command;
+      return line;
+    }
     std::string name = rule->Name;
     if (name == "--to" || name == "--from") line.Format = value;
     else if (name == "-o" || name == "--output") line.Output = value;
@@ -86,12 +114,16 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     else if (name == "--grid") line.Grid = true;
     else if (name == "--force" || name == "-f") line.Force = true;
     else if (name == "--mode") {
-      if (value != "mono" && value != "colour" && value != "color") { line.Error = "--mode takes mono or colour"; return line; }
+      if (value != "mono" && value != "colour" && value != "color") {
+        line.Error = "--mode takes mono or colour";
+        return line;
+      }
       line.Colour = value != "mono";
     } else if (name == "--scale") {
       auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), line.Scale);
       if (error != std::errc() || end != value.data() + value.size() || line.Scale < 1 || line.Scale > MostScale) {
-        line.Error = "--scale takes a whole number from 1 to " + std::to_string(MostScale); return line;
+        line.Error = "--scale takes a whole number from 1 to " + std::to_string(MostScale);
+        return line;
       }
     }
   }

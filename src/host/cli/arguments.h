@@ -4,18 +4,18 @@
 #include <vector>
 
 struct CommandLine {
-  std::string Command;                 // info, export, import, render; empty with --help or --version
-  std::vector<std::string> Operands;   // the files (and the text to render)
-  std::string Format;                  // --to or --from
-  std::string Output;                  // -o; empty when not given
-  std::string Name;                    // --name, for C headers
+  std::string Command;                // info, export, import, render; empty with --help or --version
+  std::vector<std::string> Operands;  // the files (and the text to render)
+  std::string Format;                 // --to or --from
+  std::string Output;                 // -o; empty when not given
+  std::string Name;                   // --name, for C headers
   int Scale = 1;
   bool Grid = false;
   bool Force = false;
-  bool Colour = false;                 // --mode colour
+  bool Colour = false;  // --mode colour
   bool Help = false;
   bool Version = false;
-  std::string Error;                   // a usage error, one line
+  std::string Error;  // a usage error, one line
 };
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);

@@ -32,13 +32,17 @@ std::string ShownOutput(const std::string& path) { return path == "-" ? "standar
 
 std::string FontCheckText(FontImageCheck check, size_t size, FontMode mode) {
   switch (check) {
-    case FontImageCheck::Empty: return "is empty";
-    case FontImageCheck::ShortHeader: return "is cut short: " + CountOf(size, "byte") + ", a font file starts with 26";
-    case FontImageCheck::NotFnt: return "is not a Glyfo font (no FNT at offset 22)";
+    case FontImageCheck::Empty:
+      return "is empty";
+    case FontImageCheck::ShortHeader:
+      return "is cut short: " + CountOf(size, "byte") + ", a font file starts with 26";
+    case FontImageCheck::NotFnt:
+      return "is not a Glyfo font (no FNT at offset 22)";
     case FontImageCheck::ShortData:
       return "is cut short: a " + std::string(IsColourImage(mode) ? "Colour" : "Mono") + " font needs " +
              CountOf(static_cast<uint64_t>(FontImageSize(mode)), "byte") + ", it has " + std::to_string(size);
-    case FontImageCheck::Whole: break;
+    case FontImageCheck::Whole:
+      break;
   }
   return "";
 }
@@ -49,12 +53,14 @@ int ReadFont(const std::string& path, FontImage& font) {
   if (std::string error = ReadInputFile(path, bytes); !error.empty()) return Complain(ShownName(path), error);
   FontImageCheck check = DecodeFontImage(bytes.data(), bytes.size(), font);
   if (check != FontImageCheck::Whole)
-    return Complain(ShownName(path), FontCheckText(check, bytes.size(), bytes.size() > ModeOffset ? bytes[ModeOffset] : Mono));
+    return Complain(ShownName(path),
+                    FontCheckText(check, bytes.size(), bytes.size() > ModeOffset ? bytes[ModeOffset] : Mono));
   return 0;
 }
 
 int WriteOutput(const std::string& path, const Bytes& bytes, bool force) {
-  if (std::string error = WriteOutputFile(path, bytes, force); !error.empty()) return Complain(ShownOutput(path), error);
+  if (std::string error = WriteOutputFile(path, bytes, force); !error.empty())
+    return Complain(ShownOutput(path), error);
   return 0;
 }
 
@@ -108,9 +114,8 @@ struct ExportFormat {
 };
 
 constexpr ExportFormat ExportFormats[] = {
-    {"png", ".png", false}, {"bmfont", ".fnt", false}, {"c", ".h", false},
-    {"bdf", ".bdf", true},  {"psf", ".psf", true},     {"raw", ".raw", true},
-    {"ttf", ".ttf", true},  {"colr", "-colour.ttf", false},
+    {"png", ".png", false}, {"bmfont", ".fnt", false}, {"c", ".h", false},    {"bdf", ".bdf", true},
+    {"psf", ".psf", true},  {"raw", ".raw", true},     {"ttf", ".ttf", true}, {"colr", "-colour.ttf", false},
 };
 
 std::string Stem(const std::string& path) {
@@ -166,7 +171,8 @@ int RunExport(const CommandLine& line) {
   }
   Bytes bytes;
   if (name == "png") bytes = ExportPngSheet(font, {line.Scale, line.Grid});
-  else if (name == "c") bytes = ExportCHeader(font, line.Name.empty() ? CIdentifierFrom(Stem(output == "-" ? input : output)) : line.Name);
+  else if (name == "c")
+    bytes = ExportCHeader(font, line.Name.empty() ? CIdentifierFrom(Stem(output == "-" ? input : output)) : line.Name);
   else if (name == "bdf") bytes = ExportBdf(font);
   else if (name == "psf") bytes = ExportPsf(font);
   else if (name == "raw") bytes = ExportRaw(font);
@@ -186,8 +192,8 @@ bool EndsWith(const std::string& name, std::string_view ending) {
 // The import format a file's name tells, or "" when it tells none.
 std::string FormatOfName(const std::string& path) {
   constexpr std::pair<std::string_view, std::string_view> Endings[] = {
-      {".bdf", "bdf"},     {".psf", "psf"}, {".psfu", "psf"}, {".psf.gz", "psf"}, {".psfu.gz", "psf"},
-      {".raw", "raw"},     {".f08", "raw"}, {".png", "png"}};
+      {".bdf", "bdf"},     {".psf", "psf"}, {".psfu", "psf"}, {".psf.gz", "psf"},
+      {".psfu.gz", "psf"}, {".raw", "raw"}, {".f08", "raw"},  {".png", "png"}};
   for (const auto& [ending, format] : Endings)
     if (path != "-" && EndsWith(path, ending)) return std::string(format);
   return "";
@@ -206,12 +212,13 @@ int RunImport(const CommandLine& line) {
   if (!line.Force && OutputExists(line.Output)) return Complain(line.Output, "exists already (--force replaces it)");
   Bytes bytes;
   if (std::string error = ReadInputFile(input, bytes); !error.empty()) return Complain(ShownName(input), error);
-  FontImport import = format == "bdf" ? ImportBdf(bytes)
+  FontImport import = format == "bdf"   ? ImportBdf(bytes)
                       : format == "psf" ? ImportPsf(bytes)
                       : format == "raw" ? ImportRaw(bytes)
                                         : ImportPngSheet(bytes, line.Colour);
   if (!import.Error.empty()) return Complain(ShownName(input), import.Error);
-  if (!import.Note.empty()) std::fprintf(stderr, "glyfo-font: note: %s %s\n", ShownName(input).c_str(), import.Note.c_str());
+  if (!import.Note.empty())
+    std::fprintf(stderr, "glyfo-font: note: %s %s\n", ShownName(input).c_str(), import.Note.c_str());
   if (DescriptionText(import.Font).empty()) SetDescription(import.Font, input == "-" ? "" : Stem(input));
   Bytes image(static_cast<size_t>(FontImageSize(import.Font.Mode)));
   EncodeFontImage(import.Font, image.data());

@@ -65,10 +65,16 @@ std::string ReadInputFile(const std::string& path, Bytes& bytes) {
   while (true) {
     ssize_t n = read(fd, chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) { error = "cannot be read: " + Reason(); break; }
+    if (n < 0) {
+      error = "cannot be read: " + Reason();
+      break;
+    }
     if (n == 0) break;
     bytes.insert(bytes.end(), chunk, chunk + n);
-    if (bytes.size() > MostInput) { error = "is larger than 64 MiB, far too large for a font"; break; }
+    if (bytes.size() > MostInput) {
+      error = "is larger than 64 MiB, far too large for a font";
+      break;
+    }
   }
   if (fd != STDIN_FILENO) close(fd);
   return error;

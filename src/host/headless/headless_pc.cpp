@@ -22,11 +22,16 @@ std::string MakeTemporaryDirectory() {
 
 uint8_t ScanCodeOf(char character) {
   switch (character) {
-    case '\r': return 0x1C;
-    case '\b': return 0x0E;
-    case '\x1b': return 0x01;
-    case ' ': return 0x39;
-    default: return 0;  // the program reads only the character of a typed key
+    case '\r':
+      return 0x1C;
+    case '\b':
+      return 0x0E;
+    case '\x1b':
+      return 0x01;
+    case ' ':
+      return 0x39;
+    default:
+      return 0;  // the program reads only the character of a typed key
   }
 }
 
@@ -34,8 +39,7 @@ uint8_t ScanCodeOf(char character) {
 
 HeadlessPc::HeadlessPc() : HeadlessPc(RunGlyfo) {}
 
-HeadlessPc::HeadlessPc(std::function<int()> entry)
-    : entry_(std::move(entry)), directory_(MakeTemporaryDirectory()) {
+HeadlessPc::HeadlessPc(std::function<int()> entry) : entry_(std::move(entry)), directory_(MakeTemporaryDirectory()) {
   AttachMachine(&pc_);
 }
 

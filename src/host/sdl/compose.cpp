@@ -65,8 +65,8 @@ bool ReadQuoted(std::string_view text, size_t at, std::string& out) {
       while (end < text.size() && end - start < (hex ? 2u : 3u) &&
              std::strchr(hex ? "0123456789abcdefABCDEF" : "01234567", text[end]) != nullptr && text[end] != 0)
         ++end;
-      out.push_back(static_cast<char>(std::strtol(std::string(text.substr(start, end - start)).c_str(),
-                                                  nullptr, hex ? 16 : 8)));
+      out.push_back(
+          static_cast<char>(std::strtol(std::string(text.substr(start, end - start)).c_str(), nullptr, hex ? 16 : 8)));
       i = end - 1;
     } else {
       out.push_back(next);
@@ -93,8 +93,8 @@ bool TypeableInCodePage(const std::string& utf8) {
   return length != 0 && length == utf8.size() && TypedCodeOf(character) >= 0;
 }
 
-std::string IncludedPath(std::string_view pattern, const std::string& localeFile,
-                         const std::string& systemDirectory, const std::string& home) {
+std::string IncludedPath(std::string_view pattern, const std::string& localeFile, const std::string& systemDirectory,
+                         const std::string& home) {
   std::string path;
   for (size_t i = 0; i < pattern.size(); ++i) {
     if (pattern[i] != '%' || i + 1 >= pattern.size()) {
@@ -123,8 +123,8 @@ void FilterInto(std::string& out, const std::string& path, const std::string& lo
       std::string pattern;
       size_t quote = line.find('"');
       if (quote != std::string_view::npos && ReadQuoted(line, quote, pattern))
-        FilterInto(out, IncludedPath(pattern, localeFile, systemDirectory, home), localeFile,
-                   systemDirectory, home, depth + 1);
+        FilterInto(out, IncludedPath(pattern, localeFile, systemDirectory, home), localeFile, systemDirectory, home,
+                   depth + 1);
       continue;
     }
     std::string result;
@@ -195,8 +195,7 @@ void UseCodePageComposeTable() {
   std::string locale = LocaleName();
   if (!LocaleIsUtf8(locale)) return;
   const char* localeDirectory = std::getenv("XLOCALEDIR");
-  std::string system = localeDirectory != nullptr && *localeDirectory != 0 ? localeDirectory
-                                                                           : "/usr/share/X11/locale";
+  std::string system = localeDirectory != nullptr && *localeDirectory != 0 ? localeDirectory : "/usr/share/X11/locale";
   std::string file = LocaleComposeFile(system, locale);
   if (file.empty()) return;
   std::string table = CodePageComposeTable(file, file, system, home);

@@ -39,8 +39,7 @@ bool StartVideo() {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     if (onlyX)
       std::fprintf(stderr, "glyfo: cannot reach the display that DISPLAY names (%s)\n", std::getenv("DISPLAY"));
-    else
-      std::fprintf(stderr, "glyfo: cannot start SDL: %s\n", SDL_GetError());
+    else std::fprintf(stderr, "glyfo: cannot start SDL: %s\n", SDL_GetError());
     return false;
   }
   const char* driver = SDL_GetCurrentVideoDriver();

@@ -11,10 +11,14 @@ constexpr uint16_t AllButtons = 1 | 2 | 4;
 
 uint16_t ButtonMask(Uint8 button) {
   switch (button) {
-    case SDL_BUTTON_LEFT: return 1;
-    case SDL_BUTTON_RIGHT: return 2;
-    case SDL_BUTTON_MIDDLE: return 4;
-    default: return 0;
+    case SDL_BUTTON_LEFT:
+      return 1;
+    case SDL_BUTTON_RIGHT:
+      return 2;
+    case SDL_BUTTON_MIDDLE:
+      return 4;
+    default:
+      return 0;
   }
 }
 
@@ -66,10 +70,8 @@ void HandleHostEvent(Machine& pc, HostWindow& view, const SDL_Event& event, bool
     case SDL_MOUSEBUTTONUP:
       if (!view.Window) break;
       MovePointer(pc, view, event.button.x, event.button.y);
-      if (event.type == SDL_MOUSEBUTTONDOWN)
-        PressMouse(pc, ButtonMask(event.button.button));
-      else
-        ReleaseMouse(pc, ButtonMask(event.button.button));
+      if (event.type == SDL_MOUSEBUTTONDOWN) PressMouse(pc, ButtonMask(event.button.button));
+      else ReleaseMouse(pc, ButtonMask(event.button.button));
       break;
     case SDL_TEXTINPUT:
       PushTypedText(pc, event.text.text);

@@ -100,10 +100,8 @@ bool WaitForEvent(Machine& pc, const HostWindow& view, TickTime due, SDL_Event& 
   {
     std::unique_lock<std::mutex> hold(pc.Lock);
     auto shown = [&] { return pc.ProgramEnded || pc.Published.Version != view.Shown.Version; };
-    if (due == NoTickDue)
-      pc.Changed.wait(hold, shown);
-    else
-      pc.Changed.wait_until(hold, Clock::time_point(std::chrono::duration_cast<Clock::duration>(due)), shown);
+    if (due == NoTickDue) pc.Changed.wait(hold, shown);
+    else pc.Changed.wait_until(hold, Clock::time_point(std::chrono::duration_cast<Clock::duration>(due)), shown);
   }
   return SDL_PollEvent(&event) != 0;
 }
@@ -120,22 +118,29 @@ void NameNoSessionBus() {
   const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
   if (bus != nullptr && *bus != 0) return;
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime != nullptr && *runtime != 0 && access((std::string(runtime) + "/bus").c_str(), F_OK) == 0)
-    return;
+  if (runtime != nullptr && *runtime != 0 && access((std::string(runtime) + "/bus").c_str(), F_OK) == 0) return;
   setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
 }
 
 // The DOS codes a run-time stop gives, in words.
 const char* DosErrorText(int code) {
   switch (code) {
-    case 2: return "file not found";
-    case 3: return "path not found";
-    case 4: return "too many open files";
-    case 5: return "access denied";
-    case 100: return "disk read error";
-    case 101: return "disk write error";
-    case 103: return "file not open";
-    default: return "run-time error";
+    case 2:
+      return "file not found";
+    case 3:
+      return "path not found";
+    case 4:
+      return "too many open files";
+    case 5:
+      return "access denied";
+    case 100:
+      return "disk read error";
+    case 101:
+      return "disk write error";
+    case 103:
+      return "file not open";
+    default:
+      return "run-time error";
   }
 }
 

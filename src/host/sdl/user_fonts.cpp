@@ -58,7 +58,8 @@ bool MakeUserFonts(const fs::path& folder, std::string& problem) {
     copied = copied && CopySample(entry.path(), staging / entry.path().filename());
   }
   if (!copied || (rename(staging.c_str(), folder.c_str()) != 0 && errno != ENOTEMPTY && errno != EEXIST)) {
-    problem = "cannot make " + folder.string() + ": " + (copied ? std::strerror(errno) : "copying the sample fonts failed");
+    problem = "cannot make " + folder.string() + ": " +
+              (copied ? std::strerror(errno) : "copying the sample fonts failed");
     fs::remove_all(staging, error);
     return false;
   }
@@ -84,8 +85,7 @@ bool EnterUserFonts(std::string& problem) {
   }
   fs::path folder = UserFontsFolder();
   std::error_code error;
-  if (!fs::exists(folder, error) && !fs::is_symlink(folder, error) && !MakeUserFonts(folder, problem))
-    return false;
+  if (!fs::exists(folder, error) && !fs::is_symlink(folder, error) && !MakeUserFonts(folder, problem)) return false;
   if (chdir(folder.c_str()) != 0) {
     problem = folder.string() + ": " + std::strerror(errno);
     return false;

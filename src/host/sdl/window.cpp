@@ -32,8 +32,7 @@ SDL_Surface* PictureFor(HostWindow& view, const SDL_PixelFormat* target, bool& f
   Uint32 format = target->BytesPerPixel == 4 ? target->format : Uint32{SDL_PIXELFORMAT_RGB888};
   SDL_Surface* picture = view.Picture;
   fresh = false;
-  if (picture && picture->w == view.Shown.Width && picture->h == view.Shown.Height &&
-      picture->format->format == format)
+  if (picture && picture->w == view.Shown.Width && picture->h == view.Shown.Height && picture->format->format == format)
     return picture;
   fresh = true;
   SDL_FreeSurface(picture);
@@ -108,8 +107,8 @@ bool OpenHostWindow(HostWindow& view) {
   SDL_Rect desktop;
   if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) desktop = {0, 0, width, height};
   int scale = std::max(1, std::min(desktop.w * 9 / 10 / width, desktop.h * 9 / 10 / height));
-  view.Window = SDL_CreateWindow("Glyfo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 width * scale, height * scale, SDL_WINDOW_RESIZABLE);
+  view.Window = SDL_CreateWindow("Glyfo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale, height * scale,
+                                 SDL_WINDOW_RESIZABLE);
   if (!view.Window) {
     std::fprintf(stderr, "glyfo: cannot open a window: %s\n", SDL_GetError());
     return false;
@@ -167,8 +166,8 @@ void PresentHostWindow(HostWindow& view, bool whole) {
   }
   Uint32 colours[256];
   for (int i = 0; i < 256; ++i)
-    colours[i] = SDL_MapRGB(picture->format, EightBitLevel(frame.Palette[i][0]),
-                            EightBitLevel(frame.Palette[i][1]), EightBitLevel(frame.Palette[i][2]));
+    colours[i] = SDL_MapRGB(picture->format, EightBitLevel(frame.Palette[i][0]), EightBitLevel(frame.Palette[i][1]),
+                            EightBitLevel(frame.Palette[i][2]));
   std::vector<ScreenRect> drawn;
   for (ScreenRect rect : rects) {
     rect = Clipped(rect, frame.Width, frame.Height);
@@ -183,10 +182,8 @@ void PresentHostWindow(HostWindow& view, bool whole) {
   if (whole) {
     SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
     SDL_Rect area = InWindow(place, drawn.front());
-    if (copied)
-      ScaleRect(picture, target, place, drawn.front());
-    else
-      SDL_BlitScaled(picture, nullptr, target, &area);
+    if (copied) ScaleRect(picture, target, place, drawn.front());
+    else SDL_BlitScaled(picture, nullptr, target, &area);
     SDL_UpdateWindowSurface(view.Window);
     return;
   }

@@ -13,15 +13,15 @@ namespace host {
 // number, centred, square pixels, black around.
 struct HostWindow {
   SDL_Window* Window = nullptr;
-  SDL_Surface* Picture = nullptr;  // the screen at one to one, arrow drawn in
-  Frame Shown;                     // the last frame taken from the machine
-  Frame Incoming;                  // where the next one is copied
+  SDL_Surface* Picture = nullptr;   // the screen at one to one, arrow drawn in
+  Frame Shown;                      // the last frame taken from the machine
+  Frame Incoming;                   // where the next one is copied
   std::vector<ScreenRect> Changed;  // of Shown, not drawn yet
-  PointerPlace Pointer;            // where the arrow is to be
-  PointerPlace Drawn;              // where it was last drawn
-  SDL_Surface* Target = nullptr;   // the window surface last drawn on, all of it
+  PointerPlace Pointer;             // where the arrow is to be
+  PointerPlace Drawn;               // where it was last drawn
+  SDL_Surface* Target = nullptr;    // the window surface last drawn on, all of it
   bool HostCursorShown = true;
-  bool OpenFailed = false;         // no window could be had: the run ends
+  bool OpenFailed = false;  // no window could be had: the run ends
 };
 
 // Takes view.Incoming as the frame to show, noting what changed in it.

@@ -9,29 +9,15 @@ namespace {
 
 // The arrow of the classic DOS mouse driver: X outline, . fill, blank clear.
 constexpr std::string_view Arrow[] = {
-    "XX",
-    "X.X",
-    "X..X",
-    "X...X",
-    "X....X",
-    "X.....X",
-    "X......X",
-    "X.......X",
-    "X........X",
-    "X.....XXXXX",
-    "X..X..X",
-    "X.X X..X",
-    "XX  X..X",
-    "     X..X",
-    "     X..X",
-    "      XX",
+    "XX",         "X.X",         "X..X",    "X...X",    "X....X",   "X.....X",   "X......X",  "X.......X",
+    "X........X", "X.....XXXXX", "X..X..X", "X.X X..X", "XX  X..X", "     X..X", "     X..X", "      XX",
 };
 static_assert(std::size(Arrow) == MousePointerHeight);
 
 }  // namespace
 
-void DrawMousePointer(uint32_t* pixels, int stride, int width, int height, PointerPlace place,
-                      uint32_t white, uint32_t black) {
+void DrawMousePointer(uint32_t* pixels, int stride, int width, int height, PointerPlace place, uint32_t white,
+                      uint32_t black) {
   if (!place.Shown) return;
   int row = 0;
   for (std::string_view line : Arrow) {

@@ -19,7 +19,7 @@ constexpr int MousePointerHeight = 16;
 // The driver's arrow (white, outlined in black, hot spot at its top-left
 // corner) drawn into a width x height picture of 32-bit pixels, stride pixels
 // from one row to the next, clipped at its edges.
-void DrawMousePointer(uint32_t* pixels, int stride, int width, int height, PointerPlace place,
-                      uint32_t white, uint32_t black);
+void DrawMousePointer(uint32_t* pixels, int stride, int width, int height, PointerPlace place, uint32_t white,
+                      uint32_t black);
 
 }  // namespace host
