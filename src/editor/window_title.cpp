@@ -4,6 +4,8 @@
 #include "editor/editor_state.h"
 #include "platform/desktop.h"
 #include "platform/directory.h"
+#include "platform/dos_names.h"
+#include "platform/path_parts.h"
 
 namespace {
 
@@ -26,12 +28,14 @@ String WindowTitleText() {
   std::string_view file = EditorState.CurrentFontFile.View();
   while (!file.empty() && file.back() == ' ') file.remove_suffix(1);
   if (!file.empty()) {
-    size_t separator = file.rfind(DirectorySeparator);
-    std::string_view name = separator == std::string_view::npos ? file : file.substr(separator + 1);
-    std::string_view directory = separator == std::string_view::npos ? std::string_view()
-                                 : separator == 0                    ? file.substr(0, 1)
-                                                                     : file.substr(0, separator);
-    Append(title, name);
+    PathParts parts = SplitPath(file);
+    // The directory is the host's path, in its own characters; the title, like
+    // every text of the program, is told in the code page, and what the code
+    // page lacks shows as "?".
+    std::string directory = CodePageFromHost(parts.Directory);
+    for (char& character : directory)
+      if (character == 0) character = '?';
+    Append(title, parts.Name);
     // A directory too long for the title is left out rather than cut.
     constexpr size_t Framing = sizeof(" () - Glyfo") - 1;
     if (!directory.empty() && title.Length + directory.size() + Framing <= 255) {

@@ -107,3 +107,16 @@ timeout 5 xdotool key --window "$BOX" Return || Fail "xdotool could not answer"
 AwaitExit
 [ "$EXIT_CODE" -eq 0 ] || Fail "closed without saving: exit code $EXIT_CODE"
 echo "closed without saving"
+
+# A close signal (a log-out) while the question waits for an answer ends the
+# editor as the signal always does, without waiting for the answer.
+GLYFO_LAUNCHER="env HOME=$WORK" StartGlyfo
+AwaitTitle "Glyfo" "started again"
+PickSwatch 4
+ClickCell 3 3
+AwaitTitle "*Glyfo" "an edit of the start-up font"
+AskToClose
+kill -TERM "$GLYFO_PID"
+AwaitExit 5
+[ "$EXIT_CODE" -eq 0 ] || Fail "a close signal over the question: exit code $EXIT_CODE"
+echo "a close signal over the question ends the editor"

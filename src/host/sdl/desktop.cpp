@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <string_view>
 
@@ -73,6 +74,10 @@ void FollowDesktop(Machine& pc, HostWindow& view, DesktopFollow& follow) {
   }
 }
 
+namespace {
+std::atomic<bool> QuestionShown{false};  // read by the close signal's thread
+}  // namespace
+
 bool CloseConfirmed(Machine& pc, HostWindow& view) {
   if (!HasUnsavedWork(pc)) return true;
   enum Answer { KeepEditing = 0, CloseWithoutSaving = 1 };
@@ -89,8 +94,13 @@ bool CloseConfirmed(Machine& pc, HostWindow& view) {
   box.buttons = buttons;
   int answer = KeepEditing;
   // A box that cannot be shown must not keep the window from closing.
-  if (SDL_ShowMessageBox(&box, &answer) != 0) return true;
+  QuestionShown = true;
+  bool shown = SDL_ShowMessageBox(&box, &answer) == 0;
+  QuestionShown = false;
+  if (!shown) return true;
   return answer == CloseWithoutSaving;
 }
+
+bool CloseQuestionShown() { return QuestionShown; }
 
 }  // namespace host

@@ -23,5 +23,8 @@ void FollowDesktop(Machine& pc, HostWindow& view, DesktopFollow& follow);
 // The window manager's close: true when the program is to close, which it
 // is unless it has unsaved work and the person chose to keep editing.
 bool CloseConfirmed(Machine& pc, HostWindow& view);
+// Whether that question is on the screen now: it holds the window's thread in
+// SDL's own loop until it is answered.
+bool CloseQuestionShown();
 
 }  // namespace host

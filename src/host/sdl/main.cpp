@@ -174,6 +174,13 @@ int RunHost() {
     SDL_Event wake{};
     wake.type = SDL_USEREVENT;
     SDL_PushEvent(&wake);
+    // The close question holds the window's thread until someone answers it,
+    // deaf to the wake: a close signal must not wait for that. Once the
+    // program has shut down, the process ends with its code.
+    while (!ProgramHasEnded(pc)) WaitUntilIdleFor(pc, 100);
+    if (!CloseQuestionShown()) return;
+    std::lock_guard<std::mutex> hold(pc.Lock);
+    std::_Exit(pc.ExitCode);
   });
   size_t printed = 0;
   TickSource ticks;
