@@ -541,7 +541,10 @@ TEST(WindowTitle, NamesTheFileInItsDirectoryAndLeavesOutADirectoryTooLongForIt) 
       {deep + "dddddddddd/EMBER.GLY", "EMBER.GLY - Glyfo"},  // a path that fits, but not in the title
       // The host's path in its own characters, told in the code page: 81h is
       // ü; what the code page lacks is "?".
-      {"/home/ann/B\xC3\xBC" "cher/EMBER.GLY", "EMBER.GLY (/home/ann/B\x81" "cher) - Glyfo"},
+      {"/home/ann/B\xC3\xBC"
+       "cher/EMBER.GLY",
+       "EMBER.GLY (/home/ann/B\x81"
+       "cher) - Glyfo"},
       {"/home/ann/\xE5\xAD\x97/EMBER.GLY", "EMBER.GLY (/home/ann/?) - Glyfo"},
   };
   for (const Case& test : cases) {
