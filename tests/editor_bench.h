@@ -147,6 +147,7 @@ inline std::string Padded(std::string_view text, size_t width = 12) {
 inline void PressSelect(host::HeadlessPc& pc) { ClickAt(pc, 172, 80); }
 inline void PressUp(host::HeadlessPc& pc) { ClickAt(pc, 172, 95); }
 inline void PressDown(host::HeadlessPc& pc) { ClickAt(pc, 172, 189); }
+inline void PressSave(host::HeadlessPc& pc) { ClickAt(pc, 283, 3); }
 
 // The slot listed as name; 0 when it is not listed.
 int SlotOf(std::string_view name);

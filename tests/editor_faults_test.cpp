@@ -109,7 +109,7 @@ TEST(EditorFaults, ASaveEitherSavesOrSaysSoAndLeavesTheFileWhole) {
       ClickAt(pc, 16, 26);  // an edit that the save makes visible
       work = WorkGlyphs;
     };
-    auto act = [](HeadlessPc& pc) { ClickAt(pc, 283, 3); };
+    auto act = [](HeadlessPc& pc) { PressSave(pc); };
     auto check = [&](const FaultRun& run) {
       std::string what = run.What + (linked ? ", two names" : ", one name");
       std::string now = ReadHostFile(run.Pc.PathOf("FONT.GLY"));

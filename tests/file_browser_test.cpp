@@ -23,7 +23,6 @@ using host::DacLevels;
 using host::HeadlessPc;
 
 // The save button, in MouseState coordinates.
-void PressSave(HeadlessPc& pc) { ClickAt(pc, 283, 3); }
 
 std::vector<std::string> ListedNames() {
   std::vector<std::string> names;

@@ -72,6 +72,13 @@ inline int OpenDescriptors() {
   return count;
 }
 
+// Bytes that differ from one file to the next and along a file, to tell them apart.
+inline std::string Pattern(size_t size, int seed) {
+  std::string bytes(size, '\0');
+  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7 + static_cast<size_t>(seed)) % 251);
+  return bytes;
+}
+
 struct Listed {
   std::string Name;
   int Attribute;

@@ -40,8 +40,6 @@ std::string ColourFont(std::string_view description, char fill) {
   return font;
 }
 
-void PressSave(HeadlessPc& pc) { ClickAt(pc, 283, 3); }
-
 // The editor started on a directory holding name, loaded it and painted a
 // cell of glyph 0, so that a save shows in the file.
 void LoadAndEdit(HeadlessPc& pc, std::string_view name) {
@@ -308,12 +306,6 @@ TEST(SavingFonts, FontsLoadSaveAndAreMadeInADirectoryOfAnyDepth) {
 }
 
 using PlatformSaving = PlatformTest;
-
-std::string Pattern(size_t size, int seed) {
-  std::string bytes(size, '\0');
-  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7 + static_cast<size_t>(seed)) % 251);
-  return bytes;
-}
 
 // Writes bytes over the file a name opens, as a save does, backup and all;
 // the code it reports.
