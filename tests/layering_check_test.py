@@ -5,6 +5,7 @@ Usage: layering_check_test.py TOP. Each case copies TOP/src, plants one file
 and runs the check: a violation must make it fail and name what is wrong, a
 harmless file (an include in a comment or a string) must leave it clean.
 """
+import concurrent.futures
 import os
 import shutil
 import subprocess
@@ -88,23 +89,28 @@ def run_check(plant_path, content):
         return result.returncode, result.stdout + result.stderr
 
 
+def run_checks(plantings):
+    """run_check of each (path, content), side by side: each is a process of its own."""
+    with concurrent.futures.ThreadPoolExecutor(max_workers=min(8, os.cpu_count() or 2)) as pool:
+        return list(pool.map(lambda planting: run_check(*planting), plantings))
+
+
 class LayeringCheck(unittest.TestCase):
     def test_the_tree_as_it_stands_is_clean(self):
         result = subprocess.run([sys.executable, CHECK, TOP], capture_output=True, text=True)
         self.assertEqual(result.returncode, 0, result.stdout)
 
     def test_each_planted_violation_fails(self):
-        for path, content, says in VIOLATIONS:
+        results = run_checks([(path, content) for path, content, _ in VIOLATIONS])
+        for (path, content, says), (code, output) in zip(VIOLATIONS, results):
             with self.subTest(path=path, content=content):
-                code, output = run_check(path, content)
                 self.assertEqual(code, 1, output)
                 self.assertIn(says, output)
                 self.assertIn(os.path.basename(path), output)
 
     def test_harmless_files_leave_it_clean(self):
-        for path, content in HARMLESS:
+        for (path, content), (code, output) in zip(HARMLESS, run_checks(HARMLESS)):
             with self.subTest(path=path, content=content):
-                code, output = run_check(path, content)
                 self.assertEqual(code, 0, output)
 
 
