@@ -14,6 +14,10 @@ AsUser() {
   fi
 }
 chmod 755 "$WORK"
+# The build may lie where only its owner can reach (a clone in a private
+# folder): the ordinary user runs a copy of the binary from here.
+cp "$GLYFO" "$WORK/glyfo"
+GLYFO=$WORK/glyfo
 
 # Runs glyfo in DIR (as the ordinary user when asked) and checks the exit
 # code, standard output and the one line on standard error.

@@ -47,7 +47,9 @@ HeadlessPc::~HeadlessPc() {
   if (started_) {
     RequestClose(pc_);
     JoinProgram(pc_);
-    if (!previousDirectory_.empty() && chdir(previousDirectory_.c_str()) != 0) std::abort();
+    // A test run as an ordinary user may not enter the directory it left;
+    // the temporary one must be left all the same before it is removed.
+    if (!previousDirectory_.empty() && chdir(previousDirectory_.c_str()) != 0 && chdir("/") != 0) std::abort();
   }
   std::error_code ignored;
   std::filesystem::remove_all(directory_, ignored);
