@@ -42,9 +42,12 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/XShm.h>
 #include <X11/extensions/Xdamage.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -250,15 +253,61 @@ unsigned long PixelAt(Display* display, Window window, Point at) {
   return pixel;
 }
 
+// The window's picture read through shared memory where the server offers it:
+// a plain XGetImage of a 960 x 600 window takes the server and the probe about
+// 15 ms, long enough to hide the frame that follows it.
+struct SharedPicture {
+  XImage* Image = nullptr;
+  XShmSegmentInfo Segment{};
+};
+
+XImage* ReadPicture(Display* display, Window window, int width, int height, SharedPicture& shared) {
+  static const bool offered = XShmQueryExtension(display);
+  if (offered && (!shared.Image || shared.Image->width != width || shared.Image->height != height)) {
+    if (shared.Image) {
+      XShmDetach(display, &shared.Segment);
+      XDestroyImage(shared.Image);
+      shmdt(shared.Segment.shmaddr);
+      shared.Image = nullptr;
+    }
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, window, &attributes)) {
+      XImage* image = XShmCreateImage(display, attributes.visual, static_cast<unsigned>(attributes.depth), ZPixmap,
+                                      nullptr, &shared.Segment, static_cast<unsigned>(width),
+                                      static_cast<unsigned>(height));
+      if (image) {
+        shared.Segment.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(image->bytes_per_line) * height,
+                                      IPC_CREAT | 0600);
+        shared.Segment.shmaddr = image->data = static_cast<char*>(shmat(shared.Segment.shmid, nullptr, 0));
+        shared.Segment.readOnly = False;
+        shmctl(shared.Segment.shmid, IPC_RMID, nullptr);
+        if (shared.Segment.shmaddr != reinterpret_cast<char*>(-1) && XShmAttach(display, &shared.Segment)) {
+          XSync(display, False);
+          shared.Image = image;
+        } else {
+          XDestroyImage(image);
+        }
+      }
+    }
+  }
+  if (shared.Image && XShmGetImage(display, window, shared.Image, 0, 0, AllPlanes)) return shared.Image;
+  return XGetImage(display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes,
+                   ZPixmap);
+}
+
 // A hash of the window's whole picture, to tell frames apart.
 uint64_t PictureHash(Display* display, Window window, int width, int height) {
-  XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
-                            AllPlanes, ZPixmap);
+  static SharedPicture shared;
+  XImage* image = ReadPicture(display, window, width, height, shared);
   if (!image) return 0;
   uint64_t hash = 14695981039346656037ull;
   size_t size = static_cast<size_t>(image->bytes_per_line) * static_cast<size_t>(image->height);
-  for (size_t i = 0; i < size; ++i) hash = (hash ^ static_cast<uint8_t>(image->data[i])) * 1099511628211ull;
-  XDestroyImage(image);
+  for (size_t i = 0; i + 8 <= size; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, image->data + i, 8);
+    hash = (hash ^ word) * 1099511628211ull;
+  }
+  if (image != shared.Image) XDestroyImage(image);
   return hash;
 }
 
@@ -319,16 +368,13 @@ int main(int argc, char** argv) {
   // destroy them at once.
   XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
   // Each window watched for damage from its creation, so that no frame drawn
-  // right after the map is missed; the damage seen before the map is kept.
+  // right after the map is missed.
   std::vector<std::pair<Window, Damage>> watched;
-  std::vector<std::pair<Window, double>> earlyDamage;
   auto isMainWindow = [&](const XEvent& e) {
     if (e.type == CreateNotify && !e.xcreatewindow.override_redirect && e.xcreatewindow.width >= 100 &&
         e.xcreatewindow.height >= 100)
       watched.emplace_back(e.xcreatewindow.window,
                            XDamageCreate(display, e.xcreatewindow.window, XDamageReportNonEmpty));
-    if (e.type == damageEvent + XDamageNotify)
-      earlyDamage.emplace_back(reinterpret_cast<const XDamageNotifyEvent&>(e).drawable, MillisecondsSince(launched));
     if (e.type != MapNotify || e.xmap.override_redirect) return false;
     XWindowAttributes attributes;
     return XGetWindowAttributes(display, e.xmap.window, &attributes) != 0 && attributes.width >= 100 &&
@@ -349,17 +395,13 @@ int main(int argc, char** argv) {
     for (auto [watchedWindow, itsDamage] : watched)
       if (watchedWindow == window) damage = itsDamage;
     if (damage == None) damage = XDamageCreate(display, window, XDamageReportNonEmpty);
-    for (auto [damaged, at] : earlyDamage)
-      if (damaged == window) {
-        frames.emplace_back(at, 0);
-        break;
-      }
+    // What was drawn before the map was read is timed when it is read: the
+    // damage seen earlier may have been an empty window drawn over since.
     double at = MillisecondsSince(launched);
     XDamageSubtract(display, damage, None, None);
     XSync(display, False);
     frames.emplace_back(at, PictureHash(display, window, target.Width, target.Height));
-    if (frames.size() == 2) frames.front().second = frames.back().second;  // drawn before the map was read
-    while (MillisecondsSince(launched) < launchMs + 1000) {                // past start-up
+    while (MillisecondsSince(launched) < launchMs + 1000) {  // past start-up
       if (!AwaitEvent(display, launchMs + 1000 - MillisecondsSince(launched), event, [&](const XEvent& e) {
             return e.type == damageEvent + XDamageNotify &&
                    reinterpret_cast<const XDamageNotifyEvent&>(e).drawable == window;
