@@ -420,7 +420,7 @@ TEST_F(PlatformSaving, LinksPlantedAtTheNamesOfCopiesDoNotStopASave) {
   EXPECT_EQ(HostNames(directory_).size(), 123u);
 }
 
-TEST_F(PlatformSaving, LeftOverCopiesOfThisHostWhoseProcessIsGoneAreRemovedAtStartUp) {
+TEST_F(PlatformSaving, LeftOverCopiesOfThisHostWhoseProcessIsGoneAreRemoved) {
   char host[256] = {};
   ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
   pid_t gone = fork();
@@ -440,6 +440,22 @@ TEST_F(PlatformSaving, LeftOverCopiesOfThisHostWhoseProcessIsGoneAreRemovedAtSta
   expected.push_back(copy(gone, host) + ".tmp");
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(HostNames(directory_), expected);
+}
+
+TEST_F(PlatformSaving, TheEditorClearsLeftOverCopiesAwayOnceItIsOnTheScreen) {
+  char host[256] = {};
+  ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
+  pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  HeadlessPc pc;
+  std::string copy = pc.Directory() + "/.glyfo-0123456789abcdef-" + std::to_string(gone) + "-" + host + ".tmp";
+  WriteHostFile(copy, "copy");
+  pc.Start();
+  ASSERT_FALSE(pc.Ended()) << pc.Console();
+  EXPECT_TRUE(fs::exists(copy)) << "the first picture waited for the clearing";
+  pc.Tick();
+  EXPECT_FALSE(fs::exists(copy));
 }
 
 TEST(SavingNames, TheBackupOfNameExtIsNameBak) {

@@ -10,6 +10,7 @@
 #include "editor/text_entry.h"
 #include "editor/window_title.h"
 #include "input/mouse.h"
+#include "platform/files.h"
 
 bool RegionHolds(Control control, uint16_t x, uint16_t y) {
   const HitRegion& region = HitRegions[control];
@@ -120,6 +121,10 @@ void WaitForRelease() {
 }
 
 void RunMainLoop() {
+  // The editor is on the screen before the copies that cut-short saves left
+  // behind are looked for: in a large directory that is a whole reading of it.
+  AwaitNextTick();
+  RemoveLeftOverCopies();
   for (;;) {
     if (MouseState.Buttons.load() == 1) TestHitRegions();
     TakeCommandKeys();

@@ -52,7 +52,6 @@ void StartUp() {
   CreateFile(EditorState.CreationFile, 128);
   CloseFile(EditorState.CreationFile);
   CheckIoError();
-  RemoveLeftOverCopies();
 
   StoreText(EditorState.CurrentFontFile, "                                ");
   SetVideoMode(VideoModeTable[EditorModeIndex]);
