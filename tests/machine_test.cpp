@@ -1,7 +1,9 @@
 // The emulated PC's own devices and its bench: BIOS calls, DAC ports, keys, waits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <vector>
 
 #include "bench.h"
 #include "host/headless/headless_pc.h"
@@ -177,6 +179,17 @@ TEST(Keyboard, AFullBufferDropsFurtherKeys) {
   host::KeyStroke key{};
   ASSERT_TRUE(host::TakeKey(buffer, key));
   EXPECT_EQ(key.Char, 'a');
+}
+
+TEST(SideBySide, RunsTheWorkForEveryIndexOnceAndReturnsWhenAllHaveRun) {
+  for (size_t count : {size_t{0}, size_t{1}, size_t{255}, size_t{100000}}) {
+    std::vector<std::atomic<int>> runs(count);
+    RunSideBySide(
+        count, [](size_t index, void* context) { (*static_cast<std::vector<std::atomic<int>>*>(context))[index]++; },
+        &runs);
+    EXPECT_TRUE(std::all_of(runs.begin(), runs.end(), [](const std::atomic<int>& n) { return n.load() == 1; }))
+        << count;
+  }
 }
 
 TEST(Bench, TickReturnsOnceTheProgramWaitsAgain) {

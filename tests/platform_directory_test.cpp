@@ -163,6 +163,78 @@ TEST_F(PlatformDirectory, ASearchHandsOutTheDirectoryAsItsFirstStepReadItEachEnt
   EXPECT_EQ(ReadThrough("BB.GLY"), "new");
 }
 
+// A listing this large is looked up ahead, a stretch at a time, side by side.
+TEST_F(PlatformDirectory, ALargeListingShowsWhatLookingAtEachEntryInTurnWould) {
+  constexpr int Files = 12000;
+  auto name = [](int k) {
+    std::string digits = std::to_string(k);
+    return "f" + std::string(5 - digits.size(), '0') + digits + ".gly";
+  };
+  std::vector<Listed> expected = {{".", 0x10}, {"..", 0x10}};
+  for (int k = 0; k < Files; ++k) {
+    WriteHostFile(PathOf(name(k)), "");
+    if (k % 13 == 0) chmod(PathOf(name(k)).c_str(), 0444);
+  }
+  std::filesystem::create_directory(PathOf("f05000.dir"));
+  ASSERT_EQ(symlink("f00001.gly", PathOf("f09000.lnk").c_str()), 0);
+  chmod(PathOf("f00000.gly").c_str(), 0644);
+  SearchEntry entry;
+  FindFirstEntry("*", 0x37, entry);
+  ASSERT_EQ(SearchError, 0);
+  // Behind the program's back, well ahead of where the search has come.
+  chmod(PathOf(name(7000)).c_str(), 0444);
+  std::filesystem::remove(PathOf(name(11000)));
+  std::vector<Listed> seen;
+  for (; SearchError == 0; FindNextEntry(entry)) seen.push_back({std::string(entry.Name.View()), entry.Attribute});
+  EXPECT_EQ(SearchError, NoMoreFiles);
+  for (int k = 0; k < Files; ++k) {
+    std::string dos = name(k);
+    std::transform(dos.begin(), dos.end(), dos.begin(),
+                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; });
+    if (k == 5000) expected.push_back({"F05000.DIR", 0x10});
+    if (k == 9000) expected.push_back({"F09000.LNK", 0x20});
+    bool readOnly = (k % 13 == 0 && k != 0) || k == 7000;
+    if (k != 11000) expected.push_back({dos, readOnly ? 0x21 : 0x20});
+  }
+  std::sort(expected.begin() + 2, expected.end(), [](const Listed& a, const Listed& b) { return a.Name < b.Name; });
+  EXPECT_EQ(seen, expected);
+
+  // A failed look-up among those made side by side falls on one entry, as it
+  // would one by one: read-only where the host refused, passed over where the
+  // file was missing.
+  std::vector<OsCall> made;
+  OsFaults = {};
+  OsFaults.Trace = &made;
+  List("*.GLY", 0x27);
+  auto isLookUp = [](OsCall call) { return call == OsCall::Access || call == OsCall::Status; };
+  auto lookUps = std::count_if(made.begin(), made.end(), isLookUp);
+  EXPECT_GE(lookUps, Files - 1);
+  uint32_t failing = 0;  // the call of the look-up halfway through
+  for (long counted = 0; failing < made.size() && counted <= lookUps / 2; ++failing)
+    counted += isLookUp(made[failing]) ? 1 : 0;
+  std::vector<Listed> whole = List("*.GLY", 0x27);
+  for (int error : {EIO, ENOENT}) {
+    OsFaults = {};
+    OsFaults.FailCall = failing;
+    OsFaults.Error = error;
+    std::vector<Listed> faulted = List("*.GLY", 0x27);
+    OsFaults = {};
+    std::vector<Listed> differing;
+    std::set_symmetric_difference(whole.begin(), whole.end(), faulted.begin(), faulted.end(),
+                                  std::back_inserter(differing), [](const Listed& a, const Listed& b) {
+                                    return a.Name != b.Name ? a.Name < b.Name : a.Attribute < b.Attribute;
+                                  });
+    if (error == ENOENT) {
+      EXPECT_EQ(faulted.size() + 1, whole.size());
+      EXPECT_EQ(differing.size(), 1u);
+    } else {
+      ASSERT_EQ(faulted.size(), whole.size());
+      ASSERT_EQ(differing.size(), 2u);
+      EXPECT_EQ(differing[0].Name, differing[1].Name);
+    }
+  }
+}
+
 TEST_F(PlatformDirectory, ChangesIntoListedDirectoriesThroughTheirAliases) {
   std::filesystem::create_directories(PathOf("My Fonts/deeper"));
   std::filesystem::create_directory(PathOf("sub"));

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -122,3 +123,10 @@ struct StopReasonRecord {
   int HostError = 0;
 };
 void RecordStopReason(const StopReasonRecord& reason);
+// The host's processors, for work the program splits into pieces that touch
+// nothing of one another's: runs work(index, context) for every index below
+// count, several at once where the host has cores to give, and returns when
+// all have run. The host's own file calls are the work it is for: a DOS
+// machine has one processor, but the disk behind it here is the host's.
+using SideBySideWork = void (*)(size_t index, void* context);
+void RunSideBySide(size_t count, SideBySideWork work, void* context);

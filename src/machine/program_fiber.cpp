@@ -83,3 +83,8 @@ bool WaitForIdleProgram(Machine& pc, std::unique_lock<std::mutex>& hold, int) {
 }
 
 }  // namespace host
+
+// A page has one thread.
+void RunSideBySide(size_t count, SideBySideWork work, void* context) {
+  for (size_t index = 0; index < count; ++index) work(index, context);
+}

@@ -1,5 +1,8 @@
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "machine.h"
 #include "program_runner.h"
@@ -37,3 +40,19 @@ bool WaitForIdleProgram(Machine& pc, std::unique_lock<std::mutex>& hold, int mil
 }
 
 }  // namespace host
+
+// Each thread takes the next index not yet taken; a thread costs some tens of
+// microseconds to start, so a small count runs on the caller alone.
+void RunSideBySide(size_t count, SideBySideWork work, void* context) {
+  constexpr size_t IndicesForAThread = 256, MostThreads = 8;
+  size_t threads = std::min({MostThreads, size_t{std::max(1u, std::thread::hardware_concurrency())},
+                             std::max(size_t{1}, count / IndicesForAThread)});
+  std::atomic<size_t> next{0};
+  auto run = [&] {
+    for (size_t index; (index = next.fetch_add(1, std::memory_order_relaxed)) < count;) work(index, context);
+  };
+  std::vector<std::thread> helpers;
+  for (size_t k = 1; k < threads; ++k) helpers.emplace_back(run);
+  run();
+  for (std::thread& helper : helpers) helper.join();
+}

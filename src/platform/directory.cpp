@@ -48,9 +48,10 @@ void FindFirstEntry(std::string_view pattern, uint8_t mask, SearchEntry& entry) 
 // search began is passed over, and so is one the mask turns out to exclude.
 void FindNextEntry(SearchEntry& entry) {
   while (Search.NextListed < Search.Listing.Items.size()) {
-    const OsListing::Item& item = Search.Listing.Items[Search.NextListed++];
+    size_t index = Search.NextListed++;
     uint8_t attribute = 0;
-    if (!ListedAttribute(Search.Listing, item, attribute) || !PassesMask(attribute, Search.Mask)) continue;
+    if (!ListedAttribute(Search.Listing, index, attribute) || !PassesMask(attribute, Search.Mask)) continue;
+    const OsListing::Item& item = Search.Listing.Items[index];
     StoreText(entry.Name, item.Dos());
     entry.Attribute = attribute;
     SearchError = 0;

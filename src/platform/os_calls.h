@@ -79,3 +79,18 @@ int OsVolumeStatus(int descriptor, struct statvfs* volume);
 // The stream is let go of also when the close fails, as closedir does.
 int OsCloseDirectory(DIR* stream);
 int OsAccessAt(int directory, const char* name, int mode, int flags);
+
+// One look-up of a name in a directory, for whether the program may write
+// the file: fstatat following links (Status, which gives Mode) or faccessat
+// for writing as the effective user (Access). Result and Error are what the
+// call gave and its errno (0 on success).
+struct OsLookUp {
+  const char* Name = nullptr;
+  OsCall Call = OsCall::Status;
+  int Result = 0;
+  int Error = 0;
+  mode_t Mode = 0;
+};
+// Makes every look-up, side by side where the machine can: each is counted,
+// and may be made to fail, as OsStatusAt or OsAccessAt would be, in order.
+void OsLookUpMany(int directory, OsLookUp* lookUps, size_t count);

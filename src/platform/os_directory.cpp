@@ -64,24 +64,42 @@ uint16_t ReadNames(OsListing& directory, Take take) {
   return failed ? uint16_t{PathNotFound} : uint16_t{0};
 }
 
-// Whether the program may write the regular file; gone tells that it is no
-// longer there.
-bool IsWritable(const OsListing& directory, const char* name, const struct stat* known, bool& gone) {
-  if (!directory.Privileged) {
-    if (OsAccessAt(directory.Descriptor, name, W_OK, AT_EACCESS) == 0) return true;
-    gone = errno == ENOENT;
-    return false;
-  }
-  // For root access() says yes to nearly everything; a file without write bits is read-only for root too.
-  struct stat status;
-  if (known == nullptr && OsStatusAt(directory.Descriptor, name, &status, 0) != 0) {
-    gone = errno == ENOENT;
-    return false;
-  }
-  return !IsReadOnlyMode(known != nullptr ? *known : status) && !directory.ReadOnlyFileSystem;
+// The look-up that tells whether the program may write a regular file: for
+// root access() says yes to nearly everything, and a file without write bits
+// is read-only for root too.
+OsLookUp WritingLookUp(const OsListing& directory, const char* name) {
+  OsLookUp lookUp;
+  lookUp.Name = name;
+  lookUp.Call = directory.Privileged ? OsCall::Status : OsCall::Access;
+  return lookUp;
+}
+
+// What a regular file's look-up found.
+enum LookUpResult : uint8_t { Writable = 1, ReadOnly, Gone };
+
+LookUpResult ResultOf(const OsListing& directory, const OsLookUp& lookUp) {
+  if (lookUp.Result != 0) return lookUp.Error == ENOENT ? Gone : ReadOnly;
+  if (lookUp.Call == OsCall::Access) return Writable;
+  return IsReadOnlyMode(lookUp.Mode) || directory.ReadOnlyFileSystem ? ReadOnly : Writable;
+}
+
+// Whether the program may write the regular file, or that it is gone. known
+// is its status where a link's look-up already gave it.
+LookUpResult WritingResult(const OsListing& directory, const char* name, const struct stat* known) {
+  OsLookUp lookUp = WritingLookUp(directory, name);
+  if (known != nullptr && directory.Privileged) lookUp.Mode = known->st_mode;
+  else OsLookUpMany(directory.Descriptor, &lookUp, 1);
+  return ResultOf(directory, lookUp);
 }
 
 bool IsHiddenName(std::string_view name) { return name[0] == '.' && name != "." && name != ".."; }
+
+// A regular file's attributes from its look-up; false when it has gone.
+bool RegularFileAttribute(const char* name, LookUpResult result, uint8_t& attribute) {
+  attribute = static_cast<uint8_t>((IsHiddenName(name) ? HiddenAttribute : 0) | ArchiveAttribute |
+                                   (result == Writable ? 0 : ReadOnlyAttribute));
+  return result != Gone;
+}
 
 // The attributes a listing shows. The type the directory gave spares a look
 // at directories and special files; a link or an unknown type is looked up.
@@ -98,9 +116,7 @@ bool AttributeOf(const OsListing& directory, const char* name, uint8_t type, uin
   }
   if (type == DT_DIR) attribute = hidden | DirectoryAttribute;
   if (type != DT_REG) return true;
-  bool gone = false;
-  attribute = hidden | ArchiveAttribute | (IsWritable(directory, name, known, gone) ? 0 : ReadOnlyAttribute);
-  return !gone;
+  return RegularFileAttribute(name, WritingResult(directory, name, known), attribute);
 }
 
 // Whether a search of mask may show the entry, as far as its name and the
@@ -121,6 +137,7 @@ void ReleaseListing(OsListing& listing) {
   // The memory goes too: a listing of a large directory is large.
   std::string().swap(listing.Names);
   std::vector<OsListing::Item>().swap(listing.Items);
+  listing.LookedUpTo = listing.Stretch = 0;
 }
 
 bool PassesMask(uint8_t attribute, uint8_t mask) {
@@ -243,8 +260,34 @@ uint16_t ListOsDirectory(const std::string& path, std::string_view pattern, uint
   return 0;
 }
 
-bool ListedAttribute(const OsListing& listing, const OsListing::Item& item, uint8_t& attribute) {
-  return AttributeOf(listing, listing.HostName(item), item.Type, attribute);
+namespace {
+
+// A large listing is looked up ahead in stretches that double, so that a
+// search that stops early asks for few more than it takes.
+constexpr size_t FirstStretch = 256, LongestStretch = 8192;
+
+void LookUpAhead(OsListing& listing, size_t first) {
+  listing.Stretch = listing.Stretch == 0 ? FirstStretch : std::min(listing.Stretch * 2, LongestStretch);
+  size_t end = std::min(listing.Items.size(), first + listing.Stretch);
+  std::vector<size_t> indices;
+  std::vector<OsLookUp> lookUps;
+  for (size_t i = first; i < end; ++i)
+    if (listing.Items[i].Type == DT_REG) {
+      indices.push_back(i);
+      lookUps.push_back(WritingLookUp(listing, listing.HostName(listing.Items[i])));
+    }
+  OsLookUpMany(listing.Descriptor, lookUps.data(), lookUps.size());
+  for (size_t k = 0; k < indices.size(); ++k) listing.Items[indices[k]].LookedUp = ResultOf(listing, lookUps[k]);
+  listing.LookedUpTo = end;
+}
+
+}  // namespace
+
+bool ListedAttribute(OsListing& listing, size_t index, uint8_t& attribute) {
+  if (listing.Items.size() >= LargeListing && index >= listing.LookedUpTo) LookUpAhead(listing, index);
+  const OsListing::Item& item = listing.Items[index];
+  if (item.LookedUp == 0) return AttributeOf(listing, listing.HostName(item), item.Type, attribute);
+  return RegularFileAttribute(listing.HostName(item), static_cast<LookUpResult>(item.LookedUp), attribute);
 }
 
 namespace {
@@ -325,7 +368,8 @@ uint16_t FindOsEntry(const std::string& path, std::string_view dosName, OsEntry&
   return 0;
 }
 
-bool IsReadOnlyMode(const struct stat& status) { return (status.st_mode & 0222) == 0; }
+bool IsReadOnlyMode(mode_t mode) { return (mode & 0222) == 0; }
+bool IsReadOnlyMode(const struct stat& status) { return IsReadOnlyMode(status.st_mode); }
 
 uint16_t FileErrorOf(int error) {
   switch (error) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <sys/stat.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,13 +18,15 @@ struct OsEntry {
 // A directory as one search reads it, once: the names whose DOS names match
 // its pattern in the order a listing shows them, "." and ".." first (the root
 // has neither, as on DOS), the rest by DOS name. An entry's attributes are
-// looked up only when it is handed out (ListedAttribute), through the
-// directory the listing was read from.
+// looked up when it is handed out (ListedAttribute), through the directory
+// the listing was read from; in a large listing, the regular files of the
+// next stretch are looked up side by side as the first of them is handed out.
 struct OsListing {
   struct Item {
     uint32_t Name = 0;  // where its host name starts in Names
     uint8_t Type = 0;   // as the directory gave it: DT_REG, DT_DIR, ..., DT_UNKNOWN
     uint8_t DosLength = 0;
+    uint8_t LookedUp = 0;   // a regular file looked up ahead: its LookUpResult; 0 not yet
     char DosName[12] = {};  // code page 437, the rest zeros
     std::string_view Dos() const { return {DosName, DosLength}; }
   };
@@ -33,6 +36,8 @@ struct OsListing {
   bool ReadOnlyFileSystem = false;  // known only where privileged
   std::string Names;                // the host names, each ended by a NUL
   std::vector<Item> Items;
+  size_t LookedUpTo = 0;  // the items before it are looked up ahead
+  size_t Stretch = 0;     // how many the next look-up ahead takes
 
   OsListing() = default;
   OsListing(const OsListing&) = delete;
@@ -45,9 +50,10 @@ struct OsListing {
 // the entries whose DOS names match a DOS pattern and that the mask may let
 // through. 0, or the DOS code when the directory cannot be read.
 uint16_t ListOsDirectory(const std::string& path, std::string_view pattern, uint8_t mask, OsListing& listing);
-// The attributes of the listing's item as they are now; false when it has
-// gone from the directory since it was read.
-bool ListedAttribute(const OsListing& listing, const OsListing::Item& item, uint8_t& attribute);
+// The attributes of the listing's item at index as they are now (or as the
+// look-up ahead found them); false when it has gone from the directory since
+// it was read.
+bool ListedAttribute(OsListing& listing, size_t index, uint8_t& attribute);
 // Lets go of the listing and its directory.
 void ReleaseListing(OsListing& listing);
 // Whether a search of that mask shows an entry of these attributes: its
@@ -61,6 +67,7 @@ uint16_t FindOsEntry(const std::string& path, std::string_view dosName, OsEntry&
 
 // A file without any write permission bit is read-only also for root.
 bool IsReadOnlyMode(const struct stat& status);
+bool IsReadOnlyMode(mode_t mode);
 
 uint16_t FileErrorOf(int error);       // opening a file
 uint16_t DirectoryErrorOf(int error);  // reaching a directory: missing is 3
