@@ -253,52 +253,77 @@ unsigned long PixelAt(Display* display, Window window, Point at) {
   return pixel;
 }
 
-// The window's picture read through shared memory where the server offers it:
-// a plain XGetImage of a 960 x 600 window takes the server and the probe about
-// 15 ms, long enough to hide the frame that follows it.
+// The window's picture read through shared memory where the server offers
+// it: a plain XGetImage of a 960 x 600 window takes the server and the probe
+// about 15 ms, long enough to hide the frame that follows it. One segment as
+// large as the screen, made and filled on both sides (a read of the root
+// window) before the program starts, so that the read at the map costs the
+// server no page faults while the program draws.
 struct SharedPicture {
-  XImage* Image = nullptr;
   XShmSegmentInfo Segment{};
+  size_t Bytes = 0;
+  bool Ready = false;
 };
 
-XImage* ReadPicture(Display* display, Window window, int width, int height, SharedPicture& shared) {
-  static const bool offered = XShmQueryExtension(display);
-  if (offered && (!shared.Image || shared.Image->width != width || shared.Image->height != height)) {
-    if (shared.Image) {
-      XShmDetach(display, &shared.Segment);
-      XDestroyImage(shared.Image);
-      shmdt(shared.Segment.shmaddr);
-      shared.Image = nullptr;
-    }
-    XWindowAttributes attributes;
-    if (XGetWindowAttributes(display, window, &attributes)) {
-      XImage* image = XShmCreateImage(display, attributes.visual, static_cast<unsigned>(attributes.depth), ZPixmap,
-                                      nullptr, &shared.Segment, static_cast<unsigned>(width),
-                                      static_cast<unsigned>(height));
-      if (image) {
-        shared.Segment.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(image->bytes_per_line) * height,
-                                      IPC_CREAT | 0600);
-        shared.Segment.shmaddr = image->data = static_cast<char*>(shmat(shared.Segment.shmid, nullptr, 0));
-        shared.Segment.readOnly = False;
-        shmctl(shared.Segment.shmid, IPC_RMID, nullptr);
-        if (shared.Segment.shmaddr != reinterpret_cast<char*>(-1) && XShmAttach(display, &shared.Segment)) {
-          XSync(display, False);
-          shared.Image = image;
-        } else {
-          XDestroyImage(image);
-        }
-      }
+SharedPicture Shared;
+
+XImage* SharedImage(Display* display, Visual* visual, int depth, int width, int height) {
+  XImage* image = XShmCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, nullptr, &Shared.Segment,
+                                  static_cast<unsigned>(width), static_cast<unsigned>(height));
+  if (image && static_cast<size_t>(image->bytes_per_line) * static_cast<size_t>(height) > Shared.Bytes) {
+    XDestroyImage(image);
+    return nullptr;
+  }
+  if (image) image->data = Shared.Segment.shmaddr;
+  return image;
+}
+
+void PrepareSharedPicture(Display* display) {
+  if (!XShmQueryExtension(display)) return;
+  int screen = DefaultScreen(display);
+  int width = DisplayWidth(display, screen), height = DisplayHeight(display, screen);
+  Shared.Bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+  Shared.Segment.shmid = shmget(IPC_PRIVATE, Shared.Bytes, IPC_CREAT | 0600);
+  if (Shared.Segment.shmid < 0) return;
+  Shared.Segment.shmaddr = static_cast<char*>(shmat(Shared.Segment.shmid, nullptr, 0));
+  shmctl(Shared.Segment.shmid, IPC_RMID, nullptr);
+  if (Shared.Segment.shmaddr == reinterpret_cast<char*>(-1)) return;
+  std::memset(Shared.Segment.shmaddr, 0, Shared.Bytes);
+  Shared.Segment.readOnly = False;
+  if (!XShmAttach(display, &Shared.Segment)) return;
+  Shared.Ready = true;
+  XImage* whole = SharedImage(display, DefaultVisual(display, screen), DefaultDepth(display, screen), width, height);
+  if (whole) {
+    XShmGetImage(display, RootWindow(display, screen), whole, 0, 0, AllPlanes);
+    whole->data = nullptr;
+    XDestroyImage(whole);
+  }
+  XSync(display, False);
+}
+
+// The picture, to be given back with ForgetPicture.
+XImage* ReadPicture(Display* display, Window window, int width, int height) {
+  XWindowAttributes attributes;
+  if (Shared.Ready && XGetWindowAttributes(display, window, &attributes)) {
+    XImage* image = SharedImage(display, attributes.visual, attributes.depth, width, height);
+    if (image && XShmGetImage(display, window, image, 0, 0, AllPlanes)) return image;
+    if (image) {
+      image->data = nullptr;
+      XDestroyImage(image);
     }
   }
-  if (shared.Image && XShmGetImage(display, window, shared.Image, 0, 0, AllPlanes)) return shared.Image;
   return XGetImage(display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes,
                    ZPixmap);
 }
 
+void ForgetPicture(XImage* image) {
+  if (image->data == Shared.Segment.shmaddr) image->data = nullptr;  // the segment stays
+  XDestroyImage(image);
+}
+
 // A hash of the window's whole picture, to tell frames apart.
 uint64_t PictureHash(Display* display, Window window, int width, int height) {
-  static SharedPicture shared;
-  XImage* image = ReadPicture(display, window, width, height, shared);
+  XImage* image = ReadPicture(display, window, width, height);
   if (!image) return 0;
   uint64_t hash = 14695981039346656037ull;
   size_t size = static_cast<size_t>(image->bytes_per_line) * static_cast<size_t>(image->height);
@@ -307,7 +332,7 @@ uint64_t PictureHash(Display* display, Window window, int width, int height) {
     std::memcpy(&word, image->data + i, 8);
     hash = (hash ^ word) * 1099511628211ull;
   }
-  if (image != shared.Image) XDestroyImage(image);
+  ForgetPicture(image);
   return hash;
 }
 
@@ -352,6 +377,7 @@ int main(int argc, char** argv) {
   // Off the window, so that no arrow moves in the first frames.
   MovePointer(display, {0, 0});
   XSync(display, False);
+  PrepareSharedPicture(display);
   Clock::time_point launched = Clock::now();
   pid_t pid = fork();
   if (pid < 0) Die("cannot fork");
