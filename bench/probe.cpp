@@ -421,22 +421,30 @@ int main(int argc, char** argv) {
     for (auto [watchedWindow, itsDamage] : watched)
       if (watchedWindow == window) damage = itsDamage;
     if (damage == None) damage = XDamageCreate(display, window, XDamageReportNonEmpty);
-    // What was drawn before the map was read is timed when it is read: the
-    // damage seen earlier may have been an empty window drawn over since.
-    double at = MillisecondsSince(launched);
-    XDamageSubtract(display, damage, None, None);
-    XSync(display, False);
-    frames.emplace_back(at, PictureHash(display, window, target.Width, target.Height));
+    // Each frame is timed when its damage was read; but where the picture
+    // read after it may already hold a later drawing (the damage of one is
+    // waiting), when the read ended. So no frame is timed before it was drawn.
+    // What was drawn before the map was read is timed so too.
+    auto readFrame = [&] {
+      double at = MillisecondsSince(launched);
+      XDamageSubtract(display, damage, None, None);
+      XSync(display, False);
+      uint64_t hash = PictureHash(display, window, target.Width, target.Height);
+      XEvent later;
+      if (XCheckTypedWindowEvent(display, window, damageEvent + XDamageNotify, &later)) {
+        XPutBackEvent(display, &later);
+        at = MillisecondsSince(launched);
+      }
+      frames.emplace_back(at, hash);
+    };
+    readFrame();
     while (MillisecondsSince(launched) < launchMs + 1000) {  // past start-up
       if (!AwaitEvent(display, launchMs + 1000 - MillisecondsSince(launched), event, [&](const XEvent& e) {
             return e.type == damageEvent + XDamageNotify &&
                    reinterpret_cast<const XDamageNotifyEvent&>(e).drawable == window;
           }))
         break;
-      at = MillisecondsSince(launched);
-      XDamageSubtract(display, damage, None, None);
-      XSync(display, False);
-      frames.emplace_back(at, PictureHash(display, window, target.Width, target.Height));
+      readFrame();
     }
     for (auto [watchedWindow, itsDamage] : watched) XDamageDestroy(display, itsDamage);
   }
