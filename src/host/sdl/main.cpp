@@ -75,11 +75,7 @@ void UpdateWindow(Machine& pc, HostWindow& view, bool repaint) {
   if (!newFrame && !repaint && pointer == view.Pointer) return;
   view.Pointer = pointer;
   PresentHostWindow(view, repaint);
-  // What the first frame does not need waits until it is on the screen.
-  if (opened) {
-    HideHostCursor(view);
-    SDL_StartTextInput();
-  }
+  if (opened) FinishHostWindow(view);
 }
 
 int MillisecondsUntil(TickTime moment) {

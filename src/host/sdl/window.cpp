@@ -84,6 +84,18 @@ void ScaleRect(SDL_Surface* picture, SDL_Surface* target, Placement place, Scree
   }
 }
 
+// Black around the picture's place, which is drawn over: a new window's
+// surface is fresh memory, and a pass over all of it costs the first frame.
+void FillAround(SDL_Surface* target, SDL_Rect area) {
+  Uint32 black = SDL_MapRGB(target->format, 0, 0, 0);
+  const SDL_Rect bands[] = {{0, 0, target->w, area.y},
+                            {0, area.y + area.h, target->w, target->h - area.y - area.h},
+                            {0, area.y, area.x, area.h},
+                            {area.x + area.w, area.y, target->w - area.x - area.w, area.h}};
+  for (const SDL_Rect& band : bands)
+    if (band.w > 0 && band.h > 0) SDL_FillRect(target, &band, black);
+}
+
 SDL_Rect InWindow(Placement place, ScreenRect rect) {
   return {place.X + rect.X * place.Scale, place.Y + rect.Y * place.Scale, rect.Width * place.Scale,
           rect.Height * place.Scale};
@@ -113,13 +125,15 @@ bool OpenHostWindow(HostWindow& view) {
     std::fprintf(stderr, "glyfo: cannot open a window: %s\n", SDL_GetError());
     return false;
   }
-  SDL_SetWindowMinimumSize(view.Window, width, height);
   return true;
 }
 
-void HideHostCursor(HostWindow& view) {
+void FinishHostWindow(HostWindow& view) {
+  // The least size waits too: SDL asks the server for the window's size hints before it sets them.
+  SDL_SetWindowMinimumSize(view.Window, view.Shown.Width, view.Shown.Height);
   SDL_ShowCursor(SDL_DISABLE);
   view.HostCursorShown = false;
+  SDL_StartTextInput();
 }
 
 void CloseHostWindow(HostWindow& view) {
@@ -180,8 +194,8 @@ void PresentHostWindow(HostWindow& view, bool whole) {
   DrawMousePointer(pixels, picture->pitch / 4, frame.Width, frame.Height, view.Pointer,
                    SDL_MapRGB(picture->format, 255, 255, 255), SDL_MapRGB(picture->format, 0, 0, 0));
   if (whole) {
-    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
     SDL_Rect area = InWindow(place, drawn.front());
+    FillAround(target, area);
     if (copied) ScaleRect(picture, target, place, drawn.front());
     else SDL_BlitScaled(picture, nullptr, target, &area);
     SDL_UpdateWindowSurface(view.Window);

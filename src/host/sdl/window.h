@@ -31,8 +31,10 @@ void TakeFrame(HostWindow& view);
 // on the desktop. False (with SDL's reason on standard error) when it cannot.
 bool OpenHostWindow(HostWindow& view);
 void CloseHostWindow(HostWindow& view);
-// Over the picture the driver's arrow stands for the pointer.
-void HideHostCursor(HostWindow& view);
+// What a new window's first frame does without, once that frame is on the
+// screen: its least size, the host's cursor hidden (over the picture the
+// driver's arrow stands for the pointer), and text input.
+void FinishHostWindow(HostWindow& view);
 // Draws Shown with the arrow at Pointer and puts it on the screen: only what
 // changed since the last time, or all of it when whole.
 void PresentHostWindow(HostWindow& view, bool whole);
