@@ -127,26 +127,6 @@ bool MayPassMask(std::string_view name, uint8_t type, uint8_t mask) {
   return (mask & (type == DT_DIR ? DirectoryAttribute : SystemAttribute)) != 0;
 }
 
-}  // namespace
-
-OsListing::~OsListing() { ReleaseListing(*this); }
-
-void ReleaseListing(OsListing& listing) {
-  if (listing.Descriptor >= 0) OsClose(listing.Descriptor);
-  listing.Descriptor = -1;
-  // The memory goes too: a listing of a large directory is large.
-  std::string().swap(listing.Names);
-  std::vector<OsListing::Item>().swap(listing.Items);
-  listing.LookedUpTo = listing.Stretch = 0;
-}
-
-bool PassesMask(uint8_t attribute, uint8_t mask) {
-  constexpr uint8_t Excluding = HiddenAttribute | SystemAttribute | DirectoryAttribute;
-  return (attribute & Excluding & ~mask) == 0;
-}
-
-namespace {
-
 constexpr size_t LargeListing = 10000;
 
 // glibc's call; a browser's memory only grows, whatever its C library does.
@@ -155,6 +135,29 @@ void GiveBackFreeMemory() {
   malloc_trim(0);
 #endif
 }
+
+}  // namespace
+
+OsListing::~OsListing() { ReleaseListing(*this); }
+
+void ReleaseListing(OsListing& listing) {
+  if (listing.Descriptor >= 0) OsClose(listing.Descriptor);
+  listing.Descriptor = -1;
+  // The memory goes too, back to the system where it was much: a listing
+  // of a large directory is large.
+  bool large = listing.Items.size() >= LargeListing;
+  std::string().swap(listing.Names);
+  std::vector<OsListing::Item>().swap(listing.Items);
+  listing.LookedUpTo = listing.Stretch = 0;
+  if (large) GiveBackFreeMemory();
+}
+
+bool PassesMask(uint8_t attribute, uint8_t mask) {
+  constexpr uint8_t Excluding = HiddenAttribute | SystemAttribute | DirectoryAttribute;
+  return (attribute & Excluding & ~mask) == 0;
+}
+
+namespace {
 
 // Marks, in an item's type while a listing is made, a name that fits as it is.
 constexpr uint8_t PlainMark = 0x80;
@@ -271,6 +274,8 @@ void LookUpAhead(OsListing& listing, size_t first) {
   size_t end = std::min(listing.Items.size(), first + listing.Stretch);
   std::vector<size_t> indices;
   std::vector<OsLookUp> lookUps;
+  indices.reserve(end - first);
+  lookUps.reserve(end - first);
   for (size_t i = first; i < end; ++i)
     if (listing.Items[i].Type == DT_REG) {
       indices.push_back(i);
