@@ -159,6 +159,10 @@ bool PassesMask(uint8_t attribute, uint8_t mask) {
 
 namespace {
 
+// A directory's size is the host's to give; past this it is not taken as a
+// measure of its names.
+constexpr size_t MostRoomReserved = size_t{64} << 20;
+
 // Marks, in an item's type while a listing is made, a name that fits as it is.
 constexpr uint8_t PlainMark = 0x80;
 
@@ -200,6 +204,14 @@ void SortListing(OsListing& listing) {
 uint16_t ListOsDirectory(const std::string& path, std::string_view pattern, uint8_t mask, OsListing& listing) {
   off_t size = 0;
   uint16_t code = OpenDirectory(path, listing, size);
+  // Room at once for as many names as a directory of its size can hold (no
+  // entry takes less than 12 bytes of it), so that a large listing is not
+  // copied as it grows: what is never written of the room stays untouched.
+  if (code == 0 && size > 0) {
+    size_t bytes = std::min(static_cast<size_t>(size), MostRoomReserved);
+    listing.Items.reserve(bytes / 12);
+    listing.Names.reserve(bytes);
+  }
   if (code == 0)
     code = ReadNames(listing, [&listing](std::string_view name, uint8_t type) {
       OsListing::Item item;
