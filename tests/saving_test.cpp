@@ -420,15 +420,29 @@ TEST_F(PlatformSaving, LinksPlantedAtTheNamesOfCopiesDoNotStopASave) {
   EXPECT_EQ(HostNames(directory_).size(), 123u);
 }
 
-TEST_F(PlatformSaving, LeftOverCopiesOfThisHostWhoseProcessIsGoneAreRemoved) {
+// The name a save's copy has: made by process on host.
+std::string CopyName(pid_t process, std::string_view host) {
+  return ".glyfo-0123456789abcdef-" + std::to_string(process) + "-" + std::string(host) + ".tmp";
+}
+
+std::string ThisHostName() {
   char host[256] = {};
-  ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
+  return gethostname(host, sizeof host - 1) == 0 ? host : "";
+}
+
+// A process that has been and gone.
+pid_t EndedProcess() {
   pid_t gone = fork();
   if (gone == 0) _exit(0);
   waitpid(gone, nullptr, 0);
-  auto copy = [&](pid_t process, std::string_view on) {
-    return ".glyfo-0123456789abcdef-" + std::to_string(process) + "-" + std::string(on) + ".tmp";
-  };
+  return gone;
+}
+
+TEST_F(PlatformSaving, LeftOverCopiesOfThisHostWhoseProcessIsGoneAreRemoved) {
+  std::string host = ThisHostName();
+  ASSERT_FALSE(host.empty());
+  pid_t gone = EndedProcess();
+  auto copy = CopyName;
   const std::vector<std::string> removed = {copy(gone, host), copy(getpid(), host)};
   const std::vector<std::string> kept = {copy(1, host), copy(gone, "elsewhere"), ".glyfo-123-4.tmp", "font.gly",
                                          copy(gone, "") + "x"};
@@ -443,13 +457,10 @@ TEST_F(PlatformSaving, LeftOverCopiesOfThisHostWhoseProcessIsGoneAreRemoved) {
 }
 
 TEST_F(PlatformSaving, TheEditorClearsLeftOverCopiesAwayOnceItIsOnTheScreen) {
-  char host[256] = {};
-  ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
-  pid_t gone = fork();
-  if (gone == 0) _exit(0);
-  waitpid(gone, nullptr, 0);
+  std::string host = ThisHostName();
+  ASSERT_FALSE(host.empty());
   HeadlessPc pc;
-  std::string copy = pc.Directory() + "/.glyfo-0123456789abcdef-" + std::to_string(gone) + "-" + host + ".tmp";
+  std::string copy = pc.Directory() + "/" + CopyName(EndedProcess(), host);
   WriteHostFile(copy, "copy");
   pc.Start();
   ASSERT_FALSE(pc.Ended()) << pc.Console();
