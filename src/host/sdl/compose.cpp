@@ -9,7 +9,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
 #include <string_view>
 
 #include "codepage/code_page_437.h"
@@ -20,19 +19,31 @@ namespace {
 
 constexpr int IncludeDepth = 8;
 
-std::string ReadFile(const std::string& path) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return {};
-  std::string text;
-  struct stat about {};
-  if (fstat(fd, &about) == 0 && about.st_size > 0) {
-    text.resize(static_cast<size_t>(about.st_size));
-    ssize_t got = read(fd, text.data(), text.size());
-    text.resize(got > 0 ? static_cast<size_t>(got) : 0);
+// A file's bytes, mapped rather than read: the locale's compose table is
+// half a megabyte, read at every start before the window can open.
+struct MappedFile {
+  const char* Bytes = nullptr;
+  size_t Size = 0;
+  explicit MappedFile(const std::string& path) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat about {};
+    if (fstat(fd, &about) == 0 && about.st_size > 0) {
+      void* map = mmap(nullptr, static_cast<size_t>(about.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+      if (map != MAP_FAILED) {
+        Bytes = static_cast<const char*>(map);
+        Size = static_cast<size_t>(about.st_size);
+      }
+    }
+    close(fd);
   }
-  close(fd);
-  return text;
-}
+  ~MappedFile() {
+    if (Bytes != nullptr) munmap(const_cast<char*>(Bytes), Size);
+  }
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+  std::string_view Text() const { return {Bytes, Size}; }
+};
 
 std::string_view Trimmed(std::string_view text) {
   size_t first = text.find_first_not_of(" \t\r");
@@ -113,8 +124,8 @@ std::string IncludedPath(std::string_view pattern, const std::string& localeFile
 void FilterInto(std::string& out, const std::string& path, const std::string& localeFile,
                 const std::string& systemDirectory, const std::string& home, int depth) {
   if (depth > IncludeDepth) return;
-  std::string text = ReadFile(path);
-  std::string_view rest = text;
+  MappedFile file(path);
+  std::string_view rest = file.Text();
   while (!rest.empty()) {
     size_t end = rest.find('\n');
     std::string_view line = Trimmed(rest.substr(0, end));
@@ -138,15 +149,24 @@ void FilterInto(std::string& out, const std::string& path, const std::string& lo
 // The second column of the first line of a table whose first column is name
 // (compose.dir and locale.alias put a name and its file or alias so).
 std::string LookUp(const std::string& table, const std::string& name, bool nameFirst) {
-  std::istringstream lines(ReadFile(table));
-  std::string line;
-  while (std::getline(lines, line)) {
-    std::istringstream fields(line);
-    std::string first, second;
-    if (!(fields >> first >> second) || first[0] == '#') continue;
-    if (first.back() == ':') first.pop_back();
-    if (second.back() == ':') second.pop_back();
-    if ((nameFirst ? first : second) == name) return nameFirst ? second : first;
+  MappedFile file(table);
+  std::string_view rest = file.Text();
+  while (!rest.empty()) {
+    size_t end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+    std::string_view fields[2];
+    for (std::string_view& field : fields) {
+      size_t from = line.find_first_not_of(" \t\r\f\v");
+      line = from == std::string_view::npos ? std::string_view{} : line.substr(from);
+      size_t to = line.find_first_of(" \t\r\f\v");
+      field = line.substr(0, to);
+      line = to == std::string_view::npos ? std::string_view{} : line.substr(to);
+    }
+    if (fields[1].empty() || fields[0][0] == '#') continue;
+    for (std::string_view& field : fields)
+      if (field.back() == ':') field.remove_suffix(1);
+    if ((nameFirst ? fields[0] : fields[1]) == name) return std::string(nameFirst ? fields[1] : fields[0]);
   }
   return {};
 }
