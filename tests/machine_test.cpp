@@ -9,6 +9,7 @@
 #include "host/headless/headless_pc.h"
 #include "input/mouse.h"
 #include "machine/machine.h"
+#include "platform_fixture.h"
 #include "platform/keyboard.h"
 #include "screen/video_modes.h"
 
@@ -190,6 +191,30 @@ TEST(SideBySide, RunsTheWorkForEveryIndexOnceAndReturnsWhenAllHaveRun) {
     EXPECT_TRUE(std::all_of(runs.begin(), runs.end(), [](const std::atomic<int>& n) { return n.load() == 1; }))
         << count;
   }
+}
+
+TEST(SideBySide, AHostOutOfThreadsStillRunsEveryIndex) {
+  std::string failures = RunUnprivileged([] {
+    rlimit previous{};
+    getrlimit(RLIMIT_NPROC, &previous);
+    rlimit one = previous;
+    one.rlim_cur = 1;  // this process is one already: no thread can be made
+    if (setrlimit(RLIMIT_NPROC, &one) != 0) return std::string("cannot limit the processes");
+    std::vector<std::atomic<int>> runs(100000);
+    std::string threw;
+    try {
+      RunSideBySide(
+          runs.size(),
+          [](size_t index, void* context) { (*static_cast<std::vector<std::atomic<int>>*>(context))[index]++; }, &runs);
+    } catch (const std::exception& error) {
+      threw = error.what();
+    }
+    setrlimit(RLIMIT_NPROC, &previous);
+    if (!threw.empty()) return "threw: " + threw;
+    bool once = std::all_of(runs.begin(), runs.end(), [](const std::atomic<int>& n) { return n.load() == 1; });
+    return once ? std::string() : std::string("an index did not run exactly once");
+  });
+  EXPECT_EQ(failures, "");
 }
 
 TEST(Bench, TickReturnsOnceTheProgramWaitsAgain) {

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -52,7 +53,11 @@ void RunSideBySide(size_t count, SideBySideWork work, void* context) {
     for (size_t index; (index = next.fetch_add(1, std::memory_order_relaxed)) < count;) work(index, context);
   };
   std::vector<std::thread> helpers;
-  for (size_t k = 1; k < threads; ++k) helpers.emplace_back(run);
+  // A host out of threads (a limit on processes) leaves the work to fewer.
+  try {
+    for (size_t k = 1; k < threads; ++k) helpers.emplace_back(run);
+  } catch (const std::system_error&) {
+  }
   run();
   for (std::thread& helper : helpers) helper.join();
 }
