@@ -95,20 +95,25 @@ bool HasUnsavedWork(Machine& pc) {
   return pc.ProgramRunning && TitleMarksUnsaved(pc.Desktop.Title);
 }
 
-bool TakeNewTitle(Machine& pc, uint64_t& version, std::string& title) {
+namespace {
+
+// A text of the desktop record's, when its version is not the one the host has.
+bool TakeIfNewer(Machine& pc, const uint64_t& current, const std::string& text, uint64_t& version, std::string& out) {
   std::lock_guard<std::mutex> hold(pc.Lock);
-  if (pc.Desktop.TitleVersion == version) return false;
-  version = pc.Desktop.TitleVersion;
-  title = pc.Desktop.Title;
+  if (current == version) return false;
+  version = current;
+  out = text;
   return true;
 }
 
+}  // namespace
+
+bool TakeNewTitle(Machine& pc, uint64_t& version, std::string& title) {
+  return TakeIfNewer(pc, pc.Desktop.TitleVersion, pc.Desktop.Title, version, title);
+}
+
 bool TakeClipboardWrite(Machine& pc, uint64_t& version, std::string& text) {
-  std::lock_guard<std::mutex> hold(pc.Lock);
-  if (pc.Desktop.ClipboardVersion == version) return false;
-  version = pc.Desktop.ClipboardVersion;
-  text = pc.Desktop.Clipboard;
-  return true;
+  return TakeIfNewer(pc, pc.Desktop.ClipboardVersion, pc.Desktop.Clipboard, version, text);
 }
 
 bool ClipboardReadWanted(Machine& pc) {
