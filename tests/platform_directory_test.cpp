@@ -235,6 +235,30 @@ TEST_F(PlatformDirectory, ALargeListingShowsWhatLookingAtEachEntryInTurnWould) {
   }
 }
 
+// An ordinary user's read-only bits come from asking the system what that
+// user may write, each answer of the look-ups ahead as access() gives it.
+TEST_F(PlatformDirectory, ForAnOrdinaryUserALargeListingShowsWhatThatUserMayWrite) {
+  constexpr int Files = 10050;
+  chmod(directory_.c_str(), 0777);
+  for (int k = 0; k < Files; ++k) {
+    std::string name = PathOf("f" + std::to_string(10000 + k) + ".gly");
+    WriteHostFile(name, "");
+    chmod(name.c_str(), k % 7 == 0 ? 0666 : 0644);  // root's: only the first kind is anyone's to write
+  }
+  std::string failures = RunUnprivileged([] {
+    std::vector<Listed> listed = List("*.GLY", 0x27);
+    if (listed.size() != Files) return "listed " + std::to_string(listed.size());
+    for (const Listed& entry : listed) {
+      std::string host = entry.Name;
+      std::transform(host.begin(), host.end(), host.begin(), [](char c) { return std::tolower(c); });
+      int expected = access(host.c_str(), W_OK) == 0 ? 0x20 : 0x21;
+      if (entry.Attribute != expected) return entry.Name + " has " + std::to_string(entry.Attribute);
+    }
+    return std::string();
+  });
+  EXPECT_EQ(failures, "");
+}
+
 TEST_F(PlatformDirectory, ChangesIntoListedDirectoriesThroughTheirAliases) {
   std::filesystem::create_directories(PathOf("My Fonts/deeper"));
   std::filesystem::create_directory(PathOf("sub"));
