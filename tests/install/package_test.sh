@@ -21,7 +21,16 @@ Fail() {
 package=$(ls "$WORK"/out/glyfo_*.deb)
 echo "package: $(basename "$package"), $(stat -c %s "$package") bytes"
 echo "depends: $(dpkg-deb -f "$package" Depends)"
-dpkg-deb -f "$package" Depends | grep -q "libsdl2" || Fail "the package does not depend on SDL2"
+# The window's SDL is Debian's shared one or built into the program, which
+# then loads the X libraries itself: the package depends on those.
+depends=$(dpkg-deb -f "$package" Depends)
+if readelf -d "$BUILD/glyfo" | grep -q "NEEDED.*libSDL2"; then
+  grep -q "libsdl2" <<<"$depends" || Fail "the package does not depend on SDL2"
+else
+  for library in libx11-6 libxext6 libxrandr2; do
+    grep -q "$library" <<<"$depends" || Fail "the package does not depend on $library, which its SDL loads"
+  done
+fi
 # lintian says it is root; that is no finding.
 lintian --fail-on error "$package" 2> >(grep -v "running with root privileges" >&2) || Fail "lintian reports errors"
 
