@@ -5,6 +5,9 @@
 #include <cstring>
 #include <utility>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include "font/font_codec.h"
 
 namespace host {
@@ -96,6 +99,17 @@ void FillAround(SDL_Surface* target, SDL_Rect area) {
     if (band.w > 0 && band.h > 0) SDL_FillRect(target, &band, black);
 }
 
+// A new window surface is fresh shared memory, whose every page would fault
+// on its first write, a few microseconds each: made present in one call
+// first. A kernel that does not know the call leaves it to the faults.
+void MakePresent(SDL_Surface* target) {
+  auto start = reinterpret_cast<uintptr_t>(target->pixels);
+  uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  uintptr_t first = start & ~(page - 1);
+  uintptr_t end = start + static_cast<uintptr_t>(target->pitch) * static_cast<uintptr_t>(target->h);
+  madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+}
+
 SDL_Rect InWindow(Placement place, ScreenRect rect) {
   return {place.X + rect.X * place.Scale, place.Y + rect.Y * place.Scale, rect.Width * place.Scale,
           rect.Height * place.Scale};
@@ -158,6 +172,7 @@ void PresentHostWindow(HostWindow& view, bool whole) {
                 place.X >= 0 && place.Y >= 0 && place.X + frame.Width * place.Scale <= target->w &&
                 place.Y + frame.Height * place.Scale <= target->h;
   // A new surface (the window was resized), a new picture or no plain copy: all of it.
+  if (target != view.Target) MakePresent(target);
   whole = whole || target != view.Target || fresh || !copied;
   std::vector<ScreenRect> rects;
   if (whole) {
