@@ -4,10 +4,13 @@
 # libraries (PulseAudio, ALSA, libsndfile and its codecs, libgcrypt, systemd,
 # ...) that the loader maps at every start of the editor, which plays no sound.
 # Left out beside audio: joysticks, haptics, sensors, power, desktop OpenGL,
-# Vulkan, KMS/DRM, and the X extensions for things the window never asks
-# (XInput2's touch and relative motion, XFixes' pointer barriers, Xcursor's
-# themed cursors, the screen saver's, shaped windows, Xdbe). The renderers and
-# OpenGL ES stay: a Wayland window's surface is a streamed texture.
+# Vulkan, KMS/DRM, D-Bus (SDL_Init loaded libdbus and seven more and called
+# both buses; input methods reach the window through XIM instead), and the X
+# extensions for things the window never asks (XInput2's touch and relative
+# motion, XFixes' pointer barriers, Xcursor's themed cursors, the screen
+# saver's, shaped windows, Xdbe). The renderers and OpenGL ES stay: a Wayland
+# window's surface is a streamed texture. SDL's configure (about 20 s on one
+# core) and build run beside ours, in the same pool of jobs.
 #
 # Makes SDL2::SDL2 as find_package(SDL2) would, from the source in
 # GLYFO_SDL_SOURCE.
