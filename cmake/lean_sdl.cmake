@@ -5,7 +5,8 @@
 # ...) that the loader maps at every start of the editor, which plays no sound.
 # Left out beside audio: joysticks, haptics, sensors, power, desktop OpenGL,
 # Vulkan, KMS/DRM, D-Bus (SDL_Init loaded libdbus and seven more and called
-# both buses; input methods reach the window through XIM instead), and the X
+# both buses; keys go through Xlib's own input method and the code page's
+# compose table even where XMODIFIERS names IBus or Fcitx), and the X
 # extensions for things the window never asks (XInput2's touch and relative
 # motion, XFixes' pointer barriers, Xcursor's themed cursors, the screen
 # saver's, shaped windows, Xdbe). The renderers and OpenGL ES stay: a Wayland
