@@ -10,8 +10,10 @@
 # extensions for things the window never asks (XInput2's touch and relative
 # motion, XFixes' pointer barriers, Xcursor's themed cursors, the screen
 # saver's, shaped windows, Xdbe). The renderers and OpenGL ES stay: a Wayland
-# window's surface is a streamed texture. SDL's configure (about 20 s on one
-# core) and build run beside ours, in the same pool of jobs.
+# window's surface is a streamed texture. SDL's configure and build run beside
+# ours, in the same pool of jobs; the C library's answers to its checks are
+# given (lean_sdl_checks.cmake), which takes its configure from 26 s on one
+# core to 9.
 #
 # Makes SDL2::SDL2 as find_package(SDL2) would, from the source in
 # GLYFO_SDL_SOURCE.
@@ -29,7 +31,7 @@ ExternalProject_Add(lean_sdl
   SOURCE_DIR ${GLYFO_SDL_SOURCE}
   PREFIX ${lean_sdl_prefix}
   INSTALL_DIR ${lean_sdl_prefix}/install
-  CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=<INSTALL_DIR> -DCMAKE_INSTALL_LIBDIR=lib
+  CMAKE_ARGS -C ${CMAKE_CURRENT_LIST_DIR}/lean_sdl_checks.cmake -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=<INSTALL_DIR> -DCMAKE_INSTALL_LIBDIR=lib
              -DSDL_STATIC=ON -DSDL_STATIC_PIC=ON -DSDL2_DISABLE_SDL2MAIN=ON -DSDL2_DISABLE_UNINSTALL=ON
              -DSDL_X11_SHARED=ON -DSDL_WAYLAND_SHARED=ON ${lean_sdl_options}
              # Not our code: its warnings are SDL's to mend.
