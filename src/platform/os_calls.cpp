@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstdlib>  // realpath
 #include <string>   // brings renameat: its own header, <stdio.h>, stays out of program code
-#include <vector>
 
 #include "machine/pc.h"
 
@@ -166,23 +165,21 @@ int OsAccessAt(int directory, const char* name, int mode, int flags) {
 void OsLookUpMany(int directory, OsLookUp* lookUps, size_t count) {
   // Counted one by one first, so that a planned failure falls where it would
   // without the batch; the planned ones are not made.
-  std::vector<bool> failed(count);
   for (size_t i = 0; i < count; ++i) {
-    failed[i] = Fails(lookUps[i].Call);
-    lookUps[i].Result = failed[i] ? -1 : 0;
-    lookUps[i].Error = failed[i] ? errno : 0;
+    bool failed = Fails(lookUps[i].Call);
+    lookUps[i].Result = failed ? -1 : 0;
+    lookUps[i].Error = failed ? errno : 0;
   }
   struct Batch {
     int Directory;
     OsLookUp* LookUps;
-    const std::vector<bool>& Failed;
-  } batch{directory, lookUps, failed};
+  } batch{directory, lookUps};
   RunSideBySide(
       count,
       [](size_t index, void* context) {
         const Batch& its = *static_cast<const Batch*>(context);
-        if (its.Failed[index]) return;
         OsLookUp& lookUp = its.LookUps[index];
+        if (lookUp.Result != 0) return;  // failed as planned
         struct stat status;
         lookUp.Result = lookUp.Call == OsCall::Access ? faccessat(its.Directory, lookUp.Name, W_OK, AT_EACCESS)
                                                       : fstatat(its.Directory, lookUp.Name, &status, 0);
