@@ -36,6 +36,9 @@ ExternalProject_Add(lean_sdl
              -DSDL_X11_SHARED=ON -DSDL_WAYLAND_SHARED=ON ${lean_sdl_options}
              # Not our code: its warnings are SDL's to mend.
              -DCMAKE_C_FLAGS=-w
+  # Into the build tree whatever DESTDIR says: cpack and a staged install of
+  # Glyfo build first, and a step of SDL's run then must not land in the package.
+  INSTALL_COMMAND ${CMAKE_COMMAND} -E env --unset=DESTDIR ${CMAKE_COMMAND} --install <BINARY_DIR>
   BUILD_BYPRODUCTS <INSTALL_DIR>/lib/libSDL2.a
   UPDATE_COMMAND ""
   LOG_CONFIGURE ON

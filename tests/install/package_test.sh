@@ -17,13 +17,19 @@ Fail() {
   exit 1
 }
 
+# cpack builds before it stages the install: a step of the window's own SDL
+# that runs again then (here its install, as after a change of its options)
+# must not land in the package.
+rm -f "$BUILD"/lean-sdl/src/lean_sdl-stamp/lean_sdl-install
 (cd "$BUILD" && cpack -G DEB -B "$WORK/out" >"$WORK/cpack.log" 2>&1) || { cat "$WORK/cpack.log"; Fail "cpack"; }
 package=$(ls "$WORK"/out/glyfo_*.deb)
 echo "package: $(basename "$package"), $(stat -c %s "$package") bytes"
-echo "depends: $(dpkg-deb -f "$package" Depends)"
+outside=$(dpkg-deb -c "$package" | awk '{print $6}' | grep -v '^\./$' | grep -v '^\./usr/' || true)
+[ -z "$outside" ] || Fail "the package holds files outside /usr: $(echo $outside)"
+depends=$(dpkg-deb -f "$package" Depends)
+echo "depends: $depends"
 # The window's SDL is Debian's shared one or built into the program, which
 # then loads the X libraries itself: the package depends on those.
-depends=$(dpkg-deb -f "$package" Depends)
 if readelf -d "$BUILD/glyfo" | grep -q "NEEDED.*libSDL2"; then
   grep -q "libsdl2" <<<"$depends" || Fail "the package does not depend on SDL2"
 else
