@@ -16,7 +16,7 @@
 #include "editor/startup.h"
 #include "font/active_font.h"
 #if GLYFO_WEB_FORMATS
-#include "host/cli/commands.h"
+#include "converter/commands.h"
 #endif
 #include "host/shared/pointer.h"
 #include "host/web/web_keys.h"
