@@ -3,7 +3,7 @@
 #   build-plain, build-sanitize, build-threads, build-fuzz, build-clang, build-web
 #               the four build trees, a clang build that only compiles and
 #               the web page, sharing one pool of jobs (make's job server)
-#   tests-plain       unit and whole-program tests on the headless bench, the
+#   tests-plain       unit and whole-program tests on the headless PC, the
 #                     end-to-end tests of the real window under Xvfb
 #   tests-sanitize    the same with AddressSanitizer and UndefinedBehaviorSanitizer
 #   tests-threads     the headless suite under ThreadSanitizer (tools/test-threads)
