@@ -5,7 +5,7 @@
 #               the web page, sharing one pool of jobs (make's job server);
 #               the plain build's window has SDL built lean from Debian's
 #               source (cmake/lean_sdl.cmake), as run.sh and the package do
-#   tests-plain       unit and whole-program tests on the headless bench, the
+#   tests-plain       unit and whole-program tests on the headless PC, the
 #                     end-to-end tests of the real window under Xvfb
 #   tests-sanitize    the same with AddressSanitizer and UndefinedBehaviorSanitizer
 #   tests-threads     the headless suite under ThreadSanitizer (tools/test-threads)
