@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "bench.h"
-#include "editor_bench.h"
+#include "test_support.h"
+#include "editor_test_support.h"
 #include "font/font_codec.h"
 #include "platform_fixture.h"
 
