@@ -167,11 +167,29 @@
   });
   // The fonts beside the editor.
   const files = GlyfoFiles(glyfo, store, toolMessages);
-  // A build without glyfo-font's formats offers no exports or imports.
-  if (!glyfo._GlyfoRunFontTool) {
-    document.getElementById("export").hidden = true;
-    document.getElementById("import").closest("label").hidden = true;
+  // The export buttons and the import's file names come from glyfo-font's
+  // table; a build without its formats offers no exports or imports.
+  const formats = glyfo._GlyfoPageFormats ? JSON.parse(glyfo.UTF8ToString(glyfo._GlyfoPageFormats())) : [];
+  const exportGroup = document.getElementById("export");
+  for (const format of formats.filter(format => format.exports)) {
+    const button = document.createElement("button");
+    button.type = "button";
+    button.dataset.format = format.name;
+    button.title = format.title;
+    button.textContent = format.label;
+    exportGroup.append(" ", button);
   }
+  const importing = formats.filter(format => format.endings.length > 0);
+  const importLabel = document.getElementById("import").closest("label");
+  const importInput = document.getElementById("import");
+  // A browser matches the last part of a name: .psf.gz is offered as .gz.
+  importInput.accept = [...new Set(importing.flatMap(format => format.endings.map(ending =>
+    ending.replace(/^.*(\.[^.]+)$/, "$1"))))].join(",");
+  const labels = importing.map(format => format.label);
+  importLabel.firstChild.textContent = "Import " + (labels.length > 1 ? labels.slice(0, -1).join(", ") + " or " +
+    labels[labels.length - 1] : labels.join("")) + " ";
+  exportGroup.hidden = !formats.some(format => format.exports);
+  importLabel.hidden = importing.length === 0;
   const fontChoice = document.getElementById("font");
   function listFonts() {
     const names = files.fonts();

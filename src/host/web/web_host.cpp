@@ -4,6 +4,7 @@
 #include <emscripten.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "editor/startup.h"
 #include "font/active_font.h"
 #if GLYFO_WEB_FORMATS
+#include "formats/format_table.h"
 #include "host/cli/commands.h"
 #endif
 #include "host/shared/pointer.h"
@@ -198,6 +200,35 @@ EMSCRIPTEN_KEEPALIVE int GlyfoRunFontTool(const char* lines) {
     start = end + 1;
   }
   return RunCommand(ParseCommandLine(arguments));
+}
+
+// The formats the page offers, from glyfo-font's table, as JSON: each one's
+// name, button label and title, whether it exports, and the file names an
+// import of it is told by (none when it does not import).
+EMSCRIPTEN_KEEPALIVE const char* GlyfoPageFormats() {
+  static std::string list;
+  auto quoted = [](std::string_view text) {
+    std::string out = "\"";
+    for (char c : text) out += c == '"' || c == '\\' ? std::string("\\") + c : std::string(1, c);
+    return out + "\"";
+  };
+  list = "[";
+  for (const auto& format : FontFormats()) {
+    if (!format.OnWebPage) continue;
+    std::string title = std::string(format.Title) + (format.NeedsColour ? ", for a Colour font" : "") + " (" +
+                        format.Extension + (*format.Beside ? std::string(" and ") + format.Beside : "") + ")";
+    std::string endings;
+    for (std::string_view rest = format.Import ? format.Endings : ""; !rest.empty();) {
+      size_t space = std::min(rest.find(' '), rest.size());
+      endings += (endings.empty() ? "" : ",") + quoted(rest.substr(0, space));
+      rest.remove_prefix(std::min(space + 1, rest.size()));
+    }
+    list += std::string(list.size() > 1 ? "," : "") + "{\"name\":" + quoted(format.Name) +
+            ",\"label\":" + quoted(format.WebLabel) + ",\"title\":" + quoted(title) +
+            ",\"exports\":" + (format.Export ? "true" : "false") + ",\"endings\":[" + endings + "]}";
+  }
+  list += "]";
+  return list.c_str();
 }
 #endif
 
