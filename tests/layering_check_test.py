@@ -77,7 +77,8 @@ HARMLESS = [
 def run_check(plant_path, content):
     with tempfile.TemporaryDirectory(prefix="layering-") as top:
         shutil.copytree(os.path.join(TOP, "src"), os.path.join(top, "src"))
-        shutil.copy(os.path.join(TOP, "README.md"), top)
+        os.makedirs(os.path.join(top, "docs"))
+        shutil.copy(os.path.join(TOP, "docs", "architecture.md"), os.path.join(top, "docs"))
         shutil.copytree(os.path.join(TOP, "cmake"), os.path.join(top, "cmake"))
         os.makedirs(os.path.join(top, "tests"))
         os.makedirs(os.path.join(top, "tools"))
