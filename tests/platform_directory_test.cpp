@@ -82,7 +82,7 @@ TEST_F(PlatformDirectory, NamesAlikeButForCaseAndNamesOutsideTheCodePageEachOpen
   };
   for (auto [host, contents] : files) WriteHostFile(PathOf(host), contents);
   std::vector<Listed> expected = {
-      {"ABC#ECNJ.GLY", 0x20}, {"ABC#UKZZ.GLY", 0x20}, {"CAF\x90.GLY", 0x20},
+      {"ABC#ECNJ.GLY", 0x20}, {"ABC#UKZZ.GLY", 0x20}, {"CAF#FTXH.GLY", 0x20},  // the list leaves \x90 blank
       {"_UR#PP09.GLY", 0x20}, {"__#MK3H.GLY", 0x20},
   };
   EXPECT_EQ(List("*.GLY", 0x27), expected);
@@ -90,7 +90,7 @@ TEST_F(PlatformDirectory, NamesAlikeButForCaseAndNamesOutsideTheCodePageEachOpen
   EXPECT_EQ(ReadThrough("ABC#ECNJ.GLY"), "small");
   EXPECT_EQ(ReadThrough("ABC.GLY"), "(not opened)");  // it could mean either
   EXPECT_EQ(ReadThrough("CAF#FTXH.GLY"), "cafe");     // every file has its alias
-  EXPECT_EQ(ReadThrough("CAF\x90.GLY"), "cafe");
+  EXPECT_EQ(ReadThrough("CAF\x90.GLY"), "cafe");  // typed, its plain name still finds it
   EXPECT_EQ(ReadThrough("caf\x82.gly"), "cafe");
   EXPECT_EQ(ReadThrough("_UR#PP09.GLY"), "euro");
   EXPECT_EQ(ReadThrough("__#MK3H.GLY"), "nihon");
