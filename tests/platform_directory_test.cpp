@@ -297,13 +297,16 @@ TEST_F(PlatformDirectory, RefusesToChangeIntoAnythingButAListedDirectory) {
   }
 }
 
-TEST_F(PlatformDirectory, AVanishedCurrentDirectoryCannotBeSearchedNorJoined) {
+TEST_F(PlatformDirectory, AVanishedCurrentDirectoryListsOnlyItsWayOutAndCannotBeJoined) {
   std::filesystem::create_directory(PathOf("sub"));
   ChangeDirectory("SUB");
   std::filesystem::remove(PathOf("sub"));
   SearchEntry entry;
-  FindFirstEntry("*", 0x10, entry);
-  EXPECT_EQ(SearchError, PathNotFound);
+  std::vector<std::string> listed;
+  for (FindFirstEntry("*", 0x10, entry); SearchError == 0; FindNextEntry(entry))
+    listed.emplace_back(entry.Name.View());
+  EXPECT_EQ(SearchError, NoMoreFiles);
+  EXPECT_EQ(listed, (std::vector<std::string>{".", ".."}));
   // Nothing joined to it names a file.
   std::string path = std::string(GetCurrentDirectory(0).View()) + DirectorySeparator + "X.GLY";
   EXPECT_EQ(ReadThrough(path), "(not opened)");
