@@ -90,7 +90,7 @@ TEST_F(PlatformDirectory, NamesAlikeButForCaseAndNamesOutsideTheCodePageEachOpen
   EXPECT_EQ(ReadThrough("ABC#ECNJ.GLY"), "small");
   EXPECT_EQ(ReadThrough("ABC.GLY"), "(not opened)");  // it could mean either
   EXPECT_EQ(ReadThrough("CAF#FTXH.GLY"), "cafe");     // every file has its alias
-  EXPECT_EQ(ReadThrough("CAF\x90.GLY"), "cafe");  // typed, its plain name still finds it
+  EXPECT_EQ(ReadThrough("CAF\x90.GLY"), "cafe");      // typed, its plain name still finds it
   EXPECT_EQ(ReadThrough("caf\x82.gly"), "cafe");
   EXPECT_EQ(ReadThrough("_UR#PP09.GLY"), "euro");
   EXPECT_EQ(ReadThrough("__#MK3H.GLY"), "nihon");
@@ -303,8 +303,7 @@ TEST_F(PlatformDirectory, AVanishedCurrentDirectoryListsOnlyItsWayOutAndCannotBe
   std::filesystem::remove(PathOf("sub"));
   SearchEntry entry;
   std::vector<std::string> listed;
-  for (FindFirstEntry("*", 0x10, entry); SearchError == 0; FindNextEntry(entry))
-    listed.emplace_back(entry.Name.View());
+  for (FindFirstEntry("*", 0x10, entry); SearchError == 0; FindNextEntry(entry)) listed.emplace_back(entry.Name.View());
   EXPECT_EQ(SearchError, NoMoreFiles);
   EXPECT_EQ(listed, (std::vector<std::string>{".", ".."}));
   // Nothing joined to it names a file.
