@@ -91,6 +91,8 @@ void PressMouse(Machine& pc, uint16_t mask);
 void ReleaseMouse(Machine& pc, uint16_t mask);
 void PushKey(Machine& pc, uint8_t character, uint8_t scan);
 void RequestClose(Machine& pc);
+// The mode the program has set, perhaps before any frame of it is published.
+VideoModeRecord CurrentVideoMode(Machine& pc);
 // Copies the published frame when it is newer than version; true when it was.
 bool CopyFrameIfNewer(Machine& pc, uint64_t version, Frame& out);
 

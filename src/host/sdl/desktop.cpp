@@ -50,15 +50,24 @@ std::string ShortenedHome(std::string title) {
 
 }  // namespace
 
+namespace {
+// The program starts before SDL does: until then there is no event wait to
+// wake, and SDL's queue must not be touched while it is being made.
+std::atomic<bool> EventsStarted{false};
+}  // namespace
+
 void ServeDesktop(Machine& pc) {
   std::lock_guard<std::mutex> hold(pc.Lock);
   pc.Desktop.HostServesClipboard = true;
   pc.Desktop.WakeHost = [] {
+    if (!EventsStarted.load()) return;
     SDL_Event wake{};
     wake.type = SDL_USEREVENT;
     SDL_PushEvent(&wake);
   };
 }
+
+void VideoStarted(Machine&) { EventsStarted.store(true); }
 
 void FollowDesktop(Machine& pc, HostWindow& view, DesktopFollow& follow) {
   std::string text;

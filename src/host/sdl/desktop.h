@@ -17,6 +17,8 @@ struct DesktopFollow {
 
 // Lets the machine wake the host's event wait, and serves its clipboard.
 void ServeDesktop(Machine& pc);
+// Once SDL has started: the machine's wakes reach its event wait from now on.
+void VideoStarted(Machine& pc);
 // Brings the title and the clipboard in line with the program's calls, and
 // answers a read of the clipboard. Call on the thread that runs SDL's events.
 void FollowDesktop(Machine& pc, HostWindow& view, DesktopFollow& follow);

@@ -51,31 +51,37 @@ void FlushConsole(Machine& pc, size_t& printed) {
   std::fflush(stdout);
 }
 
-// Brings the window in line with the machine: opened at the first picture,
-// closed when the program goes back to text mode, drawn again only when the
-// frame, the arrow or the window changed.
+// Brings the window in line with the machine: opened as soon as the program
+// has set a graphics mode (it maps while the first picture is drawn, which
+// in a large directory waits for the listing), closed when the program goes
+// back to text mode, drawn again only when the frame, the arrow or the
+// window changed.
 void UpdateWindow(Machine& pc, HostWindow& view, bool repaint) {
   bool newFrame = CopyFrameIfNewer(pc, view.Shown.Version, view.Incoming);
   if (newFrame) TakeFrame(view);
-  if (view.Shown.Width == 0) {
+  bool drawn = view.Shown.Version != 0;  // a frame to show has come
+  VideoModeRecord mode = drawn ? VideoModeRecord{view.Shown.Mode, static_cast<int16_t>(view.Shown.Width),
+                                                 static_cast<int16_t>(view.Shown.Height)}
+                               : CurrentVideoMode(pc);
+  if (mode.Width == 0) {
     if (view.Window) CloseHostWindow(view);
     return;
   }
-  bool opened = false;
   if (!view.Window) {
     if (view.OpenFailed) return;
-    if (!OpenHostWindow(view)) {
+    if (!OpenHostWindow(view, mode.Width, mode.Height)) {
       view.OpenFailed = true;
       RequestClose(pc);
       return;
     }
-    opened = repaint = true;
+    repaint = true;
   }
+  if (!drawn) return;
   PointerPlace pointer = ReadPointer(pc, view.Shown.Width);
-  if (!newFrame && !repaint && pointer == view.Pointer) return;
+  if (!newFrame && !repaint && !view.FirstFrame && pointer == view.Pointer) return;
   view.Pointer = pointer;
-  PresentHostWindow(view, repaint);
-  if (opened) FinishHostWindow(view);
+  PresentHostWindow(view, repaint || view.FirstFrame);
+  if (view.FirstFrame) FinishHostWindow(view);
 }
 
 int MillisecondsUntil(TickTime moment) {
@@ -87,15 +93,19 @@ int MillisecondsUntil(TickTime moment) {
 // Waits for an event or the next tick due, whichever comes first; true for an
 // event. With no tick due (the ticks are held back) only an event ends it.
 bool WaitForEvent(Machine& pc, const HostWindow& view, TickTime due, SDL_Event& event) {
-  if (view.Window) {
+  if (view.Window && !view.FirstFrame) {
     if (due == NoTickDue) return SDL_WaitEvent(&event) != 0;
     return SDL_WaitEventTimeout(&event, MillisecondsUntil(due)) != 0;
   }
-  // Without a window SDL's wait would poll; wait on the machine instead, which
-  // also shows at once a first picture or the end of the program.
+  // Without a window SDL's wait would poll, and before the first frame the
+  // program does not wake it: wait on the machine instead, which also shows
+  // at once a graphics mode set, a first picture or the end of the program.
   {
     std::unique_lock<std::mutex> hold(pc.Lock);
-    auto shown = [&] { return pc.ProgramEnded || pc.Published.Version != view.Shown.Version; };
+    auto shown = [&] {
+      return pc.ProgramEnded || pc.Published.Version != view.Shown.Version ||
+             (!view.Window && !view.OpenFailed && pc.Video.Mode.Width != 0);
+    };
     if (due == NoTickDue) pc.Changed.wait(hold, shown);
     else pc.Changed.wait_until(hold, Clock::time_point(std::chrono::duration_cast<Clock::duration>(due)), shown);
   }
@@ -163,7 +173,15 @@ int RunHost() {
   HostWindow view;
   DesktopFollow desktop;
   ServeDesktop(pc);
+  // The program starts up beside SDL's: its first picture (and a large
+  // directory's listing) need no window yet.
   StartProgram(pc, RunGlyfo);
+  if (!StartVideo()) {
+    RequestClose(pc);
+    JoinProgram(pc);
+    return 1;
+  }
+  VideoStarted(pc);
   // The host may sleep until an input comes: a close signal is one.
   std::thread closeWaker([&pc] {
     if (!AwaitCloseSignal()) return;
@@ -233,7 +251,6 @@ int main(int argc, char** argv) {
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   host::UseCodePageComposeTable();
   host::NameNoSessionBus();
-  if (!host::StartVideo()) return 1;
   // No SDL_Quit. On X11, SDL wakes its own event wait with a message to the
   // window sent over a second connection; when the window has just been
   // destroyed (text mode, or a close) the server may answer that message with
