@@ -2,10 +2,8 @@
 # Runs every test, in stages that run side by side where the cores allow:
 #   build-plain, build-sanitize, build-threads, build-fuzz, build-clang, build-web
 #               the four build trees, a clang build that only compiles and
-#               the web page, sharing one pool of jobs (make's job server);
-#               the plain build's window has SDL built lean from Debian's
-#               source (cmake/lean_sdl.cmake), as run.sh and the package do
-#   tests-plain       unit and whole-program tests on the headless bench, the
+#               the web page, sharing one pool of jobs (make's job server)
+#   tests-plain       unit and whole-program tests on the headless PC, the
 #                     end-to-end tests of the real window under Xvfb
 #   tests-sanitize    the same with AddressSanitizer and UndefinedBehaviorSanitizer
 #   tests-threads     the headless suite under ThreadSanitizer (tools/test-threads)
@@ -29,8 +27,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 "$here/tools/install-deps" console-data xfonts-base pcf2bdf fontforge
 # The web page: emscripten builds it, and the browser suite drives it in chromium.
 "$here/tools/install-deps" emscripten nodejs chromium
-# The window's SDL is built from Debian's source, with only what it uses.
-sdl_source=$("$here/tools/debian-source" libsdl2 "$here/build/deps")
 jobs=${GLYFO_JOBS:-$(nproc)}
 export GLYFO_JOBS=$jobs
 logs=$here/build/logs
@@ -57,7 +53,7 @@ make --no-print-directory -j"$jobs" -f - <<MAKE
 # waits for have ended; whether they ended well is test-stage's (--needs).
 all: tests-plain tests-sanitize tests-threads package fuzz build-clang format
 build-plain:
-	+@$stage \$@ -- sh -c 'cmake -S "$here" -B "$here/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLYFO_SDL_SOURCE="$sdl_source" $options >/dev/null && cmake --build "$here/build/test"' || true
+	+@$stage \$@ -- sh -c 'cmake -S "$here" -B "$here/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo $options >/dev/null && cmake --build "$here/build/test"' || true
 build-sanitize:
 	+@$stage \$@ -- sh -c 'cmake -S "$here" -B "$here/build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DGLYFO_SANITIZE=ON -DGLYFO_SDL=OFF $options >/dev/null && cmake --build "$here/build/sanitize"' || true
 build-threads:

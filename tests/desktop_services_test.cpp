@@ -6,7 +6,7 @@
 #include <mutex>
 #include <thread>
 
-#include "bench.h"
+#include "test_support.h"
 #include "machine/machine.h"
 #include "platform/desktop.h"
 #include "platform/keyboard.h"
@@ -14,8 +14,8 @@
 namespace {
 
 TEST(DesktopServices, TheTitleIsTheApplicationsAndAStarInFrontMeansUnsavedWork) {
-  LibraryPc bench;
-  host::Machine& pc = bench.Pc;
+  LibraryPc library;
+  host::Machine& pc = library.Pc;
   pc.ProgramRunning = true;  // the library calls stand in for a running program
   EXPECT_FALSE(host::HasUnsavedWork(pc));
   SetWindowTitle("EMBER.GLY (/home/a) - Glyfo");
@@ -42,8 +42,8 @@ TEST(DesktopServices, TheTitleIsTheApplicationsAndAStarInFrontMeansUnsavedWork) 
 }
 
 TEST(DesktopServices, TheClipboardKeepsTextAndRefusesCallsOutsideOpenAndClose) {
-  LibraryPc bench;
-  host::Machine& pc = bench.Pc;
+  LibraryPc library;
+  host::Machine& pc = library.Pc;
   String text;
   EXPECT_FALSE(ReadClipboardText(text));  // empty
   ASSERT_TRUE(PutClipboardText("#.\n.#\n"));
@@ -70,8 +70,8 @@ TEST(DesktopServices, TheClipboardKeepsTextAndRefusesCallsOutsideOpenAndClose) {
 }
 
 TEST(DesktopServices, AHostThatServesTheClipboardIsAskedAtEachRead) {
-  LibraryPc bench;
-  host::Machine& pc = bench.Pc;
+  LibraryPc library;
+  host::Machine& pc = library.Pc;
   pc.Desktop.HostServesClipboard = true;
   int wakes = 0;
   pc.Desktop.WakeHost = [&] { ++wakes; };
@@ -94,8 +94,8 @@ TEST(DesktopServices, AHostThatServesTheClipboardIsAskedAtEachRead) {
 }
 
 TEST(DesktopServices, KeysTypedWhileTheKeyboardIsHeldComeAfterTheOnesStoredBack) {
-  LibraryPc bench;
-  host::Machine& pc = bench.Pc;
+  LibraryPc library;
+  host::Machine& pc = library.Pc;
   host::PushKey(pc, 'a', 0x1E);
   host::PushKey(pc, 'b', 0x30);
   HoldKeyboard();

@@ -12,8 +12,8 @@
 #include "editor/glyph_clipboard.h"
 #include "editor/glyph_transforms.h"
 #include "editor/window_title.h"
-#include "bench.h"
-#include "editor_bench.h"
+#include "test_support.h"
+#include "editor_test_support.h"
 #include "font/active_font.h"
 #include "font/font_codec.h"
 #include "platform_fixture.h"
@@ -527,7 +527,7 @@ TEST(CommandKeys, DoNothingWhileATextFieldIsOpen) {
 }
 
 TEST(WindowTitle, NamesTheFileInItsDirectoryAndLeavesOutADirectoryTooLongForIt) {
-  LibraryPc bench;
+  LibraryPc library;
   struct Case {
     std::string File, Title;
   };

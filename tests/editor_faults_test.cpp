@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "editor/editor_state.h"
-#include "editor_bench.h"
+#include "editor_test_support.h"
 #include "font/active_font.h"
 #include "font/font_codec.h"
 #include "platform/os_calls.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "editor/editor_state.h"
-#include "editor_bench.h"
+#include "editor_test_support.h"
 #include "font/active_font.h"
 #include "font/font_codec.h"
 #include "platform/runtime.h"
@@ -99,54 +99,54 @@ TEST(BetweenActions, EveryControlLeavesTheEditorAsTheLoopExpectsIt) {
   ExpectStateBetweenActions(pc, false);
 
   const std::vector<Action> actions = {
-      {"next glyph", [](HeadlessPc& bench) { ClickAt(bench, NextGlyphPoint); }},
-      {"previous glyph", [](HeadlessPc& bench) { ClickAt(bench, PreviousGlyphPoint); }},
+      {"next glyph", [](HeadlessPc& editor) { ClickAt(editor, NextGlyphPoint); }},
+      {"previous glyph", [](HeadlessPc& editor) { ClickAt(editor, PreviousGlyphPoint); }},
       {"previous glyph from 0",
-       [](HeadlessPc& bench) {
-         ClickAt(bench, PreviousGlyphPoint);
-         ClickAt(bench, PreviousGlyphPoint);
+       [](HeadlessPc& editor) {
+         ClickAt(editor, PreviousGlyphPoint);
+         ClickAt(editor, PreviousGlyphPoint);
        }},
-      {"swatch", [](HeadlessPc& bench) { ClickAt(bench, SwatchPoint(9)); }},
-      {"cell edit", [](HeadlessPc& bench) { ClickAt(bench, CellPoint(3, 4)); }},
+      {"swatch", [](HeadlessPc& editor) { ClickAt(editor, SwatchPoint(9)); }},
+      {"cell edit", [](HeadlessPc& editor) { ClickAt(editor, CellPoint(3, 4)); }},
       {"cell press released off the grid",
-       [](HeadlessPc& bench) {
-         PressAt(bench, CellPoint(7, 7));
-         PointAt(bench, 200, 150);
-         bench.Release();
-         bench.Tick();
+       [](HeadlessPc& editor) {
+         PressAt(editor, CellPoint(7, 7));
+         PointAt(editor, 200, 150);
+         editor.Release();
+         editor.Tick();
        }},
-      {"slider drag", [](HeadlessPc& bench) { Drag(bench, 1, 15, 60); }},
-      {"mode switch to Mono", [](HeadlessPc& bench) { ClickAt(bench, CheckBoxPoint); }},
-      {"cell edit in Mono", [](HeadlessPc& bench) { ClickAt(bench, CellPoint(0, 0)); }},
-      {"mode switch to Colour", [](HeadlessPc& bench) { ClickAt(bench, CheckBoxPoint); }},
+      {"slider drag", [](HeadlessPc& editor) { Drag(editor, 1, 15, 60); }},
+      {"mode switch to Mono", [](HeadlessPc& editor) { ClickAt(editor, CheckBoxPoint); }},
+      {"cell edit in Mono", [](HeadlessPc& editor) { ClickAt(editor, CellPoint(0, 0)); }},
+      {"mode switch to Colour", [](HeadlessPc& editor) { ClickAt(editor, CheckBoxPoint); }},
       {"exit released elsewhere",
-       [](HeadlessPc& bench) {
-         PressAt(bench, ExitPoint);
-         PointAt(bench, 200, 150);
-         bench.Release();
-         bench.Tick();
+       [](HeadlessPc& editor) {
+         PressAt(editor, ExitPoint);
+         PointAt(editor, 200, 150);
+         editor.Release();
+         editor.Tick();
        }},
-      {"save before any file", [](HeadlessPc& bench) { ClickAt(bench, 283, 3); }},
+      {"save before any file", [](HeadlessPc& editor) { ClickAt(editor, 283, 3); }},
       {"list down", PressDown},
       {"list up", PressUp},
-      {"failed load", [](HeadlessPc& bench) { Open(bench, "BROKEN.GLY"); }},
-      {"load", [](HeadlessPc& bench) { Open(bench, "COLOUR.GLY"); }},
-      {"save", [](HeadlessPc& bench) { ClickAt(bench, 283, 3); }},
-      {"directory", [](HeadlessPc& bench) { Open(bench, "SUB"); }},
-      {"parent directory", [](HeadlessPc& bench) { Open(bench, ".."); }},
+      {"failed load", [](HeadlessPc& editor) { Open(editor, "BROKEN.GLY"); }},
+      {"load", [](HeadlessPc& editor) { Open(editor, "COLOUR.GLY"); }},
+      {"save", [](HeadlessPc& editor) { ClickAt(editor, 283, 3); }},
+      {"directory", [](HeadlessPc& editor) { Open(editor, "SUB"); }},
+      {"parent directory", [](HeadlessPc& editor) { Open(editor, ".."); }},
       {"description",
-       [](HeadlessPc& bench) {
-         OpenField(bench, {200, 20}, "\b\bok\r");
+       [](HeadlessPc& editor) {
+         OpenField(editor, {200, 20}, "\b\bok\r");
        }},
       {"refused name",
-       [](HeadlessPc& bench) {
-         OpenField(bench, {275, 3}, "con\r");
+       [](HeadlessPc& editor) {
+         OpenField(editor, {275, 3}, "con\r");
        }},
       {"new font",
-       [](HeadlessPc& bench) {
-         OpenField(bench, {275, 3}, "new\r");
+       [](HeadlessPc& editor) {
+         OpenField(editor, {275, 3}, "new\r");
        }},
-      {"slider on the new font", [](HeadlessPc& bench) { Drag(bench, 0, 15, 95); }},
+      {"slider on the new font", [](HeadlessPc& editor) { Drag(editor, 0, 15, 95); }},
   };
   bool gridDrawn = false;
   for (const Action& action : actions) {

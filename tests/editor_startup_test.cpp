@@ -9,7 +9,7 @@
 
 #include "editor/editor_state.h"
 #include "editor/startup.h"
-#include "editor_bench.h"
+#include "editor_test_support.h"
 #include "font/active_font.h"
 #include "platform/runtime.h"
 #include "platform_fixture.h"

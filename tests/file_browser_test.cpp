@@ -1,5 +1,5 @@
 // The file browser as a user meets it: listing, stepping, entering
-// directories, loading fonts, and the save button, on the headless bench.
+// directories, loading fonts, and the save button, on the headless PC.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "editor/editor_state.h"
-#include "editor_bench.h"
+#include "editor_test_support.h"
 #include "font/active_font.h"
 #include "font/font_codec.h"
 #include "platform/runtime.h"

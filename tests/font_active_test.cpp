@@ -4,7 +4,7 @@
 
 #include "font/active_font.h"
 #include "font/builtin_font.h"
-#include "font_test_bench.h"
+#include "font_test_support.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ TEST(FontDescription, ShorterTextKeepsThePositionsBehindIt) {
 }
 
 TEST(InterfaceFontBracket, InsideItTheBuiltInFontDrawsTheEditedDescription) {
-  LibraryPc bench;
+  LibraryPc library;
   MakeEditedFont();
   FontRecord edited = ActiveFont;
   EnterInterfaceFont();
@@ -44,7 +44,7 @@ TEST(InterfaceFontBracket, InsideItTheBuiltInFontDrawsTheEditedDescription) {
 }
 
 TEST(InterfaceFontBracket, LeavesTheEditedFontExactlyAsItWas) {
-  LibraryPc bench;
+  LibraryPc library;
   MakeEditedFont();
   FontRecord edited = ActiveFont;
   EnterInterfaceFont();
@@ -54,7 +54,7 @@ TEST(InterfaceFontBracket, LeavesTheEditedFontExactlyAsItWas) {
 }
 
 TEST(InterfaceFontBracket, EndsWithTheWorkGlyphs) {
-  LibraryPc bench;
+  LibraryPc library;
   MakeEditedFont();
   ActiveFont.Glyphs.fill(7);  // glyphs that were only in the active font
   FontRecord expected = ActiveFont;
@@ -65,7 +65,7 @@ TEST(InterfaceFontBracket, EndsWithTheWorkGlyphs) {
 }
 
 TEST(FontVariables, ResetPutsEveryVariableBackToItsStart) {
-  LibraryPc bench;
+  LibraryPc library;
   MakeEditedFont();
   StoreText(DefaultDescription, "A loaded font's words.");
   EnterInterfaceFont();

@@ -11,7 +11,7 @@
 #include "../tools/font_drawing.h"
 #include "font/active_font.h"
 #include "font/builtin_font.h"
-#include "font_test_bench.h"
+#include "font_test_support.h"
 #include "screen/palette.h"
 
 namespace {
@@ -186,7 +186,7 @@ TEST(FontDrawing, HeaderLinesGiveTheDescriptionModeAndPalette) {
 }
 
 TEST(SelectMemoryFont, BuiltInFontGivesMonoGlyphsAndClearsTheRest) {
-  LibraryPc bench;
+  LibraryPc library;
   ActiveFont.Glyphs.fill(9);  // ink everywhere from a previous font
   ActiveFont.Mode = Colour;
   SelectMemoryFont(BuiltInFont);
@@ -200,23 +200,23 @@ TEST(SelectMemoryFont, BuiltInFontGivesMonoGlyphsAndClearsTheRest) {
 }
 
 TEST(SelectMemoryFont, MonoImageLeavesDescriptionMagicPaletteAndRegisters) {
-  LibraryPc bench;
+  LibraryPc library;
   StoreText(ActiveFont.Magic, "FNT");
   StoreText(ActiveFont.Description, "Edited font, 22 chars.");
   for (size_t i = 0; i < ActiveFont.Palette.size(); ++i) ActiveFont.Palette[i] = static_cast<uint8_t>(i);
   for (int i = 0; i < 16; ++i) SetDacColour(static_cast<uint8_t>(i), 1, 2, static_cast<uint8_t>(i));
   FontRecord before = ActiveFont;
-  host::Dac registersBefore = bench.Pc.Colours;
+  host::Dac registersBefore = library.Pc.Colours;
 
   SelectMemoryFont(BuiltInFont);
   EXPECT_EQ(ActiveFont.Magic.View(), before.Magic.View());
   EXPECT_EQ(std::memcmp(&ActiveFont.Description, &before.Description, sizeof before.Description), 0);
   EXPECT_EQ(ActiveFont.Palette, before.Palette);
-  EXPECT_EQ(std::memcmp(bench.Pc.Colours.Levels, registersBefore.Levels, sizeof registersBefore.Levels), 0);
+  EXPECT_EQ(std::memcmp(library.Pc.Colours.Levels, registersBefore.Levels, sizeof registersBefore.Levels), 0);
 }
 
 TEST(SelectMemoryFont, AnyModeButOneDecodesAsMonoAndIsKept) {
-  LibraryPc bench;
+  LibraryPc library;
   std::vector<uint8_t> image(BuiltInFont, BuiltInFont + BuiltInFontSize);
   image[ModeOffset] = 2;
   SelectMemoryFont(image.data());
@@ -227,7 +227,7 @@ TEST(SelectMemoryFont, AnyModeButOneDecodesAsMonoAndIsKept) {
 // Each record repeats the three rows that follow it; here the repeats lie, and
 // every row must come from its own record all the same.
 TEST(SelectMemoryFont, ColourImageTakesEachRowFromItsOwnRecord) {
-  LibraryPc bench;
+  LibraryPc library;
   auto pixel = [](int g, int r, int c) { return static_cast<uint8_t>((g * 7 + r * 3 + c) % 16); };
   std::vector<uint8_t> image(ColourImageSize, 0);
   image[ModeOffset] = Colour;

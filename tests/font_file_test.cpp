@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "bench.h"
-#include "font_test_bench.h"
+#include "test_support.h"
+#include "font_test_support.h"
 #include "font/active_font.h"
 #include "font/font_file.h"
 #include "platform_fixture.h"
@@ -32,7 +32,7 @@ constexpr size_t PaletteStart = PaletteOffset;
 // ReadDacColour needs a display; every test starts in a fresh directory.
 class FontFiles : public PlatformTest {
  protected:
-  LibraryPc bench_;
+  LibraryPc library_;
 };
 
 // The file a name opens, recorded as a load records it: what a save writes.

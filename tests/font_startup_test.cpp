@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "font/active_font.h"
-#include "font_test_bench.h"
+#include "font_test_support.h"
 #include "host/headless/headless_pc.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "font/active_font.h"
 #include "font/builtin_font.h"
 #include "font/text_drawing.h"
-#include "font_test_bench.h"
+#include "font_test_support.h"
 #include "screen/video_modes.h"
 
 namespace {
@@ -42,33 +42,33 @@ CellRule BlankCell(bool opaque) {
   };
 }
 
-void DrawOn(LibraryPc& bench, uint8_t opaque, std::string_view text, int16_t x, int16_t y) {
-  bench.Fill(Untouched);
+void DrawOn(LibraryPc& library, uint8_t opaque, std::string_view text, int16_t x, int16_t y) {
+  library.Fill(Untouched);
   DrawText(opaque, text, x, y, Fg, Bg);
 }
 
 }  // namespace
 
 TEST(DrawText, EmptyTextPlotsNothing) {
-  LibraryPc bench;
+  LibraryPc library;
   SelectMemoryFont(BuiltInFont);
   for (uint8_t opaque : {uint8_t{0}, uint8_t{7}}) {  // any flag but 0 is opaque
-    DrawOn(bench, opaque, "", 10, 20);
-    ExpectSamePicture(bench.Screen(), UntouchedScreen(), "empty-text-" + std::to_string(opaque));
+    DrawOn(library, opaque, "", 10, 20);
+    ExpectSamePicture(library.Screen(), UntouchedScreen(), "empty-text-" + std::to_string(opaque));
   }
 }
 
 // Opaque, every cell is plotted and the space all in background; transparent, only ink.
 TEST(DrawText, ASpaceBAt10And20) {
-  LibraryPc bench;
+  LibraryPc library;
   SelectMemoryFont(BuiltInFont);
   for (uint8_t opaque : {uint8_t{0}, uint8_t{1}}) {
-    DrawOn(bench, opaque, "A B", 10, 20);
+    DrawOn(library, opaque, "A B", 10, 20);
     Picture expected = UntouchedScreen();
     PaintCell(expected, 10, 20, BuiltInCell('A', opaque));
     PaintCell(expected, 18, 20, BlankCell(opaque));
     PaintCell(expected, 26, 20, BuiltInCell('B', opaque));
-    ExpectSamePicture(bench.Screen(), expected, "a-space-b-" + std::to_string(opaque));
+    ExpectSamePicture(library.Screen(), expected, "a-space-b-" + std::to_string(opaque));
   }
 }
 
@@ -96,23 +96,23 @@ TEST(DrawText, PixelValuesByModeAndOpacity) {
       {2, 0, [](uint8_t v) -> std::optional<uint8_t> { return v; }, "mode2-transparent"},
   };
   for (const Case& test : cases) {
-    LibraryPc bench;
+    LibraryPc library;
     ActiveFont.Mode = test.Mode;
     for (int r = 0; r < 8; ++r)
       for (int c = 0; c < 8; ++c) ActiveFont.Glyphs[32 * 64 + r * 8 + c] = value(r, c);
-    DrawOn(bench, test.Opaque, "A", 100, 50);
+    DrawOn(library, test.Opaque, "A", 100, 50);
     Picture expected = UntouchedScreen();
     PaintCell(expected, 100, 50, [&](int r, int c) { return test.Shows(value(r, c)); });
-    ExpectSamePicture(bench.Screen(), expected, test.Name);
+    ExpectSamePicture(library.Screen(), expected, test.Name);
   }
 }
 
 TEST(DrawText, CodesOutsideTheFontAreBlankCellsAndCodes127To132AreGlyphs) {
-  LibraryPc bench;
+  LibraryPc library;
   for (int g = 94; g <= LastGlyph; ++g) ActiveFont.Glyphs[g * 64 + (g - 94) * 9] = 1;  // one dot each
   const std::string text = {'\x00', ' ', '\x7f', '\x80', '\x81', '\x82', '\x83', '\x84', '\x85', '\xff'};
   for (uint8_t opaque : {uint8_t{0}, uint8_t{7}}) {  // any flag but 0 is opaque
-    DrawOn(bench, opaque, text, 0, 0);
+    DrawOn(library, opaque, text, 0, 0);
     Picture expected = UntouchedScreen();
     for (size_t i = 0; i < text.size(); ++i) {
       int code = static_cast<uint8_t>(text[i]);
@@ -123,39 +123,39 @@ TEST(DrawText, CodesOutsideTheFontAreBlankCellsAndCodes127To132AreGlyphs) {
         return std::nullopt;
       });
     }
-    ExpectSamePicture(bench.Screen(), expected, "codes-outside-" + std::to_string(opaque));
+    ExpectSamePicture(library.Screen(), expected, "codes-outside-" + std::to_string(opaque));
   }
 }
 
 // The description field: 22 cells from x = 128 to 303, blank cells included.
 TEST(DrawText, TwentyTwoCharactersAt128EndAtColumn303) {
-  LibraryPc bench;
+  LibraryPc library;
   SelectMemoryFont(BuiltInFont);
   const std::string text = std::string("Created by Glyfo V5.0") + '\0';
-  DrawOn(bench, 1, text, 128, 19);
+  DrawOn(library, 1, text, 128, 19);
   Picture expected = UntouchedScreen();
   for (size_t i = 0; i < text.size(); ++i) {
     int x = 128 + static_cast<int>(i) * 8;
     bool glyph = text[i] > 32;
     PaintCell(expected, x, 19, glyph ? BuiltInCell(text[i], true) : BlankCell(true));
   }
-  ExpectSamePicture(bench.Screen(), expected, "twenty-two-characters");
-  EXPECT_EQ(bench.Screen()[19 * 320 + 303], Bg);
-  EXPECT_EQ(bench.Screen()[19 * 320 + 304], Untouched);
+  ExpectSamePicture(library.Screen(), expected, "twenty-two-characters");
+  EXPECT_EQ(library.Screen()[19 * 320 + 303], Bg);
+  EXPECT_EQ(library.Screen()[19 * 320 + 304], Untouched);
 }
 
 // In a 640-pixel mode the first bank ends inside row 102 at column 256: a
 // cell drawn row by row, left to right, moves the window there once only.
 TEST(DrawText, PlotsRowByRowThroughPutPixel) {
-  LibraryPc bench;
+  LibraryPc library;
   SetVideoMode(VideoModeTable[2]);  // 640 x 400
   SelectMemoryFont(BuiltInFont);
-  bench.Pc.Video.Log.clear();
+  library.Pc.Video.Log.clear();
   DrawText(1, "A", 252, 100, Fg, Bg);
   int windowMoves = 0;
-  for (const host::BiosCall& call : bench.Pc.Video.Log)
+  for (const host::BiosCall& call : library.Pc.Video.Log)
     windowMoves += call.AX == FunctionNumber(VideoFunction::VesaWindow);
   EXPECT_EQ(windowMoves, 1);
-  EXPECT_EQ(bench.Pc.Video.Memory[102 * 640 + 252], BuiltInInk(32, 2, 0) ? Fg : Bg);
-  EXPECT_EQ(bench.Pc.Video.Memory[102 * 640 + 258], BuiltInInk(32, 2, 6) ? Fg : Bg);
+  EXPECT_EQ(library.Pc.Video.Memory[102 * 640 + 252], BuiltInInk(32, 2, 0) ? Fg : Bg);
+  EXPECT_EQ(library.Pc.Video.Memory[102 * 640 + 258], BuiltInInk(32, 2, 6) ? Fg : Bg);
 }

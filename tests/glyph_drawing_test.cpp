@@ -7,7 +7,7 @@
 #include "editor/editor_state.h"
 #include "editor/glyph_editing.h"
 #include "editor/palette_editor.h"
-#include "editor_bench.h"
+#include "editor_test_support.h"
 #include "font/active_font.h"
 #include "input/mouse.h"
 #include "screen/palette.h"
@@ -20,13 +20,13 @@ constexpr uint8_t Untouched = 200;
 class GlyphDrawing : public testing::Test {
  protected:
   GlyphDrawing() {
-    bench.Fill(Untouched);  // the bench has reset every program variable
+    library.Fill(Untouched);  // the fixture has reset every program variable
     MouseReset();
     MouseShow();
   }
-  int ShowCount() { return bench.Pc.Mouse.ShowCount; }
+  int ShowCount() { return library.Pc.Mouse.ShowCount; }
 
-  LibraryPc bench;
+  LibraryPc library;
 };
 
 // Every glyph but 40 holds 9, so a cell drawn from the wrong glyph shows.
@@ -52,23 +52,23 @@ TEST_F(GlyphDrawing, GridCellsTakeTheirColourFromTheMode) {
   FillGlyph40(Mixed);
   for (const Case& c : cases) {
     ActiveFont.Mode = c.Mode;
-    bench.Fill(Untouched);
+    library.Fill(Untouched);
     int shown = ShowCount();
     DrawGlyphGrid(40);
     EXPECT_EQ(ShowCount(), shown) << "the pointer is shown again as it was";
     Picture expected(ScreenPixels, Untouched);
     for (int r = 0; r < 8; ++r)
       for (int col = 0; col < 8; ++col) PaintGridCell(expected, r, col, c.CellColour(Mixed(r, col)));
-    ExpectSamePicture(bench.Screen(), expected, "grid-mode-" + std::to_string(c.Mode));
+    ExpectSamePicture(library.Screen(), expected, "grid-mode-" + std::to_string(c.Mode));
   }
 }
 
 TEST_F(GlyphDrawing, GridDrawnWithThePointerHiddenLeavesItHidden) {
   MouseHide();
   DrawGlyphGrid(0);
-  EXPECT_FALSE(host::MousePointerShown(bench.Pc.Mouse));
+  EXPECT_FALSE(host::MousePointerShown(library.Pc.Mouse));
   MouseShow();
-  EXPECT_TRUE(host::MousePointerShown(bench.Pc.Mouse));
+  EXPECT_TRUE(host::MousePointerShown(library.Pc.Mouse));
 }
 
 TEST_F(GlyphDrawing, PreviewShowsTheCurrentGlyphInTheEditedFont) {
@@ -85,12 +85,12 @@ TEST_F(GlyphDrawing, PreviewShowsTheCurrentGlyphInTheEditedFont) {
   EditorState.CurrentGlyph = 40;
   for (const Case& c : cases) {
     ActiveFont.Mode = c.Mode;
-    bench.Fill(Untouched);
+    library.Fill(Untouched);
     ShowPreviewChar();
     Picture expected(ScreenPixels, Untouched);
     for (int r = 0; r < 8; ++r)
       for (int col = 0; col < 8; ++col) expected[(64 + r) * 320 + 107 + col] = c.PixelColour(Mixed(r, col));
-    ExpectSamePicture(bench.Screen(), expected, "preview-mode-" + std::to_string(c.Mode));
+    ExpectSamePicture(library.Screen(), expected, "preview-mode-" + std::to_string(c.Mode));
   }
 }
 
@@ -108,13 +108,13 @@ TEST_F(GlyphDrawing, GlyphNumberIsThreeCharactersAndCoversTheOneBefore) {
   EditorState.CurrentGlyph = 5;
   StoreText(EditorState.TextScratch, "a longer text left from before");
   ShowGlyphNumber();  // something to cover
-  Picture expected = bench.Screen();
+  Picture expected = library.Screen();
   for (const Case& c : cases) {
     EditorState.CurrentGlyph = c.Glyph;
     ShowGlyphNumber();
     PaintText(expected, c.Number, 15, 15, 64, 55);
     PaintText(expected, std::string(1, c.Character), 5, 15, 64, 55);
-    ExpectSamePicture(bench.Screen(), expected, "glyph-number-" + std::to_string(c.Glyph));
+    ExpectSamePicture(library.Screen(), expected, "glyph-number-" + std::to_string(c.Glyph));
     EXPECT_EQ(EditorState.TextScratch.View(), c.Number);
   }
 }
@@ -141,7 +141,7 @@ TEST_F(GlyphDrawing, ColourPanelShowsTheSelectedRegister) {
     PaintText(expected, values[channel], 115, SliderValueRow[channel], 64, 55);
     EXPECT_EQ(EditorState.KnobX[channel], knobX[channel]) << "channel " << channel;
   }
-  ExpectSamePicture(bench.Screen(), expected, "colour-panel-5");
+  ExpectSamePicture(library.Screen(), expected, "colour-panel-5");
   EXPECT_EQ(EditorState.ChannelValue[RedChannel], 63);
   EXPECT_EQ(EditorState.ChannelValue[GreenChannel], 31);
   EXPECT_EQ(EditorState.ChannelValue[BlueChannel], 7);

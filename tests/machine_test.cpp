@@ -1,11 +1,11 @@
-// The emulated PC's own devices and its bench: BIOS calls, DAC ports, keys, waits.
+// The emulated PC's own devices and its headless host: BIOS calls, DAC ports, keys, waits.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <vector>
 
-#include "bench.h"
+#include "test_support.h"
 #include "host/headless/headless_pc.h"
 #include "input/mouse.h"
 #include "machine/machine.h"
@@ -16,8 +16,8 @@
 namespace {
 
 TEST(VideoBios, UnknownCallsChangeNothing) {
-  LibraryPc bench;  // in mode 13h
-  host::Machine& pc = bench.Pc;
+  LibraryPc library;  // in mode 13h
+  host::Machine& pc = library.Pc;
   pc.Video.Memory[100] = 7;
   pc.Colours.Levels[3][1] = 20;
   const uint16_t calls[][2] = {{0x0000, 0x0003}, {0x4F01, 0},      {0x4F03, 0},     {0x1013, 0},
@@ -36,8 +36,8 @@ TEST(VideoBios, UnknownCallsChangeNothing) {
 }
 
 TEST(VideoBios, WindowRefusesBanksPastVideoMemory) {
-  LibraryPc bench;
-  host::Machine& pc = bench.Pc;
+  LibraryPc library;
+  host::Machine& pc = library.Pc;
   Registers regs;
   regs.AX = FunctionNumber(VideoFunction::VesaWindow);
   regs.DX = host::BankCount - 1;
@@ -144,8 +144,8 @@ TEST(Keyboard, KeysWaitingAreSeenWithoutTakingThemAndStoredKeysComeLast) {
 }
 
 TEST(Keyboard, StatusAndStoreAreTheBiosCalls) {
-  LibraryPc bench;
-  host::Machine& pc = bench.Pc;
+  LibraryPc library;
+  host::Machine& pc = library.Pc;
   Registers regs;
   regs.AX = MakeWord(KeyStatusFunction, 0);
   regs.Flags = 0;
@@ -217,8 +217,8 @@ TEST(SideBySide, AHostOutOfThreadsStillRunsEveryIndex) {
   EXPECT_EQ(failures, "");
 }
 
-TEST(Bench, TickReturnsOnceTheProgramWaitsAgain) {
-  // A program that counts the ticks it has seen; each bench tick is one more.
+TEST(HeadlessPc, TickReturnsOnceTheProgramWaitsAgain) {
+  // A program that counts the ticks it has seen; each tick of the headless PC is one more.
   static int seen;
   seen = 0;
   host::HeadlessPc pc([] {
@@ -238,9 +238,9 @@ TEST(Bench, TickReturnsOnceTheProgramWaitsAgain) {
 }
 
 #ifndef NDEBUG
-// Video memory is the program's to write without the lock; the bench reading
+// Video memory is the program's to write without the lock; the host reading
 // it while the program runs is caught in a debug build.
-TEST(BenchDeathTest, ReadingTheScreenWhileTheProgramRunsIsCaught) {
+TEST(HeadlessPcDeathTest, ReadingTheScreenWhileTheProgramRunsIsCaught) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_DEATH(
       {
@@ -257,7 +257,7 @@ TEST(BenchDeathTest, ReadingTheScreenWhileTheProgramRunsIsCaught) {
 }
 #endif
 
-TEST(Bench, ClosingEndsAProgramThatWaitsForAKey) {
+TEST(HeadlessPc, ClosingEndsAProgramThatWaitsForAKey) {
   host::HeadlessPc pc([] {
     ReadKey();
     return 5;

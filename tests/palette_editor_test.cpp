@@ -6,7 +6,7 @@
 #include <string>
 
 #include "editor/editor_state.h"
-#include "editor_bench.h"
+#include "editor_test_support.h"
 #include "input/mouse.h"
 
 namespace {

@@ -42,8 +42,8 @@ Bytes MakePcx(uint8_t encoding, Geometry g, const Bytes& data, int gap = 1) {
   return file;
 }
 
-struct Bench : LibraryPc {
-  Bench() {
+struct DecoderPc : LibraryPc {
+  DecoderPc() {
     std::fill(Pc.Video.Memory.begin(), Pc.Video.Memory.end(), Untouched);
     std::memset(Pc.Colours.Levels, SentinelLevel, sizeof Pc.Colours.Levels);
     Pc.Video.Log.clear();
@@ -170,29 +170,29 @@ const DecodeCase DecodeCases[] = {
 TEST(PcxDecoder, DecodesEachCaseToItsPixels) {
   for (const DecodeCase& c : DecodeCases) {
     SCOPED_TRACE(c.Name);
-    Bench bench;
-    bench.Show(MakePcx(c.Encoding, c.Picture, c.Data, c.Gap), c.X, c.Y, c.Skip);
-    ExpectSamePicture(bench.Screen(), ScreenWith(c.Expected), std::string("decode-") + c.Name, GreyLevels());
+    DecoderPc pc;
+    pc.Show(MakePcx(c.Encoding, c.Picture, c.Data, c.Gap), c.X, c.Y, c.Skip);
+    ExpectSamePicture(pc.Screen(), ScreenWith(c.Expected), std::string("decode-") + c.Name, GreyLevels());
     if (c.PaletteExpected) {
-      EXPECT_TRUE(bench.PaletteLoaded());
+      EXPECT_TRUE(pc.PaletteLoaded());
     } else {
-      EXPECT_TRUE(bench.RegistersUntouched());
+      EXPECT_TRUE(pc.RegistersUntouched());
     }
   }
 }
 
 TEST(PcxDecoder, LoadsThePaletteDividedBy4AndKeepsRegister255) {
-  Bench bench;
-  bench.Show(MakePcx(1, {0, 0, 0, 0}, {3}));
-  EXPECT_TRUE(bench.PaletteLoaded());
-  for (int c = 0; c < 3; ++c) EXPECT_EQ(bench.Pc.Colours.Levels[255][c], SentinelLevel);
+  DecoderPc pc;
+  pc.Show(MakePcx(1, {0, 0, 0, 0}, {3}));
+  EXPECT_TRUE(pc.PaletteLoaded());
+  for (int c = 0; c < 3; ++c) EXPECT_EQ(pc.Pc.Colours.Levels[255][c], SentinelLevel);
   for (int i = 0; i < 768; ++i) EXPECT_EQ(PcxPaletteBuffer[i], PaletteByte(i) >> 2) << i;
 }
 
 TEST(PcxDecoder, SwitchesRefreshOffAroundOneBlockLoadOf255Registers) {
-  Bench bench;
-  bench.Show(MakePcx(1, {0, 0, 0, 0}, {3}));
-  const std::vector<host::BiosCall>& log = bench.Pc.Video.Log;
+  DecoderPc pc;
+  pc.Show(MakePcx(1, {0, 0, 0, 0}, {3}));
+  const std::vector<host::BiosCall>& log = pc.Pc.Video.Log;
   ASSERT_EQ(log.size(), 3u);
   EXPECT_EQ(log[0].AX, 0x1201);
   EXPECT_EQ(log[0].BX, RefreshSubfunction);
@@ -201,69 +201,69 @@ TEST(PcxDecoder, SwitchesRefreshOffAroundOneBlockLoadOf255Registers) {
   EXPECT_EQ(log[1].CX, 255);
   EXPECT_EQ(log[2].AX, 0x1200);
   EXPECT_EQ(log[2].BX, RefreshSubfunction);
-  EXPECT_TRUE(bench.Pc.Video.RefreshOn);
+  EXPECT_TRUE(pc.Pc.Video.RefreshOn);
 }
 
 TEST(PcxDecoder, AHeaderCutShortShowsNothing) {
   for (size_t size : {0u, 1u, 11u, 12u, 127u}) {
     SCOPED_TRACE(size);
-    Bench bench;
+    DecoderPc pc;
     Bytes file = MakePcx(1, {0, 0, 0, 0}, {3});
     file.resize(size);
-    bench.Show(file);
-    EXPECT_EQ(bench.Screen(), Bytes(ScreenPixels, Untouched));
-    EXPECT_TRUE(bench.RegistersUntouched());
-    EXPECT_TRUE(bench.Pc.Video.Log.empty());
+    pc.Show(file);
+    EXPECT_EQ(pc.Screen(), Bytes(ScreenPixels, Untouched));
+    EXPECT_TRUE(pc.RegistersUntouched());
+    EXPECT_TRUE(pc.Pc.Video.Log.empty());
   }
 }
 
 TEST(PcxDecoder, APaletteCutShortLeavesTheRegistersAlone) {
-  Bench bench;
+  DecoderPc pc;
   Bytes file = MakePcx(1, {0, 0, 1, 0}, {1, 2});
   file.pop_back();
-  bench.Show(file);
-  EXPECT_EQ(bench.Pc.Video.Memory[0], 1);
-  EXPECT_EQ(bench.Pc.Video.Memory[1], 2);
-  EXPECT_TRUE(bench.RegistersUntouched());
-  EXPECT_TRUE(bench.Pc.Video.RefreshOn);
+  pc.Show(file);
+  EXPECT_EQ(pc.Pc.Video.Memory[0], 1);
+  EXPECT_EQ(pc.Pc.Video.Memory[1], 2);
+  EXPECT_TRUE(pc.RegistersUntouched());
+  EXPECT_TRUE(pc.Pc.Video.RefreshOn);
 }
 
 // A skip that reaches past the end of the data must not wrap the position round.
 TEST(PcxDecoder, ASkipPastTheEndLeavesTheRegistersAlone) {
-  Bench bench;
+  DecoderPc pc;
   Bytes file = MakePcx(1, {0, 0, 0, 0}, {3});
-  bench.Show(file, 0, 0, 255);
-  EXPECT_EQ(bench.Pc.Video.Memory[0], 3);
-  EXPECT_TRUE(bench.RegistersUntouched());
+  pc.Show(file, 0, 0, 255);
+  EXPECT_EQ(pc.Pc.Video.Memory[0], 3);
+  EXPECT_TRUE(pc.RegistersUntouched());
 }
 
 // Nothing lands outside the 64,000 bytes of the screen, nor wraps onto
 // another row, however large the picture claims to be.
 TEST(PcxDecoder, APictureLargerThanTheScreenIsCutAtItsEdges) {
-  Bench bench;
+  DecoderPc pc;
   Bytes data;
   for (int y = 0; y < 250; ++y)
     for (int x = 0; x < 400; ++x) data.push_back(static_cast<uint8_t>((x + 3 * y) % 192));
-  bench.Show(MakePcx(0, {0, 0, 399, 249}, data), 0, 0, 1);
+  pc.Show(MakePcx(0, {0, 0, 399, 249}, data), 0, 0, 1);
   Bytes expected(ScreenPixels);
   for (int y = 0; y < 200; ++y)
     for (int x = 0; x < 320; ++x) expected[y * 320 + x] = static_cast<uint8_t>((x + 3 * y) % 192);
-  ExpectSamePicture(bench.Screen(), expected, "decode-larger-than-screen", GreyLevels());
-  EXPECT_TRUE(std::all_of(bench.Pc.Video.Memory.begin() + ScreenPixels, bench.Pc.Video.Memory.end(),
+  ExpectSamePicture(pc.Screen(), expected, "decode-larger-than-screen", GreyLevels());
+  EXPECT_TRUE(std::all_of(pc.Pc.Video.Memory.begin() + ScreenPixels, pc.Pc.Video.Memory.end(),
                           [](uint8_t b) { return b == Untouched; }));
-  EXPECT_TRUE(bench.PaletteLoaded());
+  EXPECT_TRUE(pc.PaletteLoaded());
 }
 
 // Xmin above Xmax makes every row run round the 16-bit columns; still safe.
 TEST(PcxDecoder, RowsWrappingRoundTheColumnsStaySafe) {
-  Bench bench;
+  DecoderPc pc;
   Bytes data(1000);
   for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i % 100);
-  bench.Show(MakePcx(0, {5, 0, 2, 0}, data, NoPalette));
+  pc.Show(MakePcx(0, {5, 0, 2, 0}, data, NoPalette));
   Bytes expected(ScreenPixels, Untouched);
   for (int x = 5; x < 320; ++x) expected[x] = static_cast<uint8_t>((x - 5) % 100);
-  ExpectSamePicture(bench.Screen(), expected, "decode-wrapping-columns", GreyLevels());
-  EXPECT_TRUE(bench.RegistersUntouched());
+  ExpectSamePicture(pc.Screen(), expected, "decode-wrapping-columns", GreyLevels());
+  EXPECT_TRUE(pc.RegistersUntouched());
 }
 
 }  // namespace

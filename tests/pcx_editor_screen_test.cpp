@@ -125,11 +125,11 @@ TEST(EditorScreenPicture, PaletteHoldsTheInterfaceColoursAndTheRamps) {
 // ---- the layout, as the program relies on it ------------------------------------
 
 Bytes ShownAsset(Bytes* palette8 = nullptr) {
-  LibraryPc bench;
+  LibraryPc library;
   Bytes file = CommittedAsset();
   ShowPcxPicture(file.data(), file.size(), 0, 0, 1);
-  if (palette8 != nullptr) *palette8 = DacPalette8(bench.Pc);
-  return bench.Screen();
+  if (palette8 != nullptr) *palette8 = DacPalette8(library.Pc);
+  return library.Screen();
 }
 
 // The picture as an outside reader sees it, where there is one; our own
@@ -381,10 +381,10 @@ TEST(EditorScreenPicture, OnlyTheSwatchesAndTheColour0BoxesUseTheFontEntries) {
 const uint8_t Untouched = 0xEE;
 
 Bytes DrawnAlone(const uint8_t* image, int16_t x, int16_t y, int rows) {
-  LibraryPc bench;
-  std::fill(bench.Pc.Video.Memory.begin(), bench.Pc.Video.Memory.end(), Untouched);
+  LibraryPc library;
+  std::fill(library.Pc.Video.Memory.begin(), library.Pc.Video.Memory.end(), Untouched);
   DrawSmallImage(image, x, y, rows);
-  return bench.Screen();
+  return library.Screen();
 }
 
 struct FaceCase {

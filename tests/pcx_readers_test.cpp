@@ -17,12 +17,12 @@ struct Shown {
 };
 
 Shown ShowAtOrigin(const Bytes& file, int width, int height) {
-  LibraryPc bench;
+  LibraryPc library;
   ShowPcxPicture(file.data(), file.size(), 0, 0, 1);
   Shown shown;
   for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) shown.Indices.push_back(bench.Pc.Video.Memory[y * 320 + x]);
-  std::memcpy(shown.Levels, bench.Pc.Colours.Levels, sizeof shown.Levels);
+    for (int x = 0; x < width; ++x) shown.Indices.push_back(library.Pc.Video.Memory[y * 320 + x]);
+  std::memcpy(shown.Levels, library.Pc.Colours.Levels, sizeof shown.Levels);
   return shown;
 }
 

@@ -3,7 +3,7 @@
 
 #include "../tools/picture_file.h"
 #include "editor/editor_state.h"
-#include "editor_bench.h"
+#include "editor_test_support.h"
 
 #include "pcx_test_support.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// What the picture tests share beyond the common bench: files and outside tools.
+// What the picture tests share beyond the common test support: files and outside tools.
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "bench.h"
+#include "test_support.h"
 #include "screen/pcx_picture.h"
 #include "screen/video_modes.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "editor/editor_state.h"
-#include "editor_bench.h"
+#include "editor_test_support.h"
 #include "font/active_font.h"
 #include "font/font_codec.h"
 #include "platform_fixture.h"

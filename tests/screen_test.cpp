@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-#include "bench.h"
+#include "test_support.h"
 #include "editor/startup.h"
 #include "machine/machine.h"
 #include "screen/palette.h"

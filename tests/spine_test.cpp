@@ -1,5 +1,5 @@
 // The editor's start-up, its main loop's first steps and its ways out,
-// driven through the headless bench.
+// driven through the headless PC.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "editor/startup.h"
-#include "editor_bench.h"
+#include "editor_test_support.h"
 #include "input/mouse.h"
 #include "platform/runtime.h"
 #include "screen/video_modes.h"

@@ -16,7 +16,7 @@
 #include "editor/startup.h"
 #include "font/active_font.h"
 #include "font/font_codec.h"
-#include "editor_bench.h"
+#include "editor_test_support.h"
 #include "platform_fixture.h"
 #include "screen/small_images.h"
 #include "host/headless/headless_pc.h"

@@ -54,7 +54,7 @@ int WatchingProgram() {
   }
 }
 
-constexpr int Settle = 60'000;  // the bench never waits for time: the program is idle far sooner
+constexpr int Settle = 60'000;  // the headless PC never waits for time: the program is idle far sooner
 
 struct TickSourceTest : ::testing::Test {
   host::HeadlessPc pc{WatchingProgram};

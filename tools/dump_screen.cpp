@@ -50,7 +50,7 @@ bool MakeGestures(host::HeadlessPc& pc, const std::vector<std::string>& args) {
   return true;
 }
 
-// Copies the regular files of directory into the bench's own; false when it cannot.
+// Copies the regular files of directory into the headless PC's own; false when it cannot.
 bool CopyFilesInto(host::HeadlessPc& pc, const std::string& directory) {
   std::error_code failed;
   for (const auto& entry : std::filesystem::directory_iterator(directory, failed))
@@ -64,7 +64,7 @@ bool CopyFilesInto(host::HeadlessPc& pc, const std::string& directory) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> gestures(argv + (argc > 1 ? 2 : 1), argv + argc);
-  // The bench runs the editor in a directory of its own: fix the name first.
+  // The headless PC runs the editor in a directory of its own: fix the name first.
   std::filesystem::path out = std::filesystem::absolute(argc >= 2 ? argv[1] : "docs/editor-screen.png");
   host::Frame frame;
   {

@@ -8,7 +8,7 @@ int RunGlyfo();
 int RunProgram(void (*body)());
 // Every variable of every part of the program at its start value (zero, or
 // its initial value), also when one process runs the program more than once,
-// as the test bench does: start-up calls it, and so does every test fixture.
+// as the headless PC of the tests does: start-up calls it, and so does every test fixture.
 void ResetProgramVariables();
 // The exit button's shut-down: hook removed, pointer hidden, text mode, exit code 0.
 [[noreturn]] void Shutdown();

@@ -10,7 +10,7 @@ struct Machine;
 // What a DOS program under a multitasking host reaches of the desktop through
 // interrupt 2Fh: the window title (AX=168Eh) and the host's clipboard (the
 // Windows clipboard functions, AX=1700h to 1708h, text formats only). The
-// window host serves the clipboard on its own thread; the bench holds it here.
+// window host serves the clipboard on its own thread; the headless PC holds it here.
 struct DesktopRecord {
   std::string Title;  // "" until the program names its window
   uint64_t TitleVersion = 0;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # In the real window a person draws: three cells painted in a colour picked
 # from the swatches, then that colour's red slider dragged. The window shows
-# what the bench shows after the same gestures, and differs from the start-up
+# what the headless PC shows after the same gestures, and differs from the start-up
 # screen only where those controls and that colour are.
 . "$(dirname "$0")/lib.sh"
 StartX
@@ -33,7 +33,7 @@ done
 Xdo mousemove --window "$WINDOW" $(At $inert)
 
 (cd "$WORK" && "$DUMP_SCREEN" "$WORK/start.png" >/dev/null &&
-  "$DUMP_SCREEN" "$WORK/expected.png" "${gestures[@]}" >/dev/null) || Fail "cannot dump the bench's screens"
+  "$DUMP_SCREEN" "$WORK/expected.png" "${gestures[@]}" >/dev/null) || Fail "cannot dump the headless PC's screens"
 arrow="rectangle 250,60 262,76"
 # Swatch 1, the selected-colour box, the grid, the preview, the three
 # sliders and their values: the only places the gestures may change.
@@ -43,9 +43,9 @@ Masked() { convert "$1" -fill black -draw "$arrow" "${@:3}" "$2"; }
 Masked "$WORK/start.png" "$WORK/start-outside.png" "${changed[@]}"
 Masked "$WORK/expected.png" "$WORK/expected-outside.png" "${changed[@]}"
 [ "$(compare -metric AE "$WORK/start-outside.png" "$WORK/expected-outside.png" null: 2>&1)" = 0 ] ||
-  Fail "the bench's gestures changed the screen outside the controls they used"
+  Fail "the headless PC's gestures changed the screen outside the controls they used"
 [ "$(compare -metric AE "$WORK/start.png" "$WORK/expected.png" null: 2>&1)" != 0 ] ||
-  Fail "the bench's gestures changed nothing"
+  Fail "the headless PC's gestures changed nothing"
 
 AwaitScreen "$WORK/expected.png" "$arrow"
 Running "$GLYFO_PID" || Fail "the editor ended"

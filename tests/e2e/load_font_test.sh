@@ -2,7 +2,7 @@
 # Started among the sample fonts, the user steps down the list to the Colour
 # font and loads it: the window then shows its glyph 0 in the grid and the
 # preview, its palette in the swatches, its description and the smiley, as
-# the bench shows them after the same three clicks.
+# the headless PC shows them after the same three clicks.
 . "$(dirname "$0")/lib.sh"
 StartX
 mkdir "$RUN_DIR/fonts"

@@ -16,7 +16,7 @@ until [ -e "$DIR/GLYFO.TMP" ]; do
 done
 [ -e "$RUN_DIR/GLYFO.TMP" ] && Fail "the editor made GLYFO.TMP where glyfo was started"
 
-# The file list of the shown screen against the bench's, started in DIR.
+# The file list of the shown screen against the headless PC's, started in DIR.
 list="106x112+186+78"  # the file list, the first line included
 "$DUMP_SCREEN" "$WORK/expected.png" in "$DIR" >/dev/null || Fail "cannot dump the start-up screen"
 convert "$WORK/expected.png" -crop "$list" +repage "$WORK/expected-list.png"

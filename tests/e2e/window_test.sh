@@ -14,7 +14,7 @@ expected_scale=$((fits_x < fits_y ? fits_x : fits_y))
 [ "$SCALE" -eq "$expected_scale" ] || Fail "opened at scale $SCALE, expected $expected_scale"
 
 # The screen as shown, at one to one, is the program's own start-up screen
-# from the bench, with the driver's arrow where the driver puts it at reset.
+# from the headless PC, with the driver's arrow where the driver puts it at reset.
 (cd "$WORK" && "$DUMP_SCREEN" "$WORK/expected.png" >/dev/null) || Fail "cannot dump the start-up screen"
 ArrowShown() {
   local arrow

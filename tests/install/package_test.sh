@@ -4,7 +4,9 @@
 # unpacked glyfo answers --version, and the unpacked glyfo-font carries the
 # unpacked sample fonts into other formats and back without a change to their
 # glyphs, mode or palette. The sample fonts are exactly those the generator
-# makes of the drawings in assets/fonts, whatever fonts/ holds.
+# makes of the drawings in assets/fonts, whatever fonts/ holds. A tree with
+# the tests off configures with GoogleTest and the test readers out of reach,
+# and holds no test.
 #   package_test.sh BUILD-DIR [SOURCE-DIR]
 set -eu
 BUILD=$1
@@ -17,10 +19,6 @@ Fail() {
   exit 1
 }
 
-# cpack builds before it stages the install: a step of the window's own SDL
-# that runs again then (here its install, as after a change of its options)
-# must not land in the package.
-rm -f "$BUILD"/lean-sdl/src/lean_sdl-stamp/lean_sdl-install
 (cd "$BUILD" && cpack -G DEB -B "$WORK/out" >"$WORK/cpack.log" 2>&1) || { cat "$WORK/cpack.log"; Fail "cpack"; }
 package=$(ls "$WORK"/out/glyfo_*.deb)
 echo "package: $(basename "$package"), $(stat -c %s "$package") bytes"
@@ -28,15 +26,10 @@ outside=$(dpkg-deb -c "$package" | awk '{print $6}' | grep -v '^\./$' | grep -v 
 [ -z "$outside" ] || Fail "the package holds files outside /usr: $(echo $outside)"
 depends=$(dpkg-deb -f "$package" Depends)
 echo "depends: $depends"
-# The window's SDL is Debian's shared one or built into the program, which
-# then loads the X libraries itself: the package depends on those.
-if readelf -d "$BUILD/glyfo" | grep -q "NEEDED.*libSDL2"; then
-  grep -q "libsdl2" <<<"$depends" || Fail "the package does not depend on SDL2"
-else
-  for library in libx11-6 libxext6 libxrandr2; do
-    grep -q "$library" <<<"$depends" || Fail "the package does not depend on $library, which its SDL loads"
-  done
-fi
+# The window links Debian's shared SDL2, which dpkg-shlibdeps turns into the
+# dependency on its package.
+readelf -d "$BUILD/glyfo" | grep -q "NEEDED.*\[libSDL2-2\.0\.so\.0\]" || Fail "glyfo does not link the shared libSDL2"
+grep -Eq "(^|, )libsdl2-2\.0-0( |,|$)" <<<"$depends" || Fail "the package does not depend on libsdl2-2.0-0"
 # lintian says it is root; that is no finding.
 lintian --fail-on error "$package" 2> >(grep -v "running with root privileges" >&2) || Fail "lintian reports errors"
 
@@ -74,3 +67,17 @@ for trip in "LIGHT.GLY bdf" "LIGHT.GLY psf" "EMBER.GLY png --mode colour"; do
   echo "round trip of $font through $format: ok"
   rm -f "trip.$format" BACK.GLY
 done
+
+# What an install builds: nothing of the tests is looked for, so a machine
+# without GoogleTest (find_package refuses it here) configures.
+bare=$WORK/no-tests
+cmake -S "$SOURCE" -B "$bare" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
+  -DCMAKE_DISABLE_FIND_PACKAGE_Freetype=ON -DCMAKE_DISABLE_FIND_PACKAGE_X11=ON >"$WORK/configure.log" 2>&1 ||
+  { cat "$WORK/configure.log"; Fail "a tree with the tests off does not configure without GoogleTest"; }
+targets=$(cmake --build "$bare" --target help)
+for target in glyfo glyfo-font; do
+  grep -q "^\.\.\. $target\$" <<<"$targets" || Fail "a tree with the tests off has no $target"
+done
+grep -q "_tests\$" <<<"$targets" && Fail "a tree with the tests off has test targets: $(grep "_tests\$" <<<"$targets" | xargs)"
+[ ! -e "$bare/CTestTestfile.cmake" ] || Fail "a tree with the tests off has tests for ctest"
+echo "a tree with the tests off: configures without GoogleTest, no test in it"

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The editor's web page in headless chromium, driven only by real pointer and
-key input through the browser, against the headless bench and glyfo-font:
+key input through the browser, against the headless PC and glyfo-font:
 
   browser_test.py WEB-FOLDER DUMP-SCREEN GLYFO-FONT SOURCE-DIR [unittest arguments]
 
@@ -74,13 +74,13 @@ class Case(unittest.TestCase):
         self.work = tempfile.mkdtemp(prefix="glyfo-web-test-")
         self.addCleanup(shutil.rmtree, self.work, True)
 
-    def assertLooksLikeBench(self, directory, gestures=()):
-        problems = page.differences(tools.bench_picture(directory, gestures))
-        self.assertEqual([], problems[:10], "%d pixels differ from the bench's picture" % len(problems))
+    def assertLooksLikeHeadless(self, directory, gestures=()):
+        problems = page.differences(tools.headless_picture(directory, gestures))
+        self.assertEqual([], problems[:10], "%d pixels differ from the headless PC's picture" % len(problems))
 
-    def bench_folder(self, *extra):
-        """The samples and these files, as the bench's starting directory."""
-        folder = os.path.join(self.work, "bench-in")
+    def headless_folder(self, *extra):
+        """The samples and these files, as the headless PC's starting directory."""
+        folder = os.path.join(self.work, "headless-in")
         os.makedirs(folder, exist_ok=True)
         for name in sample_names():
             shutil.copy(os.path.join(SAMPLES, name), folder)
@@ -116,14 +116,14 @@ class Case(unittest.TestCase):
 
 
 class Pictures(Case):
-    def test_start_up_shows_the_benchs_picture(self):
+    def test_start_up_shows_the_headless_picture(self):
         page.load()
-        self.assertLooksLikeBench(SAMPLES)
+        self.assertLooksLikeHeadless(SAMPLES)
 
-    def test_a_colour_picked_cells_painted_and_a_slider_dragged_show_the_benchs_picture(self):
+    def test_a_colour_picked_cells_painted_and_a_slider_dragged_show_the_headless_picture(self):
         page.load()
         page.gestures(DRAWING)
-        self.assertLooksLikeBench(SAMPLES, DRAWING)
+        self.assertLooksLikeHeadless(SAMPLES, DRAWING)
 
 
     def test_a_high_density_screen_shows_each_pixel_as_a_sharp_whole_square(self):
@@ -134,7 +134,7 @@ class Pictures(Case):
             page.load()
             self.assertEqual([640, 400], [round(page.box[2]), round(page.box[3])])
             page.gestures(DRAWING)
-            self.assertLooksLikeBench(SAMPLES, DRAWING)
+            self.assertLooksLikeHeadless(SAMPLES, DRAWING)
         finally:
             page.page.send("Emulation.setDeviceMetricsOverride", width=1000, height=1000, deviceScaleFactor=1,
                            mobile=False)
@@ -149,7 +149,7 @@ class Pictures(Case):
                 page.tap(*place)
         finally:
             page.page.send("Emulation.setTouchEmulationEnabled", enabled=False)
-        self.assertLooksLikeBench(SAMPLES, clicks(*taps))
+        self.assertLooksLikeHeadless(SAMPLES, clicks(*taps))
 
 
 class Files(Case):
@@ -169,7 +169,7 @@ class Files(Case):
         again = clicks(*[LIST_DOWN] * (len(sample_names()) + 2), LIST_OPEN, (110, 106))
         page.gestures(again)
         saved = self.keep("WEBFONT.GLY", self.download("WEBFONT.GLY"))
-        self.assertLooksLikeBench(self.bench_folder(saved), again)
+        self.assertLooksLikeHeadless(self.headless_folder(saved), again)
         # The file by the format's own offsets: the cells and the dragged colour 9.
         r, g, b = shown[cell(5, 6)[1] * 320 + cell(5, 6)[0]]
         layout = subprocess.run([sys.executable, GLY_LAYOUT, saved, EDITOR_SCREEN, "Made in a page",
@@ -194,7 +194,7 @@ class Files(Case):
         # The editor lists it once it reads the directory again: open ".", go down to it, open it.
         steps = clicks(LIST_OPEN, *[LIST_DOWN] * (len(sample_names()) + 2), LIST_OPEN, (110, 106))
         page.gestures(steps)
-        self.assertLooksLikeBench(self.bench_folder(self.keep("MINE.GLY", bytes(mine))), steps)
+        self.assertLooksLikeHeadless(self.headless_folder(self.keep("MINE.GLY", bytes(mine))), steps)
         self.assertEqual(bytes(mine), self.download("MINE.GLY"))
 
     def test_the_font_a_save_writes_names_the_page_and_is_chosen_and_unsaved_work_asks_before_leaving(self):
@@ -317,9 +317,9 @@ class Conversions(Case):
         self.assertEqual("Import failed: " + " ".join(native.stderr.splitlines()), page.status())
         self.assertEqual(sample_names(), self.listed_fonts())
         self.assertIsNone(page.stored("BROKEN.GLY"))
-        # The editor, reading its directory again, finds what the bench finds.
+        # The editor, reading its directory again, finds what the headless PC finds.
         page.click(*LIST_OPEN)
-        self.assertLooksLikeBench(SAMPLES, clicks(LIST_OPEN))
+        self.assertLooksLikeHeadless(SAMPLES, clicks(LIST_OPEN))
 
 
 # Faults of the browser's storage, made before the page's own script runs.
@@ -344,7 +344,7 @@ class Storage(Case):
         page.load()
         self.assertIn("storage could not be opened", page.status())
         self.assertIn("refused by the test", page.status())
-        self.assertLooksLikeBench(SAMPLES)
+        self.assertLooksLikeHeadless(SAMPLES)
         # A font made now is the page's: listed and downloadable, then gone with the page.
         page.click(*NEW_FONT)
         page.type("temp\r")

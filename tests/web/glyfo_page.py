@@ -1,7 +1,7 @@
 """The editor's web page under test: the built folder served on 127.0.0.1,
 opened in one headless chromium and driven with real pointer and key input,
 screen pixels mapped to the page through the canvas's box; its picture read
-back from the browser's own screenshots; the headless bench's pictures and
+back from the browser's own screenshots; the headless PC's pictures and
 glyfo-font's outputs to compare with."""
 import base64
 import functools
@@ -105,17 +105,17 @@ def read_ppm(path):
 
 
 class Tools:
-    """The native build's headless bench and converter."""
+    """The native build's headless PC and converter."""
 
     def __init__(self, dump_screen, font_tool):
         self.dump_screen = dump_screen
         self.font_tool = font_tool
 
-    def bench_picture(self, directory, gestures=()):
-        """The bench's screen after start-up among copies of directory's files
+    def headless_picture(self, directory, gestures=()):
+        """The headless PC's screen after start-up among copies of directory's files
         and the gestures (("click", x, y) or ("drag", x1, y1, x2, y2))."""
         with tempfile.TemporaryDirectory() as work:
-            out = os.path.join(work, "bench.ppm")
+            out = os.path.join(work, "headless.ppm")
             args = [self.dump_screen, out, "in", directory]
             for gesture in gestures:
                 args += [str(part) for part in gesture]
@@ -308,17 +308,17 @@ class GlyfoPage:
                 pixels.append(colour)
         return pixels
 
-    def differences(self, bench):
-        """Where the page's picture differs from the bench's, but for the
+    def differences(self, expected):
+        """Where the page's picture differs from the headless PC's, but for the
         arrow's own pixels (black and white, at the pointer) when it is shown."""
         shown = self.picture()
         px, py = self.pointer if self.pointer else (None, None)
         problems = []
-        for i, (mine, theirs) in enumerate(zip(shown, bench)):
+        for i, (mine, theirs) in enumerate(zip(shown, expected)):
             x, y = i % WIDTH, i // WIDTH
             under_arrow = px is not None and px <= x < px + ARROW_WIDTH and py <= y < py + ARROW_HEIGHT
             if mine != theirs and not (under_arrow and mine in ((0, 0, 0), (255, 255, 255))):
-                problems.append("%d,%d shows %s, the bench %s" % (x, y, mine, theirs))
+                problems.append("%d,%d shows %s, the headless PC %s" % (x, y, mine, theirs))
         if px is not None and shown[py * WIDTH + px] != (0, 0, 0):
             problems.append("no arrow at the pointer %d,%d" % (px, py))
         return problems

@@ -115,7 +115,7 @@ bool HeadlessPc::Ended() { return ProgramHasEnded(pc_); }
 int HeadlessPc::ExitCode() { return JoinProgram(pc_); }
 
 // The program writes video memory through ScreenWindow without the lock, so
-// the bench may read it only while the program waits (every step returns
+// the tests may read it only while the program waits (every step returns
 // then); a debug build checks that it does.
 uint8_t HeadlessPc::Pixel(int x, int y) {
   std::lock_guard<std::mutex> hold(pc_.Lock);

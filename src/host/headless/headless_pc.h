@@ -9,7 +9,7 @@
 
 namespace host {
 
-// The test bench: a fresh emulated PC with no window, driven by hand. Every
+// The tests' host: a fresh emulated PC with no window, driven by hand. Every
 // step returns once the program is idle again (waiting for a tick or a key,
 // or ended), so tests are deterministic and never sleep.
 enum class Button : uint16_t { Left = 1, Right = 2, Middle = 4 };

@@ -120,7 +120,6 @@ uint16_t HeldButtons(Machine& pc) {
 // With no session bus named and none in its usual place, libdbus would start
 // a helper to look for one for SDL's look for an input method (IBus). On a
 // desktop the bus is named or in place, and an input method on it keeps working.
-// (The SDL built lean for the window has no D-Bus; the system's SDL2 has.)
 void NameNoSessionBus() {
   const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
   if (bus != nullptr && *bus != 0) return;

@@ -11,7 +11,7 @@
 
 #include "editor/editor_state.h"
 #include "editor/screen_layout.h"
-#include "font_test_bench.h"
+#include "font_test_support.h"
 #include "host/headless/headless_pc.h"
 #include "input/mouse.h"
 #include "pcx_test_support.h"

@@ -1,12 +1,12 @@
 #pragma once
-// What the font library's tests share beyond the common bench.
+// What the font library's tests share beyond the common test support.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
 #include "font/active_font.h"
 #include "font/builtin_font.h"
-#include "bench.h"
+#include "test_support.h"
 
 using Picture = Bytes;  // 320 x 200 colour indices, row by row
 

@@ -1,4 +1,4 @@
-#include "bench.h"
+#include "test_support.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,9 +7,9 @@
 #include "../tools/picture_file.h"
 #include "editor/editor_state.h"
 #include "editor/startup.h"
-#include "editor_bench.h"
+#include "editor_test_support.h"
 #include "font/font_codec.h"
-#include "font_test_bench.h"
+#include "font_test_support.h"
 #include "screen/video_modes.h"
 
 LibraryPc::LibraryPc() {
@@ -81,7 +81,7 @@ void ExpectSamePicture(const Bytes& actual, const Bytes& expected, const std::st
                 << (folder / (file + ".*.ppm")).string();
 }
 
-// ---- the editor's file list (editor_bench.h) --------------------------------
+// ---- the editor's file list (editor_test_support.h) --------------------------------
 
 int SlotOf(std::string_view name) {
   for (int slot = 1; slot < EditorState.FileListCount; ++slot) {
@@ -108,7 +108,7 @@ void SelectNamed(host::HeadlessPc& pc, std::string_view name) {
   PressSelect(pc);
 }
 
-// ---- fonts (font_test_bench.h) -----------------------------------------------
+// ---- fonts (font_test_support.h) -----------------------------------------------
 
 bool SameFont(const FontRecord& a, const FontRecord& b) {
   return a.Magic.View() == b.Magic.View() && a.Description.Length == b.Description.Length &&
