@@ -102,6 +102,7 @@ void Tick(Machine& pc) {
 bool ProgramIdle(Machine& pc) {
   if (!pc.ProgramRunning) return true;
   if (pc.WaitingForTick && pc.Ticks == pc.WaitStartTick && !pc.CloseRequested) return true;
+  if (pc.Desktop.WaitingForClipboard && !pc.Desktop.ClipboardAnswered && !pc.CloseRequested) return true;
   return pc.WaitingForKey && pc.Keys.Count == 0 && !pc.CloseRequested;
 }
 

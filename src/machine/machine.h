@@ -79,7 +79,8 @@ void StartProgram(Machine& pc, std::function<int()> entry);
 int JoinProgram(Machine& pc);
 // Runs the handler chain of vector 1Ch once, then lets the program see the tick.
 void Tick(Machine& pc);
-// Blocks until the program waits for a tick or a key, or has ended.
+// Blocks until the program waits for a tick, a key or the host's clipboard,
+// or has ended.
 void WaitUntilIdle(Machine& pc);
 // As WaitUntilIdle, for at most the given milliseconds; true when idle.
 bool WaitUntilIdleFor(Machine& pc, int milliseconds);

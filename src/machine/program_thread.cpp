@@ -31,6 +31,11 @@ void WaitInProgram(Machine& pc, std::unique_lock<std::mutex>& hold, const std::f
   pc.Changed.wait(hold, ready);
 }
 
+bool WaitInProgramFor(Machine& pc, std::unique_lock<std::mutex>& hold, const std::function<bool()>& ready,
+                      int milliseconds) {
+  return pc.Changed.wait_for(hold, std::chrono::milliseconds(milliseconds), ready);
+}
+
 bool WaitForIdleProgram(Machine& pc, std::unique_lock<std::mutex>& hold, int milliseconds) {
   auto idle = [&] { return ProgramIdle(pc); };
   if (milliseconds == WaitAsLongAsItTakes) {

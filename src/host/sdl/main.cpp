@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -167,20 +168,24 @@ void TellStopReason(Machine& pc) {
   std::fprintf(stderr, "glyfo: %s in %s: %s\n", what.c_str(), reason.Directory.c_str(), why.c_str());
 }
 
+// The answer wakes a program that still waits for it; one that came late is
+// taken at a tick of its own, so that a paste lands without waiting for the beat.
+void AfterClipboardAnswer(Machine& pc, TickSource& ticks) {
+  TickForInput(pc, ticks, Input::ClipboardAnswer, Now(), SettleMilliseconds);
+  WaitUntilIdleFor(pc, SettleMilliseconds);
+}
+
 int RunHost() {
   Machine pc;
   HostWindow view;
   DesktopFollow desktop;
+  // Without a display the editor must not start (it would make its files
+  // in the directory); once SDL has one, the program starts up beside the
+  // window's opening, which waits only for its mode, not its first picture
+  // (in a large directory, not for the listing).
+  if (!StartVideo()) return 1;
   ServeDesktop(pc);
-  // The program starts up beside SDL's: its first picture (and a large
-  // directory's listing) need no window yet.
   StartProgram(pc, RunGlyfo);
-  if (!StartVideo()) {
-    RequestClose(pc);
-    JoinProgram(pc);
-    return 1;
-  }
-  VideoStarted(pc);
   // The host may sleep until an input comes: a close signal is one.
   std::thread closeWaker([&pc] {
     if (!AwaitCloseSignal()) return;
@@ -205,19 +210,23 @@ int RunHost() {
     if (ProgramHasEnded(pc)) break;
     if (TakeCloseSignal()) RequestClose(pc);
     UpdateWindow(pc, view, repaint);
-    FollowDesktop(pc, view, desktop);
     repaint = false;
+    if (FollowDesktop(pc, view, desktop, Now())) {
+      AfterClipboardAnswer(pc, ticks);
+      continue;
+    }
 
     SDL_Event event;
-    bool input = WaitForEvent(pc, view, NextTickDue(pc, ticks), event);
+    bool input = WaitForEvent(pc, view, std::min(NextTickDue(pc, ticks), SelectionDeadline(desktop.Selection)), event);
     // The ticks that fell due while the host slept came before these events.
     RunDueTicks(pc, ticks, Now(), SettleMilliseconds);
     if (!input) continue;
     // Each button change gets its tick before the next event, so that a press
     // and a release are both seen; the motions of one batch share one.
-    bool moved = false, typed = false;
+    bool moved = false, typed = false, answered = false;
     do {
       uint16_t before = HeldButtons(pc);
+      answered = FollowDesktopEvent(pc, desktop, event, Now()) || answered;
       HandleHostEvent(pc, view, event, repaint);
       if (HeldButtons(pc) != before) TickForInput(pc, ticks, Input::ButtonChange, Now(), SettleMilliseconds);
       moved = moved || event.type == SDL_MOUSEMOTION;
@@ -225,6 +234,7 @@ int RunHost() {
     } while (SDL_PollEvent(&event));
     if (moved) TickForInput(pc, ticks, Input::PointerMotion, Now(), SettleMilliseconds);
     if (typed) TickForInput(pc, ticks, Input::KeyStroke, Now(), SettleMilliseconds);
+    if (answered) AfterClipboardAnswer(pc, ticks);
     WaitUntilIdleFor(pc, SettleMilliseconds);
   }
   StopAwaitingCloseSignal();

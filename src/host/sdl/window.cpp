@@ -227,7 +227,7 @@ void PresentHostWindow(HostWindow& view, bool whole) {
 
 bool WindowToPixel(const HostWindow& view, int windowX, int windowY, int& x, int& y) {
   x = y = 0;
-  if (view.Shown.Width == 0) return false;  // no picture shown yet
+  if (view.Shown.Width == 0) return false;  // no picture shown yet: nothing to point at
   Placement place = PlacePicture(view);
   int column = windowX - place.X, row = windowY - place.Y;
   bool inside = column >= 0 && row >= 0 && column < view.Shown.Width * place.Scale &&
