@@ -151,11 +151,23 @@ bool BdfReader::ChooseEncoding() {
   }
   std::string name = encoding.empty() ? registry : registry + "-" + encoding;
   // iconv knows most XLFD character sets by their own names (ISO8859-5,
-  // KOI8-R); these few it spells otherwise.
-  std::string other = name == "ISO646.1991-IRV" ? "ISO_646.IRV:1991" : registry == "MICROSOFT" ? encoding : "";
-  if (MapCharacterSet(name, Map.Codes) || (!other.empty() && MapCharacterSet(other, Map.Codes))) {
-    Map.Kind = Encoding::CharacterSet;
-    return true;
+  // KOI8-R); others by one of the two halves (IBM-CP437 as CP437, ASCII-0 as
+  // ASCII), and these few by spellings of their own.
+  std::vector<std::string> names = {name, registry};
+  if (!encoding.empty() && !std::isdigit(static_cast<unsigned char>(encoding[0]))) names.push_back(encoding);
+  if (name == "ISO646.1991-IRV") names.push_back("ISO_646.IRV:1991");
+  if (name == "VISCII1.1-1") names.push_back("VISCII");
+  for (const std::string& candidate : names) {
+    // Code page 437 is glyfo-font's own: its positions are the codes, 127 the
+    // house as the PC draws it (iconv makes it DEL).
+    if (candidate == "CP437" || candidate == "IBM437") {
+      Map.Kind = Encoding::Position;
+      return true;
+    }
+    if (MapCharacterSet(candidate, Map.Codes)) {
+      Map.Kind = Encoding::CharacterSet;
+      return true;
+    }
   }
   Import.Error = "is encoded in " + name + ", a character set glyfo-font cannot map to Unicode";
   return false;

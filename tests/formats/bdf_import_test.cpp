@@ -51,6 +51,13 @@ TEST(BdfImport, EncodingsAreReadInTheFontsCharacterSet) {
       {"Latin-9 a diaeresis", Properties("ISO8859", "15"), 0xE4, 132},
       {"ISO 646 IRV is ASCII", Properties("ISO646.1991", "IRV"), '@', '@'},
       {"Windows 1252", Properties("MICROSOFT", "CP1252"), 0xFC, 129},
+      {"IBM code page 437", Properties("IBM", "CP437"), 0x80, 128},
+      {"IBM code page 437 house", Properties("IBM", "CP437"), 0x7F, 127},
+      {"code page 437 by its own name", Properties("CP437", "0"), 0x84, 132},
+      {"ASCII", Properties("ASCII", "0"), '~', '~'},
+      {"ASCII has no C cedilla", Properties("ASCII", "0"), 0xC7, -1},
+      {"VISCII e acute", Properties("VISCII1.1", "1"), 0xE9, 130},
+      {"VISCII has no C cedilla", Properties("VISCII1.1", "1"), 0xC7, -1},
       {"registry from the XLFD name alone",
        "FONT -Misc-Fixed-Medium-R-Normal--8-80-75-75-C-80-ISO8859-5\n" + noRegistry, 0xC7, -1},
       {"lower-case registry", Properties("iso8859", "2"), 0xE9, 130},
@@ -69,7 +76,8 @@ TEST(BdfImport, EncodingsAreReadInTheFontsCharacterSet) {
   }
   FontImport none = ImportBdf(BdfOf(noRegistry, {{'A', "8 8 0 -1", FullCell}}));
   EXPECT_EQ(none.Note, "has no CHARSET_REGISTRY; its encodings are read as code page 437 positions");
-  for (const std::string& unknown : {Properties("FOO", "BAR"), Properties("Misc", "FontSpecific")}) {
+  for (const std::string& unknown :
+       {Properties("FOO", "BAR"), Properties("Misc", "FontSpecific"), Properties("JISX0208.1983", "0")}) {
     FontImport refused = ImportBdf(BdfOf(unknown, {{'A', "8 8 0 -1", FullCell}}));
     EXPECT_NE(refused.Error.find("a character set glyfo-font cannot map to Unicode"), std::string::npos)
         << refused.Error;

@@ -35,7 +35,7 @@ TEST(FontToolCommandLine, UsageErrorsExitTwoWithOneLineAndAHint) {
       {"export f.gly g.gly --to png", "takes one file"},
       {"import f.psf --from psf", "needs -o OUT"},
       {"import f.psf --from ttf -o x.gly", "unknown import format ttf"},
-      {"import f.psf --from psf --mode colour -o x.gly", "png sheets only"},
+      {"import f.psf --from psf --mode colour -o x.gly", "--mode colour applies to png only, not to psf"},
       {"import f.png --from png --mode grey -o x.gly", "--mode takes mono or colour"},
       {"info f.gly --grid", "--grid is not an option of info"},
       {"render f.gly -o x.png", "a font file and a text"},

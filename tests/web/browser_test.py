@@ -20,7 +20,26 @@ FOLDER, DUMP_SCREEN, FONT_TOOL, SOURCE_DIR = (os.path.abspath(path) for path in 
 SAMPLES = os.path.join(FOLDER, "samples")
 EDITOR_SCREEN = os.path.join(SOURCE_DIR, "assets", "editor_screen.pcx")
 GLY_LAYOUT = os.path.join(SOURCE_DIR, "tests", "e2e", "gly_layout.py")
-EXPORT_FORMATS = ["png", "ttf", "colr", "bdf", "psf", "bmfont", "c", "raw"]
+
+
+def page_formats():
+    """The formats the page offers, export and import, as the manual's table of
+    formats (checked against glyfo-font's own table) says."""
+    exports, imports = [], []
+    with open(os.path.join(SOURCE_DIR, "docs", "glyfo-font.md"), encoding="utf-8") as manual:
+        rows = [line for line in manual if line.startswith("| ")]
+    heading = [cell.strip() for cell in rows[0].strip().strip("|").split("|")]
+    for row in rows[1:]:
+        cells = dict(zip(heading, (cell.strip() for cell in row.strip().strip("|").split("|"))))
+        if cells["web page"] == "yes":
+            if "export" in cells["direction"]:
+                exports.append(cells["format"])
+            if "import" in cells["direction"]:
+                imports.append(cells["format"])
+    return exports, imports
+
+
+EXPORT_FORMATS, IMPORT_FORMATS = page_formats()
 
 # Places on the editor's screen, in screen pixels.
 NEW_FONT, SAVE, DESCRIPTION = (276, 4), (285, 4), (200, 21)
@@ -266,6 +285,8 @@ class Conversions(Case):
 
     def test_each_export_equals_glyfo_fonts_output(self):
         page.load()
+        self.assertEqual(EXPORT_FORMATS, page.page.evaluate(
+            "[...document.querySelectorAll('#export button')].map(b => b.dataset.format)"))
         page.click_element("#font option[value='EMBER.GLY']")
         for format in EXPORT_FORMATS:
             with self.subTest(format=format):
@@ -291,6 +312,9 @@ class Conversions(Case):
 
     def test_an_import_makes_the_font_glyfo_font_makes(self):
         page.load()
+        offered = page.page.evaluate("document.getElementById('import').closest('label').textContent").lower()
+        for format in IMPORT_FORMATS:
+            self.assertIn(format, offered)
         run, outputs = self.native("EMBER.GLY", "export", "EMBER.GLY", "--to", "psf")
         psf = self.keep("conv.psf.gz", subprocess.run(["gzip", "-9c"], input=outputs["EMBER.psf"],
                                                       capture_output=True, check=True).stdout)

@@ -19,4 +19,5 @@ struct CommandLine {
 };
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
-extern const char* const UsageText;
+// The help, with the formats of the table.
+std::string UsageText();

@@ -6,13 +6,9 @@
 
 #include "codepage/code_page_437.h"
 #include "files.h"
-#include "formats/bdf.h"
-#include "formats/bmfont.h"
 #include "formats/c_header.h"
-#include "formats/colr.h"
-#include "formats/png_sheet.h"
-#include "formats/psf.h"
-#include "formats/raw.h"
+#include "formats/format_table.h"
+#include "formats/png_file.h"
 #include "formats/text_picture.h"
 
 namespace {
@@ -107,17 +103,6 @@ int RunInfo(const CommandLine& line) {
   return std::fflush(stdout) == 0 ? ExitDone : Complain("standard output", "cannot be written");
 }
 
-struct ExportFormat {
-  const char* Name;
-  const char* Extension;
-  bool TwoColour;
-};
-
-constexpr ExportFormat ExportFormats[] = {
-    {"png", ".png", false}, {"bmfont", ".fnt", false}, {"c", ".h", false},    {"bdf", ".bdf", true},
-    {"psf", ".psf", true},  {"raw", ".raw", true},     {"ttf", ".ttf", true}, {"colr", "-colour.ttf", false},
-};
-
 std::string Stem(const std::string& path) {
   std::string name = BaseName(path);
   if (name.size() > 3 && name.compare(name.size() - 3, 3, ".gz") == 0) name.resize(name.size() - 3);
@@ -131,91 +116,71 @@ std::string WithoutExtension(const std::string& path) {
   return dot == std::string::npos || dot == 0 ? path : path.substr(0, path.size() - (name.size() - dot));
 }
 
+// The export option a format does not take, or "" when it takes them all.
+std::string OptionNotTaken(const CommandLine& line, unsigned options) {
+  if (line.Scale != 1 && !(options & ScaleOption)) return "--scale";
+  if (line.Grid && !(options & GridOption)) return "--grid";
+  if (!line.Name.empty() && !(options & NameOption)) return "--name";
+  return "";
+}
+
 int RunExport(const CommandLine& line) {
-  const ExportFormat* format = nullptr;
-  for (const auto& candidate : ExportFormats)
-    if (line.Format == candidate.Name) format = &candidate;
-  if (!format) return UsageError("unknown export format " + line.Format + " (png bmfont c bdf psf raw ttf colr)");
+  const FontFormat* format = FindExportFormat(line.Format);
+  if (!format) return UsageError("unknown export format " + line.Format + " (" + ExportFormatNames() + ")");
   std::string input = line.Operands[0];
-  if ((line.Scale != 1 && line.Format != "png" && line.Format != "bmfont") || (line.Grid && line.Format != "png"))
-    return UsageError(std::string(line.Grid ? "--grid" : "--scale") + " does not apply to " + line.Format);
-  if (!line.Name.empty() && line.Format != "c") return UsageError("--name applies to c only");
+  if (std::string option = OptionNotTaken(line, format->ExportOptions); !option.empty())
+    return UsageError(option + " does not apply to " + line.Format);
   if (!line.Name.empty() && !IsCIdentifier(line.Name)) return UsageError("--name takes a C identifier: " + line.Name);
   std::string output = line.Output;
   if (output.empty()) output = input == "-" ? "-" : WithoutExtension(input) + format->Extension;
-  if (line.Format == "bmfont" && output == "-") return UsageError("bmfont writes two files and needs -o OUT.fnt");
+  if (*format->Beside && output == "-")
+    return UsageError(std::string(format->Name) + " writes two files and needs -o OUT" + format->Extension);
   FontImage font;
   if (int failed = ReadFont(input, font)) return failed;
-  std::string_view name = format->Name;
-  if ((name == "ttf" || name == "colr") && !FontHasInk(font))
+  if (format->NeedsInk && !FontHasInk(font))
     return Complain(ShownName(input), "has no pixel set in any glyph; an outline font of it would be empty");
-  if (name == "colr" && !IsColourImage(font.Mode))
-    return Complain(ShownName(input), "is a Mono font; colr needs a Colour font (ttf makes its outline font)");
-  if (format->TwoColour && IsColourImage(font.Mode))
+  if (format->NeedsColour && !IsColourImage(font.Mode))
+    return Complain(ShownName(input), "is a Mono font; " + std::string(format->Name) + " needs a Colour font");
+  if (format->KeepsInkOnly && IsColourImage(font.Mode))
     std::fprintf(stderr, "glyfo-font: note: %s is a Colour font; %s keeps every pixel that is not 0 as ink\n",
                  ShownName(input).c_str(), format->Name);
-  if (name == "bmfont") {
-    std::string stem = WithoutExtension(output);
-    std::string base = BaseName(stem);
-    std::string pageName = BmFontPageName(base);
-    std::string page = stem.substr(0, stem.size() - base.size()) + pageName;  // beside the descriptor
-    if (!line.Force && OutputExists(page)) return Complain(page, "exists already (--force replaces it)");
-    if (!line.Force && OutputExists(output)) return Complain(output, "exists already (--force replaces it)");
-    BmFont bm = ExportBmFont(font, line.Scale, pageName);
-    if (int failed = WriteOutput(page, bm.Page, line.Force)) return failed;
-    if (int failed = WriteOutput(output, bm.Descriptor, line.Force)) {
-      RemoveOutputFile(page);
+  ExportRequest request{line.Scale, line.Grid, line.Name, Stem(output == "-" ? input : output)};
+  std::vector<ExportedFile> files = format->Export(font, request);
+  if (files.empty()) return Complain(ShownOutput(output), "could not be made (out of memory?)");
+  // The files beside the output are named as the output names them, in its directory.
+  std::string folder = output.substr(0, output.size() - BaseName(output).size());
+  std::vector<std::string> paths;
+  for (const auto& file : files) paths.push_back(file.Name.empty() ? output : folder + file.Name);
+  if (!line.Force)
+    for (const auto& path : paths)
+      if (OutputExists(path)) return Complain(path, "exists already (--force replaces it)");
+  // The output last: it names the others, which a failure takes back.
+  for (size_t i = files.size(); i-- > 0;)
+    if (int failed = WriteOutput(paths[i], files[i].Contents, line.Force)) {
+      for (size_t written = i + 1; written < files.size(); ++written) RemoveOutputFile(paths[written]);
       return failed;
     }
-    return ExitDone;
-  }
-  Bytes bytes;
-  if (name == "png") bytes = ExportPngSheet(font, {line.Scale, line.Grid});
-  else if (name == "c")
-    bytes = ExportCHeader(font, line.Name.empty() ? CIdentifierFrom(Stem(output == "-" ? input : output)) : line.Name);
-  else if (name == "bdf") bytes = ExportBdf(font);
-  else if (name == "psf") bytes = ExportPsf(font);
-  else if (name == "raw") bytes = ExportRaw(font);
-  else if (name == "ttf") bytes = ExportTtf(font);
-  else if (name == "colr") bytes = ExportColr(font);
-  if (bytes.empty()) return Complain(ShownOutput(output), "could not be made (out of memory?)");
-  return WriteOutput(output, bytes, line.Force);
-}
-
-bool EndsWith(const std::string& name, std::string_view ending) {
-  if (name.size() < ending.size()) return false;
-  for (size_t i = 0; i < ending.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(name[name.size() - ending.size() + i])) != ending[i]) return false;
-  return true;
-}
-
-// The import format a file's name tells, or "" when it tells none.
-std::string FormatOfName(const std::string& path) {
-  constexpr std::pair<std::string_view, std::string_view> Endings[] = {
-      {".bdf", "bdf"},     {".psf", "psf"}, {".psfu", "psf"}, {".psf.gz", "psf"},
-      {".psfu.gz", "psf"}, {".raw", "raw"}, {".f08", "raw"},  {".png", "png"}};
-  for (const auto& [ending, format] : Endings)
-    if (path != "-" && EndsWith(path, ending)) return std::string(format);
-  return "";
+  return ExitDone;
 }
 
 int RunImport(const CommandLine& line) {
   std::string input = line.Operands[0];
-  std::string chosen = line.Format.empty() ? FormatOfName(input) : line.Format;
-  if (chosen.empty())
-    return UsageError("cannot tell the format of " + ShownName(input) +
-                      " from its name; give --from FORMAT (bdf psf raw png)");
-  std::string_view format = chosen;
-  if (format != "bdf" && format != "psf" && format != "raw" && format != "png")
-    return UsageError("unknown import format " + chosen + " (bdf psf raw png)");
-  if (line.Colour && format != "png") return UsageError("--mode colour applies to png sheets only");
+  const FontFormat* format = line.Format.empty() ? (input == "-" ? nullptr : ImportFormatOfName(input))
+                                                 : FindImportFormat(line.Format);
+  if (line.Format.empty() && !format)
+    return UsageError("cannot tell the format of " + ShownName(input) + " from its name; give --from FORMAT (" +
+                      ImportFormatNames() + ")");
+  if (!format) return UsageError("unknown import format " + line.Format + " (" + ImportFormatNames() + ")");
+  if (line.Colour && !format->ImportsColour) {
+    std::string takers;
+    for (const auto& each : FontFormats())
+      if (each.Import && each.ImportsColour) takers += std::string(takers.empty() ? "" : " ") + each.Name;
+    return UsageError("--mode colour applies to " + takers + " only, not to " + format->Name);
+  }
   if (!line.Force && OutputExists(line.Output)) return Complain(line.Output, "exists already (--force replaces it)");
   Bytes bytes;
   if (std::string error = ReadInputFile(input, bytes); !error.empty()) return Complain(ShownName(input), error);
-  FontImport import = format == "bdf"   ? ImportBdf(bytes)
-                      : format == "psf" ? ImportPsf(bytes)
-                      : format == "raw" ? ImportRaw(bytes)
-                                        : ImportPngSheet(bytes, line.Colour);
+  FontImport import = format->Import(bytes, {line.Colour});
   if (!import.Error.empty()) return Complain(ShownName(input), import.Error);
   if (!import.Note.empty())
     std::fprintf(stderr, "glyfo-font: note: %s %s\n", ShownName(input).c_str(), import.Note.c_str());
@@ -244,7 +209,7 @@ int RunRender(const CommandLine& line) {
 int RunCommand(const CommandLine& line) {
   if (!line.Error.empty()) return UsageError(line.Error);
   if (line.Help) {
-    std::fputs(UsageText, stdout);
+    std::fputs(UsageText().c_str(), stdout);
     return ExitDone;
   }
   if (line.Version) {

@@ -2,17 +2,21 @@
 
 #include <charconv>
 
+#include "formats/format_table.h"
 #include "formats/png_sheet.h"
 
-const char* const UsageText =
-    "usage: glyfo-font info FILE.GLY\n"
-    "       glyfo-font export FILE.GLY --to FORMAT [-o OUT] [--scale N] [--grid] [--name NAME] [--force]\n"
-    "       glyfo-font import FILE [--from FORMAT] -o OUT.GLY [--mode mono|colour] [--force]\n"
-    "       glyfo-font render FILE.GLY TEXT -o OUT.PNG [--scale N] [--force]\n"
-    "       glyfo-font --help | --version\n"
-    "export formats: png bmfont c bdf psf raw ttf colr; import formats: bdf psf raw png,\n"
-    "by default told by FILE's name (.bdf .psf .psfu .psf.gz .psfu.gz .raw .f08 .png).\n"
-    "A FILE or OUT of - is standard input or output. The manual: man glyfo-font (glyfo-font(1)).\n";
+std::string UsageText() {
+  return "usage: glyfo-font info FILE.GLY\n"
+         "       glyfo-font export FILE.GLY --to FORMAT [-o OUT] [--scale N] [--grid] [--name NAME] [--force]\n"
+         "       glyfo-font import FILE [--from FORMAT] -o OUT.GLY [--mode mono|colour] [--force]\n"
+         "       glyfo-font render FILE.GLY TEXT -o OUT.PNG [--scale N] [--force]\n"
+         "       glyfo-font --help | --version\n"
+         "export formats: " +
+         ExportFormatNames() + "; import formats: " + ImportFormatNames() + ",\nby default told by FILE's name (" +
+         ImportEndings() +
+         ").\n"
+         "A FILE or OUT of - is standard input or output. The manual: man glyfo-font (glyfo-font(1)).\n";
+}
 
 namespace {
 

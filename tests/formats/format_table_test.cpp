@@ -1,0 +1,119 @@
+// The table of formats against what glyfo-font does and what its manual says.
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "format_test_support.h"
+#include "formats/format_table.h"
+
+namespace {
+
+FontImage InkOf(FontImage font) {
+  font.Mode = Mono;
+  for (auto& pixel : font.Glyphs) pixel = pixel != 0;
+  return font;
+}
+
+std::set<std::string> FilesIn(const std::string& directory) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) names.insert(entry.path().filename());
+  return names;
+}
+
+// The lines of the manual's table, from its heading row to its last row.
+std::string ManualTable() {
+  std::ifstream manual(std::string(GLYFO_SOURCE_DIR) + "/docs/glyfo-font.md");
+  std::string line, table;
+  bool inside = false;
+  while (std::getline(manual, line)) {
+    if (line.rfind("| format | direction |", 0) == 0) inside = true;
+    else if (inside && line.rfind("|", 0) != 0) break;
+    if (inside) table += line + "\n";
+  }
+  return table;
+}
+
+TEST(FormatTable, TheManualShowsTheTable) {
+  EXPECT_EQ(ManualTable(), FormatTableMarkdown())
+      << "docs/glyfo-font.md's table of what each format keeps should read:\n"
+      << FormatTableMarkdown();
+}
+
+TEST(FormatTable, EveryFormatThatReadsAndWritesGivesTheFontBackAsItKeepsIt) {
+  for (const auto& format : FontFormats()) {
+    if (!format.Export || !format.Import) continue;
+    for (const FontImage& font : {SampleMonoFont(), SampleColourFont()}) {
+      bool colour = IsColourImage(font.Mode);
+      std::string what = std::string(format.Name) + (colour ? " Colour" : " Mono");
+      std::vector<ExportedFile> files = format.Export(font, {1, false, "", "f"});
+      ASSERT_FALSE(files.empty()) << what;
+      FontImport back = format.Import(files[0].Contents, {colour && format.ImportsColour});
+      ASSERT_EQ(back.Error, "") << what;
+      ExpectSameFont(back.Font, colour && format.KeepsInkOnly ? InkOf(font) : font, what);
+    }
+  }
+}
+
+TEST(FormatTable, EachExportWritesTheFilesItsRowNamesAndTellsWhatItDrops) {
+  for (const auto& format : FontFormats()) {
+    if (!format.Export) continue;
+    for (const FontImage& font : {SampleMonoFont(), SampleColourFont()}) {
+      bool colour = IsColourImage(font.Mode);
+      std::string what = std::string(format.Name) + (colour ? " Colour" : " Mono");
+      ScratchDirectory scratch;
+      WriteBytes(scratch / "f.gly", EncodedFont(font));
+      ToolRun run = RunFontTool("export f.gly --to " + std::string(format.Name), scratch.Path);
+      if (format.NeedsColour && !colour) {
+        EXPECT_EQ(run.Exit, 1) << what;
+        EXPECT_NE(run.Err.find("is a Mono font; " + std::string(format.Name) + " needs a Colour font"),
+                  std::string::npos)
+            << what << ": " << run.Err;
+        EXPECT_EQ(FilesIn(scratch.Path), std::set<std::string>{"f.gly"}) << what;
+        continue;
+      }
+      EXPECT_EQ(run.Exit, 0) << what << ": " << run.Err;
+      std::set<std::string> expected = {"f.gly", "f" + std::string(format.Extension)};
+      if (*format.Beside) expected.insert("f" + std::string(format.Beside));
+      EXPECT_EQ(FilesIn(scratch.Path), expected) << what;
+      bool noted = run.Err.find("keeps every pixel that is not 0 as ink") != std::string::npos;
+      EXPECT_EQ(noted, colour && format.KeepsInkOnly) << what << ": " << run.Err;
+    }
+  }
+}
+
+TEST(FormatTable, AnOptionAFormatDoesNotTakeIsAUsageError) {
+  ScratchDirectory scratch;
+  WriteBytes(scratch / "f.gly", EncodedFont(SampleColourFont()));
+  const std::pair<ExportOption, std::string> options[] = {
+      {ScaleOption, "--scale 2"}, {GridOption, "--grid"}, {NameOption, "--name n"}};
+  for (const auto& format : FontFormats()) {
+    if (!format.Export) continue;
+    for (const auto& [bit, option] : options) {
+      std::string arguments = "export f.gly --to " + std::string(format.Name) + " -o out " + option + " --force";
+      ToolRun run = RunFontTool(arguments, scratch.Path);
+      EXPECT_EQ(run.Exit, format.ExportOptions & bit ? 0 : 2) << arguments << ": " << run.Err;
+    }
+  }
+}
+
+TEST(FormatTable, HelpNamesEveryFormatAndTheNamesAnImportTellsThemBy) {
+  ScratchDirectory scratch;
+  std::string help = RunFontTool("--help", scratch.Path).Out;
+  std::string exports = help.substr(help.find("export formats: "));
+  exports = exports.substr(0, exports.find(';'));
+  std::string imports = help.substr(help.find("import formats: "));
+  imports = imports.substr(0, imports.find(','));
+  for (const auto& format : FontFormats()) {
+    std::string word = " " + std::string(format.Name) + " ";
+    EXPECT_EQ((exports + " ").find(word) != std::string::npos, format.Export != nullptr) << format.Name;
+    EXPECT_EQ((imports + " ").find(word) != std::string::npos, format.Import != nullptr) << format.Name;
+    std::istringstream endings(format.Endings);
+    for (std::string ending; endings >> ending;) {
+      EXPECT_NE(help.find(ending), std::string::npos) << ending;
+      EXPECT_EQ(ImportFormatOfName("dir.x/Name" + ending), &format) << ending;
+    }
+  }
+}
+
+}  // namespace
