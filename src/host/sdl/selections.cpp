@@ -64,9 +64,7 @@ bool TakeProperty(SelectionState& state, Atom& type, std::string& value) {
   return true;
 }
 
-std::optional<std::string> Received(SelectionState& state) {
-  return EndRead(state, Utf8ToText(state.Received));
-}
+std::optional<std::string> Received(SelectionState& state) { return EndRead(state, Utf8ToText(state.Received)); }
 
 }  // namespace
 

@@ -19,8 +19,8 @@ namespace host {
 // read never makes the window the owner. Glyfo's own copy is answered at
 // once from what it wrote.
 struct SelectionState {
-  _XDisplay* Display = nullptr;  // SDL's, once a window is there
-  unsigned long Requestor = 0;   // the window, which receives the answer
+  _XDisplay* Display = nullptr;                                          // SDL's, once a window is there
+  unsigned long Requestor = 0;                                           // the window, which receives the answer
   unsigned long Clipboard = 0, Utf8 = 0, Incremental = 0, Property = 0;  // atoms
   unsigned long OwnWriter = 0;  // the owner our last write made (SDL's window for it)
   std::string Written;          // that write's text, as the program gave it
