@@ -9,36 +9,33 @@
 StartX
 StartGlyfo
 
-Settle() { sleep 0.3; }
-Keys() { timeout 10 xdotool key --delay 40 "$@" || Fail "xdotool could not press $*"; Settle; }
-ClickAndSettle() { Click "$1" "$2"; Settle; }
+# The editor takes its inputs in the order they come: a wait is needed only
+# for what the test then reads from the screen.
+Keys() { timeout 10 xdotool key --delay 40 "$@" || Fail "xdotool could not press $*"; }
 CellX() { echo $((15 + 11 * $1 + 5)); }
 CellY() { echo $((25 + 11 * $1 + 5)); }
-ClickCell() { ClickAndSettle "$(CellX "$2")" "$(CellY "$1")"; }  # row, column
-NextGlyph() { ClickAndSettle 110 106; }
+NextGlyph() { Click 110 106; }
 # The colours of the glyph grid's cells, row by row, as one line of 64 RGB
 # triples, with the pointer away from the grid.
 GridCells() {
   timeout 5 xdotool mousemove --window "$WINDOW" $(PixelInWindow 250 120) || Fail "xdotool could not move"
-  import -window "$WINDOW" "$WORK/window.png" 2>>"$WORK/import.log" || Fail "no screenshot"
-  convert "$WORK/window.png" -crop "$((320 * SCALE))x$((200 * SCALE))+$OFFSET_X+$OFFSET_Y" +repage \
-    -sample 320x200 -crop 88x88+15+25 +repage -sample 8x8 -depth 8 rgb:- | od -An -tu1 -v | xargs
-}
-# Waits until the grid shows what the shell command $2 (given the cells) accepts.
-AwaitGrid() {
-  local what=$1 deadline=$((SECONDS + 5)) cells
-  shift
-  for ((;;)); do
-    cells=$(GridCells)
-    "$@" "$cells" && { echo "$what"; return 0; }
-    [ $SECONDS -lt $deadline ] || Fail "$what: the grid shows $cells"
-    sleep 0.1
-  done
+  TakeScreen "$WORK/grid.png"
+  convert "$WORK/grid.png" -crop 88x88+15+25 +repage -sample 8x8 -depth 8 rgb:- | od -An -tu1 -v | xargs
 }
 Cell() { echo "$2" | awk -v n="$1" '{print $(3 * n + 1), $(3 * n + 2), $(3 * n + 3)}'; }  # cell n of the cells
+# Waits until the grid shows what the command (given the cells) accepts.
+GridShows() { CELLS=$(GridCells) && "$@" "$CELLS"; }
+AwaitGrid() {
+  local what=$1
+  shift
+  Await 5 GridShows "$@" || Fail "$what: the grid shows $CELLS"
+  echo "$what"
+}
+Drawn() { [ "$(Cell 0 "$1")" != "$(Cell 9 "$1")" ]; }
 CornersInked() { [ "$(Cell 0 "$1")" = "$(Cell 63 "$1")" ] && [ "$(Cell 0 "$1")" != "$(Cell 27 "$1")" ]; }
 # The editor's own copy: the one cell of colour 4 at row 0, column 0.
 OwnCopy() { [ "$(Cell 0 "$1")" = "$OWN_INK" ] && [ "$(Cell 9 "$1")" = "$EMPTY" ] && [ "$(Cell 63 "$1")" = "$EMPTY" ]; }
+ClickOnly() { [ "$(Cell 27 "$1")" != "$EMPTY" ] && [ "$(Cell 0 "$1")" = "$EMPTY" ]; }
 # An owner of ours; waits for it to own the clipboard.
 StartOwner() {
   coproc OWNER { exec "$SELECTION_OWNER" "$@" 2>>"$WORK/owner.log"; }
@@ -48,13 +45,12 @@ StartOwner() {
 StopOwner() { kill "$OWNER_PID" 2>/dev/null; wait "$OWNER_PID" 2>/dev/null; }
 
 timeout 5 xdotool windowfocus --sync "$WINDOW" || Fail "cannot give the window the keyboard"
-ClickAndSettle $((14 + 11 * 4 + 5 + 1)) $((130 + 5 + 1))  # colour 4
-ClickCell 0 0
+Click $((14 + 11 * 4 + 5 + 1)) $((130 + 5 + 1))  # colour 4
+Click "$(CellX 0)" "$(CellY 0)"
 Keys ctrl+c
-cells=$(GridCells)
-OWN_INK=$(Cell 0 "$cells")
-EMPTY=$(Cell 9 "$cells")
-[ "$OWN_INK" != "$EMPTY" ] || { cp "$WORK/window.png" /tmp/perf-clip.png; Fail "the drawn cell does not show: $cells"; }
+AwaitGrid "a cell drawn and the glyph copied" Drawn
+OWN_INK=$(Cell 0 "$CELLS")
+EMPTY=$(Cell 9 "$CELLS")
 
 # Glyph art in pieces of 7 bytes.
 NextGlyph
@@ -81,7 +77,6 @@ at=$(PixelInWindow "$(CellX 3)" "$(CellY 3)")
 timeout 5 xdotool key ctrl+v mousemove --window "$WINDOW" $at click 1 || Fail "xdotool could not paste and click"
 AwaitGrid "the paste gives up and pastes the editor's own copy" OwnCopy
 Keys ctrl+z
-ClickOnly() { [ "$(Cell 27 "$1")" != "$EMPTY" ] && [ "$(Cell 0 "$1")" = "$EMPTY" ]; }
 AwaitGrid "the click was drawn during the wait, before the paste" ClickOnly
 Running "$OWNER_PID" || Fail "the silent owner lost the clipboard: $(cat <&"${OWNER[0]}")"
 echo "the silent owner still owns the clipboard"
