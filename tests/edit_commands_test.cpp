@@ -529,6 +529,19 @@ TEST(Undo, ALoadAndANewFontAreEachOneStepThatBringsBackTheFontAndItsFile) {
   EXPECT_EQ(ReadHostFile(pc.PathOf("NEW.GLY")), newFile);
 }
 
+// The start-up font's description is shorter than the field: undoing a load
+// back to it must still draw every cell of the field.
+TEST(Undo, UndoingALoadDrawsTheWholeDescriptionField) {
+  HeadlessPc pc;
+  WriteHostFile(pc.PathOf("FULL.GLY"), FontBytes(PatternFont(Mono, "twenty-two characters!", 1)));
+  pc.Start();
+  ShowGridDrawn(pc);
+  Seen started = Look(pc);
+  SelectNamed(pc, "FULL.GLY");
+  Press(pc, CtrlZ);
+  ExpectSeen(pc, started, "undone-load");
+}
+
 TEST(CommandKeys, KeysTypedAroundACommandReachTheNextFieldInTheirOrder) {
   HeadlessPc pc;
   pc.Start();

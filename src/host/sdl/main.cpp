@@ -198,6 +198,7 @@ int RunHost() {
     // program has shut down, the process ends with its code.
     while (!ProgramHasEnded(pc)) WaitUntilIdleFor(pc, 100);
     if (!CloseQuestionShown()) return;
+    EndCloseQuestion();
     std::lock_guard<std::mutex> hold(pc.Lock);
     std::_Exit(pc.ExitCode);
   });
