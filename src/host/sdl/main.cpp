@@ -187,6 +187,7 @@ int RunHost() {
     FlushConsole(pc, printed);
     if (ProgramHasEnded(pc)) break;
     if (TakeCloseSignal()) RequestClose(pc);
+    FinishSaveBeforeClose(pc);
     UpdateWindow(pc, view, repaint);
     FollowDesktop(pc, view, desktop);
     repaint = false;
@@ -204,11 +205,12 @@ int RunHost() {
       HandleHostEvent(pc, view, event, repaint);
       if (HeldButtons(pc) != before) TickForInput(pc, ticks, Input::ButtonChange, Now(), SettleMilliseconds);
       moved = moved || event.type == SDL_MOUSEMOTION;
-      typed = typed || event.type == SDL_KEYDOWN || event.type == SDL_TEXTINPUT;
+      typed = typed || event.type == SDL_KEYDOWN || event.type == SDL_TEXTINPUT || SaveBeforeClosePending();
     } while (SDL_PollEvent(&event));
     if (moved) TickForInput(pc, ticks, Input::PointerMotion, Now(), SettleMilliseconds);
     if (typed) TickForInput(pc, ticks, Input::KeyStroke, Now(), SettleMilliseconds);
     WaitUntilIdleFor(pc, SettleMilliseconds);
+    FinishSaveBeforeClose(pc);
   }
   StopAwaitingCloseSignal();
   closeWaker.join();
