@@ -21,6 +21,7 @@
 #include "machine/machine.h"
 #include "signals.h"
 #include "window.h"
+#include "window_settings.h"
 
 namespace host {
 namespace {
@@ -57,6 +58,7 @@ void FlushConsole(Machine& pc, size_t& printed) {
 void UpdateWindow(Machine& pc, HostWindow& view, bool repaint) {
   bool newFrame = CopyFrameIfNewer(pc, view.Shown.Version, view.Incoming);
   if (newFrame) TakeFrame(view);
+  bool overviewChanged = (newFrame || view.Overview.Dirty) && TakeOverview(view, repaint);
   if (view.Shown.Width == 0) {
     if (view.Window) CloseHostWindow(view);
     return;
@@ -72,7 +74,7 @@ void UpdateWindow(Machine& pc, HostWindow& view, bool repaint) {
     opened = repaint = true;
   }
   PointerPlace pointer = ReadPointer(pc, view.Shown.Width);
-  if (!newFrame && !repaint && pointer == view.Pointer) return;
+  if (!newFrame && !repaint && !overviewChanged && pointer == view.Pointer) return;
   view.Pointer = pointer;
   PresentHostWindow(view, repaint);
   if (opened) FinishHostWindow(view);
@@ -160,6 +162,7 @@ void TellStopReason(Machine& pc) {
 int RunHost() {
   Machine pc;
   HostWindow view;
+  view.Overview.Shown = OverviewRemembered();
   DesktopFollow desktop;
   ServeDesktop(pc);
   StartProgram(pc, RunGlyfo);
@@ -206,7 +209,8 @@ int RunHost() {
       typed = typed || event.type == SDL_KEYDOWN || event.type == SDL_TEXTINPUT;
     } while (SDL_PollEvent(&event));
     if (moved) TickForInput(pc, ticks, Input::PointerMotion, Now(), SettleMilliseconds);
-    if (typed) TickForInput(pc, ticks, Input::KeyStroke, Now(), SettleMilliseconds);
+    // A glyph chosen in the overview is taken by the main loop as a key is.
+    if (TakeOverviewTick(view) || typed) TickForInput(pc, ticks, Input::KeyStroke, Now(), SettleMilliseconds);
     WaitUntilIdleFor(pc, SettleMilliseconds);
   }
   StopAwaitingCloseSignal();
