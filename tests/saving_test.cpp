@@ -3,6 +3,7 @@
 // where it would, with the replaced bytes kept as NAME.BAK, and a word on
 // the screen whenever the file is not written.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -11,10 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "editor/edit_history.h"
 #include "editor/editor_state.h"
 #include "editor_test_support.h"
 #include "font/active_font.h"
-#include "font/font_codec.h"
+#include "font_codec/font_codec.h"
 #include "platform_fixture.h"
 
 namespace {
@@ -45,7 +47,7 @@ std::string ColourFont(std::string_view description, char fill) {
 void LoadAndEdit(HeadlessPc& pc, std::string_view name) {
   pc.Start();
   SelectNamed(pc, name);
-  ClickAt(pc, 16, 26);
+  ClickAt(pc, CellPoint(0, 0));
 }
 
 // Whether the file holds the edited font: its glyphs are the editor's.
@@ -66,6 +68,34 @@ bool ShowsSaved(HeadlessPc& pc) {
   for (int r = 0; r < 6; ++r)
     for (int c = 0; c < 5; ++c) expected[static_cast<size_t>((2 + r) * 320 + 310 + c)] = SmileyImage[r * 5 + c];
   return shown == expected;
+}
+
+// Under a limit of 64 descriptors: each load and new font is an undo step,
+// and the steps must not hold one descriptor each.
+TEST(SavingFonts, TwoThousandLoadsUnderALimitOfSixtyFourDescriptorsLeaveSavesAndNewFontsWorking) {
+  HeadlessPc pc;
+  WriteHostFile(pc.PathOf("A.GLY"), ColourFont("Loaded again and again", '\x22'));
+  pc.Start();
+  rlimit previous;
+  getrlimit(RLIMIT_NOFILE, &previous);
+  rlimit few = previous;
+  few.rlim_cur = static_cast<rlim_t>(std::max(64, OpenDescriptors() + 16));
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
+  SelectNamed(pc, "A.GLY");
+  int afterOne = OpenDescriptors();
+  for (int load = 1; load < 2000; ++load) PressSelect(pc);
+  int afterAll = OpenDescriptors();
+  ClickAt(pc, 16, 26);
+  PressSave(pc);
+  bool saved = ShowsSaved(pc) && HoldsEditedFont(pc.PathOf("A.GLY"));
+  OpenNameField(pc);
+  pc.Type("made\r");
+  bool made = ShowsSaved(pc) && HoldsEditedFont(pc.PathOf("MADE.GLY"));
+  setrlimit(RLIMIT_NOFILE, &previous);
+  EXPECT_TRUE(saved);
+  EXPECT_TRUE(made);
+  EXPECT_EQ(afterAll, afterOne);
+  EXPECT_EQ(UndoSteps(), 1024);
 }
 
 TEST(SavingFonts, ASaveFollowsNoLinkThatTheLoadDidNotFollow) {
@@ -204,7 +234,7 @@ TEST(SavingFonts, AFontInADirectoryTheUserMayNotWriteInIsSavedIntoTheFileItself)
     expect(!pc.Ended(), "the editor starts");
     SelectNamed(pc, "SHARED");
     SelectNamed(pc, "FONT.GLY");
-    ClickAt(pc, 16, 26);
+    ClickAt(pc, CellPoint(0, 0));
     PressSave(pc);
     expect(ShowsSaved(pc), "the save went well");
     expect(HoldsEditedFont(shared + "/FONT.GLY"), "the file holds the edit");
@@ -280,7 +310,7 @@ TEST(SavingFonts, FontsLoadSaveAndAreMadeInADirectoryOfAnyDepth) {
     ASSERT_FALSE(pc.Ended()) << length << ": " << pc.Console();
     SelectNamed(pc, "FONT.GLY");
     EXPECT_EQ(std::string(ActiveFont.Description.View()).substr(0, 9), "Deep down") << length << ": not loaded";
-    ClickAt(pc, 16, 26);
+    ClickAt(pc, CellPoint(0, 0));
     PressSave(pc);
     EXPECT_TRUE(ShowsSaved(pc)) << length;
     std::string saved = deep.Read("FONT.GLY");
@@ -291,11 +321,7 @@ TEST(SavingFonts, FontsLoadSaveAndAreMadeInADirectoryOfAnyDepth) {
     EXPECT_EQ(image.Glyphs, WorkGlyphs) << length;
     EXPECT_TRUE(deep.Read("FONT.BAK") == font) << length;
 
-    pc.MoveTo(276, 4);  // a new font
-    pc.Press(host::Button::Left);
-    pc.Tick();
-    pc.Release();
-    pc.Tick();
+    OpenNameField(pc);  // a new font
     pc.Type("abc\r");
     EXPECT_EQ(deep.Read("ABC.GLY").size(), ColourImageSize) << length;
     EXPECT_FALSE(Shows(pc, "Error Saving Font     ")) << length;

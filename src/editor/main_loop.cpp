@@ -3,6 +3,7 @@
 #include "editor/command_keys.h"
 #include "editor/editor_state.h"
 #include "editor/file_browser.h"
+#include "editor/glyph_clipboard.h"
 #include "editor/font_saving.h"
 #include "editor/glyph_editing.h"
 #include "editor/palette_editor.h"
@@ -129,6 +130,7 @@ void RunMainLoop() {
   for (;;) {
     if (MouseState.Buttons.load() == 1) TestHitRegions();
     if (int glyph = TakeGlyphChoice(); glyph >= 0) ShowChosenGlyph(static_cast<uint8_t>(glyph));
+    FinishAwaitedPaste();
     TakeCommandKeys();
     UpdateWindowTitle();
     AwaitNextTick();

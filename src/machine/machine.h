@@ -90,7 +90,8 @@ void StartProgram(Machine& pc, std::function<int()> entry);
 int JoinProgram(Machine& pc);
 // Runs the handler chain of vector 1Ch once, then lets the program see the tick.
 void Tick(Machine& pc);
-// Blocks until the program waits for a tick or a key, or has ended.
+// Blocks until the program waits for a tick, a key or the host's clipboard,
+// or has ended.
 void WaitUntilIdle(Machine& pc);
 // As WaitUntilIdle, for at most the given milliseconds; true when idle.
 bool WaitUntilIdleFor(Machine& pc, int milliseconds);
@@ -107,6 +108,8 @@ void RequestClose(Machine& pc);
 // reads keys (the program sees no presses then) or the program shows no font.
 // The choice gets its tick as a key stroke does (tick_source.h).
 bool ChooseGlyph(Machine& pc, int glyph);
+// The mode the program has set, perhaps before any frame of it is published.
+VideoModeRecord CurrentVideoMode(Machine& pc);
 // Copies the published frame when it is newer than version; true when it was.
 bool CopyFrameIfNewer(Machine& pc, uint64_t version, Frame& out);
 

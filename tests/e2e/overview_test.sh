@@ -19,21 +19,17 @@ OverviewAt() { echo "%[pixel:p{$((OVERVIEW_X + $1 * S + S / 2)),$((OVERVIEW_Y + 
 ScreenAt() { echo "%[pixel:p{$((OFFSET_X + $1 * S + S / 2)),$((OFFSET_Y + $2 * S + S / 2))}]"; }
 Colours() { convert "$WORK/window.png" -format "$*" info:; }
 # Waits, a screenshot at a time, until the command holds of the last one.
+ShotHolds() { Shot && "$@"; }
 AwaitShot() {
-  local what=$1 deadline=$((SECONDS + 5))
+  local what=$1
   shift
-  for ((;;)); do
-    Shot
-    "$@" && return 0
-    [ $SECONDS -lt $deadline ] || {
-      mkdir -p e2e-pictures && cp "$WORK/window.png" e2e-pictures/overview-window.png
-      for picture in render table sample sample-shown; do
-        [ -e "$WORK/$picture.png" ] && cp "$WORK/$picture.png" "e2e-pictures/overview-$picture.png"
-      done
-      Fail "$what; see $(pwd)/e2e-pictures"
-    }
-    sleep 0.1
-  done
+  Await 5 ShotHolds "$@" || {
+    mkdir -p e2e-pictures && cp "$WORK/window.png" e2e-pictures/overview-window.png
+    for picture in render table sample sample-shown; do
+      [ -e "$WORK/$picture.png" ] && cp "$WORK/$picture.png" "e2e-pictures/overview-$picture.png"
+    done
+    Fail "$what; see $(pwd)/e2e-pictures"
+  }
 }
 Xdo() { timeout 5 xdotool "$@" || Fail "xdotool $*"; }
 ClickOverview() { Xdo mousemove --window "$WINDOW" $((OVERVIEW_X + $1 * S + S / 2)) $((OVERVIEW_Y + $2 * S + S / 2)) click 1; }
@@ -42,7 +38,6 @@ ClickOverview() { Xdo mousemove --window "$WINDOW" $((OVERVIEW_X + $1 * S + S / 
 load=(click 173 190 click 173 190 click 173 81)
 for ((i = 0; i < ${#load[@]}; i += 3)); do
   Click "${load[i + 1]}" "${load[i + 2]}"
-  sleep 0.3 # each press is seen, then its release
 done
 (cd "$WORK" && "$DUMP_SCREEN" "$WORK/loaded.png" in "$SOURCE_DIR/fonts" "${load[@]}" >/dev/null) ||
   Fail "cannot dump the screen after loading"
@@ -83,8 +78,7 @@ Painted() {
 }
 AwaitShot "the painted cell is not in the overview in the same frame" Painted
 before=$cell
-Xdo mousemove --window "$WINDOW" $(PixelInWindow 31 162) mousedown 1
-sleep 0.2
+HoldButtonAt 31 162
 Xdo mousemove --window "$WINDOW" $(PixelInWindow 60 162)
 Dragged() {
   read -r cell glyph < <(Colours "$cell_and_glyph")
@@ -113,13 +107,7 @@ WindowIs() {
   read -r w h < <(xwininfo -id "$WINDOW" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')
   [ "$w" = "$1" ] && [ "$h" = "$2" ]
 }
-AwaitWindow() {
-  local deadline=$((SECONDS + 5))
-  until WindowIs "$1" "$2"; do
-    [ $SECONDS -lt $deadline ] || Fail "the window is ${w}x$h, not $1x$2"
-    sleep 0.05
-  done
-}
+AwaitWindow() { Await 5 WindowIs "$1" "$2" || Fail "the window is ${w}x$h, not $1x$2"; }
 Xdo key --window "$WINDOW" F12
 AwaitWindow $((320 * S)) $((200 * S))
 grep -qx "overview hidden" "$XDG_CONFIG_HOME/glyfo/settings" || Fail "the hidden overview is not remembered"

@@ -8,7 +8,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include "font/font_codec.h"
+#include "font_codec/font_codec.h"
 
 namespace host {
 
@@ -128,9 +128,10 @@ void TakeFrame(HostWindow& view) {
   NoteChangedRects(view.Changed, changed);
 }
 
-bool OpenHostWindow(HostWindow& view) {
+bool OpenHostWindow(HostWindow& view, int screenWidth, int screenHeight) {
+  // The overview as remembered: its first picture comes with the screen's.
   int width = 0, height = 0;
-  ContentSize(view.Shown.Width, view.Shown.Height, view.Overview.Shown && view.Overview.Drawn.Width > 0, width, height);
+  ContentSize(screenWidth, screenHeight, view.Overview.Shown, width, height);
   SDL_Rect desktop;
   if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) desktop = {0, 0, width, height};
   int scale = std::max(1, std::min(desktop.w * 9 / 10 / width, desktop.h * 9 / 10 / height));
@@ -140,10 +141,12 @@ bool OpenHostWindow(HostWindow& view) {
     std::fprintf(stderr, "glyfo: cannot open a window: %s\n", SDL_GetError());
     return false;
   }
+  view.FirstFrame = true;
   return true;
 }
 
 void FinishHostWindow(HostWindow& view) {
+  view.FirstFrame = false;
   // The least size waits too: SDL asks the server for the window's size hints before it sets them.
   SDL_SetWindowMinimumSize(view.Window, view.Shown.Width, view.Shown.Height);
   SDL_ShowCursor(SDL_DISABLE);
@@ -227,6 +230,8 @@ void PresentHostWindow(HostWindow& view, bool whole) {
 }
 
 bool WindowToPixel(const HostWindow& view, int windowX, int windowY, int& x, int& y) {
+  x = y = 0;
+  if (view.Shown.Width == 0) return false;  // no picture shown yet: nothing to point at
   Placement place = PlacePicture(view);
   int column = windowX - place.X, row = windowY - place.Y;
   bool inside = column >= 0 && row >= 0 && column < view.Shown.Width * place.Scale &&
