@@ -46,7 +46,9 @@ TEST(FormatTable, EveryFormatThatReadsAndWritesGivesTheFontBackAsItKeepsIt) {
     for (const FontImage& font : {SampleMonoFont(), SampleColourFont()}) {
       bool colour = IsColourImage(font.Mode);
       std::string what = std::string(format.Name) + (colour ? " Colour" : " Mono");
-      std::vector<ExportedFile> files = format.Export(font, {1, false, "", "f"});
+      ExportRequest request;
+      request.Stem = "f";
+      std::vector<ExportedFile> files = format.Export(font, request);
       ASSERT_FALSE(files.empty()) << what;
       FontImport back = format.Import(files[0].Contents, {colour && format.ImportsColour});
       ASSERT_EQ(back.Error, "") << what;
@@ -86,7 +88,10 @@ TEST(FormatTable, AnOptionAFormatDoesNotTakeIsAUsageError) {
   ScratchDirectory scratch;
   WriteBytes(scratch / "f.gly", EncodedFont(SampleColourFont()));
   const std::pair<ExportOption, std::string> options[] = {
-      {ScaleOption, "--scale 2"}, {GridOption, "--grid"}, {NameOption, "--name n"}};
+      {ScaleOption, "--scale 2"},        {GridOption, "--grid"},
+      {NameOption, "--name n"},          {FamilyOption, "--family F"},
+      {MetadataOption, "--copyright C"}, {MetadataOption, "--version 2.0"},
+      {MetadataOption, "--vendor V"}};
   for (const auto& format : FontFormats()) {
     if (!format.Export) continue;
     for (const auto& [bit, option] : options) {
