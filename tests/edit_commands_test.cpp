@@ -15,7 +15,7 @@
 #include "test_support.h"
 #include "editor_test_support.h"
 #include "font/active_font.h"
-#include "font/font_codec.h"
+#include "font_codec/font_codec.h"
 #include "platform_fixture.h"
 
 namespace {
@@ -504,6 +504,30 @@ TEST(CommandKeys, KeysTypedAroundACommandReachTheNextFieldInTheirOrder) {
   OpenNameField(pc);
   pc.Type("\r");
   EXPECT_TRUE(fs::exists(pc.PathOf("ABHC.GLY")));
+}
+
+// Fifteen arrows fill the buffer that a field would read; a command key
+// typed after them must still be taken, and the newest keys still typed ahead.
+TEST(CommandKeys, ACommandTypedAfterFifteenWaitingKeysIsTakenAndTheNewestKeysWaitForTheField) {
+  HeadlessPc pc;
+  pc.Start();
+  OpenNameField(pc);
+  pc.Type("keys\r");
+  ClickAt(pc, SwatchPoint(4));
+  ClickAt(pc, CellPoint(0, 0));
+  for (int down = 0; down < 15; ++down) Press(pc, {0, 80});
+  Press(pc, CtrlS);
+  EXPECT_EQ(Title(pc).substr(0, 1), "K");  // no * before the name: saved
+  EXPECT_EQ(GlyphOfFile(ReadHostFile(pc.PathOf("KEYS.GLY")), 1)[0], 4);
+  for (char letter : std::string_view("abcdefghij")) {
+    pc.Type(std::string(1, letter));
+    pc.Tick();
+  }
+  Press(pc, CtrlZ);
+  EXPECT_EQ(WorkGlyphs[64], 0);
+  OpenNameField(pc);
+  pc.Type("\r");
+  EXPECT_TRUE(fs::exists(pc.PathOf("DEFGHIJ.GLY")));
 }
 
 TEST(CommandKeys, DoNothingWhileATextFieldIsOpen) {

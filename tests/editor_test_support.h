@@ -15,7 +15,7 @@
 #include "host/headless/headless_pc.h"
 #include "input/mouse.h"
 #include "pcx_test_support.h"
-#include "screen/small_images.h"
+#include "screen_images/small_images.h"
 
 // Screen pixel that puts MouseState at (x, y): MouseState is one less than the pixel.
 inline void PointAt(host::HeadlessPc& pc, int x, int y) { pc.MoveTo(x + 1, y + 1); }
@@ -130,7 +130,7 @@ inline void PaintGlyph(Picture& picture, const GlyphTable& glyphs, int g, uint8_
     }
 }
 
-// The title bar's face (SmileyImage or FrownImage of screen/small_images.h).
+// The title bar's face (SmileyImage or FrownImage of screen_images/small_images.h).
 inline void PaintFace(Picture& picture, const uint8_t* face) {
   for (int r = 0; r < 6; ++r)
     for (int c = 0; c < 5; ++c) picture[static_cast<size_t>((2 + r) * 320 + 310 + c)] = face[r * 5 + c];

@@ -10,10 +10,10 @@
 #include "editor/editor_state.h"
 #include "editor_test_support.h"
 #include "font/active_font.h"
-#include "font/font_codec.h"
+#include "font_codec/font_codec.h"
 #include "platform/runtime.h"
 #include "platform_fixture.h"
-#include "screen/small_images.h"
+#include "screen_images/small_images.h"
 
 namespace {
 

@@ -26,9 +26,10 @@ VIOLATIONS = [
     ("src/platform/planted.cpp", "#include <thread>\n", "<thread>"),
     ("src/platform/planted.cpp", "#include <chrono>\n", "<chrono>"),
     ("src/platform/planted.cpp", "#include <cstdio>\n", "<cstdio>"),
-    ("src/editor/planted.cpp", "#include <SDL.h>\n", "SDL belongs to src/host/sdl"),
-    ("src/host/headless/planted.cpp", "#include <SDL.h>\n", "SDL belongs to src/host/sdl"),
-    ("tests/planted_test.cpp", "#include <SDL2/SDL.h>\n", "SDL belongs to src/host/sdl"),
+    ("src/editor/planted.cpp", "#include <SDL.h>\n", "SDL belongs to the window's layers"),
+    ("src/host/headless/planted.cpp", "#include <SDL.h>\n", "SDL belongs to the window's layers"),
+    ("src/host/sdl_command_line/planted.cpp", "#include <SDL.h>\n", "SDL belongs to the window's layers"),
+    ("tests/planted_test.cpp", "#include <SDL2/SDL.h>\n", "SDL belongs to the window's layers"),
     ("src/editor/planted.cpp", "#include <sys/socket.h>\n", "not a header"),
     ("src/editor/planted.cpp", '#include "platform/os_directory.h"\n',
      "reaches <sys/stat.h> through platform/os_directory.h"),
@@ -46,8 +47,9 @@ VIOLATIONS = [
     ("src/editor/planted.cpp", "/* a comment first */ #include <iostream>\n", "<iostream>"),
     ("src/editor/planted.cpp", "#define HEADER <thread>\n#include HEADER\n", "cannot read"),
     ("src/editor/planted.cpp", '#include "editor/no_such_file.h"\n', "no file"),
-    ("src/font/font_codec.inc", "#include <source_location>\n", "font/font_codec. stays pure"),
-    ("src/font/font_codec.inc", '#include "platform/text.h"\n', "font/font_codec. stays pure"),
+    ("src/font_codec/font_codec.inc", "#include <source_location>\n", "font_codec/ stays pure"),
+    ("src/font_codec/font_codec.inc", '#include "platform/text.h"\n', "font_codec/ stays pure"),
+    ("src/screen_images/planted.cpp", '#include "machine/pc.h"\n', "screen_images/ stays pure"),
     ("src/codepage/planted.cpp", '#include "machine/pc.h"\n', "codepage/ stays pure"),
     ("src/codepage/planted.cpp", "#include <fstream>\n", "codepage/ stays pure"),
     ("src/codepage/planted.cpp", '#include "platform/text.h"\n', "codepage/ stays pure"),
@@ -55,10 +57,13 @@ VIOLATIONS = [
     ("src/formats/planted.cpp", "#include <cstdio>\n", "the formats work on byte buffers"),
     ("src/formats/planted.cpp", '#include "machine/pc.h"\n', "formats/ uses only"),
     ("src/formats/planted.cpp", '#include "font/active_font.h"\n', "formats/ uses only"),
-    ("src/host/cli/planted.cpp", '#include "platform/files.h"\n', "host/cli/ uses only"),
-    ("src/formats/planted.cpp", "#include <SDL.h>\n", "SDL belongs to src/host/sdl"),
-    ("src/widgets/planted.cpp", "int Width() { return 8; }\n", "src/widgets is a folder the check does not know"),
-    ("src/planted.cpp", "int Width() { return 8; }\n", "src/. is a folder the check does not know"),
+    ("src/converter/planted.cpp", '#include "platform/files.h"\n', "converter/ uses only"),
+    ("src/formats/planted.cpp", "#include <SDL.h>\n", "SDL belongs to the window's layers"),
+    # Folder = layer: a folder no row holds, a second folder inside a layer's, a row with no folder.
+    ("src/widgets/planted.cpp", "int Width() { return 8; }\n", "src/widgets is no layer's folder"),
+    ("src/planted.cpp", "int Width() { return 8; }\n", "src/. is no layer's folder"),
+    ("src/font/codec/planted.cpp", "int Width() { return 8; }\n", "src/font/codec is no layer's folder"),
+    ("src/layers.txt", "glyfo_gadgets | gadgets | host | glyfo_machine |\n", "holds src/gadgets, which is no folder"),
 ]
 # Files that must leave the tree clean: nothing in them is an include or a call.
 HARMLESS = [
@@ -77,7 +82,8 @@ HARMLESS = [
 def run_check(plant_path, content):
     with tempfile.TemporaryDirectory(prefix="layering-") as top:
         shutil.copytree(os.path.join(TOP, "src"), os.path.join(top, "src"))
-        shutil.copy(os.path.join(TOP, "README.md"), top)
+        os.makedirs(os.path.join(top, "docs"))
+        shutil.copy(os.path.join(TOP, "docs", "architecture.md"), os.path.join(top, "docs"))
         shutil.copytree(os.path.join(TOP, "cmake"), os.path.join(top, "cmake"))
         os.makedirs(os.path.join(top, "tests"))
         os.makedirs(os.path.join(top, "tools"))

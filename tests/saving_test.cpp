@@ -3,6 +3,7 @@
 // where it would, with the replaced bytes kept as NAME.BAK, and a word on
 // the screen whenever the file is not written.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -11,10 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "editor/edit_history.h"
 #include "editor/editor_state.h"
 #include "editor_test_support.h"
 #include "font/active_font.h"
-#include "font/font_codec.h"
+#include "font_codec/font_codec.h"
 #include "platform_fixture.h"
 
 namespace {
@@ -66,6 +68,34 @@ bool ShowsSaved(HeadlessPc& pc) {
   for (int r = 0; r < 6; ++r)
     for (int c = 0; c < 5; ++c) expected[static_cast<size_t>((2 + r) * 320 + 310 + c)] = SmileyImage[r * 5 + c];
   return shown == expected;
+}
+
+// Under a limit of 64 descriptors: each load and new font is an undo step,
+// and the steps must not hold one descriptor each.
+TEST(SavingFonts, TwoThousandLoadsUnderALimitOfSixtyFourDescriptorsLeaveSavesAndNewFontsWorking) {
+  HeadlessPc pc;
+  WriteHostFile(pc.PathOf("A.GLY"), ColourFont("Loaded again and again", '\x22'));
+  pc.Start();
+  rlimit previous;
+  getrlimit(RLIMIT_NOFILE, &previous);
+  rlimit few = previous;
+  few.rlim_cur = static_cast<rlim_t>(std::max(64, OpenDescriptors() + 16));
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
+  SelectNamed(pc, "A.GLY");
+  int afterOne = OpenDescriptors();
+  for (int load = 1; load < 2000; ++load) PressSelect(pc);
+  int afterAll = OpenDescriptors();
+  ClickAt(pc, 16, 26);
+  PressSave(pc);
+  bool saved = ShowsSaved(pc) && HoldsEditedFont(pc.PathOf("A.GLY"));
+  OpenNameField(pc);
+  pc.Type("made\r");
+  bool made = ShowsSaved(pc) && HoldsEditedFont(pc.PathOf("MADE.GLY"));
+  setrlimit(RLIMIT_NOFILE, &previous);
+  EXPECT_TRUE(saved);
+  EXPECT_TRUE(made);
+  EXPECT_EQ(afterAll, afterOne);
+  EXPECT_EQ(UndoSteps(), 1024);
 }
 
 TEST(SavingFonts, ASaveFollowsNoLinkThatTheLoadDidNotFollow) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "font/font_codec.h"
+#include "font_codec/font_codec.h"
 #include "picture_file.h"
 
 namespace {

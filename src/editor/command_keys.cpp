@@ -1,5 +1,7 @@
 #include "command_keys.h"
 
+#include <algorithm>
+
 #include "editor/edit_history.h"
 #include "editor/font_saving.h"
 #include "editor/glyph_clipboard.h"
@@ -59,6 +61,10 @@ void RunCommand(KeyRecord key) {
 }
 
 constexpr int BufferKeys = 15;
+// Keys typed ahead wait for the next text field, but only the newest few:
+// the rest of the buffer stays free for the command keys typed before the
+// next pass, which a full buffer would refuse without a sign.
+constexpr int KeysKeptAhead = 7;
 
 }  // namespace
 
@@ -69,7 +75,7 @@ bool IsCommandKey(KeyRecord key) {
 
 // Every waiting key is taken and the others stored back behind the last, so
 // they end up in the order they came; the keyboard is held meanwhile, so a
-// key typed now cannot slip in between them.
+// key typed now cannot slip in between them. The oldest others give way.
 void TakeCommandKeys() {
   KeyRecord key;
   if (!KeyWaiting(key)) return;
@@ -81,7 +87,7 @@ void TakeCommandKeys() {
     if (IsCommandKey(key)) commands[commandCount++] = key;
     else others[otherCount++] = key;
   }
-  for (int i = 0; i < otherCount; ++i) StoreKey(others[i]);
+  for (int i = std::max(0, otherCount - KeysKeptAhead); i < otherCount; ++i) StoreKey(others[i]);
   ReleaseKeyboard();
   for (int i = 0; i < commandCount; ++i) RunCommand(commands[i]);
 }

@@ -13,7 +13,7 @@
 #include "platform/runtime.h"
 #include "screen/palette.h"
 #include "screen/pcx_picture.h"
-#include "screen/small_images.h"
+#include "screen_images/small_images.h"
 #include "screen/video_modes.h"
 
 namespace {

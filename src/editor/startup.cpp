@@ -5,6 +5,7 @@
 #include "editor/glyph_clipboard.h"
 #include "editor/window_title.h"
 #include "editor/file_browser.h"
+#include "editor/font_view.h"
 #include "editor/glyph_editing.h"
 #include "editor/main_loop.h"
 #include "editor/palette_editor.h"
@@ -76,6 +77,7 @@ void StartUp() {
   SetMouseColumns(NormalMouseColumns.From, NormalMouseColumns.To);
   MouseShow();
   InstallTickHook();
+  SetFontViewHandler(DescribeEditedFont);
 
   EditorState.KnobX[RedChannel] = EditorState.KnobX[GreenChannel] = EditorState.KnobX[BlueChannel] = KnobXFirst;
   EditorState.FileListIndex = 1;

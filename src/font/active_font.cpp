@@ -24,12 +24,14 @@ void EnterInterfaceFont() {
   InterfaceBracket.SavedMode = ActiveFont.Mode;
   StoreText(InterfaceBracket.SavedDescription, ActiveFont.Description);
   SelectMemoryFont(BuiltInFont);
+  InterfaceBracket.Entered = true;
 }
 
 void LeaveInterfaceFont() {
   ActiveFont.Glyphs = WorkGlyphs;
   ActiveFont.Mode = InterfaceBracket.SavedMode;
   StoreText(ActiveFont.Description, InterfaceBracket.SavedDescription);
+  InterfaceBracket.Entered = false;
 }
 
 void ResetFontVariables() {

@@ -2,7 +2,7 @@
 #include <array>
 #include <cstdint>
 
-#include "font/font_codec.h"
+#include "font_codec/font_codec.h"
 #include "platform/text.h"
 #include "screen/palette.h"
 
@@ -29,6 +29,7 @@ extern const std::array<uint8_t, GlyphCount> GlyphCodeTable;
 
 // The bracket's state, meaningful only between its two halves.
 struct InterfaceBracketRecord {
+  bool Entered = false;  // between the two halves: ActiveFont is the interface's
   FontMode SavedMode = Mono;
   FontDescription SavedDescription;
 };

@@ -10,17 +10,29 @@ std::atomic<Machine*> Attached{nullptr};
 
 Machine& Pc() { return *Attached.load(); }
 
+bool SameFontView(const FontViewRecord& a, const FontViewRecord& b) {
+  return a.Colour == b.Colour && a.CurrentGlyph == b.CurrentGlyph &&
+         std::memcmp(a.Pixels, b.Pixels, sizeof a.Pixels) == 0;
+}
+
 // Called by the program thread whenever it is about to wait: the picture it
 // has drawn so far is complete, so this is the moment to show it.
 void PublishFrame(Machine& pc) {
+  // The program's procedure runs on its own thread before the lock is
+  // taken: it reads only the program's memory, which nothing else writes.
+  FontViewHandler source = pc.FontViewSource;
+  static thread_local FontViewRecord view;
+  if (source != nullptr) source(view);
   std::lock_guard<std::mutex> hold(pc.Lock);
   Frame& frame = pc.Published;
+  bool hasView = source != nullptr;
   const VideoModeRecord& mode = pc.Video.Mode;
   const VideoMemory& memory = pc.Video.Memory;
   size_t size = static_cast<size_t>(mode.Width) * static_cast<size_t>(mode.Height);
   bool same = frame.Mode == mode.ModeNumber && frame.RefreshOn == pc.Video.RefreshOn && frame.Pixels.size() == size &&
               (size == 0 || std::memcmp(frame.Pixels.data(), memory.data(), size) == 0) &&
-              std::memcmp(frame.Palette, pc.Colours.Levels, sizeof frame.Palette) == 0;
+              std::memcmp(frame.Palette, pc.Colours.Levels, sizeof frame.Palette) == 0 &&
+              frame.HasFontView == hasView && (!hasView || SameFontView(frame.FontView, view));
   if (same) return;
   frame.Mode = mode.ModeNumber;
   frame.Width = mode.Width;
@@ -28,6 +40,8 @@ void PublishFrame(Machine& pc) {
   frame.RefreshOn = pc.Video.RefreshOn;
   frame.Pixels.assign(memory.begin(), memory.begin() + size);
   std::memcpy(frame.Palette, pc.Colours.Levels, sizeof frame.Palette);
+  frame.HasFontView = hasView;
+  frame.FontView = hasView ? view : FontViewRecord{};
   ++frame.Version;
 }
 
@@ -252,6 +266,8 @@ void WriteConsole(std::string_view text) {
   std::lock_guard<std::mutex> hold(pc.Lock);
   pc.Console.append(text);
 }
+
+void SetFontViewHandler(FontViewHandler handler) { Pc().FontViewSource = handler; }
 
 void RecordStopReason(const StopReasonRecord& reason) {
   Machine& pc = Pc();

@@ -32,8 +32,17 @@ struct Frame {
   bool RefreshOn = true;
   std::vector<uint8_t> Pixels;
   uint8_t Palette[256][3] = {};
+  // The font the program edits, filled by its font view procedure (pc.h)
+  // in the same moment as the pixels; no font while it names none.
+  bool HasFontView = false;
+  FontViewRecord FontView;
   uint64_t Version = 0;
 };
+
+// The colour registers a font view is drawn in, as the frame's DAC held them:
+// 0 to 15 for a Colour font's values, and the screen's ink for Mono.
+constexpr int FontViewColourCount = 16;
+constexpr int FontViewInkRegister = 64;
 
 struct Machine {
   VideoCard Video;
@@ -60,7 +69,8 @@ struct Machine {
   bool Stopped = false;  // a run-time stop recorded why
   StopReasonRecord StopReason;
   Frame Published;
-  ProgramRunnerHandle Runner;  // where the program runs: a thread, or a fiber
+  FontViewHandler FontViewSource = nullptr;  // the program's, called as a frame is published
+  ProgramRunnerHandle Runner;                // where the program runs: a thread, or a fiber
 
   Machine();
   ~Machine();

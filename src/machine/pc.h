@@ -123,6 +123,20 @@ struct StopReasonRecord {
   int HostError = 0;
 };
 void RecordStopReason(const StopReasonRecord& reason);
+// What the program edits, for a host to show beside the screen (the whole
+// font at a glance): the glyphs, whether they are Colour and the one being
+// edited. The program names a procedure that fills this record; the machine
+// calls it on the program's own thread each time it publishes a frame, so
+// that the font a host shows always agrees with the screen it shows. The
+// procedure must not call the machine.
+constexpr int FontViewGlyphCount = 100;
+struct FontViewRecord {
+  uint8_t Pixels[FontViewGlyphCount * 64] = {};  // glyph g, row r, column c at g * 64 + r * 8 + c
+  bool Colour = false;                           // else Mono: a pixel of 1 is ink
+  uint8_t CurrentGlyph = 0;
+};
+using FontViewHandler = void (*)(FontViewRecord& view);
+void SetFontViewHandler(FontViewHandler handler);  // nullptr: nothing to show
 // The host's processors, for work the program splits into pieces that touch
 // nothing of one another's: runs work(index, context) for every index below
 // count, several at once where the host has cores to give, and returns when

@@ -24,6 +24,58 @@ void CloseQuietly(int& descriptor) {
   descriptor = -1;
 }
 
+// Records of files in one directory share one descriptor of it, so that a
+// history of a thousand loads from a directory holds one descriptor, not a
+// thousand. A descriptor held keeps its directory's inode, which therefore
+// names it while it is held.
+struct SharedDirectory {
+  int Descriptor = -1;
+  dev_t Device = 0;
+  ino_t Inode = 0;
+  int Holders = 0;
+};
+std::vector<SharedDirectory> SharedDirectories;
+
+SharedDirectory* SharedDirectoryOf(int descriptor) {
+  for (SharedDirectory& shared : SharedDirectories)
+    if (shared.Descriptor == descriptor) return &shared;
+  return nullptr;
+}
+
+// A directory just opened for a record: the descriptor already shared for
+// it where there is one (the new one closed), else this one, now shared.
+int ShareDirectory(int opened) {
+  struct stat status;
+  if (opened < 0 || OsStatus(opened, &status) != 0) return opened;  // kept unshared, its own
+  for (SharedDirectory& shared : SharedDirectories)
+    if (shared.Device == status.st_dev && shared.Inode == status.st_ino) {
+      OsClose(opened);
+      ++shared.Holders;
+      return shared.Descriptor;
+    }
+  SharedDirectories.push_back({opened, status.st_dev, status.st_ino, 1});
+  return opened;
+}
+
+// Another holder of a record's directory; -1 where it cannot be held.
+int HoldDirectory(int descriptor) {
+  if (SharedDirectory* shared = SharedDirectoryOf(descriptor)) {
+    ++shared->Holders;
+    return descriptor;
+  }
+  return OsDuplicate(descriptor);
+}
+
+void LetGoOfDirectory(int& descriptor) {
+  SharedDirectory* shared = descriptor < 0 ? nullptr : SharedDirectoryOf(descriptor);
+  if (shared != nullptr && --shared->Holders > 0) {
+    descriptor = -1;
+    return;
+  }
+  if (shared != nullptr) SharedDirectories.erase(SharedDirectories.begin() + (shared - SharedDirectories.data()));
+  CloseQuietly(descriptor);
+}
+
 // The directory that holds the file itself, and its name there: for a link
 // its target, -1 where that could not be told.
 int DirectoryOfFile(const FileRecord& record) {
@@ -117,7 +169,7 @@ uint16_t LookUpName(FileHandle& file, uint16_t recordSize, bool pathAllowed, std
   uint16_t code = SplitName(file.Name.View(), pathAllowed, directory, dosName);
   if (code == 0) code = FindOsEntry(directory, dosName, entry);
   if (code != 0 && code != FileNotFound) return code;
-  file.Place.DirectoryHandle = OsOpen(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  file.Place.DirectoryHandle = ShareDirectory(OsOpen(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (file.Place.DirectoryHandle < 0) return DirectoryErrorOf(errno);
   return code;
 }
@@ -153,10 +205,13 @@ void FindLinkedFile(FileRecord& place, const struct stat& opened) {
   if (OsRealPath(linkPath.c_str(), real) == nullptr) return;
   PathParts parts = SplitPath(real);  // real is absolute: it has a directory
   std::string parent(parts.Directory), name(parts.Name);
-  place.FileDirectoryHandle = OsOpen(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (place.FileDirectoryHandle >= 0 && IsFileAt(place.FileDirectoryHandle, name, opened))
+  int directory = OsOpen(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (directory >= 0 && IsFileAt(directory, name, opened)) {
+    place.FileDirectoryHandle = ShareDirectory(directory);
     StoreText(place.FileHostName, name);
-  else CloseQuietly(place.FileDirectoryHandle);
+  } else {
+    CloseQuietly(directory);
+  }
 }
 
 // Random enough that no one can plant a file at the name beforehand.
@@ -379,8 +434,8 @@ void PutOldBytesBack(FileHandle& file) {
 
 bool CopyRecord(const FileRecord& from, FileRecord& to) {
   FileRecord copy = from;
-  copy.DirectoryHandle = OsDuplicate(from.DirectoryHandle);
-  copy.FileDirectoryHandle = from.FileDirectoryHandle < 0 ? -1 : OsDuplicate(from.FileDirectoryHandle);
+  copy.DirectoryHandle = HoldDirectory(from.DirectoryHandle);
+  copy.FileDirectoryHandle = from.FileDirectoryHandle < 0 ? -1 : HoldDirectory(from.FileDirectoryHandle);
   if (copy.DirectoryHandle < 0 || (from.FileDirectoryHandle >= 0 && copy.FileDirectoryHandle < 0)) {
     ForgetFile(copy);
     return false;
@@ -568,8 +623,8 @@ bool RecordFile(const FileHandle& file, FileRecord& record) {
 }
 
 void ForgetFile(FileRecord& record) {
-  CloseQuietly(record.DirectoryHandle);
-  CloseQuietly(record.FileDirectoryHandle);
+  LetGoOfDirectory(record.DirectoryHandle);
+  LetGoOfDirectory(record.FileDirectoryHandle);
   record = FileRecord{};
 }
 

@@ -1,4 +1,4 @@
-#include "keys.h"
+#include "host/sdl_keys/keys.h"
 
 #include <gtest/gtest.h>
 
@@ -120,7 +120,9 @@ const Case Cases[] = {
     {SDLK_KP_8, Num, NoKey, "keypad 8 with Num Lock"},
     {SDLK_KP_PERIOD, Num, NoKey, "keypad . with Num Lock"},
     {SDLK_KP_8, Num | Shift, 0x4800, "Shift+keypad 8 with Num Lock: up"},
-    {SDLK_KP_8, Shift, NoKey, "Shift+keypad 8 without Num Lock: 8"},
+    {SDLK_KP_8, Shift, 0x4838, "Shift+keypad 8 without Num Lock: 8"},
+    {SDLK_KP_5, Shift, 0x4C35, "Shift+keypad 5 without Num Lock: 5"},
+    {SDLK_KP_PERIOD, Shift, 0x532E, "Shift+keypad . without Num Lock: ."},
     {SDLK_KP_6, Num | Ctrl, 0x7400, "Ctrl+keypad 6 with Num Lock"},
     {SDLK_KP_2, Alt, NoKey, "Alt+keypad 2: a digit of a typed code"},
     // The keypad's grey keys.
@@ -179,9 +181,24 @@ TEST(KeyTable, APressWithCtrlOrAltTypesNoText) {
   host::PushPressedKey(pc, SDLK_1, KMOD_LCTRL);
   host::PushTypedText(pc, "1");
   EXPECT_EQ(taken(), "");
-  host::PushPressedKey(pc, SDLK_q, KMOD_RALT | KMOD_MODE);  // AltGr+Q on a German layout
+  host::PushPressedKey(pc, SDLK_q, KMOD_RALT | KMOD_MODE);  // AltGr as Wayland gives it
   host::PushTypedText(pc, "@");
   EXPECT_EQ(taken(), "0/64 ");
+  // X11 gives AltGr as the right Alt alone: the text queued behind the press tells.
+  host::PushPressedKey(pc, SDLK_q, KMOD_RALT, "@");  // AltGr+Q under de
+  host::PushTypedText(pc, "@");
+  EXPECT_EQ(taken(), "0/64 ");
+  host::PushPressedKey(pc, SDLK_q, KMOD_RALT, "q");  // the right Alt of a layout without AltGr
+  host::PushTypedText(pc, "q");
+  EXPECT_EQ(taken(), "16/0 ");
+  host::PushPressedKey(pc, SDLK_q, KMOD_RALT | KMOD_LSHIFT, "Q");
+  host::PushTypedText(pc, "Q");
+  EXPECT_EQ(taken(), "16/0 ");
+  host::PushPressedKey(pc, SDLK_KP_1, KMOD_LSHIFT);  // Shift with keypad 1, Num Lock off: 1
+  EXPECT_EQ(taken(), "79/49 ");
+  host::PushPressedKey(pc, SDLK_KP_1, KMOD_LSHIFT, "1");  // and a host that also sends its text
+  host::PushTypedText(pc, "1");
+  EXPECT_EQ(taken(), "79/49 ");
   host::PushPressedKey(pc, SDLK_KP_4, KMOD_NUM);
   host::PushTypedText(pc, "4");
   EXPECT_EQ(taken(), "0/52 ");

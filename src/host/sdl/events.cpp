@@ -1,7 +1,7 @@
 #include "events.h"
 
 #include "desktop.h"
-#include "keys.h"
+#include "host/sdl_keys/keys.h"
 
 namespace host {
 
@@ -53,6 +53,13 @@ void HandleWindowEvent(Machine& pc, HostWindow& view, const SDL_WindowEvent& eve
   }
 }
 
+// The text SDL queued for a key press comes right behind it, from the same
+// event of the window system.
+std::string_view TextQueuedAfterPress(SDL_Event& next) {
+  if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) != 1) return {};
+  return next.text.text;
+}
+
 }  // namespace
 
 void HandleHostEvent(Machine& pc, HostWindow& view, const SDL_Event& event, bool& repaint) {
@@ -76,9 +83,11 @@ void HandleHostEvent(Machine& pc, HostWindow& view, const SDL_Event& event, bool
     case SDL_TEXTINPUT:
       PushTypedText(pc, event.text.text);
       break;
-    case SDL_KEYDOWN:
-      PushPressedKey(pc, event.key.keysym.sym, event.key.keysym.mod);
+    case SDL_KEYDOWN: {
+      SDL_Event next;
+      PushPressedKey(pc, event.key.keysym.sym, event.key.keysym.mod, TextQueuedAfterPress(next));
       break;
+    }
     case SDL_KEYUP:
       PushReleasedKey(pc, event.key.keysym.sym);
       break;

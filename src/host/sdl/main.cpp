@@ -12,8 +12,8 @@
 #include <string>
 #include <thread>
 
-#include "command_line.h"
-#include "compose.h"
+#include "host/sdl_command_line/command_line.h"
+#include "host/sdl_keys/compose.h"
 #include "desktop.h"
 #include "display.h"
 #include "editor/startup.h"

@@ -8,7 +8,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include "font/font_codec.h"
+#include "font_codec/font_codec.h"
 
 namespace host {
 

@@ -32,9 +32,10 @@ constexpr KeyRow Sign(PcKey key, int ctrl, int alt) { return {key, Typed, Typed,
 constexpr KeyRow Function(PcKey key, int plain, int shifted, int ctrl, int alt) {
   return {key, plain << 8, shifted << 8, ctrl << 8, alt << 8};
 }
-// A keypad key that is an editing key without Num Lock; Alt with it is the
-// BIOS's typing of a code in digits, which gives no key of its own.
-constexpr KeyRow Pad(PcKey key, int plain, int ctrl) { return {key, plain, plain, ctrl, None, true}; }
+// A keypad key that is an editing key without Num Lock and types its sign
+// with Shift (the word given); Alt with it is the BIOS's typing of a code in
+// digits, which gives no key of its own.
+constexpr KeyRow Pad(PcKey key, int plain, int shifted, int ctrl) { return {key, plain, shifted, ctrl, None, true}; }
 
 // The IBM PC/AT enhanced keyboard's INT 16h table.
 constexpr KeyRow Table[] = {
@@ -116,17 +117,17 @@ constexpr KeyRow Table[] = {
     {PcKey::PrintScreen, None, None, 0x7200, None},  // alone it prints the screen, with Alt it is SysRq
     {PcKey::Pause, None, None, 0x0000, None},        // Ctrl+Break leaves an empty word
     // The keypad.
-    Pad(PcKey::Pad7, 0x4700, 0x7700),
-    Pad(PcKey::Pad8, 0x4800, 0x8D00),
-    Pad(PcKey::Pad9, 0x4900, 0x8400),
-    Pad(PcKey::Pad4, 0x4B00, 0x7300),
-    Pad(PcKey::Pad5, None, 0x8F00),
-    Pad(PcKey::Pad6, 0x4D00, 0x7400),
-    Pad(PcKey::Pad1, 0x4F00, 0x7500),
-    Pad(PcKey::Pad2, 0x5000, 0x9100),
-    Pad(PcKey::Pad3, 0x5100, 0x7600),
-    Pad(PcKey::Pad0, 0x5200, 0x9200),
-    Pad(PcKey::PadPeriod, 0x5300, 0x9300),
+    Pad(PcKey::Pad7, 0x4700, 0x4737, 0x7700),
+    Pad(PcKey::Pad8, 0x4800, 0x4838, 0x8D00),
+    Pad(PcKey::Pad9, 0x4900, 0x4939, 0x8400),
+    Pad(PcKey::Pad4, 0x4B00, 0x4B34, 0x7300),
+    Pad(PcKey::Pad5, None, 0x4C35, 0x8F00),
+    Pad(PcKey::Pad6, 0x4D00, 0x4D36, 0x7400),
+    Pad(PcKey::Pad1, 0x4F00, 0x4F31, 0x7500),
+    Pad(PcKey::Pad2, 0x5000, 0x5032, 0x9100),
+    Pad(PcKey::Pad3, 0x5100, 0x5133, 0x7600),
+    Pad(PcKey::Pad0, 0x5200, 0x5230, 0x9200),
+    Pad(PcKey::PadPeriod, 0x5300, 0x532E, 0x9300),
     Sign(PcKey::PadDivide, 0x9500, 0xA400),
     Sign(PcKey::PadMultiply, 0x9600, 0x3700),
     Sign(PcKey::PadMinus, 0x8E00, 0x4A00),
@@ -134,7 +135,8 @@ constexpr KeyRow Table[] = {
     {PcKey::PadEnter, 0x1C0D, 0x1C0D, 0x1C0A, 0xA600},
 };
 
-// Set by a press with Ctrl or Alt, for the text a host sends after it.
+// Set by a press with Ctrl or Alt, or one that typed its sign, for the text a
+// host sends after it.
 bool DropTypedText = false;
 
 // Alt held while keypad digits are typed gives the character of that code
@@ -155,11 +157,12 @@ int KeypadDigit(PcKey key) {
 std::optional<KeyStroke> TranslatePcKey(PcKey key, HeldModifiers held) {
   for (const KeyRow& row : Table) {
     if (row.Key != key) continue;
-    int word = held.Alt                                   ? row.Alt
-               : held.Ctrl                                ? row.Ctrl
-               : row.Keypad && held.NumLock != held.Shift ? Typed
-               : held.Shift                               ? row.Shifted
-                                                          : row.Plain;
+    // Shift undoes Num Lock on the keypad, and without it types the signs.
+    int word = held.Alt                      ? row.Alt
+               : held.Ctrl                   ? row.Ctrl
+               : row.Keypad && held.NumLock  ? (held.Shift ? row.Plain : Typed)
+               : held.Shift                  ? row.Shifted
+                                             : row.Plain;
     if (word < 0) return std::nullopt;
     return KeyStroke{static_cast<uint8_t>(word & 0xFF), static_cast<uint8_t>(word >> 8)};
   }
@@ -184,7 +187,12 @@ void PushPcKeyPress(Machine& pc, PcKey key, HeldModifiers held) {
     return;
   }
   if (key != PcKey::Alt && key != PcKey::Modifier) AltCode = {};
-  if (std::optional<KeyStroke> stroke = TranslatePcKey(key, held)) PushKey(pc, stroke->Char, stroke->Scan);
+  std::optional<KeyStroke> stroke = TranslatePcKey(key, held);
+  if (!stroke) return;
+  PushKey(pc, stroke->Char, stroke->Scan);
+  // A keypad sign typed here: the text a host may send for it would type it twice.
+  bool keypad = KeypadDigit(key) >= 0 || key == PcKey::PadPeriod;
+  if (keypad && stroke->Char != 0) DropTypedText = true;
 }
 
 void PushPcKeyRelease(Machine& pc, PcKey key) {

@@ -223,22 +223,34 @@
   const glyphs = document.getElementById("glyphs").getContext("2d");
   const sample = document.getElementById("sample");
   const sampleText = document.getElementById("sample-text").getContext("2d");
+  // The font comes with the frame the screen shows, through the module's
+  // accessors: Colour values in registers 0 to 15, Mono ink in the screen's ink.
+  function fontView() {
+    if (!call("GlyfoHasFontView")()) return null;
+    const count = call("GlyfoFontViewGlyphCount")();
+    const colours = [];
+    for (let index = 0; index < 16; ++index) colours.push(call("GlyfoFontViewColour")(index));
+    return {
+      count,
+      pixels: new Uint8Array(glyfo.HEAPU8.buffer, call("GlyfoFontViewPixels")(), count * 64),
+      isColour: call("GlyfoFontViewIsColour")() === 1,
+      colours,
+      ink: call("GlyfoFontViewColour")(64),
+    };
+  }
   function drawGlyph(target, font, glyph, left, top) {
-    const pixels = new Uint8Array(glyfo.HEAPU8.buffer, font, 6400);
-    const colours = new Uint32Array(glyfo.HEAPU8.buffer, font + 6400, 16);
-    const isColour = new Int32Array(glyfo.HEAPU8.buffer, font + 6464, 1)[0];
     const cell = target.createImageData(8, 8);
     const out = new Uint32Array(cell.data.buffer);
     for (let i = 0; i < 64; ++i) {
-      const value = pixels[glyph * 64 + i];
-      out[i] = isColour ? colours[value & 15] : (value === 1 ? 0xFFFFFFFF : 0xFF000000);
+      const value = font.pixels[glyph * 64 + i];
+      out[i] = font.isColour ? font.colours[value & 15] : (value === 1 ? font.ink : 0xFF000000);
     }
     target.putImageData(cell, left, top);
   }
   function drawOverview() {
-    const font = call("GlyfoFontOverview")();
+    const font = fontView();
     if (!font) return;
-    for (let glyph = 0; glyph < 100; ++glyph) drawGlyph(glyphs, font, glyph, (glyph % 50) * 8, Math.floor(glyph / 50) * 8 + 12);
+    for (let glyph = 0; glyph < font.count; ++glyph) drawGlyph(glyphs, font, glyph, (glyph % 50) * 8, Math.floor(glyph / 50) * 8 + 12);
     sampleText.fillStyle = "black";
     sampleText.fillRect(0, 0, 480, 16);
     [...sample.value].forEach((character, place) => {

@@ -15,10 +15,10 @@
 
 #include "codepage/code_page_437.h"
 #include "editor/startup.h"
-#include "font/active_font.h"
+#include "font_codec/font_codec.h"
 #if GLYFO_WEB_FORMATS
 #include "formats/format_table.h"
-#include "host/cli/commands.h"
+#include "converter/commands.h"
 #endif
 #include "host/shared/pointer.h"
 #include "host/web/web_keys.h"
@@ -167,24 +167,17 @@ EMSCRIPTEN_KEEPALIVE uint32_t GlyfoPictureVersion() {
 }
 EMSCRIPTEN_KEEPALIVE int GlyfoTextMode() { return Shown.Width == 0 ? 1 : 0; }
 
-// The edited font as the program holds it, for the page's overview: 100
-// glyphs of 64 pixel values, 1 when the font is Colour, and the colours of
-// registers 0 to 15 as RGBA. Read only while the program is idle.
-struct FontOverview {
-  uint8_t Pixels[GlyphCount * 64];
-  uint32_t Colours[16];
-  int32_t IsColour;
-};
-FontOverview Overview;
-
-EMSCRIPTEN_KEEPALIVE const FontOverview* GlyfoFontOverview() {
-  std::lock_guard<std::mutex> hold(Pc->Lock);
-  if (!ProgramIdle(*Pc)) return nullptr;
-  std::memcpy(Overview.Pixels, WorkGlyphs.data(), sizeof Overview.Pixels);
-  for (int index = 0; index < 16; ++index) Overview.Colours[index] = Rgba(Pc->Colours.Levels[index]);
-  Overview.IsColour = IsColourImage(ActiveFont.Mode) ? 1 : 0;
-  return &Overview;
-}
+// The font the program edits, for the page's overview: the view the machine
+// published with the frame the picture shows (GlyfoPictureVersion composes
+// both). The glyphs' pixel values (glyph g, row r, column c at g * 64 + r * 8
+// + c), whether they are Colour, the current glyph, and a colour register as
+// RGBA (0 to 15 for a Colour font's values, 64 the screen's ink).
+EMSCRIPTEN_KEEPALIVE int GlyfoHasFontView() { return Shown.HasFontView ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE const uint8_t* GlyfoFontViewPixels() { return Shown.FontView.Pixels; }
+EMSCRIPTEN_KEEPALIVE int GlyfoFontViewGlyphCount() { return FontViewGlyphCount; }
+EMSCRIPTEN_KEEPALIVE int GlyfoFontViewIsColour() { return Shown.FontView.Colour ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int GlyfoFontViewCurrentGlyph() { return Shown.FontView.CurrentGlyph; }
+EMSCRIPTEN_KEEPALIVE uint32_t GlyfoFontViewColour(int index) { return Rgba(Shown.Palette[index & 0xFF]); }
 
 #if GLYFO_WEB_FORMATS
 // glyfo-font's own command, run on the page's file system: the arguments one

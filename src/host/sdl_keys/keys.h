@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "machine/machine.h"
 
@@ -20,8 +21,10 @@ std::optional<KeyStroke> TranslatePressedKey(SDL_Keycode key, uint16_t modifiers
 
 void PushTypedText(Machine& pc, const char* utf8);
 // Pushes what TranslatePressedKey gives. With Ctrl or Alt held the press types
-// no text: the text input SDL may still send for it is dropped.
-void PushPressedKey(Machine& pc, SDL_Keycode key, uint16_t modifiers);
+// no text: the text input SDL may still send for it is dropped. text is the
+// text input SDL queued after the press, if any: with the right Alt it tells
+// AltGr typing a third sign (which is typed) from Alt with the key.
+void PushPressedKey(Machine& pc, SDL_Keycode key, uint16_t modifiers, std::string_view text = {});
 // Alt with keypad digits types the character of that code, as the PC does:
 // the digits are taken by PushPressedKey, and the character is pushed here
 // when Alt is let go.

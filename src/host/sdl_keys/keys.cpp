@@ -1,5 +1,6 @@
 #include "keys.h"
 
+#include "codepage/code_page_437.h"
 #include "host/shared/key_table.h"
 
 namespace host {
@@ -110,6 +111,19 @@ HeldModifiers HeldOf(uint16_t modifiers) {
           (modifiers & KMOD_ALT) != 0 && (modifiers & KMOD_MODE) == 0, (modifiers & KMOD_NUM) != 0};
 }
 
+// On X11 SDL reports AltGr (ISO_Level3_Shift) as the right Alt alone, as it
+// reports the right Alt of a layout that has no AltGr. The text the press
+// types tells them apart: AltGr+Q under de types @, a sign the key does not
+// type by itself; Alt+Q types the key's own q, which the Alt word replaces.
+bool TypesThirdSign(SDL_Keycode key, uint16_t modifiers, std::string_view text) {
+  if ((modifiers & KMOD_RALT) == 0 || (modifiers & (KMOD_LALT | KMOD_CTRL)) != 0 || text.empty()) return false;
+  char32_t sign = 0;
+  if (DecodeUtf8(text, 0, sign) == 0) return false;
+  char32_t own = static_cast<char32_t>(key);
+  char32_t capital = key >= SDLK_a && key <= SDLK_z ? own - 'a' + 'A' : own;
+  return sign != own && sign != capital;
+}
+
 }  // namespace
 
 std::optional<KeyStroke> TranslatePressedKey(SDL_Keycode key, uint16_t modifiers) {
@@ -118,7 +132,8 @@ std::optional<KeyStroke> TranslatePressedKey(SDL_Keycode key, uint16_t modifiers
 
 void PushTypedText(Machine& pc, const char* utf8) { PushTypedText(pc, std::string_view(utf8)); }
 
-void PushPressedKey(Machine& pc, SDL_Keycode key, uint16_t modifiers) {
+void PushPressedKey(Machine& pc, SDL_Keycode key, uint16_t modifiers, std::string_view text) {
+  if (TypesThirdSign(key, modifiers, text)) modifiers &= static_cast<uint16_t>(~KMOD_RALT);
   PushPcKeyPress(pc, PcKeyOf(key), HeldOf(modifiers));
 }
 
