@@ -114,6 +114,19 @@ std::string Direction(const FontFormat& format) {
   return format.Export ? "export" : "import";
 }
 
+// The options of an export format, in the manual's words.
+std::string ExportOptionNames(unsigned options) {
+  std::string names;
+  // All four names (--family, --copyright, --version, --vendor) are "the names".
+  bool all = (options & NamesOptions) == NamesOptions;
+  for (auto [bit, name] : {std::pair{ScaleOption, "`--scale`"},
+                           {GridOption, "`--grid`"},
+                           {NameOption, "`--name`"},
+                           {FamilyOption, all ? "the names" : "`--family`"}})
+    if (options & bit) names += std::string(names.empty() ? "" : ", ") + name;
+  return names;
+}
+
 }  // namespace
 
 std::span<const FontFormat> FontFormats() { return Formats; }
@@ -158,21 +171,8 @@ std::string ImportEndings() {
   return endings;
 }
 
-std::string ExportOptionNames(unsigned options) {
-  std::string names;
-  for (auto [bit, name] : {std::pair{ScaleOption, "`--scale`"},
-                           {GridOption, "`--grid`"},
-                           {NameOption, "`--name`"},
-                           {FamilyOption, "`--family`"},
-                           {MetadataOption, "`--copyright`, `--version`, `--vendor`"}})
-    if (options & bit) names += std::string(names.empty() ? "" : ", ") + name;
-  return names;
-}
-
-std::string FormatTableMarkdown() {
-  std::string table =
-      "| format | direction | file names | pixels | palette | description | characters | import reads | options | "
-      "Colour font only | web page |\n|---|---|---|---|---|---|---|---|---|---|---|\n";
+std::string FormatListMarkdown() {
+  std::string table = "| format | direction | file names | options | web page |\n|---|---|---|---|---|\n";
   for (const auto& format : Formats) {
     std::string names = format.Export ? std::string(format.Extension) : "";
     if (*format.Beside) names += " and " + std::string(format.Beside);
@@ -185,11 +185,19 @@ std::string FormatTableMarkdown() {
     }
     std::string options = ExportOptionNames(format.ExportOptions);
     if (format.ImportsColour) options += std::string(options.empty() ? "" : ", ") + "`--mode colour`";
+    if (format.NeedsColour) options += std::string(options.empty() ? "" : "; ") + "a Colour font only";
     if (options.empty()) options = "none";
-    table += "| " + std::string(format.Name) + " | " + Direction(format) + " | " + names + " | " + format.Keeps.Pixels +
-             " | " + format.Keeps.Palette + " | " + format.Keeps.Description + " | " + format.Keeps.Characters + " | " +
-             format.Keeps.ImportReads + " | " + options + " | " + (format.NeedsColour ? "yes" : "no") + " | " +
+    table += "| " + std::string(format.Name) + " | " + Direction(format) + " | " + names + " | " + options + " | " +
              (format.OnWebPage ? "yes" : "no") + " |\n";
   }
+  return table;
+}
+
+std::string FormatKeepsMarkdown() {
+  std::string table =
+      "| format | pixels | palette | description | characters | import reads |\n|---|---|---|---|---|---|\n";
+  for (const auto& format : Formats)
+    table += "| " + std::string(format.Name) + " | " + format.Keeps.Pixels + " | " + format.Keeps.Palette + " | " +
+             format.Keeps.Description + " | " + format.Keeps.Characters + " | " + format.Keeps.ImportReads + " |\n";
   return table;
 }

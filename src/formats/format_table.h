@@ -81,7 +81,7 @@ std::string ExportFormatNames();
 std::string ImportFormatNames();
 // ".bdf .psf ...": every ending an import tells a format by.
 std::string ImportEndings();
-// The options of an export format, as the command line spells them.
-std::string ExportOptionNames(unsigned options);
-// The manual's table of what each format keeps, in Markdown, one row a format.
-std::string FormatTableMarkdown();
+// The manual's tables, in Markdown, one row a format: the formats with their
+// file names and options, and what each keeps.
+std::string FormatListMarkdown();
+std::string FormatKeepsMarkdown();
