@@ -311,7 +311,7 @@ TEST(FileBrowser, AFailedLoadChangesNothingAndSaveStillWritesTheFileNamedBefore)
   WriteHostFile(pc.PathOf("BAD.GLY"), "not a font");
   pc.Start();
   SelectNamed(pc, "GOOD.GLY");
-  ClickAt(pc, 16, 26);  // paints cell (0, 0) of glyph 0 in colour 0
+  ClickAt(pc, CellPoint(0, 0));  // paints cell (0, 0) of glyph 0 in colour 0
   GlyphTable edited = WorkGlyphs;
   ASSERT_NE(edited, font.Glyphs);
   std::vector<DacLevels> registers = FontRegisters(pc);
@@ -341,7 +341,7 @@ TEST(FileBrowser, SelectingTheSameFontAgainDiscardsTheEdits) {
   WriteFont(pc.PathOf("MONO.GLY"), font);
   pc.Start();
   SelectNamed(pc, "MONO.GLY");
-  ClickAt(pc, 16, 26);
+  ClickAt(pc, CellPoint(0, 0));
   ASSERT_NE(WorkGlyphs, font.Glyphs);
   PressSelect(pc);
   EXPECT_EQ(WorkGlyphs, font.Glyphs);
