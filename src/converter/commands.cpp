@@ -6,6 +6,7 @@
 
 #include "codepage/code_page_437.h"
 #include "files.h"
+#include "host_files/path_parts.h"
 #include "formats/c_header.h"
 #include "formats/format_table.h"
 #include "formats/png_file.h"
@@ -153,7 +154,8 @@ int RunExport(const CommandLine& line) {
   std::vector<ExportedFile> files = format->Export(font, request);
   if (files.empty()) return Complain(ShownOutput(output), "could not be made (out of memory?)");
   // The files beside the output are named as the output names them, in its directory.
-  std::string folder = output.substr(0, output.size() - BaseName(output).size());
+  std::string folder(SplitPath(output).Directory);
+  if (!folder.empty() && folder.back() != '/') folder += '/';
   std::vector<std::string> paths;
   for (const auto& file : files) paths.push_back(file.Name.empty() ? output : folder + file.Name);
   if (!line.Force)

@@ -36,9 +36,8 @@ std::string ManualTable(const std::string& heading) {
 
 TEST(FormatTable, TheManualShowsTheTable) {
   for (const std::string& table : {FormatListMarkdown(), FormatKeepsMarkdown()})
-    EXPECT_EQ(ManualTable(table.substr(0, table.find('\n'))), table)
-        << "docs/glyfo-font.md's table should read:\n"
-        << table;
+    EXPECT_EQ(ManualTable(table.substr(0, table.find('\n'))), table) << "docs/glyfo-font.md's table should read:\n"
+                                                                     << table;
 }
 
 TEST(FormatTable, EveryFormatThatReadsAndWritesGivesTheFontBackAsItKeepsIt) {
