@@ -119,3 +119,7 @@ kill -TERM "$GLYFO_PID"
 AwaitExit 5
 [ "$EXIT_CODE" -eq 0 ] || Fail "a close signal over the question: exit code $EXIT_CODE"
 echo "a close signal over the question ends the editor"
+# ...and the question's window and the editor's go with it.
+BothGone() { BoxGone && ! xwininfo -id "$WINDOW" >/dev/null 2>&1; }
+Await 5 BothGone || Fail "the question or the window stayed after the close signal"
+echo "the question and the window went with the editor"
