@@ -124,12 +124,16 @@ echo "saved and closed"
 
 # The start-up font has no file: no Save, and Enter keeps editing as Escape
 # does; "Close without saving" (the left button) ends it as the exit button does.
-GLYFO_LAUNCHER="env HOME=$WORK" StartGlyfo
-AwaitTitle "Glyfo" "started again"
-PickSwatch 4
-ClickCell 3 3
-AwaitTitle "*Glyfo" "an edit of the start-up font"
-AskToClose
+# Starts again, edits the start-up font and asks to close.
+StartEditAndAsk() {
+  GLYFO_LAUNCHER="env HOME=$WORK" StartGlyfo
+  AwaitTitle "Glyfo" "started again"
+  PickSwatch 4
+  ClickCell 3 3
+  AwaitTitle "*Glyfo" "an edit of the start-up font"
+  AskToClose
+}
+StartEditAndAsk
 timeout 5 xdotool key --window "$BOX" Return || Fail "xdotool could not answer"
 Await 5 BoxGone || Fail "the question stayed after its answer"
 AwaitIdle
@@ -151,12 +155,7 @@ echo "closed without saving"
 # A close signal (a log-out) while the question waits for an answer ends the
 # editor as the signal always does, without waiting for the answer, and the
 # question's window and the editor's go with it.
-GLYFO_LAUNCHER="env HOME=$WORK" StartGlyfo
-AwaitTitle "Glyfo" "started again"
-PickSwatch 4
-ClickCell 3 3
-AwaitTitle "*Glyfo" "an edit of the start-up font"
-AskToClose
+StartEditAndAsk
 kill -TERM "$GLYFO_PID"
 AwaitExit 5
 [ "$EXIT_CODE" -eq 0 ] || Fail "a close signal over the question: exit code $EXIT_CODE"
