@@ -236,6 +236,7 @@ TEST(Undo, TheHistoryHoldsTheLast1024StepsAndDropsTheOldest) {
   Press(pc, CtrlZ);            // the switch back to Colour...
   Press(pc, CtrlY);            // ...and to Mono again
   constexpr int Steps = 1100;
+  constexpr int Kept = 1024;
   std::vector<GlyphPixels> after;  // the glyph after each step
   GlyphPixels glyph = Shown();
   for (int k = 0; k < Steps; ++k) {
@@ -245,14 +246,14 @@ TEST(Undo, TheHistoryHoldsTheLast1024StepsAndDropsTheOldest) {
     after.push_back(glyph);
   }
   ASSERT_EQ(Shown(), after.back());
-  EXPECT_EQ(UndoSteps(), HistoryCapacity);
+  EXPECT_EQ(UndoSteps(), Kept);
   for (int k = 0; k < Steps; ++k) Press(pc, CtrlZ);
   EXPECT_EQ(UndoSteps(), 0);
   // The first 77 steps (the mode switch among them) went: the oldest state
   // there is to go back to is the one after the 76th edit, in Mono.
-  EXPECT_EQ(Shown(), after[Steps - HistoryCapacity - 1]);
+  EXPECT_EQ(Shown(), after[Steps - Kept - 1]);
   EXPECT_EQ(ActiveFont.Mode, Mono);
-  for (int k = 0; k < HistoryCapacity; ++k) Press(pc, CtrlY);
+  for (int k = 0; k < Kept; ++k) Press(pc, CtrlY);
   EXPECT_EQ(Shown(), after.back());
 }
 
@@ -421,6 +422,46 @@ TEST(CopyAndPaste, CutEmptiesTheGlyphAndPasteCrossesALoadAndTheModes) {
   EXPECT_EQ(Shown(), ink);
 }
 
+// A desktop whose clipboard owner answers only after the program has stopped
+// waiting (here it never waits): the editor goes on meanwhile, and the paste
+// lands, as one step, on the glyph shown at its key press, or is dropped if
+// another glyph is shown by then.
+TEST(CopyAndPaste, APasteAnsweredLateLandsOnTheGlyphOfItsKeyPressOrIsDropped) {
+  const std::string art = "#......#\n.#....#.\n..#..#..\n...##...\n...##...\n..#..#..\n.#....#.\n#......#\n";
+  GlyphPixels cross = {};
+  for (int i = 0; i < 8; ++i) cross[static_cast<size_t>(i * 8 + i)] = cross[static_cast<size_t>(i * 8 + 7 - i)] = 1;
+  for (bool anotherShown : {false, true}) {
+    SCOPED_TRACE(anotherShown ? "another glyph shown by the answer" : "the same glyph shown");
+    HeadlessPc pc;
+    pc.Start();
+    {
+      std::lock_guard<std::mutex> hold(pc.Pc().Lock);
+      pc.Pc().Desktop.HostServesClipboard = true;
+      pc.Pc().Desktop.AnswerWaitMilliseconds = 0;
+    }
+    uint8_t pressedOn = EditorState.CurrentGlyph;
+    GlyphPixels before = Shown();
+    Press(pc, CtrlV);
+    EXPECT_TRUE(host::ClipboardReadWanted(pc.Pc()));
+    pc.Tick(3);  // ticks come and go while the owner is silent
+    EXPECT_EQ(Shown(), before);
+    if (anotherShown) ClickAt(pc, NextGlyphPoint);
+    host::AnswerClipboardRead(pc.Pc(), art);
+    pc.Tick();
+    EXPECT_FALSE(host::ClipboardReadWanted(pc.Pc()));
+    if (anotherShown) {
+      EXPECT_EQ(PixelsOf(pressedOn), before);
+      EXPECT_EQ(Shown(), GlyphPixels{});
+      continue;
+    }
+    EXPECT_EQ(Shown(), cross);
+    Press(pc, CtrlZ);
+    EXPECT_EQ(Shown(), before);
+    Press(pc, CtrlY);
+    EXPECT_EQ(Shown(), cross);
+  }
+}
+
 TEST(CopyAndPaste, TextArtOnTheClipboardIsPastedInEitherForm) {
   HeadlessPc pc;
   pc.Start();
@@ -486,6 +527,19 @@ TEST(Undo, ALoadAndANewFontAreEachOneStepThatBringsBackTheFontAndItsFile) {
   // Undo never touches a file: the new font's stays as it was made.
   EXPECT_TRUE(fs::exists(pc.PathOf("NEW.GLY")));
   EXPECT_EQ(ReadHostFile(pc.PathOf("NEW.GLY")), newFile);
+}
+
+// The start-up font's description is shorter than the field: undoing a load
+// back to it must still draw every cell of the field.
+TEST(Undo, UndoingALoadDrawsTheWholeDescriptionField) {
+  HeadlessPc pc;
+  WriteHostFile(pc.PathOf("FULL.GLY"), FontBytes(PatternFont(Mono, "twenty-two characters!", 1)));
+  pc.Start();
+  ShowGridDrawn(pc);
+  Seen started = Look(pc);
+  SelectNamed(pc, "FULL.GLY");
+  Press(pc, CtrlZ);
+  ExpectSeen(pc, started, "undone-load");
 }
 
 TEST(CommandKeys, KeysTypedAroundACommandReachTheNextFieldInTheirOrder) {

@@ -82,7 +82,7 @@ TEST_F(PlatformDirectory, NamesAlikeButForCaseAndNamesOutsideTheCodePageEachOpen
   };
   for (auto [host, contents] : files) WriteHostFile(PathOf(host), contents);
   std::vector<Listed> expected = {
-      {"ABC#ECNJ.GLY", 0x20}, {"ABC#UKZZ.GLY", 0x20}, {"CAF\x90.GLY", 0x20},
+      {"ABC#ECNJ.GLY", 0x20}, {"ABC#UKZZ.GLY", 0x20}, {"CAF#FTXH.GLY", 0x20},  // the list leaves \x90 blank
       {"_UR#PP09.GLY", 0x20}, {"__#MK3H.GLY", 0x20},
   };
   EXPECT_EQ(List("*.GLY", 0x27), expected);
@@ -90,7 +90,7 @@ TEST_F(PlatformDirectory, NamesAlikeButForCaseAndNamesOutsideTheCodePageEachOpen
   EXPECT_EQ(ReadThrough("ABC#ECNJ.GLY"), "small");
   EXPECT_EQ(ReadThrough("ABC.GLY"), "(not opened)");  // it could mean either
   EXPECT_EQ(ReadThrough("CAF#FTXH.GLY"), "cafe");     // every file has its alias
-  EXPECT_EQ(ReadThrough("CAF\x90.GLY"), "cafe");
+  EXPECT_EQ(ReadThrough("CAF\x90.GLY"), "cafe");      // typed, its plain name still finds it
   EXPECT_EQ(ReadThrough("caf\x82.gly"), "cafe");
   EXPECT_EQ(ReadThrough("_UR#PP09.GLY"), "euro");
   EXPECT_EQ(ReadThrough("__#MK3H.GLY"), "nihon");
@@ -161,6 +161,28 @@ TEST_F(PlatformDirectory, ASearchHandsOutTheDirectoryAsItsFirstStepReadItEachEnt
   WriteHostFile(PathOf("A.gly"), "twin");  // a case twin: the name could now mean either
   EXPECT_EQ(ReadThrough("A.GLY"), "(not opened)");
   EXPECT_EQ(ReadThrough("BB.GLY"), "new");
+}
+
+// The files of a listing of any size are looked up in stretches that double
+// from 1 to 8192, each one batch: no size makes an entry cost a batch of
+// its own.
+TEST_F(PlatformDirectory, EveryListingLooksItsFilesUpInStretchesWhateverItsSize) {
+  int made = 0;
+  for (int files : {3, 700, 9999, 10000}) {
+    for (; made < files; ++made) WriteHostFile(PathOf("f" + std::to_string(made) + ".gly"), "");
+    std::vector<size_t> batches;
+    OsFaults = {};
+    OsFaults.Batches = &batches;
+    EXPECT_EQ(List("*.GLY", 0x27).size(), static_cast<size_t>(files));
+    OsFaults = {};
+    std::vector<size_t> expected;
+    for (size_t left = static_cast<size_t>(files), stretch = 1; left > 0;
+         stretch = std::min<size_t>(stretch * 2, 8192)) {
+      expected.push_back(std::min(left, stretch));
+      left -= expected.back();
+    }
+    EXPECT_EQ(batches, expected) << files << " files";
+  }
 }
 
 // A listing this large is looked up ahead, a stretch at a time, side by side.
@@ -297,13 +319,15 @@ TEST_F(PlatformDirectory, RefusesToChangeIntoAnythingButAListedDirectory) {
   }
 }
 
-TEST_F(PlatformDirectory, AVanishedCurrentDirectoryCannotBeSearchedNorJoined) {
+TEST_F(PlatformDirectory, AVanishedCurrentDirectoryListsOnlyItsWayOutAndCannotBeJoined) {
   std::filesystem::create_directory(PathOf("sub"));
   ChangeDirectory("SUB");
   std::filesystem::remove(PathOf("sub"));
   SearchEntry entry;
-  FindFirstEntry("*", 0x10, entry);
-  EXPECT_EQ(SearchError, PathNotFound);
+  std::vector<std::string> listed;
+  for (FindFirstEntry("*", 0x10, entry); SearchError == 0; FindNextEntry(entry)) listed.emplace_back(entry.Name.View());
+  EXPECT_EQ(SearchError, NoMoreFiles);
+  EXPECT_EQ(listed, (std::vector<std::string>{".", ".."}));
   // Nothing joined to it names a file.
   std::string path = std::string(GetCurrentDirectory(0).View()) + DirectorySeparator + "X.GLY";
   EXPECT_EQ(ReadThrough(path), "(not opened)");
