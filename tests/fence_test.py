@@ -30,7 +30,8 @@ LAYERS = {
     "font_codec": "src/font_codec/font_codec.cpp",
     "screen_images": "src/screen_images/small_images.cpp",
     "platform": "src/platform/files.cpp",
-    "door": "src/platform/os_calls.cpp",
+    "door": "src/host_files/os_calls.cpp",
+    "saves": "src/host_files/new_files.cpp",
 }
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "tools"))
@@ -42,7 +43,7 @@ TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 def poisoned_in(layer):
     """The names the list poisons in a layer's sources."""
     holds = {"every"}
-    if layer not in ("platform", "door"):
+    if layer not in ("platform", "door", "saves"):  # the layers of the host's files
         holds.add("but-platform")
     if layer != "door":
         holds.add("but-door")
@@ -72,6 +73,7 @@ REFUSED = [
     ("font_codec", '#include "codepage/code_page_437.h"\n', "codepage/code_page_437.h"),
     ("platform", "#include <thread>\n", "thread"),
     ("platform", '#include "font/font_file.h"\n', "font/font_file.h"),
+    ("saves", '#include "platform/files.h"\n', "platform/files.h"),
 ]
 # What the same commands must take: the code they are there for.
 TAKEN = [
@@ -84,6 +86,7 @@ TAKEN = [
     ("screen_images", "#include <cstdint>\n"),
     ("platform", '#include <unistd.h>\n#include "codepage/code_page_437.h"\nint F() { return getpid(); }\n'),
     ("door", "#include <unistd.h>\nint F(int descriptor) { return close(descriptor); }\n"),
+    ("saves", '#include "host_files/os_calls.h"\nint F(int descriptor) { return OsSync(descriptor); }\n'),
 ]
 
 

@@ -1,14 +1,14 @@
 #!/usr/bin/env python3
-"""tools/check-link-fence against host calls planted in the editor's library.
+"""tools/check-link-fence against host calls planted in the editor's and the platform's libraries.
 
 Usage: link_fence_test.py BUILD NM AR [--instrumented] MACHINE.a TARGET=LIBRARY.a...
 (the check's own arguments after BUILD, NM and AR). Each case compiles one
-planted file with the real command of an editor source, taken from BUILD's
-compile_commands.json, but without the compiler's forced fence header: the
-call is declared by hand, or by a header the fence would refuse, as a source
-that slipped past the compiler would. The object joins a copy of the
-editor's library, and the check must fail naming the symbol and the object;
-a harmless file must leave it clean.
+planted file with the real command of a source of the layer, taken from
+BUILD's compile_commands.json, but without the compiler's forced fence
+header: the call is declared by hand, or by a header the fence would refuse,
+as a source that slipped past the compiler would. The object joins a copy of
+the layer's library, and the check must fail naming the symbol and the
+object; a harmless file must leave it clean.
 """
 import json
 import os
@@ -27,8 +27,8 @@ CHECK_ARGUMENTS = sys.argv[1:]
 del sys.argv[1:]
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CHECK = os.path.join(TOP, "tools", "check-link-fence")
-EDITOR = "glyfo_editor"
-EDITOR_SOURCE = "src/editor/startup.cpp"
+# Whose command and library a planted object borrows.
+LAYERS = {"editor": ("glyfo_editor", "src/editor/startup.cpp"), "platform": ("glyfo_platform", "src/platform/files.cpp")}
 
 # (planted code, a piece of the symbol the check must name)
 REFUSED = [
@@ -59,6 +59,11 @@ REFUSED = [
     ("namespace host { struct Machine; void RequestClose(Machine& pc); }\n"
      "void Planted(host::Machine& pc) { host::RequestClose(pc); }\n", "host::RequestClose"),
 ]
+# The door's calls are its own: the rest of the platform makes them through it.
+REFUSED_IN_PLATFORM = [
+    ('extern "C" int open(const char*, int, ...);\nint Planted() { return open("A.GLY", 0); }\n', "open"),
+    ('extern "C" int fsync(int);\nint Planted(int descriptor) { return fsync(descriptor); }\n', "fsync"),
+]
 # What an editor's object may call: memory and strings, allocation, exceptions, the machine's pc.h.
 TAKEN = [
     "#include <cstring>\n#include <string>\n#include <vector>\n"
@@ -67,15 +72,18 @@ TAKEN = [
     "struct Stop {};\nvoid Planted(int n) { if (n < 0) throw Stop{}; }\nint Caught() { try { Planted(-1); } catch (Stop&) { return 1; } return 0; }\n",
     "void WaitForTick();\nvoid Planted() { WaitForTick(); }\n",
 ]
+TAKEN_IN_PLATFORM = ['extern "C" int getpid();\nint Planted() { return getpid(); }\n']
 
 
-def editor_command():
+def commands():
     with open(os.path.join(BUILD, "compile_commands.json")) as f:
         entries = json.load(f)
-    entry = next((e for e in entries if e["file"].endswith("/" + EDITOR_SOURCE)), None)
-    if entry is None:
-        raise SystemExit(f"{EDITOR_SOURCE} is not in {BUILD}/compile_commands.json")
-    return entry
+    found = {}
+    for layer, (_, source) in LAYERS.items():
+        found[layer] = next((e for e in entries if e["file"].endswith("/" + source)), None)
+        if found[layer] is None:
+            raise SystemExit(f"{source} is not in {BUILD}/compile_commands.json")
+    return found
 
 
 def compile_planted(entry, code, folder, name):
@@ -101,17 +109,17 @@ def compile_planted(entry, code, folder, name):
     return obj
 
 
-def check_with(obj, folder):
-    """The check's run with obj added to a copy of the editor's library."""
-    arguments, editor = [], None
+def check_with(obj, target, folder):
+    """The check's run with obj added to a copy of target's library."""
+    arguments, library = [], None
     for argument in CHECK_ARGUMENTS:
-        if argument.startswith(EDITOR + "="):
-            editor = os.path.join(folder, os.path.basename(obj) + ".a")
-            shutil.copy(argument.split("=", 1)[1], editor)
-            subprocess.run([AR, "r", editor, obj], check=True, capture_output=True)
-            argument = f"{EDITOR}={editor}"
+        if argument.startswith(target + "="):
+            library = os.path.join(folder, os.path.basename(obj) + ".a")
+            shutil.copy(argument.split("=", 1)[1], library)
+            subprocess.run([AR, "r", library, obj], check=True, capture_output=True)
+            argument = f"{target}={library}"
         arguments.append(argument)
-    assert editor, f"{EDITOR} is not among the check's libraries"
+    assert library, f"{target} is not among the check's libraries"
     done = subprocess.run([sys.executable, CHECK, NM, TOP] + arguments, capture_output=True, text=True)
     return done.returncode, done.stdout + done.stderr
 
@@ -119,13 +127,16 @@ def check_with(obj, folder):
 class LinkFence(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        entry = editor_command()
-        cases = [(code, says) for code, says in REFUSED] + [(code, None) for code in TAKEN]
+        entries = commands()
+        cases = ([("editor", code, says) for code, says in REFUSED] +
+                 [("platform", code, says) for code, says in REFUSED_IN_PLATFORM] +
+                 [("editor", code, None) for code in TAKEN] + [("platform", code, None) for code in TAKEN_IN_PLATFORM])
         cls.folder = tempfile.mkdtemp(prefix="link-fence-")
 
         def run(numbered):
-            i, (code, _) = numbered
-            return check_with(compile_planted(entry, code, cls.folder, f"planted_{i}"), cls.folder)
+            i, (layer, code, _) = numbered
+            obj = compile_planted(entries[layer], code, cls.folder, f"planted_{i}")
+            return check_with(obj, LAYERS[layer][0], cls.folder)
 
         with ThreadPoolExecutor(6) as pool:
             cls.results = list(zip(cases, pool.map(run, enumerate(cases))))
@@ -135,19 +146,19 @@ class LinkFence(unittest.TestCase):
         shutil.rmtree(cls.folder, ignore_errors=True)
 
     def test_each_planted_host_call_fails_naming_symbol_and_object(self):
-        for (code, says), (status, output) in self.results:
+        for (layer, code, says), (status, output) in self.results:
             if says is None:
                 continue
-            with self.subTest(code=code):
+            with self.subTest(layer=layer, code=code):
                 self.assertEqual(status, 1, output)
                 line = next((l for l in output.splitlines() if says in l), "")
                 self.assertIn(says, line, output)
-                self.assertRegex(line, r"^glyfo_editor: planted_\d+\.cpp\.o: ", output)
+                self.assertRegex(line, rf"^{LAYERS[layer][0]}: planted_\d+\.cpp\.o: ", output)
 
-    def test_what_the_editor_may_call_leaves_it_clean(self):
-        for (code, says), (status, output) in self.results:
+    def test_what_a_layer_may_call_leaves_it_clean(self):
+        for (layer, code, says), (status, output) in self.results:
             if says is None:
-                with self.subTest(code=code):
+                with self.subTest(layer=layer, code=code):
                     self.assertEqual(status, 0, output)
 
 

@@ -4,6 +4,11 @@ import os
 from collections import namedtuple
 
 LIST = "cmake/fence/fence.txt"
+# The layers of the host's files (the list's "platform"): the DOS services and,
+# beneath them, the door and the saves; the door, the one source that calls the
+# host's files (the list's "door").
+FILE_LAYERS = ("platform", "host_files")
+DOOR = "host_files/os_calls.cpp"
 
 Row = namedtuple("Row", "kind where names instead")
 
