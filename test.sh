@@ -17,7 +17,7 @@
 # the test stages run one after another, so that none starves another of time.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-"$here/tools/install-deps" build-essential cmake libgtest-dev libsdl2-dev libx11-dev \
+"$here/tools/install-deps" build-essential cmake libgtest-dev libsdl2-dev libx11-dev libxdamage-dev \
   xvfb xdotool x11-utils xclip imagemagick python3 python3-pil \
   libpng-dev zlib1g-dev libfreetype-dev fonttools bdf2psf console-setup-linux gzip \
   python3-numpy python3-debian fontforge python3-fontforge opentype-sanitizer console-data chromium \

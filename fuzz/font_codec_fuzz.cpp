@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "font/font_codec.h"
+#include "font_codec/font_codec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> bytes(data, data + size);  // exactly as long as the input

@@ -8,7 +8,7 @@
 #include "editor/editor_state.h"
 #include "editor_test_support.h"
 #include "font/active_font.h"
-#include "font/font_codec.h"
+#include "font_codec/font_codec.h"
 #include "platform_fixture.h"
 
 namespace {
@@ -24,12 +24,7 @@ TEST(ConsoleFontInEditor, AnImportedConsoleFontLoadsThroughTheFileBrowser) {
   FontImage font;
   ASSERT_EQ(DecodeFontImage(reinterpret_cast<const uint8_t*>(image.data()), image.size(), font), FontImageCheck::Whole);
   pc.Start();
-  int slot = 1;
-  while (slot < EditorState.FileListCount && EditorState.FileList[slot].EntryText.View().substr(0, 9) != "LAT15.GLY")
-    ++slot;
-  ASSERT_LT(slot, EditorState.FileListCount) << "LAT15.GLY is not listed";
-  while (EditorState.FileListIndex < slot) ClickAt(pc, 172, 189);  // the list's down button
-  ClickAt(pc, 172, 80);                                            // and its select button
+  SelectNamed(pc, "LAT15.GLY");
   EXPECT_EQ(EditorState.CurrentFontFile.View(), made);
   EXPECT_EQ(ActiveFont.Mode, Mono);
   EXPECT_EQ(WorkGlyphs, font.Glyphs);

@@ -15,7 +15,7 @@
 #include "test_support.h"
 #include "editor_test_support.h"
 #include "font/active_font.h"
-#include "font/font_codec.h"
+#include "font_codec/font_codec.h"
 #include "platform_fixture.h"
 
 namespace {
@@ -236,6 +236,7 @@ TEST(Undo, TheHistoryHoldsTheLast1024StepsAndDropsTheOldest) {
   Press(pc, CtrlZ);            // the switch back to Colour...
   Press(pc, CtrlY);            // ...and to Mono again
   constexpr int Steps = 1100;
+  constexpr int Kept = 1024;
   std::vector<GlyphPixels> after;  // the glyph after each step
   GlyphPixels glyph = Shown();
   for (int k = 0; k < Steps; ++k) {
@@ -245,14 +246,14 @@ TEST(Undo, TheHistoryHoldsTheLast1024StepsAndDropsTheOldest) {
     after.push_back(glyph);
   }
   ASSERT_EQ(Shown(), after.back());
-  EXPECT_EQ(UndoSteps(), HistoryCapacity);
+  EXPECT_EQ(UndoSteps(), Kept);
   for (int k = 0; k < Steps; ++k) Press(pc, CtrlZ);
   EXPECT_EQ(UndoSteps(), 0);
   // The first 77 steps (the mode switch among them) went: the oldest state
   // there is to go back to is the one after the 76th edit, in Mono.
-  EXPECT_EQ(Shown(), after[Steps - HistoryCapacity - 1]);
+  EXPECT_EQ(Shown(), after[Steps - Kept - 1]);
   EXPECT_EQ(ActiveFont.Mode, Mono);
-  for (int k = 0; k < HistoryCapacity; ++k) Press(pc, CtrlY);
+  for (int k = 0; k < Kept; ++k) Press(pc, CtrlY);
   EXPECT_EQ(Shown(), after.back());
 }
 
@@ -486,6 +487,19 @@ TEST(Undo, ALoadAndANewFontAreEachOneStepThatBringsBackTheFontAndItsFile) {
   // Undo never touches a file: the new font's stays as it was made.
   EXPECT_TRUE(fs::exists(pc.PathOf("NEW.GLY")));
   EXPECT_EQ(ReadHostFile(pc.PathOf("NEW.GLY")), newFile);
+}
+
+// The start-up font's description is shorter than the field: undoing a load
+// back to it must still draw every cell of the field.
+TEST(Undo, UndoingALoadDrawsTheWholeDescriptionField) {
+  HeadlessPc pc;
+  WriteHostFile(pc.PathOf("FULL.GLY"), FontBytes(PatternFont(Mono, "twenty-two characters!", 1)));
+  pc.Start();
+  ShowGridDrawn(pc);
+  Seen started = Look(pc);
+  SelectNamed(pc, "FULL.GLY");
+  Press(pc, CtrlZ);
+  ExpectSeen(pc, started, "undone-load");
 }
 
 TEST(CommandKeys, KeysTypedAroundACommandReachTheNextFieldInTheirOrder) {

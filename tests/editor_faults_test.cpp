@@ -13,11 +13,11 @@
 #include "editor/editor_state.h"
 #include "editor_test_support.h"
 #include "font/active_font.h"
-#include "font/font_codec.h"
+#include "font_codec/font_codec.h"
 #include "platform/os_calls.h"
 #include "platform/runtime.h"
 #include "platform_fixture.h"
-#include "screen/small_images.h"
+#include "screen_images/small_images.h"
 
 namespace {
 
@@ -106,7 +106,7 @@ TEST(EditorFaults, ASaveEitherSavesOrSaysSoAndLeavesTheFileWhole) {
       before = font;
       pc.Start();
       SelectNamed(pc, "FONT.GLY");
-      ClickAt(pc, 16, 26);  // an edit that the save makes visible
+      ClickAt(pc, CellPoint(0, 0));  // an edit that the save makes visible
       work = WorkGlyphs;
     };
     auto act = [](HeadlessPc& pc) { PressSave(pc); };
@@ -149,11 +149,7 @@ TEST(EditorFaults, ANewFontIsEitherMadeAndSavedOrTheEditorSaysWhichStepFailed) {
     pc.Start();
   };
   auto act = [](HeadlessPc& pc) {
-    pc.MoveTo(276, 4);  // the name field opens at the press
-    pc.Press(host::Button::Left);
-    pc.Tick();
-    pc.Release();
-    pc.Tick();
+    OpenNameField(pc);
     pc.Type("abc\r");
   };
   auto check = [&](const FaultRun& run) {

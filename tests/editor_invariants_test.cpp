@@ -13,7 +13,7 @@
 #include "editor/editor_state.h"
 #include "editor_test_support.h"
 #include "font/active_font.h"
-#include "font/font_codec.h"
+#include "font_codec/font_codec.h"
 #include "platform/runtime.h"
 #include "platform_fixture.h"
 
@@ -21,19 +21,6 @@ namespace {
 
 using host::Button;
 using host::HeadlessPc;
-
-// Selects the listed entry whose name is name and presses the check button.
-void Open(HeadlessPc& pc, std::string_view name) {
-  for (int slot = 1; slot < EditorState.FileListCount; ++slot) {
-    std::string_view text = EditorState.FileList[slot].EntryText.View();
-    if (text.substr(0, text.find(' ')) != name) continue;
-    while (EditorState.FileListIndex < slot) PressDown(pc);
-    while (EditorState.FileListIndex > slot) PressUp(pc);
-    PressSelect(pc);
-    return;
-  }
-  ADD_FAILURE() << name << " is not listed";
-}
 
 // A press that opens a text field at once; the keys follow the release.
 void OpenField(HeadlessPc& pc, Point at, std::string_view keys) {
@@ -111,7 +98,7 @@ TEST(BetweenActions, EveryControlLeavesTheEditorAsTheLoopExpectsIt) {
       {"cell press released off the grid",
        [](HeadlessPc& editor) {
          PressAt(editor, CellPoint(7, 7));
-         PointAt(editor, 200, 150);
+         PointAt(editor, PanelPoint);
          editor.Release();
          editor.Tick();
        }},
@@ -122,30 +109,21 @@ TEST(BetweenActions, EveryControlLeavesTheEditorAsTheLoopExpectsIt) {
       {"exit released elsewhere",
        [](HeadlessPc& editor) {
          PressAt(editor, ExitPoint);
-         PointAt(editor, 200, 150);
+         PointAt(editor, PanelPoint);
          editor.Release();
          editor.Tick();
        }},
-      {"save before any file", [](HeadlessPc& editor) { ClickAt(editor, 283, 3); }},
+      {"save before any file", [](HeadlessPc& editor) { PressSave(editor); }},
       {"list down", PressDown},
       {"list up", PressUp},
-      {"failed load", [](HeadlessPc& editor) { Open(editor, "BROKEN.GLY"); }},
-      {"load", [](HeadlessPc& editor) { Open(editor, "COLOUR.GLY"); }},
-      {"save", [](HeadlessPc& editor) { ClickAt(editor, 283, 3); }},
-      {"directory", [](HeadlessPc& editor) { Open(editor, "SUB"); }},
-      {"parent directory", [](HeadlessPc& editor) { Open(editor, ".."); }},
-      {"description",
-       [](HeadlessPc& editor) {
-         OpenField(editor, {200, 20}, "\b\bok\r");
-       }},
-      {"refused name",
-       [](HeadlessPc& editor) {
-         OpenField(editor, {275, 3}, "con\r");
-       }},
-      {"new font",
-       [](HeadlessPc& editor) {
-         OpenField(editor, {275, 3}, "new\r");
-       }},
+      {"failed load", [](HeadlessPc& editor) { SelectNamed(editor, "BROKEN.GLY"); }},
+      {"load", [](HeadlessPc& editor) { SelectNamed(editor, "COLOUR.GLY"); }},
+      {"save", [](HeadlessPc& editor) { PressSave(editor); }},
+      {"directory", [](HeadlessPc& editor) { SelectNamed(editor, "SUB"); }},
+      {"parent directory", [](HeadlessPc& editor) { SelectNamed(editor, ".."); }},
+      {"description", [](HeadlessPc& editor) { OpenField(editor, DescriptionPoint, "\b\bok\r"); }},
+      {"refused name", [](HeadlessPc& editor) { OpenField(editor, NewFontPoint, "con\r"); }},
+      {"new font", [](HeadlessPc& editor) { OpenField(editor, NewFontPoint, "new\r"); }},
       {"slider on the new font", [](HeadlessPc& editor) { Drag(editor, 0, 15, 95); }},
   };
   bool gridDrawn = false;

@@ -4,6 +4,7 @@
 // the built-in font's image and the places of the editor screen.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -15,7 +16,7 @@
 #include "host/headless/headless_pc.h"
 #include "input/mouse.h"
 #include "pcx_test_support.h"
-#include "screen/small_images.h"
+#include "screen_images/small_images.h"
 
 // Screen pixel that puts MouseState at (x, y): MouseState is one less than the pixel.
 inline void PointAt(host::HeadlessPc& pc, int x, int y) { pc.MoveTo(x + 1, y + 1); }
@@ -92,19 +93,49 @@ constexpr int GridCellY(int row) { return 25 + 11 * row; }
 constexpr int SliderValueRow[3] = {159, 172, 185};  // red, green, blue; text at x 115
 constexpr int KnobTop[3] = {160, 173, 186};
 
-// Where to point, in MouseState coordinates, to press a control.
+// Where to point, in MouseState coordinates (a screen pixel less one), to
+// press a control: the middle of what the screen shows of it, as a user would.
 struct Point {
   int X, Y;
 };
-constexpr Point PreviousGlyphPoint{110, 26};
-constexpr Point NextGlyphPoint{110, 105};
-constexpr Point CheckBoxPoint{18, 118};
-constexpr Point ExitPoint{293, 3};
-constexpr Point CellPoint(int row, int column) { return {19 + 11 * column, 28 + 11 * row}; }
-constexpr Point SwatchPoint(int colour) { return {19 + 11 * (colour % 8), colour < 8 ? 134 : 145}; }
-constexpr Point SliderPoint(int channel, int x) { return {x, 161 + 13 * channel}; }
+constexpr Point MiddleOf(const ScreenBox& box) { return {(box.X1 + box.X2) / 2 - 1, (box.Y1 + box.Y2) / 2 - 1}; }
+constexpr Point MiddleOf(const ScreenElement& element) { return MiddleOf(element.Frame); }
+constexpr Point MiddleOfCell(const CellArray& cells, int row, int column) {
+  return {CellX(cells, column) + cells.Size / 2 - 1, CellY(cells, row) + cells.Size / 2 - 1};
+}
+constexpr Point PreviousGlyphPoint = MiddleOf(PreviousGlyphElement);
+constexpr Point NextGlyphPoint = MiddleOf(NextGlyphElement);
+constexpr Point CheckBoxPoint = MiddleOf(CheckBoxElement);
+constexpr Point ExitPoint = MiddleOf(ExitElement);
+constexpr Point SavePoint = MiddleOf(SaveElement);
+constexpr Point NewFontPoint = MiddleOf(NewFontElement);
+constexpr Point LetterPoint = MiddleOf(LetterButton);
+constexpr Point DescriptionPoint = MiddleOf(DescriptionElement);
+constexpr Point OpenPoint = MiddleOf(OpenElement);
+constexpr Point ListUpPoint = MiddleOf(ListUpElement);
+constexpr Point ListDownPoint = MiddleOf(ListDownElement);
+constexpr Point CellPoint(int row, int column) { return MiddleOfCell(GlyphGridCells, row, column); }
+constexpr Point SwatchPoint(int colour) { return MiddleOfCell(SwatchCells, colour / 8, colour % 8); }
+constexpr bool OnAControl(Point at) {
+  for (const HitRegion& region : HitRegions)
+    if (at.X >= region.XFrom && at.X <= region.XTo && at.Y >= region.YFrom && at.Y <= region.YTo) return true;
+  return false;
+}
+// On the panel, clear of every control.
+constexpr Point PanelPoint = MiddleOf(MainPanel);
+static_assert(!OnAControl(PanelPoint));
+// On the knob's rows of a slider, at x.
+constexpr Point SliderPoint(int channel, int x) { return {x, KnobTopRow(channel) + KnobSize / 2 - 1}; }
 
 inline void ClickAt(host::HeadlessPc& pc, Point at) { ClickAt(pc, at.X, at.Y); }
+inline void PointAt(host::HeadlessPc& pc, Point at) { PointAt(pc, at.X, at.Y); }
+
+// Clicks at a point until holds() is true, at most limit clicks.
+[[nodiscard]] inline bool ClickUntil(host::HeadlessPc& pc, Point at, const std::function<bool()>& holds, int limit,
+                                     std::string_view what) {
+  return StepUntil(
+      holds, [&] { ClickAt(pc, at); }, limit, what);
+}
 
 // Holds the left button down at a point, with a tick so the program sees it.
 inline void PressAt(host::HeadlessPc& pc, Point at) {
@@ -130,7 +161,7 @@ inline void PaintGlyph(Picture& picture, const GlyphTable& glyphs, int g, uint8_
     }
 }
 
-// The title bar's face (SmileyImage or FrownImage of screen/small_images.h).
+// The title bar's face (SmileyImage or FrownImage of screen_images/small_images.h).
 inline void PaintFace(Picture& picture, const uint8_t* face) {
   for (int r = 0; r < 6; ++r)
     for (int c = 0; c < 5; ++c) picture[static_cast<size_t>((2 + r) * 320 + 310 + c)] = face[r * 5 + c];
@@ -144,10 +175,10 @@ inline std::string Padded(std::string_view text, size_t width = 12) {
 }
 
 // The file list's buttons: the check (open the selected entry), up and down.
-inline void PressSelect(host::HeadlessPc& pc) { ClickAt(pc, 172, 80); }
-inline void PressUp(host::HeadlessPc& pc) { ClickAt(pc, 172, 95); }
-inline void PressDown(host::HeadlessPc& pc) { ClickAt(pc, 172, 189); }
-inline void PressSave(host::HeadlessPc& pc) { ClickAt(pc, 283, 3); }
+inline void PressSelect(host::HeadlessPc& pc) { ClickAt(pc, OpenPoint); }
+inline void PressUp(host::HeadlessPc& pc) { ClickAt(pc, ListUpPoint); }
+inline void PressDown(host::HeadlessPc& pc) { ClickAt(pc, ListDownPoint); }
+inline void PressSave(host::HeadlessPc& pc) { ClickAt(pc, SavePoint); }
 
 // The slot listed as name; 0 when it is not listed.
 int SlotOf(std::string_view name);
@@ -168,13 +199,14 @@ inline bool Shows(host::HeadlessPc& pc, std::string_view message) {
 
 // A press on a control that acts without waiting for the release: the field
 // opens at the press and then waits for keys while the button comes up.
-inline void PressAndLetGo(host::HeadlessPc& pc, int x, int y) {
-  pc.MoveTo(x, y);
+inline void PressAndLetGo(host::HeadlessPc& pc, Point at) {
+  PointAt(pc, at);
   pc.Press(host::Button::Left);
   pc.Tick();
   pc.Release();
   pc.Tick();
 }
 
-inline void OpenNameField(host::HeadlessPc& pc) { PressAndLetGo(pc, 276, 4); }
-inline void OpenDescriptionField(host::HeadlessPc& pc) { PressAndLetGo(pc, 200, 21); }
+// The new-font button opens the name field for the new font's name.
+inline void OpenNameField(host::HeadlessPc& pc) { PressAndLetGo(pc, NewFontPoint); }
+inline void OpenDescriptionField(host::HeadlessPc& pc) { PressAndLetGo(pc, DescriptionPoint); }

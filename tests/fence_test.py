@@ -69,7 +69,7 @@ TAKEN = [
     ("font", '#include <string>\n#include "platform/files.h"\n#include "screen/palette.h"\nint F() { return 1; }\n'),
     ("editor", '#include <algorithm>\n#include "machine/pc.h"\n#include "font/active_font.h"\n#include "input/mouse.h"\n'),
     ("input", '#include "platform/vectors.h"\n#include "machine/pc.h"\n'),
-    ("screen", '#include "screen/small_images.h"\n#include "machine/pc.h"\n'),
+    ("screen", '#include "screen_images/small_images.h"\n#include "machine/pc.h"\n'),
     ("codepage", "#include <string>\n"),
     ("platform", '#include <unistd.h>\n#include "codepage/code_page_437.h"\nint F() { return getpid(); }\n'),
     ("door", "#include <unistd.h>\nint F(int descriptor) { return close(descriptor); }\n"),

@@ -10,10 +10,10 @@
 #include "editor/editor_state.h"
 #include "editor_test_support.h"
 #include "font/active_font.h"
-#include "font/font_codec.h"
+#include "font_codec/font_codec.h"
 #include "platform/runtime.h"
 #include "platform_fixture.h"
-#include "screen/small_images.h"
+#include "screen_images/small_images.h"
 
 namespace {
 
@@ -178,27 +178,25 @@ TEST(FileBrowser, EnteringDotListsTheSameAndDotDotTheParent) {
   EXPECT_FALSE(pc.Ended());
 }
 
-TEST(FileBrowser, AnUnreadableDirectoryListsNothingAndItsEmptySlotFailsToLoad) {
-  // Inside a directory removed from under the editor, the search finds nothing.
+// Inside directories removed from under the editor, the list still has its
+// way out: "." and "..", and ".." leads to the nearest parent that exists.
+TEST(FileBrowser, ARemovedDirectoryListsItsDotsAndDotDotLeadsToTheNearestParentThatExists) {
   HeadlessPc pc;
-  fs::create_directory(pc.PathOf("SUB"));
+  fs::create_directories(pc.PathOf("SUB/DEEP"));
+  WriteHostFile(pc.PathOf("OUTER.GLY"), "");
   pc.Start();
   SelectNamed(pc, "SUB");
-  fs::remove(pc.PathOf("SUB"));
+  SelectNamed(pc, "DEEP");
+  fs::remove_all(pc.PathOf("SUB"));
   SelectNamed(pc, ".");
-  EXPECT_EQ(EditorState.FileListCount, 1);
+  EXPECT_EQ(ListedNames(), (std::vector<std::string>{"./", "../"}));
   EXPECT_EQ(EditorState.FileListIndex, 1);
   Picture expected = pc.Screen();
-  PaintList(expected, {}, 1);
-  ExpectSamePicture(pc.Screen(), expected, "list-empty");
-  Picture before = pc.Screen();
-  PressUp(pc);
-  PressDown(pc);
-  EXPECT_EQ(EditorState.FileListIndex, 1);
-  ExpectSamePicture(pc.Screen(), before, "list-empty-stepped");
-  PressSelect(pc);
-  PaintFailure(expected, "Error Loading Font    ");
-  ExpectSamePicture(pc.Screen(), expected, "list-empty-selected");
+  PaintList(expected, {".", ".."}, 1);
+  ExpectSamePicture(pc.Screen(), expected, "list-of-a-removed-directory");
+  SelectNamed(pc, "..");
+  EXPECT_EQ(fs::current_path(), fs::path(pc.Directory()));
+  EXPECT_EQ(ListedNames(), (std::vector<std::string>{"./", "../", "OUTER.GLY"}));
   EXPECT_EQ(PendingIoError, 0);
   EXPECT_FALSE(pc.Ended());
   EXPECT_TRUE(PointerShown(pc));
@@ -311,7 +309,7 @@ TEST(FileBrowser, AFailedLoadChangesNothingAndSaveStillWritesTheFileNamedBefore)
   WriteHostFile(pc.PathOf("BAD.GLY"), "not a font");
   pc.Start();
   SelectNamed(pc, "GOOD.GLY");
-  ClickAt(pc, 16, 26);  // paints cell (0, 0) of glyph 0 in colour 0
+  ClickAt(pc, CellPoint(0, 0));  // paints cell (0, 0) of glyph 0 in colour 0
   GlyphTable edited = WorkGlyphs;
   ASSERT_NE(edited, font.Glyphs);
   std::vector<DacLevels> registers = FontRegisters(pc);
@@ -341,7 +339,7 @@ TEST(FileBrowser, SelectingTheSameFontAgainDiscardsTheEdits) {
   WriteFont(pc.PathOf("MONO.GLY"), font);
   pc.Start();
   SelectNamed(pc, "MONO.GLY");
-  ClickAt(pc, 16, 26);
+  ClickAt(pc, CellPoint(0, 0));
   ASSERT_NE(WorkGlyphs, font.Glyphs);
   PressSelect(pc);
   EXPECT_EQ(WorkGlyphs, font.Glyphs);

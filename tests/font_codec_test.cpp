@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "expected_numbers.h"
-#include "font/font_codec.h"
+#include "font_codec/font_codec.h"
 
 namespace {
 

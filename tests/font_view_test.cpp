@@ -8,7 +8,7 @@
 
 #include "test_support.h"
 #include "editor_test_support.h"
-#include "font/font_codec.h"
+#include "font_codec/font_codec.h"
 #include "platform_fixture.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "font/active_font.h"
 #include "input/mouse.h"
 #include "screen/palette.h"
-#include "screen/small_images.h"
+#include "screen_images/small_images.h"
 
 namespace {
 

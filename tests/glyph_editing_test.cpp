@@ -63,7 +63,8 @@ TEST(GlyphStepping, NoDigitOfALongerNumberStaysAndTheLastCodesAreBlank) {
   ExpectSamePicture(pc.Screen(), expected, "glyph-7-after-10");
   // Codes 126 to 132 have no ink in the interface font.
   for (int g = 99; g >= 93; --g) {
-    while (EditorState.CurrentGlyph != g) ClickAt(pc, PreviousGlyphPoint);
+    ASSERT_TRUE(ClickUntil(
+        pc, PreviousGlyphPoint, [&] { return EditorState.CurrentGlyph == g; }, 100, "glyph shown"));
     for (int y = 15; y < 23; ++y)
       for (int x = 5; x < 13; ++x) ASSERT_EQ(pc.Pixel(x, y), 55) << "glyph " << g;
   }
@@ -104,7 +105,8 @@ TEST(CellEdit, ColourPaintsTheSelectedColourIntoTheCurrentGlyphOnly) {
   pc.Start();
   ClickAt(pc, SwatchPoint(5));
   ASSERT_EQ(EditorState.SelectedColour, 5);
-  while (EditorState.CurrentGlyph != 40) ClickAt(pc, NextGlyphPoint);
+  ASSERT_TRUE(ClickUntil(
+      pc, NextGlyphPoint, [] { return EditorState.CurrentGlyph == 40; }, 100, "glyph 40"));
   GlyphTable wanted{};
   wanted[40 * 64 + 2 * 8 + 3] = 5;
   Picture expected = pc.Screen();
@@ -126,7 +128,7 @@ TEST(CellEdit, APressReleasedOffTheGridChangesNothing) {
     host::HeadlessPc pc;
     pc.Start();
     Picture before = pc.Screen();
-    PressAt(pc, {50, 50});
+    PressAt(pc, CellPoint(2, 3));
     PointAt(pc, release.X, release.Y);
     pc.Release();
     pc.Tick(2);
@@ -140,8 +142,9 @@ TEST(CellEdit, TheCellIsTheOneUnderTheRelease) {
   host::HeadlessPc pc;
   pc.Start();
   ClickAt(pc, SwatchPoint(9));
-  PressAt(pc, {20, 30});  // cell (0, 0)
-  PointAt(pc, 100, 109);  // the last pixel of the region: cell (7, 7)
+  PressAt(pc, CellPoint(0, 0));
+  constexpr HitRegion grid = HitRegions[GlyphGrid];
+  PointAt(pc, grid.XTo, grid.YTo);  // the last pixel of the region: cell (7, 7)
   pc.Release();
   pc.Tick();
   GlyphTable wanted{};

@@ -78,7 +78,7 @@ TEST(MainLoop, TheLetterAButtonDoesNothing) {
   host::HeadlessPc pc;
   pc.Start();
   Observed before = Observe(pc);
-  PointAt(pc, 263, 4);
+  PointAt(pc, LetterPoint);
   pc.Press(host::Button::Left);
   pc.Tick(2);
   EXPECT_TRUE(PointerShown(pc));

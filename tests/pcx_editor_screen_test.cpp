@@ -6,7 +6,7 @@
 
 #include "pcx_test_support.h"
 #include "editor/screen_layout.h"
-#include "screen/small_images.h"
+#include "screen_images/small_images.h"
 
 namespace {
 

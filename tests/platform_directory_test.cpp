@@ -82,7 +82,7 @@ TEST_F(PlatformDirectory, NamesAlikeButForCaseAndNamesOutsideTheCodePageEachOpen
   };
   for (auto [host, contents] : files) WriteHostFile(PathOf(host), contents);
   std::vector<Listed> expected = {
-      {"ABC#ECNJ.GLY", 0x20}, {"ABC#UKZZ.GLY", 0x20}, {"CAF\x90.GLY", 0x20},
+      {"ABC#ECNJ.GLY", 0x20}, {"ABC#UKZZ.GLY", 0x20}, {"CAF#FTXH.GLY", 0x20},  // the list leaves \x90 blank
       {"_UR#PP09.GLY", 0x20}, {"__#MK3H.GLY", 0x20},
   };
   EXPECT_EQ(List("*.GLY", 0x27), expected);
@@ -90,7 +90,7 @@ TEST_F(PlatformDirectory, NamesAlikeButForCaseAndNamesOutsideTheCodePageEachOpen
   EXPECT_EQ(ReadThrough("ABC#ECNJ.GLY"), "small");
   EXPECT_EQ(ReadThrough("ABC.GLY"), "(not opened)");  // it could mean either
   EXPECT_EQ(ReadThrough("CAF#FTXH.GLY"), "cafe");     // every file has its alias
-  EXPECT_EQ(ReadThrough("CAF\x90.GLY"), "cafe");
+  EXPECT_EQ(ReadThrough("CAF\x90.GLY"), "cafe");      // typed, its plain name still finds it
   EXPECT_EQ(ReadThrough("caf\x82.gly"), "cafe");
   EXPECT_EQ(ReadThrough("_UR#PP09.GLY"), "euro");
   EXPECT_EQ(ReadThrough("__#MK3H.GLY"), "nihon");
@@ -297,13 +297,15 @@ TEST_F(PlatformDirectory, RefusesToChangeIntoAnythingButAListedDirectory) {
   }
 }
 
-TEST_F(PlatformDirectory, AVanishedCurrentDirectoryCannotBeSearchedNorJoined) {
+TEST_F(PlatformDirectory, AVanishedCurrentDirectoryListsOnlyItsWayOutAndCannotBeJoined) {
   std::filesystem::create_directory(PathOf("sub"));
   ChangeDirectory("SUB");
   std::filesystem::remove(PathOf("sub"));
   SearchEntry entry;
-  FindFirstEntry("*", 0x10, entry);
-  EXPECT_EQ(SearchError, PathNotFound);
+  std::vector<std::string> listed;
+  for (FindFirstEntry("*", 0x10, entry); SearchError == 0; FindNextEntry(entry)) listed.emplace_back(entry.Name.View());
+  EXPECT_EQ(SearchError, NoMoreFiles);
+  EXPECT_EQ(listed, (std::vector<std::string>{".", ".."}));
   // Nothing joined to it names a file.
   std::string path = std::string(GetCurrentDirectory(0).View()) + DirectorySeparator + "X.GLY";
   EXPECT_EQ(ReadThrough(path), "(not opened)");

@@ -31,12 +31,14 @@ INSTANTIATE_TEST_SUITE_P(
         AliasCase{{"a.b.c", "x.html", "a+b;c.gly", "abc."}, {"AB#5V27.C", "X#8IZQ.HTM", "A_B#5TFJ.GLY", "ABC#9WNZ"}},
         // Names alike but for case: neither may take the name from the other.
         AliasCase{{"ABC.GLY", "abc.gly", "x.gly"}, {"ABC#UKZZ.GLY", "ABC#ECNJ.GLY", "X.GLY"}},
-        // A name that looks like an alias is a name like any other.
-        AliasCase{{"verylongname.gly", "verylo~1.gly"}, {"VER#ZKBG.GLY", "VERYLO~1.GLY"}},
+        // A name that looks like an alias is a name like any other: "~" is a blank cell in the list.
+        AliasCase{{"verylongname.gly", "verylo~1.gly"}, {"VER#ZKBG.GLY", "VER#OBXH.GLY"}},
         // Device names cannot be opened on DOS, so they are shown as aliases.
         AliasCase{{"con.gly", "nul", "com1"}, {"CON#P9M7.GLY", "NUL#GHR4", "COM#OAHP"}},
-        // Code page 437: letters it has stay (in capitals), others become "_".
-        AliasCase{{"caf\xc3\xa9.gly", "na\xc3\xafve.gly"}, {"CAF\x90.GLY", "NA\x8BVE.GLY"}},
+        // Code page 437's letters past 7Fh fit a name but are blank cells in the list: aliases,
+        // where such letters become "_" as the letters 437 lacks do.
+        AliasCase{{"caf\xc3\xa9.gly", "na\xc3\xafve.gly", "\xc3\xbcmlaut.gly"},
+                  {"CAF#FTXH.GLY", "NA_#JV5B.GLY", "_ML#FYZF.GLY"}},
         AliasCase{{"\xe6\x97\xa5\xe6\x9c\xac.gly", "\xe2\x82\xacuro.gly"}, {"__#MK3H.GLY", "_UR#PP09.GLY"}},
         AliasCase{{"\xff\xfe.gly", "tab\there"}, {"__#ZZQW.GLY", "TAB#TDRT"}},
         AliasCase{{"longname0.gly", "longname1.gly", "longname9.gly"},

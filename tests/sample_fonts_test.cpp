@@ -6,7 +6,7 @@
 #include <string>
 
 #include "../tools/font_drawing.h"
-#include "font/font_codec.h"
+#include "font_codec/font_codec.h"
 #include "platform_fixture.h"
 
 namespace {

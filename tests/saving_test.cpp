@@ -16,7 +16,7 @@
 #include "editor/editor_state.h"
 #include "editor_test_support.h"
 #include "font/active_font.h"
-#include "font/font_codec.h"
+#include "font_codec/font_codec.h"
 #include "platform_fixture.h"
 
 namespace {
@@ -47,7 +47,7 @@ std::string ColourFont(std::string_view description, char fill) {
 void LoadAndEdit(HeadlessPc& pc, std::string_view name) {
   pc.Start();
   SelectNamed(pc, name);
-  ClickAt(pc, 16, 26);
+  ClickAt(pc, CellPoint(0, 0));
 }
 
 // Whether the file holds the edited font: its glyphs are the editor's.
@@ -234,7 +234,7 @@ TEST(SavingFonts, AFontInADirectoryTheUserMayNotWriteInIsSavedIntoTheFileItself)
     expect(!pc.Ended(), "the editor starts");
     SelectNamed(pc, "SHARED");
     SelectNamed(pc, "FONT.GLY");
-    ClickAt(pc, 16, 26);
+    ClickAt(pc, CellPoint(0, 0));
     PressSave(pc);
     expect(ShowsSaved(pc), "the save went well");
     expect(HoldsEditedFont(shared + "/FONT.GLY"), "the file holds the edit");
@@ -310,7 +310,7 @@ TEST(SavingFonts, FontsLoadSaveAndAreMadeInADirectoryOfAnyDepth) {
     ASSERT_FALSE(pc.Ended()) << length << ": " << pc.Console();
     SelectNamed(pc, "FONT.GLY");
     EXPECT_EQ(std::string(ActiveFont.Description.View()).substr(0, 9), "Deep down") << length << ": not loaded";
-    ClickAt(pc, 16, 26);
+    ClickAt(pc, CellPoint(0, 0));
     PressSave(pc);
     EXPECT_TRUE(ShowsSaved(pc)) << length;
     std::string saved = deep.Read("FONT.GLY");
@@ -321,11 +321,7 @@ TEST(SavingFonts, FontsLoadSaveAndAreMadeInADirectoryOfAnyDepth) {
     EXPECT_EQ(image.Glyphs, WorkGlyphs) << length;
     EXPECT_TRUE(deep.Read("FONT.BAK") == font) << length;
 
-    pc.MoveTo(276, 4);  // a new font
-    pc.Press(host::Button::Left);
-    pc.Tick();
-    pc.Release();
-    pc.Tick();
+    OpenNameField(pc);  // a new font
     pc.Type("abc\r");
     EXPECT_EQ(deep.Read("ABC.GLY").size(), ColourImageSize) << length;
     EXPECT_FALSE(Shows(pc, "Error Saving Font     ")) << length;

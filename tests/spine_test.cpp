@@ -66,7 +66,7 @@ TEST(StartUp, HandsOverToTheLoopWithTheHookInAndThePointerShown) {
 TEST(ExitButton, EndsWithCodeZeroInTextModeWithTheHookRemoved) {
   host::HeadlessPc pc;
   pc.Start();
-  pc.Click(294, 5);
+  ClickAt(pc, ExitPoint);
   ExpectEndedCleanly(pc, 0);
   EXPECT_TRUE(fs::exists(pc.PathOf("GLYFO.TMP"))) << "the start-up file stays";
 }
@@ -74,15 +74,15 @@ TEST(ExitButton, EndsWithCodeZeroInTextModeWithTheHookRemoved) {
 TEST(ExitButton, ReleasedOutsideItDoesNotEnd) {
   host::HeadlessPc pc;
   pc.Start();
-  PointAt(pc, 293, 3);
+  PointAt(pc, ExitPoint);
   pc.Press(host::Button::Left);
   pc.Tick(3);
   EXPECT_TRUE(PointerShown(pc)) << "the exit button waits with the pointer shown";
-  PointAt(pc, 250, 3);
+  PointAt(pc, PanelPoint);
   pc.Release();
   pc.Tick(3);
   EXPECT_FALSE(pc.Ended());
-  pc.Click(294, 5);  // and it still works afterwards
+  ClickAt(pc, ExitPoint);  // and it still works afterwards
   EXPECT_TRUE(pc.Ended());
 }
 
@@ -127,7 +127,7 @@ TEST(Window, ClosedBeforeTheHookIsInEndsCleanlyAndTicksGoOn) {
 TEST(Window, ClosingEndsTheProgramAsTheExitButtonDoes) {
   host::HeadlessPc pc;
   pc.Start();
-  PointAt(pc, 50, 160);  // in the middle of a slider drag
+  PointAt(pc, SliderPoint(RedChannel, 50));  // in the middle of a slider drag
   pc.Press(host::Button::Left);
   pc.Tick(2);
   pc.CloseWindow();

@@ -8,7 +8,7 @@
 #include "editor/editor_state.h"
 #include "editor/startup.h"
 #include "editor_test_support.h"
-#include "font/font_codec.h"
+#include "font_codec/font_codec.h"
 #include "font_test_support.h"
 #include "screen/video_modes.h"
 
@@ -81,6 +81,18 @@ void ExpectSamePicture(const Bytes& actual, const Bytes& expected, const std::st
                 << (folder / (file + ".*.ppm")).string();
 }
 
+bool StepUntil(const std::function<bool()>& holds, const std::function<void()>& step, int limit,
+               std::string_view what) {
+  for (int steps = 0; !holds(); ++steps) {
+    if (steps == limit) {
+      ADD_FAILURE() << what << " does not hold after " << limit << " steps";
+      return false;
+    }
+    step();
+  }
+  return true;
+}
+
 // ---- the editor's file list (editor_test_support.h) --------------------------------
 
 int SlotOf(std::string_view name) {
@@ -92,8 +104,12 @@ int SlotOf(std::string_view name) {
 }
 
 void Select(host::HeadlessPc& pc, int slot) {
-  while (EditorState.FileListIndex < slot) PressDown(pc);
-  while (EditorState.FileListIndex > slot) PressUp(pc);
+  // Each press of an arrow moves the selection one line: the list's length
+  // of them reaches any slot.
+  int limit = EditorState.FileListCount;
+  std::string what = "the selection on slot " + std::to_string(slot);
+  ASSERT_TRUE(StepUntil([&] { return EditorState.FileListIndex >= slot; }, [&] { PressDown(pc); }, limit, what));
+  ASSERT_TRUE(StepUntil([&] { return EditorState.FileListIndex <= slot; }, [&] { PressUp(pc); }, limit, what));
   ASSERT_EQ(EditorState.FileListIndex, slot);
 }
 

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "machine/machine.h"
@@ -38,3 +40,9 @@ void WritePpm(const std::string& path, const Bytes& pixels, int width, int heigh
 // palette8 or, without one, a fixed false-colour ramp that tells indices apart.
 void ExpectSamePicture(const Bytes& actual, const Bytes& expected, const std::string& name, const Bytes& palette8 = {},
                        const Bytes& mask = {});
+
+// Takes step until holds() is true, at most limit steps; a failure naming what
+// when it never does, so that a control that has stopped working fails its
+// test at once rather than leaving it to spin until its timeout.
+[[nodiscard]] bool StepUntil(const std::function<bool()>& holds, const std::function<void()>& step, int limit,
+                             std::string_view what);

@@ -15,10 +15,10 @@
 #include "editor/editor_state.h"
 #include "editor/startup.h"
 #include "font/active_font.h"
-#include "font/font_codec.h"
+#include "font_codec/font_codec.h"
 #include "editor_test_support.h"
 #include "platform_fixture.h"
-#include "screen/small_images.h"
+#include "screen_images/small_images.h"
 #include "host/headless/headless_pc.h"
 #include "input/mouse.h"
 #include "screen/video_modes.h"
@@ -183,10 +183,10 @@ TEST(NewFont, ReplacesTheEditedFontWithAnEmptyColourFontShownAsAtStartUp) {
   PaintList(expected, {".", "..", "ABC.GLY"});
   // Another font is being edited: Mono, glyph 2 with two cells set, its
   // description typed.
-  ClickAt(pc, 18, 118);
-  ClickAt(pc, 108, 105);
-  ClickAt(pc, 14 + 11 * 3 + 5, 23 + 11 * 2 + 5);
-  ClickAt(pc, 14 + 11 * 7 + 5, 23 + 11 * 7 + 5);
+  ClickAt(pc, CheckBoxPoint);
+  ClickAt(pc, NextGlyphPoint);
+  ClickAt(pc, CellPoint(2, 3));
+  ClickAt(pc, CellPoint(7, 7));
   OpenDescriptionField(pc);
   pc.Type("\b\b\b\bmine\r");
   ASSERT_EQ(ActiveFont.Mode, Mono);
@@ -263,9 +263,9 @@ TEST(NewFont, AnExistingFileOfThatNameIsEmptiedAndRewritten) {
 TEST(NewFont, TakesThePaletteTheColourRegistersHold) {
   HeadlessPc pc;
   pc.Start();
-  ClickAt(pc, 14 + 11 * 1 + 5, 130 + 11 + 5);  // swatch 9
+  ClickAt(pc, SwatchPoint(9));
   ASSERT_EQ(EditorState.SelectedColour, 9);
-  PointAt(pc, 70, 161);  // its red slider, pressed far to the right
+  PointAt(pc, SliderPoint(RedChannel, 70));  // its red slider, pressed far to the right
   pc.Press(Button::Left);
   pc.Tick(2);
   pc.Release();
@@ -286,9 +286,9 @@ TEST(NewFont, TakesTheDescriptionOfTheFontLoadedBefore) {
   mono.replace(MagicOffset, MagicSize, FontMagic);
   WriteHostFile(pc.PathOf("OLD.GLY"), mono);
   pc.Start();
-  ClickAt(pc, 172, 190);  // ".", "..", "OLD.GLY"
-  ClickAt(pc, 172, 190);
-  ClickAt(pc, 172, 80);
+  PressDown(pc);  // ".", "..", "OLD.GLY"
+  PressDown(pc);
+  PressSelect(pc);
   ASSERT_EQ(ActiveFont.Mode, Mono) << "OLD.GLY did not load";
   OpenNameField(pc);
   pc.Type("abc\r");
@@ -307,13 +307,13 @@ TEST(NewFont, SaveAfterAChangeOfDirectoryStillWritesTheNewFile) {
   OpenNameField(pc);
   pc.Type("abc\r");
   // The list is ".", "..", "SUB", "ABC.GLY": into SUB, then draw and save.
-  ClickAt(pc, 172, 190);
-  ClickAt(pc, 172, 190);
-  ClickAt(pc, 172, 80);
+  PressDown(pc);
+  PressDown(pc);
+  PressSelect(pc);
   ASSERT_TRUE(fs::equivalent(fs::current_path(), pc.PathOf("SUB")));
-  ClickAt(pc, 18, 118);         // Mono
-  ClickAt(pc, 14 + 5, 23 + 5);  // one cell of glyph 1
-  ClickAt(pc, 284, 3);          // save
+  ClickAt(pc, CheckBoxPoint);    // Mono
+  ClickAt(pc, CellPoint(0, 0));  // one cell of glyph 1
+  PressSave(pc);
   EXPECT_EQ(ReadHostFile(pc.PathOf("SUB/ABC.GLY")), "another font of the same name");
   std::string saved = ReadHostFile(pc.PathOf("ABC.GLY"));
   ASSERT_GE(saved.size(), static_cast<size_t>(MonoImageSize));
@@ -341,7 +341,7 @@ TEST(NewFont, AFailedSaveOfTheNewFileSaysSoAndKeepsTheNewFont) {
   PaintText(expected, "Error Saving Font     ", 128, 19, 64, 16);
   PaintFace(expected, FrownImage);
   ExpectSamePicture(pc.Screen(), expected, "NewFont_SaveFailed");
-  ClickAt(pc, 284, 3);  // and once there is room, the save button saves it
+  PressSave(pc);  // and once there is room, the save button saves it
   EXPECT_TRUE(ReadHostFile(pc.PathOf("ABC.GLY")) == EmptyColourFile(pc, StartDescriptionBytes));
 }
 
@@ -482,9 +482,9 @@ TEST(Description, OneOfTwentyTwoFromAFileTakesNoMoreUntilBackspace) {
   file.replace(MagicOffset, MagicSize, FontMagic);
   WriteHostFile(pc.PathOf("FULL.GLY"), file);
   pc.Start();
-  ClickAt(pc, 172, 190);
-  ClickAt(pc, 172, 190);
-  ClickAt(pc, 172, 80);  // ".", "..", "FULL.GLY": load it
+  PressDown(pc);
+  PressDown(pc);
+  PressSelect(pc);  // ".", "..", "FULL.GLY": load it
   ASSERT_EQ(ActiveFont.Description.View(), "Twenty-two characters!");
   Picture expected = pc.Screen();
   OpenDescriptionField(pc);

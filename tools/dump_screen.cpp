@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "font/font_codec.h"
+#include "font_codec/font_codec.h"
 #include "host/headless/headless_pc.h"
 #include "picture_file.h"
 

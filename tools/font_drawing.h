@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "font/font_codec.h"
+#include "font_codec/font_codec.h"
 
 namespace font_drawing {
 

@@ -12,7 +12,7 @@
 #include "editor/screen_layout.h"
 #include "font/active_font.h"
 #include "font/builtin_font.h"
-#include "font/font_codec.h"
+#include "font_codec/font_codec.h"
 #include "font/text_drawing.h"
 #include "machine/machine.h"
 #include "picture_file.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "font/font_codec.h"
+#include "font_codec/font_codec.h"
 
 namespace icon_drawing {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "editor/screen_layout.h"
-#include "screen/small_images.h"
+#include "screen_images/small_images.h"
 
 namespace {
 

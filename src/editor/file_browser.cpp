@@ -5,6 +5,7 @@
 #include "editor/glyph_editing.h"
 #include "editor/palette_editor.h"
 #include "editor/screen_layout.h"
+#include "editor/text_entry.h"
 #include "font/active_font.h"
 #include "font/font_file.h"
 #include "font/text_drawing.h"
@@ -13,7 +14,7 @@
 #include "platform/runtime.h"
 #include "screen/palette.h"
 #include "screen/pcx_picture.h"
-#include "screen/small_images.h"
+#include "screen_images/small_images.h"
 #include "screen/video_modes.h"
 
 namespace {
@@ -123,9 +124,11 @@ void ShowWholeFont() {
   ShowPreviewChar();
   DrawGlyphGrid(EditorState.CurrentGlyph);
   EnterInterfaceFont();
-  DrawText(1, ActiveFont.Description.View(), DescriptionPlace.X, DescriptionPlace.Y, TextColour, FieldColour);
   ShowGlyphNumber();
   LeaveInterfaceFont();
+  // The whole field: a shorter description (the start-up font's) must not
+  // leave the last cells of the one before it.
+  ShowDescription();
   RefreshColourPanel();
 }
 

@@ -4,9 +4,9 @@
 #include "editor/editor_state.h"
 #include "editor/file_browser.h"
 #include "editor/screen_layout.h"
+#include "editor/text_entry.h"
 #include "font/active_font.h"
 #include "font/font_file.h"
-#include "font/text_drawing.h"
 #include "input/mouse.h"
 
 void SaveEditedFont() {
@@ -17,11 +17,7 @@ void SaveEditedFont() {
     case SaveResult::Saved: {
       MarkSaved();
       ShowStatusFace(Face::Smiley);
-      StoreText(EditorState.TextScratch, ActiveFont.Description);
-      FillWithSpaces(EditorState.TextScratch, 22);
-      EnterInterfaceFont();
-      DrawText(1, EditorState.TextScratch.View(), DescriptionPlace.X, DescriptionPlace.Y, TextColour, FieldColour);
-      LeaveInterfaceFont();
+      ShowDescription();
       break;
     }
     case SaveResult::Changed:

@@ -7,7 +7,7 @@
 #include "input/mouse.h"
 #include "machine/pc.h"
 #include "screen/palette.h"
-#include "screen/small_images.h"
+#include "screen_images/small_images.h"
 #include "screen/video_modes.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <array>
 #include <cstdint>
 
-#include "font/font_codec.h"
+#include "font_codec/font_codec.h"
 #include "platform/text.h"
 #include "screen/palette.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "font/font_codec.h"
+#include "font_codec/font_codec.h"
 
 // The interface font the program carries: a Mono font image in the font-file layout.
 constexpr int BuiltInFontSize = MonoImageSize;

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "font/active_font.h"
-#include "font/font_codec.h"
+#include "font_codec/font_codec.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
 #include "screen/palette.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "font/font_codec.h"
+#include "font_codec/font_codec.h"
 
 using Bytes = std::vector<uint8_t>;
 

@@ -1,5 +1,6 @@
 #include "directory.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -84,7 +85,12 @@ void ChangeDirectory(std::string_view name) {
     }
     hostName = entry.HostName;
   }
-  if (OsChangeDirectory(hostName.c_str()) != 0) SetIoError(DirectoryErrorOf(errno));
+  if (OsChangeDirectory(hostName.c_str()) != 0) return SetIoError(DirectoryErrorOf(errno));
+  // Out of directories removed from outside, ".." leads on to the nearest
+  // parent that still exists (the root always does).
+  struct stat status;
+  while (hostName == ".." && OsStatusOfPath(".", &status) == 0 && status.st_nlink == 0)
+    if (OsChangeDirectory("..") != 0) break;
 }
 
 void ResetDirectoryVariables() {

@@ -52,16 +52,19 @@ bool IsDeviceName(std::string_view base) {
   return false;
 }
 
+// A character of a name that DOS takes and the built-in font draws: not "~",
+// the house or the letters past 7Fh, which it leaves empty.
+bool IsShownNameChar(uint8_t c) { return IsNameChar(c) && c < '~'; }
+
 // The characters of part that an alias keeps: spaces and dots dropped, and
-// in place of a character DOS refuses or the built-in font leaves empty ("~",
-// the house and the letters past 7Fh), "_", so that the list shows every
-// character of an alias.
+// "_" in place of one that is no shown name character, so that the list
+// shows every character of an alias.
 std::string AliasPart(std::string_view part) {
   std::string kept;
   for (char c : part) {
     if (c == ' ' || c == '.') continue;
     uint8_t upper = UpperCodePage(static_cast<uint8_t>(c));
-    kept += IsNameChar(upper) && upper < '~' ? static_cast<char>(upper) : '_';
+    kept += IsShownNameChar(upper) ? static_cast<char>(upper) : '_';
   }
   return kept;
 }
@@ -177,6 +180,15 @@ std::string PlainDosNameOfPage(const std::string& codePageName) {
   return CheckDosName(upper) == 0 ? upper : std::string();
 }
 
+// The same for a name the list shows: one with a character the list would
+// leave blank (\x9AMLAUT.GLY shown as " MLAUT.GLY") is shown by its alias.
+std::string ShownDosNameOfPage(const std::string& codePageName) {
+  std::string upper = PlainDosNameOfPage(codePageName);
+  bool shown = std::all_of(upper.begin(), upper.end(),
+                           [](char c) { return c == '.' || IsShownNameChar(static_cast<uint8_t>(c)); });
+  return shown ? upper : std::string();
+}
+
 // The alias of a host name, from the host name (for the hash) and its code
 // page 437 form (for the characters kept).
 std::string AliasFromCodePage(std::string_view hostName, std::string_view name) {
@@ -203,7 +215,7 @@ std::string PlainDosName(std::string_view hostName) {
   if (hostName.size() > 12 &&
       std::all_of(hostName.begin(), hostName.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; }))
     return {};
-  return PlainDosNameOfPage(CodePageFromHost(hostName));
+  return ShownDosNameOfPage(CodePageFromHost(hostName));
 }
 
 bool NamesHostFile(std::string_view hostName, std::string_view upperDosName) {
@@ -216,7 +228,7 @@ std::vector<std::string> AssignDosNames(const std::vector<std::string>& hostName
   std::vector<std::string> pages(hostNames.size()), plain(hostNames.size());
   for (size_t i = 0; i < hostNames.size(); ++i) {
     pages[i] = CodePageFromHost(hostNames[i]);
-    plain[i] = PlainDosNameOfPage(pages[i]);
+    plain[i] = ShownDosNameOfPage(pages[i]);
   }
   std::vector<std::string_view> sorted(plain.begin(), plain.end());
   std::sort(sorted.begin(), sorted.end());

@@ -34,16 +34,17 @@ constexpr size_t AliasHashLength = 4;
 constexpr char AliasMark = '#';
 std::string AliasOf(std::string_view hostName);
 
-// The host name in capitals where it fits as a DOS name, else "".
+// The host name in capitals where it fits as a DOS name and the built-in
+// font draws each of its characters, else "".
 std::string PlainDosName(std::string_view hostName);
 
 // Whether a DOS name in capitals names the host file: its plain name (the
-// host name in capitals, where DOS accepts that) or its alias.
+// host name in capitals, where DOS accepts that, drawn or not) or its alias.
 bool NamesHostFile(std::string_view hostName, std::string_view upperDosName);
 
 // The names a listing shows for a directory's host names ("." and ".." left
-// out), in the same order: the plain name where it fits and no other host
-// name has it too (they differ only in case), else the alias.
+// out), in the same order: the plain name where it fits, is drawn whole and
+// no other host name has it too (they differ only in case), else the alias.
 std::vector<std::string> AssignDosNames(const std::vector<std::string>& hostNames);
 
 // DOS wildcard matching with * and ? on base and extension; "*" matches

@@ -21,17 +21,17 @@
 
 namespace {
 
-// Opens the directory at path into directory (whatever it held goes). A
-// directory removed while we were in it, or one we cannot tell from the root
-// or (for root, who may write anything) from a read-only volume, is not
-// listed: a listing would show it wrong. size is what the host gives as the
-// directory's size.
+// Opens the directory at path into directory (whatever it held goes). One
+// we cannot tell from the root or (for root, who may write anything) from a
+// read-only volume is not listed: a listing would show it wrong. A directory
+// removed while we were in it holds no names, and is listed with its dots
+// only, the way out. size is what the host gives as the directory's size.
 uint16_t OpenDirectory(const std::string& path, OsListing& directory, off_t& size) {
   ReleaseListing(directory);
   directory.Descriptor = OsOpen(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (directory.Descriptor < 0) return DirectoryErrorOf(errno);
   struct stat status, root;
-  bool failed = OsStatus(directory.Descriptor, &status) != 0 || status.st_nlink == 0 || OsStatusOfPath("/", &root) != 0;
+  bool failed = OsStatus(directory.Descriptor, &status) != 0 || OsStatusOfPath("/", &root) != 0;
   directory.Root = !failed && status.st_dev == root.st_dev && status.st_ino == root.st_ino;
   directory.Privileged = geteuid() == 0;
   size = failed ? 0 : status.st_size;

@@ -9,14 +9,13 @@ StartX
 for state in idle holding typing; do
   StartGlyfo
   if [ $state = holding ]; then
-    HoldButtonAt 294 5
+    HoldButtonAt 110 28  # the previous glyph button
   fi
   if [ $state = typing ]; then
     read -r x y < <(PixelInWindow 276 4)  # the new font button
     timeout 5 xdotool mousemove --window "$WINDOW" "$x" "$y" click 1 || Fail "xdotool could not click"
-    sleep 0.2
     timeout 5 xdotool windowfocus --sync "$WINDOW" type --delay 40 ab || Fail "xdotool could not type"
-    sleep 0.2
+    AwaitIdle  # the field is open and has the keys
   fi
   timeout 5 "$CLOSE_REQUEST" "$WINDOW" || Fail "could not send the close request"
   AwaitExit

@@ -1,6 +1,6 @@
 // The compose table Glyfo hands Xlib: the locale's own, kept to the
 // sequences whose result code page 437 has.
-#include "compose.h"
+#include "host/sdl_keys/compose.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -9,26 +9,23 @@
 StartX
 GLYFO_LAUNCHER="env HOME=$WORK" StartGlyfo
 
-Settle() { sleep 0.3; }
-Keys() { timeout 10 xdotool key --delay 40 "$@" || Fail "xdotool could not press $*"; Settle; }
-ClickAndSettle() { Click "$1" "$2"; Settle; }
+# The editor takes its inputs in the order they come: a wait is needed only
+# for what the test then reads from outside (the title, the clipboard, a box).
+Keys() { timeout 10 xdotool key --delay 40 "$@" || Fail "xdotool could not press $*"; }
 Title() { xprop -id "$WINDOW" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'; }
+TitleIs() { [ "$(Title)" = "$1" ]; }
 AwaitTitle() {
-  local deadline=$((SECONDS + 5))
-  until [ "$(Title)" = "$1" ]; do
-    [ $SECONDS -lt $deadline ] || Fail "the title is '$(Title)', not '$1' ($2)"
-    sleep 0.05
-  done
+  Await 5 TitleIs "$1" || Fail "the title is '$(Title)', not '$1' ($2)"
   echo "$2: $1"
 }
 CellX() { echo $((15 + 11 * $1 + 5)); }
 CellY() { echo $((25 + 11 * $1 + 5)); }
-ClickCell() { ClickAndSettle "$(CellX "$2")" "$(CellY "$1")"; }  # row, column
-PickSwatch() { ClickAndSettle $((14 + 11 * ($1 % 8) + 5 + 1)) $((130 + 11 * ($1 / 8) + 5 + 1)); }
+ClickCell() { Click "$(CellX "$2")" "$(CellY "$1")"; }  # row, column
+PickSwatch() { Click $((14 + 11 * ($1 % 8) + 5 + 1)) $((130 + 11 * ($1 / 8) + 5 + 1)); }
 
 AwaitTitle "Glyfo" "at start"
 timeout 5 xdotool windowfocus --sync "$WINDOW" || Fail "cannot give the window the keyboard"
-ClickAndSettle 276 4
+Click 276 4
 timeout 10 xdotool type --delay 40 demo || Fail "xdotool could not type"
 Keys Return
 AwaitTitle "DEMO.GLY (~/run) - Glyfo" "a new font"
@@ -44,38 +41,37 @@ AwaitTitle "DEMO.GLY (~/run) - Glyfo" "undone back to what was saved"
 
 # Copy: glyph 1 with its one cell of colour 4 is on the clipboard.
 Keys ctrl+c
-art=$(timeout 5 xclip -o -selection clipboard) || Fail "xclip read nothing"
 expected=$(printf '40000000\n00000000\n00000000\n00000000\n00000000\n00000000\n00000000\n00000000')
-[ "$art" = "$expected" ] || Fail "the clipboard holds '$art'"
+ClipboardHolds() { art=$(timeout 5 xclip -o -selection clipboard 2>/dev/null) && [ "$art" = "$1" ]; }
+Await 5 ClipboardHolds "$expected" || Fail "the clipboard holds '$art'"
 echo "copied: the clipboard holds the glyph's text art"
 
 # Paste: text art put on the clipboard by another program lands in the glyph.
-ClickAndSettle 110 106  # the next glyph
+Click 110 106  # the next glyph
 printf '#......#\n........\n........\n........\n........\n........\n........\n#......#\n' >"$WORK/art.txt"
-xclip -quiet -loops 1 -selection clipboard -i "$WORK/art.txt" 2>>"$WORK/xclip.log" &
+xclip -quiet -selection clipboard -i "$WORK/art.txt" 2>>"$WORK/xclip.log" &
 XCLIP_PID=$!
-sleep 0.3
+Await 5 ClipboardHolds "$(cat "$WORK/art.txt")" || Fail "xclip did not take the clipboard"
 Keys ctrl+v
+# The title follows the frame that shows the paste.
+AwaitTitle "*DEMO.GLY (~/run) - Glyfo" "pasted from the desktop"
 kill "$XCLIP_PID" 2>/dev/null
 wait "$XCLIP_PID" 2>/dev/null
-import -window "$WINDOW" "$WORK/window.png" 2>>"$WORK/import.log" || Fail "no screenshot"
-convert "$WORK/window.png" -crop "$((320 * SCALE))x$((200 * SCALE))+$OFFSET_X+$OFFSET_Y" +repage \
-  -sample 320x200 "$WORK/pasted.png"
+TakeScreen "$WORK/pasted.png"
 pixel() { convert "$WORK/pasted.png" -crop "1x1+$1+$2" +repage -depth 8 rgb:- | od -An -tu1 | xargs; }
 ink=$(pixel "$(CellX 7)" "$(CellY 7)")
 empty=$(pixel "$(CellX 3)" "$(CellY 3)")
 [ "$ink" != "$empty" ] && [ "$ink" = "$(pixel "$(CellX 0)" "$(CellY 0)")" ] ||
   Fail "the pasted corners do not show ink ($ink against $empty)"
-AwaitTitle "*DEMO.GLY (~/run) - Glyfo" "pasted from the desktop"
 
 # A load: another font made, then DEMO.GLY picked from the list (".", "..", DEMO.GLY).
-ClickAndSettle 276 4
+Click 276 4
 timeout 10 xdotool type --delay 40 other || Fail "xdotool could not type"
 Keys Return
 AwaitTitle "OTHER.GLY (~/run) - Glyfo" "another new font"
-ClickAndSettle 173 190
-ClickAndSettle 173 190
-ClickAndSettle 173 81
+Click 173 190
+Click 173 190
+Click 173 81
 AwaitTitle "DEMO.GLY (~/run) - Glyfo" "DEMO.GLY loaded"
 Keys ctrl+z
 AwaitTitle "OTHER.GLY (~/run) - Glyfo" "the load undone"
@@ -86,20 +82,23 @@ AwaitTitle "*OTHER.GLY (~/run) - Glyfo" "an unsaved edit"
 # The box by its title. SDL types the box's WM_NAME "UTF-8", which xdotool's
 # search by name does not read, so the window tree is searched.
 FindBox() { xwininfo -root -tree | awk '/"Unsaved changes - Glyfo"/ {print $1; exit}'; }
+BoxShown() { BOX=$(FindBox) && [ -n "$BOX" ]; }
+BoxGone() { [ -z "$(FindBox)" ]; }
+# The box draws itself once it takes events, keys among them.
+BoxDrawn() { Said "damage $((BOX))"; }
 AskToClose() {
   timeout 5 "$CLOSE_REQUEST" "$WINDOW" || Fail "could not send the close request"
-  local deadline=$((SECONDS + 10))
-  until BOX=$(FindBox) && [ -n "$BOX" ]; do
-    [ $SECONDS -lt $deadline ] || Fail "no question before closing over unsaved work"
-    sleep 0.05
-  done
-  sleep 0.3  # until it is drawn and takes keys
+  Await 10 BoxShown || Fail "no question before closing over unsaved work"
+  Await 5 BoxDrawn || Fail "the question was not drawn"
 }
 AskToClose
 timeout 5 xdotool key --window "$BOX" Escape || Fail "xdotool could not answer"
-sleep 1
+Await 5 BoxGone || Fail "the question stayed after its answer"
+# The editor goes on: it still draws the pointer where it is moved to.
+read -r x y < <(PixelInWindow 250 150)
+timeout 5 xdotool mousemove --window "$WINDOW" "$x" "$y" || Fail "xdotool could not move the pointer"
+Await 5 ArrowAt 250 150 || Fail "the editor shows no pointer after Keep editing"
 Running "$GLYFO_PID" || Fail "Keep editing ended the editor"
-[ -z "$(FindBox)" ] || Fail "the question stayed after its answer"
 echo "kept editing"
 # ...and "Close without saving" (Enter) ends it as the exit button does.
 AskToClose
@@ -120,3 +119,10 @@ kill -TERM "$GLYFO_PID"
 AwaitExit 5
 [ "$EXIT_CODE" -eq 0 ] || Fail "a close signal over the question: exit code $EXIT_CODE"
 echo "a close signal over the question ends the editor"
+# ...and the question's window and the editor's go with it.
+deadline=$((SECONDS + 5))
+until [ -z "$(FindBox)" ] && ! xwininfo -id "$WINDOW" >/dev/null 2>&1; do
+  [ $SECONDS -lt $deadline ] || Fail "the question or the window stayed after the close signal"
+  sleep 0.05
+done
+echo "the question and the window went with the editor"

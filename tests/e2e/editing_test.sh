@@ -21,14 +21,14 @@ while [ $# -gt 0 ]; do
       Xdo mousemove --window "$WINDOW" $(At "$2" "$3") click 1
       shift 3 ;;
     drag)
-      Xdo mousemove --window "$WINDOW" $(At "$2" "$3") mousedown 1
-      sleep 0.3  # a few ticks: the press is seen and the drag begins
-      Xdo mousemove --window "$WINDOW" $(At "$4" "$5")
-      sleep 0.3
+      Xdo mousemove --window "$WINDOW" $(At "$2" "$3")
+      Await 5 ArrowAt "$2" "$3" || Fail "no arrow at $2, $3"
+      Xdo mousedown 1
+      Await 5 ArrowGoneAt "$2" "$3" || Fail "the slider's press was not seen"  # the drag has begun
+      AwaitFrame Xdo mousemove --window "$WINDOW" $(At "$4" "$5")                 # the knob has followed
       Xdo mouseup 1
       shift 5 ;;
   esac
-  sleep 0.2
 done
 Xdo mousemove --window "$WINDOW" $(At $inert)
 

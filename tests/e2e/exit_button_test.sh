@@ -9,7 +9,7 @@ StartGlyfo
 # The exit region starts at screen pixel 291 (its MouseState column is 290).
 for miss in "290 5 1" "294 5 3" "294 5 2"; do
   Click $miss
-  sleep 0.3  # several ticks
+  AwaitIdle
   Running "$GLYFO_PID" || Fail "the click at $miss ended the editor"
 done
 Click 294 5 1

@@ -18,7 +18,7 @@ import sys
 def codec_layout():
     """The layout's names as the codec's header defines them (font_codec_test
     pins their values), so that this reader and the codec cannot drift apart."""
-    header = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "font", "font_codec.h")
+    header = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "font_codec", "font_codec.h")
     names = {}
     for name, value in re.findall(r"^constexpr int (\w+) = ([^;]+);", open(header).read(), re.M):
         names[name] = eval(value, {"__builtins__": {}}, names)

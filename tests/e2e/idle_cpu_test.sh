@@ -9,10 +9,11 @@ StartGlyfo
 
 read -r x y < <(PixelInWindow 200 100)
 timeout 5 xdotool mousemove --window "$WINDOW" "$x" "$y" || Fail "xdotool could not move the pointer"
-sleep 1  # past start-up and the ticks of the move
+AwaitIdle  # past start-up and the ticks of the move
 switches_before=$(ContextSwitches "$GLYFO_PID")
 cpu_before=$(CpuNs "$GLYFO_PID")
-sleep 5
+# Five seconds in which the editor could end, and does not.
+Await 5 Ended && Fail "the editor ended"
 switches_after=$(ContextSwitches "$GLYFO_PID")
 cpu_after=$(CpuNs "$GLYFO_PID")
 Running "$GLYFO_PID" || Fail "the editor ended"

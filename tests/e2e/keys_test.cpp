@@ -1,4 +1,4 @@
-#include "keys.h"
+#include "host/sdl_keys/keys.h"
 
 #include <gtest/gtest.h>
 

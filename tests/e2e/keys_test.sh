@@ -11,15 +11,10 @@ StartGlyfo
 Keys() { timeout 10 xdotool key --delay 40 "$@" || Fail "xdotool could not press $*"; }
 
 Click 276 4  # the new font button
-sleep 0.3
 timeout 10 xdotool type --delay 40 "ab" || Fail "xdotool could not type"
 Keys ctrl+h shift+F1 ctrl+z alt+Up Escape KP_Home
 timeout 10 xdotool keydown --delay 40 Alt_L key --delay 40 KP_6 KP_6 keyup Alt_L || Fail "xdotool could not type Alt+66"
 Keys Return
-deadline=$((SECONDS + 5))
-until [ -f "$RUN_DIR/ATGB.GLY" ]; do
-  [ $SECONDS -lt $deadline ] || Fail "no ATGB.GLY; the directory holds: $(ls "$RUN_DIR" | xargs)"
-  sleep 0.05
-done
+Await 5 test -f "$RUN_DIR/ATGB.GLY" || Fail "no ATGB.GLY; the directory holds: $(ls "$RUN_DIR" | xargs)"
 [ "$(ls "$RUN_DIR" | grep -v GLYFO.TMP | xargs)" = ATGB.GLY ] || Fail "made $(ls "$RUN_DIR" | xargs)"
 echo "typed ab, Ctrl+H, Shift+F1, Ctrl+Z, Alt+Up, Escape, keypad Home, Alt+66, Enter: ATGB.GLY"

@@ -1,24 +1,28 @@
 # Shared by the end-to-end tests: each test sources this with the arguments
-#   GLYFO-BINARY SOURCE-DIR CLOSE-REQUEST-HELPER SCREEN-DUMP-TOOL
+#   GLYFO-BINARY SOURCE-DIR CLOSE-REQUEST-HELPER SCREEN-DUMP-TOOL EVENTS-HELPER
 # and gets its own X server, an empty working directory, and clean-up of
-# every process it started, however it ends. Every wait is bounded.
+# every process it started, however it ends. Every wait is Await's: bounded,
+# and woken by the window's events (x11_events), not by time.
 set -u
 
 GLYFO=$1
 SOURCE_DIR=$2
 CLOSE_REQUEST=$3
 DUMP_SCREEN=$4
+X11_EVENTS=$5
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/glyfo-e2e-XXXXXX")
 RUN_DIR=$WORK/run
 mkdir "$RUN_DIR"
 XVFB_PID=
 GLYFO_PID=
+WATCH_PID=
 WINDOW=
 SCREEN_WIDTH=1280
 SCREEN_HEIGHT=1024
 
 CleanUp() {
   [ -n "$GLYFO_PID" ] && kill "$GLYFO_PID" 2>/dev/null
+  [ -n "$WATCH_PID" ] && kill "$WATCH_PID" 2>/dev/null
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$WORK"
@@ -33,6 +37,68 @@ Fail() {
   exit 1
 }
 
+# The window's events, one a line from x11_events, come through this pipe,
+# which the shell holds open both ways so that a read never meets its end;
+# each line read is kept in events.log.
+mkfifo "$WORK/events"
+exec {EVENTS}<>"$WORK/events"
+: >"$WORK/events.log"
+
+# Milliseconds on the clock.
+Now() {
+  local us=${EPOCHREALTIME//[!0-9]/}
+  echo $((10#$us / 1000))
+}
+
+# The one wait of these tests: true as soon as the command succeeds, false
+# once SECONDS (whole) have passed without. Between tries it waits for the
+# next event of the window (a frame drawn, a property changed, a box mapped
+# or gone) or, for what no window event tells (a process, a file), 50 ms.
+Await() {
+  local deadline=$(($(Now) + $1 * 1000)) line
+  shift
+  until "$@"; do
+    [ "$(Now)" -lt "$deadline" ] || return 1
+    if read -r -t 0.05 -u "$EVENTS" line; then echo "$line" >>"$WORK/events.log"; fi
+  done
+}
+
+# Whether x11_events has said this line.
+Said() { grep -qxF "$1" "$WORK/events.log"; }
+
+# The frames the window has drawn so far.
+Frames() { grep -cxF "damage $WINDOW" "$WORK/events.log"; }
+FramesBeyond() { [ "$(Frames)" -gt "$1" ]; }
+
+# Runs the command (an input) and waits for the window's next frame.
+AwaitFrame() {
+  local before
+  before=$(Frames)
+  "$@" || Fail "$* failed"
+  Await 5 FramesBeyond "$before" || Fail "no frame after $*"
+}
+
+# The editor has gone quiet: none of its threads has woken for 200 ms (no
+# tick, no frame), or it has ended. With no button held, it then has taken
+# every input sent before.
+AwaitIdle() {
+  QUIET_SWITCHES=
+  QUIET_SINCE=0
+  Await "${1:-5}" Quiet || Fail "the editor did not go quiet"
+}
+Quiet() {
+  Running "$GLYFO_PID" || return 0
+  local now switches
+  now=$(Now)
+  switches=$(ContextSwitches "$GLYFO_PID")
+  if [ "$switches" != "$QUIET_SWITCHES" ]; then
+    QUIET_SWITCHES=$switches
+    QUIET_SINCE=$now
+    return 1
+  fi
+  [ $((now - QUIET_SINCE)) -ge 200 ]
+}
+
 # A process that has not ended (a zombie child has ended but is not reaped yet).
 Running() {
   local state
@@ -45,15 +111,15 @@ StartX() {
   Xvfb -displayfd 3 -screen 0 "${SCREEN_WIDTH}x${SCREEN_HEIGHT}x24" -nolisten tcp \
     3>"$WORK/display" 2>"$WORK/xvfb.log" &
   XVFB_PID=$!
-  local deadline=$((SECONDS + 10))
-  until [ -s "$WORK/display" ]; do
-    Running "$XVFB_PID" || Fail "Xvfb did not start"
-    [ $SECONDS -lt $deadline ] || Fail "Xvfb did not name its display"
-    sleep 0.02
-  done
+  Await 10 DisplayNamed || Fail "Xvfb did not name its display"
   export DISPLAY=":$(head -1 "$WORK/display")"
   # Start with the pointer off the window, so it moves only when a test moves it.
   timeout 5 xdotool mousemove 0 0 || Fail "xdotool cannot reach $DISPLAY"
+}
+
+DisplayNamed() {
+  Running "$XVFB_PID" || Fail "Xvfb did not start"
+  [ -s "$WORK/display" ]
 }
 
 # Starts the editor in the empty working directory (or the one given) and
@@ -64,6 +130,13 @@ StartGlyfo() {
   GLYFO_PID=$!
   WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --pid "$GLYFO_PID" 2>/dev/null | head -1)
   [ -n "$WINDOW" ] || Fail "no window appeared"
+  # The events of the window before are of no more interest.
+  while read -r -t 0.01 -u "$EVENTS" _; do :; done
+  : >"$WORK/events.log"
+  [ -n "$WATCH_PID" ] && kill "$WATCH_PID" 2>/dev/null
+  "$X11_EVENTS" "$WINDOW" >&"$EVENTS" 2>>"$WORK/x11-events.log" &
+  WATCH_PID=$!
+  Await 5 Said ready || Fail "cannot watch the window's events"
   read -r WINDOW_WIDTH WINDOW_HEIGHT < <(xwininfo -id "$WINDOW" |
     awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')
   # The picture's placement: the largest whole scale that fits, centred.
@@ -85,14 +158,37 @@ Click() {
   timeout 5 xdotool mousemove --window "$WINDOW" $at click "${3:-1}" || Fail "xdotool could not click"
 }
 
-# Presses button 1 on screen pixel (x, y) and holds it while the editor sees
-# the press and waits for the release.
+# Presses button 1 on screen pixel (x, y), on a control that hides the
+# pointer while it is held, and holds it: the arrow's going shows that the
+# editor has seen the press and waits for the release.
 HoldButtonAt() {
   local at
   at=$(PixelInWindow "$1" "$2")
-  timeout 5 xdotool mousemove --window "$WINDOW" $at mousedown 1 || Fail "xdotool could not press"
-  sleep 0.2  # a few ticks
+  timeout 5 xdotool mousemove --window "$WINDOW" $at || Fail "xdotool could not move the pointer"
+  Await 5 ArrowAt "$1" "$2" || Fail "no arrow at $1, $2"
+  timeout 5 xdotool mousedown 1 || Fail "xdotool could not press"
+  Await 5 ArrowGoneAt "$1" "$2" || Fail "the press at $1, $2 was not seen"
 }
+
+# The shown screen at one to one as the picture FILE (and the window's own
+# picture as window.png).
+TakeScreen() {
+  import -window "$WINDOW" "$WORK/window.png" 2>>"$WORK/import.log" || Fail "no screenshot"
+  convert "$WORK/window.png" -crop "$((320 * SCALE))x$((200 * SCALE))+$OFFSET_X+$OFFSET_Y" +repage \
+    -sample 320x200 "$1"
+}
+
+# The screen, taken as SCREEN, shows the driver's arrow with its tip on
+# screen pixel (x, y): its outline's tip black, two pixels inside it white.
+ArrowAt() {
+  SCREEN=$WORK/screen.png
+  TakeScreen "$SCREEN"
+  local arrow
+  arrow=$(convert "$SCREEN" -format \
+    "%[fx:round(255*p{$1,$2}.intensity)] %[fx:round(255*p{$(($1 + 1)),$(($2 + 2))}.intensity)] %[fx:round(255*p{$(($1 + 4)),$(($2 + 8))}.intensity)]" info:)
+  [ "$arrow" = "0 255 255" ]
+}
+ArrowGoneAt() { ! ArrowAt "$@"; }
 
 # Waits until the window shows the picture EXPECTED (a 320 x 200 picture from
 # dump_screen) outside the box BOX (an ImageMagick "rectangle x1,y1 x2,y2",
@@ -100,42 +196,37 @@ HoldButtonAt() {
 # shown screen at 1x, in the working directory. Extra ImageMagick checks of
 # the shown screen may follow as a command that must succeed.
 AwaitScreen() {
-  local expected=$1 box=$2 deadline=$((SECONDS + 5)) blurred same
+  local expected=$1 box=$2
   shift 2
   SCREEN=$WORK/screen.png
   convert "$expected" -fill black -draw "$box" "$WORK/expected-masked.png"
-  for ((;;)); do
-    import -window "$WINDOW" "$WORK/window.png" 2>>"$WORK/import.log" || Fail "no screenshot"
-    convert "$WORK/window.png" -crop "$((320 * SCALE))x$((200 * SCALE))+$OFFSET_X+$OFFSET_Y" +repage \
-      -sample 320x200 "$SCREEN"
-    convert "$WORK/window.png" -crop "$((320 * SCALE))x$((200 * SCALE))+$OFFSET_X+$OFFSET_Y" +repage \
-      -scale 320x200 "$WORK/averaged.png"
-    # Sampled and box-averaged copies agree only when every scaled pixel is a uniform square.
-    blurred=$(compare -metric AE "$SCREEN" "$WORK/averaged.png" null: 2>&1)
-    convert "$SCREEN" -fill black -draw "$box" "$WORK/screen-masked.png"
-    same=$(compare -metric AE "$WORK/screen-masked.png" "$WORK/expected-masked.png" null: 2>&1)
-    [ "$blurred" = 0 ] && [ "$same" = 0 ] && { [ $# -eq 0 ] || "$@"; } && return 0
-    [ $SECONDS -lt $deadline ] || {
-      mkdir -p e2e-pictures && cp "$WORK/window.png" "$SCREEN" "$expected" e2e-pictures/
-      Fail "shown picture wrong (blurred pixels: $blurred; differing pixels: $same);" \
-        "see $(pwd)/e2e-pictures"
-    }
-    sleep 0.1
-  done
+  Await 5 ScreenShows "$box" "$@" || {
+    mkdir -p e2e-pictures && cp "$WORK/window.png" "$SCREEN" "$expected" e2e-pictures/
+    Fail "shown picture wrong (blurred pixels: $BLURRED; differing pixels: $DIFFERING);" \
+      "see $(pwd)/e2e-pictures"
+  }
+}
+ScreenShows() {
+  local box=$1
+  shift
+  TakeScreen "$SCREEN"
+  convert "$WORK/window.png" -crop "$((320 * SCALE))x$((200 * SCALE))+$OFFSET_X+$OFFSET_Y" +repage \
+    -scale 320x200 "$WORK/averaged.png"
+  # Sampled and box-averaged copies agree only when every scaled pixel is a uniform square.
+  BLURRED=$(compare -metric AE "$SCREEN" "$WORK/averaged.png" null: 2>&1)
+  convert "$SCREEN" -fill black -draw "$box" "$WORK/screen-masked.png"
+  DIFFERING=$(compare -metric AE "$WORK/screen-masked.png" "$WORK/expected-masked.png" null: 2>&1)
+  [ "$BLURRED" = 0 ] && [ "$DIFFERING" = 0 ] && { [ $# -eq 0 ] || "$@"; }
 }
 
 # Waits for the editor to end and sets EXIT_CODE.
 AwaitExit() {
-  local deadline=$((SECONDS + ${1:-10}))
-  while Running "$GLYFO_PID"; do
-    [ $SECONDS -lt $deadline ] || Fail "the editor did not end"
-    sleep 0.02
-  done
+  Await "${1:-10}" Ended || Fail "the editor did not end"
   wait "$GLYFO_PID"
   EXIT_CODE=$?
   GLYFO_PID=
 }
-
+Ended() { ! Running "$GLYFO_PID"; }
 
 # CPU time of all threads of a process in nanoseconds (the scheduler's own
 # count, finer than the clock ticks of /proc/PID/stat).

@@ -14,7 +14,6 @@ StartGlyfo "$RUN_DIR/fonts"
 clicks=(173 190 173 190 173 81)
 for ((i = 0; i < ${#clicks[@]}; i += 2)); do
   Click "${clicks[i]}" "${clicks[i + 1]}"
-  sleep 0.3  # several ticks: each press is seen, then its release
 done
 (cd "$WORK" && "$DUMP_SCREEN" "$WORK/expected.png" in "$SOURCE_DIR/fonts" \
   click 173 190 click 173 190 click 173 81 >/dev/null) ||

@@ -10,9 +10,9 @@ for signal in INT TERM HUP; do
     # A shell starts background jobs with SIGINT ignored; a terminal would not.
     GLYFO_LAUNCHER="env --default-signal=$signal" StartGlyfo
     if [ $state = holding ]; then
-      HoldButtonAt 294 5
+      HoldButtonAt 110 28  # the previous glyph button
     else
-      sleep 0.3  # past the first ticks: the editor sleeps until an input comes
+      AwaitIdle  # past the first ticks: the editor sleeps until an input comes
     fi
     kill -s "$signal" "$GLYFO_PID"
     AwaitExit
@@ -26,7 +26,7 @@ done
 # Started with SIGINT ignored (as nohup and background jobs are), it keeps ignoring it.
 GLYFO_LAUNCHER="env --ignore-signal=INT" StartGlyfo
 kill -s INT "$GLYFO_PID"
-sleep 0.3
+AwaitIdle
 Running "$GLYFO_PID" || Fail "an ignored SIGINT ended the editor"
 kill -s TERM "$GLYFO_PID"
 AwaitExit

@@ -9,25 +9,18 @@ DIR="$WORK/a folder"
 mkdir "$DIR"
 cp "$SOURCE_DIR"/fonts/*.GLY "$DIR"/
 StartGlyfo "$DIR"
-deadline=$((SECONDS + 5))
-until [ -e "$DIR/GLYFO.TMP" ]; do
-  [ $SECONDS -lt $deadline ] || Fail "no GLYFO.TMP in $DIR"
-  sleep 0.05
-done
+Await 5 test -e "$DIR/GLYFO.TMP" || Fail "no GLYFO.TMP in $DIR"
 [ -e "$RUN_DIR/GLYFO.TMP" ] && Fail "the editor made GLYFO.TMP where glyfo was started"
 
 # The file list of the shown screen against the headless PC's, started in DIR.
 list="106x112+186+78"  # the file list, the first line included
 "$DUMP_SCREEN" "$WORK/expected.png" in "$DIR" >/dev/null || Fail "cannot dump the start-up screen"
 convert "$WORK/expected.png" -crop "$list" +repage "$WORK/expected-list.png"
-deadline=$((SECONDS + 5))
-for ((;;)); do
-  import -window "$WINDOW" "$WORK/window.png" 2>>"$WORK/import.log" || Fail "no screenshot"
-  convert "$WORK/window.png" -crop "$((320 * SCALE))x$((200 * SCALE))+$OFFSET_X+$OFFSET_Y" +repage \
-    -sample 320x200 -crop "$list" +repage "$WORK/list.png"
+ListShown() {
+  TakeScreen "$WORK/screen.png"
+  convert "$WORK/screen.png" -crop "$list" +repage "$WORK/list.png"
   same=$(compare -metric AE "$WORK/list.png" "$WORK/expected-list.png" null: 2>&1)
-  [ "$same" = 0 ] && break
-  [ $SECONDS -lt $deadline ] || Fail "the file list differs from the one in $DIR ($same pixels)"
-  sleep 0.1
-done
+  [ "$same" = 0 ]
+}
+Await 5 ListShown || Fail "the file list differs from the one in $DIR ($same pixels)"
 echo "started in $DIR: ok"

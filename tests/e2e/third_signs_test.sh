@@ -24,13 +24,11 @@ TypeThirdSigns() {
   AltGr "$@"
   Codes key --delay 30 Return
   Codes keydown 37 key 39 keyup 37  # Ctrl+S
-  local deadline=$((SECONDS + 5)) shown=
-  for ((;;)); do
-    shown=$(head -c "${#expected}" "$RUN_DIR/$file" 2>/dev/null)
-    [ "$shown" = "$expected" ] && return 0
-    [ $SECONDS -lt $deadline ] || Fail "$file begins with '$shown', not '$expected'"
-    sleep 0.05
-  done
+  Await 5 Begins "$file" "$expected" || Fail "$file begins with '$shown', not '$expected'"
+}
+Begins() {
+  shown=$(head -c "${#2}" "$RUN_DIR/$1" 2>/dev/null)
+  [ "$shown" = "$2" ]
 }
 
 setxkbmap de || Fail "setxkbmap de failed"

@@ -11,8 +11,8 @@
 StartX
 StartGlyfo
 
-Settle() { sleep "${1:-0.3}"; }  # several ticks of the editor's 18.2 a second
-
+# The editor takes its inputs in the order they come: the waits are for what
+# the test reads from outside (the file, the screen) and within a drag.
 MoveTo() {  # screen pixel x, y
   local at
   at=$(PixelInWindow "$1" "$2")
@@ -22,20 +22,19 @@ MoveTo() {  # screen pixel x, y
 Click() {  # screen pixel x, y
   MoveTo "$1" "$2"
   timeout 5 xdotool click 1 || Fail "xdotool could not click at $1, $2"
-  Settle
 }
 
-Type() { timeout 10 xdotool type --delay 40 "$1" || Fail "xdotool could not type $1"; Settle; }
-Keys() { timeout 10 xdotool key --delay 40 "$@" || Fail "xdotool could not press $*"; Settle; }
+Type() { timeout 10 xdotool type --delay 40 "$1" || Fail "xdotool could not type $1"; }
+Keys() { timeout 10 xdotool key --delay 40 "$@" || Fail "xdotool could not press $*"; }
 
 # The screen as shown, one pixel a screen pixel, with the pointer parked in
-# the file list, which the comparisons leave out.
+# the file list, which the comparisons leave out: once the editor is quiet
+# and the arrow is drawn there, every input before it has been shown.
 Shot() {
   MoveTo 250 150
-  Settle
-  import -window "$WINDOW" "$WORK/window.png" 2>>"$WORK/import.log" || Fail "no screenshot"
-  convert "$WORK/window.png" -crop "$((320 * SCALE))x$((200 * SCALE))+$OFFSET_X+$OFFSET_Y" +repage \
-    -sample 320x200 "$1"
+  AwaitIdle
+  Await 5 ArrowAt 250 150 || Fail "no arrow where the pointer was parked"
+  cp "$SCREEN" "$1"
 }
 
 Colour() {  # picture x y: "r g b", 8-bit
@@ -51,12 +50,9 @@ ClickCell() { Click "$(CellX "$2")" "$(CellY "$1")"; }  # row, column
 PickSwatch() { Click $((14 + 11 * ($1 % 8) + 5 + 1)) $((130 + 11 * ($1 / 8) + 5 + 1)); }
 
 FONT=$RUN_DIR/DEMO.GLY
+FontStartsWith() { [ -f "$FONT" ] && [ "$(head -c 22 "$FONT" 2>/dev/null | tr '\0' @)" = "$1" ]; }
 AwaitFile() {  # waits until the font file starts with the description given (@ for a zero byte)
-  local deadline=$((SECONDS + 5))
-  until [ -f "$FONT" ] && [ "$(head -c 22 "$FONT" 2>/dev/null | tr '\0' @)" = "$1" ]; do
-    [ $SECONDS -lt $deadline ] || Fail "DEMO.GLY does not start with '$1'"
-    sleep 0.05
-  done
+  Await 5 FontStartsWith "$1" || Fail "DEMO.GLY does not start with '$1'"
 }
 
 timeout 5 xdotool windowfocus --sync "$WINDOW" || Fail "cannot give the window the keyboard"
@@ -76,11 +72,11 @@ ClickCell 5 6
 ClickCell 0 7  # a wrong click...
 Keys ctrl+z    # ...undone
 MoveTo 30 162
+Await 5 ArrowAt 30 162 || Fail "no arrow on the slider"
 timeout 5 xdotool mousedown 1 || Fail "xdotool could not press the slider"
-Settle
-for x in 40 50 60 70 80; do MoveTo "$x" 162; sleep 0.1; done
+Await 5 ArrowGoneAt 30 162 || Fail "the slider's press was not seen" # the drag has begun
+for x in 40 50 60 70 80; do AwaitFrame MoveTo "$x" 162; done         # the knob follows each move
 timeout 5 xdotool mouseup 1 || Fail "xdotool could not release the slider"
-Settle
 
 # The description, typed over the old one.
 Click 200 21

@@ -4,6 +4,7 @@
 // same, and the BMFont descriptor agrees with its page.
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_BDF_H
 #include <png.h>
 
 #include <filesystem>
@@ -70,6 +71,29 @@ TEST(OutsideReaders, FreeTypeReadsTheBdfWithItsMetricsAndEveryGlyph) {
     }
     FT_Done_Face(face);
   }
+  FT_Done_FreeType(library);
+}
+
+// A reader draws a character the font lacks as the font's default character:
+// ours is the blank space, which the font holds.
+TEST(OutsideReaders, FreeTypeFindsTheBdfsDefaultCharacterIsTheBlankSpace) {
+  FT_Library library;
+  ASSERT_EQ(FT_Init_FreeType(&library), 0);
+  Bytes bdf = ExportBdf(SampleColourFont());
+  FT_Face face;
+  ASSERT_EQ(FT_New_Memory_Face(library, bdf.data(), static_cast<FT_Long>(bdf.size()), 0, &face), 0);
+  BDF_PropertyRec property;
+  ASSERT_EQ(FT_Get_BDF_Property(face, "DEFAULT_CHAR", &property), 0) << "no DEFAULT_CHAR";
+  ASSERT_TRUE(property.type == BDF_PROPERTY_TYPE_INTEGER || property.type == BDF_PROPERTY_TYPE_CARDINAL);
+  EXPECT_EQ(
+      property.type == BDF_PROPERTY_TYPE_INTEGER ? property.u.integer : static_cast<FT_Int32>(property.u.cardinal), 32);
+  ASSERT_EQ(FT_Select_Size(face, 0), 0);
+  FT_UInt index = FT_Get_Char_Index(face, 32);
+  ASSERT_NE(index, 0u);
+  ASSERT_EQ(FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_MONOCHROME), 0);
+  for (unsigned r = 0; r < face->glyph->bitmap.rows; ++r)
+    EXPECT_EQ(face->glyph->bitmap.buffer[r * face->glyph->bitmap.pitch], 0) << r;
+  FT_Done_Face(face);
   FT_Done_FreeType(library);
 }
 

@@ -1,6 +1,11 @@
 #include "desktop.h"
 
 #include <SDL.h>
+#include <dirent.h>
+#include <signal.h>
+
+#include <fstream>
+#include <string>
 
 #include <atomic>
 #include <cstdlib>
@@ -102,5 +107,19 @@ bool CloseConfirmed(Machine& pc, HostWindow& view) {
 }
 
 bool CloseQuestionShown() { return QuestionShown; }
+
+// On X11 SDL shows the box from a child process of its own, which holds the
+// window's connection to the X server: unless it ends too, the window and the
+// question outlive the editor. This process starts no other children.
+void EndCloseQuestion() {
+  DIR* tasks = opendir("/proc/self/task");
+  if (tasks == nullptr) return;
+  while (dirent* task = readdir(tasks)) {
+    if (task->d_name[0] == '.') continue;
+    std::ifstream children(std::string("/proc/self/task/") + task->d_name + "/children");
+    for (pid_t child = 0; children >> child;) kill(child, SIGKILL);
+  }
+  closedir(tasks);
+}
 
 }  // namespace host

@@ -26,5 +26,7 @@ bool CloseConfirmed(Machine& pc, HostWindow& view);
 // Whether that question is on the screen now: it holds the window's thread in
 // SDL's own loop until it is answered.
 bool CloseQuestionShown();
+// Takes the question off the screen for a process about to end unanswered.
+void EndCloseQuestion();
 
 }  // namespace host

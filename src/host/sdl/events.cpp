@@ -1,7 +1,7 @@
 #include "events.h"
 
 #include "desktop.h"
-#include "keys.h"
+#include "host/sdl_keys/keys.h"
 
 namespace host {
 

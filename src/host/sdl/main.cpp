@@ -12,8 +12,8 @@
 #include <string>
 #include <thread>
 
-#include "command_line.h"
-#include "compose.h"
+#include "host/sdl_command_line/command_line.h"
+#include "host/sdl_keys/compose.h"
 #include "desktop.h"
 #include "display.h"
 #include "editor/startup.h"
@@ -175,6 +175,7 @@ int RunHost() {
     // program has shut down, the process ends with its code.
     while (!ProgramHasEnded(pc)) WaitUntilIdleFor(pc, 100);
     if (!CloseQuestionShown()) return;
+    EndCloseQuestion();
     std::lock_guard<std::mutex> hold(pc.Lock);
     std::_Exit(pc.ExitCode);
   });

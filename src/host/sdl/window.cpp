@@ -8,7 +8,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include "font/font_codec.h"
+#include "font_codec/font_codec.h"
 
 // The icon's pixels, drawn at build time (tools/make_icon.cpp): 8-bit red,
 // green, blue and alpha, row by row.

@@ -158,11 +158,11 @@ std::optional<KeyStroke> TranslatePcKey(PcKey key, HeldModifiers held) {
   for (const KeyRow& row : Table) {
     if (row.Key != key) continue;
     // Shift undoes Num Lock on the keypad, and without it types the signs.
-    int word = held.Alt                      ? row.Alt
-               : held.Ctrl                   ? row.Ctrl
-               : row.Keypad && held.NumLock  ? (held.Shift ? row.Plain : Typed)
-               : held.Shift                  ? row.Shifted
-                                             : row.Plain;
+    int word = held.Alt                     ? row.Alt
+               : held.Ctrl                  ? row.Ctrl
+               : row.Keypad && held.NumLock ? (held.Shift ? row.Plain : Typed)
+               : held.Shift                 ? row.Shifted
+                                            : row.Plain;
     if (word < 0) return std::nullopt;
     return KeyStroke{static_cast<uint8_t>(word & 0xFF), static_cast<uint8_t>(word >> 8)};
   }

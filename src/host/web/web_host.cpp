@@ -15,10 +15,10 @@
 
 #include "codepage/code_page_437.h"
 #include "editor/startup.h"
-#include "font/font_codec.h"
+#include "font_codec/font_codec.h"
 #if GLYFO_WEB_FORMATS
 #include "formats/format_table.h"
-#include "host/cli/commands.h"
+#include "converter/commands.h"
 #endif
 #include "host/shared/pointer.h"
 #include "host/web/web_keys.h"
