@@ -45,13 +45,13 @@ TEST(DesktopServices, TheClipboardKeepsTextAndRefusesCallsOutsideOpenAndClose) {
   LibraryPc library;
   host::Machine& pc = library.Pc;
   String text;
-  EXPECT_FALSE(ReadClipboardText(text));  // empty
+  EXPECT_EQ(ReadClipboardText(text), ClipboardRead::NoText);  // empty
   ASSERT_TRUE(PutClipboardText("#.\n.#\n"));
   uint64_t version = 0;
   std::string written;
   ASSERT_TRUE(host::TakeClipboardWrite(pc, version, written));
   EXPECT_EQ(written, "#.\n.#\n");
-  ASSERT_TRUE(ReadClipboardText(text));
+  ASSERT_EQ(ReadClipboardText(text), ClipboardRead::Text);
   EXPECT_EQ(text.View(), "#.\n.#\n");
   EXPECT_FALSE(pc.Desktop.ClipboardOpen);
   // Without an open, a write is refused; a second open while open too.
@@ -66,13 +66,14 @@ TEST(DesktopServices, TheClipboardKeepsTextAndRefusesCallsOutsideOpenAndClose) {
   EXPECT_EQ(pc.Desktop.Clipboard, "#.\n.#\n");
   // More than a program's buffer is not read.
   pc.Desktop.Clipboard = std::string(300, '#');
-  EXPECT_FALSE(ReadClipboardText(text));
+  EXPECT_EQ(ReadClipboardText(text), ClipboardRead::NoText);
 }
 
 TEST(DesktopServices, AHostThatServesTheClipboardIsAskedAtEachRead) {
   LibraryPc library;
   host::Machine& pc = library.Pc;
   pc.Desktop.HostServesClipboard = true;
+  pc.Desktop.AnswerWaitMilliseconds = 10'000;  // a busy machine's answering thread may be slow to run
   int wakes = 0;
   pc.Desktop.WakeHost = [&] { ++wakes; };
   std::thread desktop([&] {
@@ -86,9 +87,9 @@ TEST(DesktopServices, AHostThatServesTheClipboardIsAskedAtEachRead) {
     }
   });
   String text;
-  EXPECT_TRUE(ReadClipboardText(text));
+  EXPECT_EQ(ReadClipboardText(text), ClipboardRead::Text);
   EXPECT_EQ(text.View(), "from the desktop");
-  EXPECT_FALSE(ReadClipboardText(text));  // the desktop's clipboard was emptied meanwhile
+  EXPECT_EQ(ReadClipboardText(text), ClipboardRead::NoText);  // the desktop's clipboard was emptied meanwhile
   desktop.join();
   EXPECT_GE(wakes, 2);
 }

@@ -422,6 +422,46 @@ TEST(CopyAndPaste, CutEmptiesTheGlyphAndPasteCrossesALoadAndTheModes) {
   EXPECT_EQ(Shown(), ink);
 }
 
+// A desktop whose clipboard owner answers only after the program has stopped
+// waiting (here it never waits): the editor goes on meanwhile, and the paste
+// lands, as one step, on the glyph shown at its key press, or is dropped if
+// another glyph is shown by then.
+TEST(CopyAndPaste, APasteAnsweredLateLandsOnTheGlyphOfItsKeyPressOrIsDropped) {
+  const std::string art = "#......#\n.#....#.\n..#..#..\n...##...\n...##...\n..#..#..\n.#....#.\n#......#\n";
+  GlyphPixels cross = {};
+  for (int i = 0; i < 8; ++i) cross[static_cast<size_t>(i * 8 + i)] = cross[static_cast<size_t>(i * 8 + 7 - i)] = 1;
+  for (bool anotherShown : {false, true}) {
+    SCOPED_TRACE(anotherShown ? "another glyph shown by the answer" : "the same glyph shown");
+    HeadlessPc pc;
+    pc.Start();
+    {
+      std::lock_guard<std::mutex> hold(pc.Pc().Lock);
+      pc.Pc().Desktop.HostServesClipboard = true;
+      pc.Pc().Desktop.AnswerWaitMilliseconds = 0;
+    }
+    uint8_t pressedOn = EditorState.CurrentGlyph;
+    GlyphPixels before = Shown();
+    Press(pc, CtrlV);
+    EXPECT_TRUE(host::ClipboardReadWanted(pc.Pc()));
+    pc.Tick(3);  // ticks come and go while the owner is silent
+    EXPECT_EQ(Shown(), before);
+    if (anotherShown) ClickAt(pc, NextGlyphPoint);
+    host::AnswerClipboardRead(pc.Pc(), art);
+    pc.Tick();
+    EXPECT_FALSE(host::ClipboardReadWanted(pc.Pc()));
+    if (anotherShown) {
+      EXPECT_EQ(PixelsOf(pressedOn), before);
+      EXPECT_EQ(Shown(), GlyphPixels{});
+      continue;
+    }
+    EXPECT_EQ(Shown(), cross);
+    Press(pc, CtrlZ);
+    EXPECT_EQ(Shown(), before);
+    Press(pc, CtrlY);
+    EXPECT_EQ(Shown(), cross);
+  }
+}
+
 TEST(CopyAndPaste, TextArtOnTheClipboardIsPastedInEitherForm) {
   HeadlessPc pc;
   pc.Start();

@@ -163,6 +163,28 @@ TEST_F(PlatformDirectory, ASearchHandsOutTheDirectoryAsItsFirstStepReadItEachEnt
   EXPECT_EQ(ReadThrough("BB.GLY"), "new");
 }
 
+// The files of a listing of any size are looked up in stretches that double
+// from 1 to 8192, each one batch: no size makes an entry cost a batch of
+// its own.
+TEST_F(PlatformDirectory, EveryListingLooksItsFilesUpInStretchesWhateverItsSize) {
+  int made = 0;
+  for (int files : {3, 700, 9999, 10000}) {
+    for (; made < files; ++made) WriteHostFile(PathOf("f" + std::to_string(made) + ".gly"), "");
+    std::vector<size_t> batches;
+    OsFaults = {};
+    OsFaults.Batches = &batches;
+    EXPECT_EQ(List("*.GLY", 0x27).size(), static_cast<size_t>(files));
+    OsFaults = {};
+    std::vector<size_t> expected;
+    for (size_t left = static_cast<size_t>(files), stretch = 1; left > 0;
+         stretch = std::min<size_t>(stretch * 2, 8192)) {
+      expected.push_back(std::min(left, stretch));
+      left -= expected.back();
+    }
+    EXPECT_EQ(batches, expected) << files << " files";
+  }
+}
+
 // A listing this large is looked up ahead, a stretch at a time, side by side.
 TEST_F(PlatformDirectory, ALargeListingShowsWhatLookingAtEachEntryInTurnWould) {
   constexpr int Files = 12000;

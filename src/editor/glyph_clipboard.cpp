@@ -9,6 +9,10 @@ namespace {
 struct GlyphClipboardRecord {
   bool Held = false;
   CopiedGlyph Glyph;
+  // A paste whose text the desktop's clipboard has not given yet, and the
+  // glyph shown at its key press, where it lands.
+  bool PasteAwaited = false;
+  uint8_t PasteGlyph = 0;
 };
 
 GlyphClipboardRecord GlyphClipboard;
@@ -98,9 +102,20 @@ void CutShownGlyph() {
 }
 
 void PasteIntoShownGlyph() {
+  GlyphClipboard.PasteAwaited = true;
+  GlyphClipboard.PasteGlyph = EditorState.CurrentGlyph;
+  FinishAwaitedPaste();
+}
+
+void FinishAwaitedPaste() {
+  if (!GlyphClipboard.PasteAwaited) return;
   String text;
+  ClipboardRead answer = ReadClipboardText(text);
+  if (answer == ClipboardRead::NotYet) return;
+  GlyphClipboard.PasteAwaited = false;
+  if (EditorState.CurrentGlyph != GlyphClipboard.PasteGlyph) return;  // another glyph is shown: dropped
   std::optional<CopiedGlyph> art;
-  if (ReadClipboardText(text)) art = ReadGlyphArt(text.View());
+  if (answer == ClipboardRead::Text) art = ReadGlyphArt(text.View());
   if (!art && !GlyphClipboard.Held) return;
   ReplaceShownGlyph(PixelsFor(art ? *art : GlyphClipboard.Glyph, ActiveFont.Mode));
 }

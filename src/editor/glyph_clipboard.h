@@ -26,5 +26,9 @@ GlyphPixels PixelsFor(const CopiedGlyph& glyph, FontMode mode);
 
 void CopyShownGlyph();
 void CutShownGlyph();
+// The desktop's clipboard may answer late: the paste then lands, as one
+// step, when FinishAwaitedPaste finds the answer, on the glyph shown at the
+// key press, and is dropped if another glyph is shown by then.
 void PasteIntoShownGlyph();
+void FinishAwaitedPaste();
 void ResetGlyphClipboard();

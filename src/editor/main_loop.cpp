@@ -3,6 +3,7 @@
 #include "editor/command_keys.h"
 #include "editor/editor_state.h"
 #include "editor/file_browser.h"
+#include "editor/glyph_clipboard.h"
 #include "editor/font_saving.h"
 #include "editor/glyph_editing.h"
 #include "editor/palette_editor.h"
@@ -127,6 +128,7 @@ void RunMainLoop() {
   RemoveLeftOverCopies();
   for (;;) {
     if (MouseState.Buttons.load() == 1) TestHitRegions();
+    FinishAwaitedPaste();
     TakeCommandKeys();
     UpdateWindowTitle();
     AwaitNextTick();

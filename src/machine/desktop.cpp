@@ -21,16 +21,28 @@ void WakeHost(Machine& pc) {
 }
 
 // The host's clipboard as it is now: the window host is asked and answers on
-// its own thread; a close meanwhile ends the wait as it ends every other.
-void RefreshClipboard(Machine& pc, std::unique_lock<std::mutex>& hold) {
+// its own thread. False while its answer has not come within the program's
+// wait; the read stays asked, and a later call takes its answer. A close
+// meanwhile ends the wait as it ends every other.
+bool RefreshClipboard(Machine& pc, std::unique_lock<std::mutex>& hold) {
   DesktopRecord& desktop = pc.Desktop;
-  if (!desktop.HostServesClipboard) return;
-  uint64_t answered = desktop.ClipboardReadsAnswered;
-  desktop.ClipboardReadWanted = true;
-  WakeHost(pc);
-  pc.Changed.wait(hold, [&] { return desktop.ClipboardReadsAnswered != answered || pc.CloseRequested; });
-  desktop.ClipboardReadWanted = false;
+  if (!desktop.HostServesClipboard) return true;
+  // Only the call that asks waits; one that asks again takes what has come.
+  if (!desktop.ClipboardReadWanted && !desktop.ClipboardAnswered) {
+    desktop.ClipboardReadWanted = true;
+    WakeHost(pc);
+    if (desktop.AnswerWaitMilliseconds > 0) {
+      desktop.WaitingForClipboard = true;
+      pc.Changed.notify_all();
+      WaitInProgramFor(
+          pc, hold, [&] { return desktop.ClipboardAnswered || pc.CloseRequested; }, desktop.AnswerWaitMilliseconds);
+      desktop.WaitingForClipboard = false;
+    }
+  }
   if (pc.CloseRequested) throw CloseRequest{};
+  if (!desktop.ClipboardAnswered) return false;
+  desktop.ClipboardAnswered = false;
+  return true;
 }
 
 uint32_t ClipboardSize(const DesktopRecord& desktop) {
@@ -63,7 +75,12 @@ void ClipboardCall(Machine& pc, Registers& regs, std::unique_lock<std::mutex>& h
     }
     case 0x04: {
       if (!desktop.ClipboardOpen || !IsTextFormat(format)) break;
-      RefreshClipboard(pc, hold);
+      if (!RefreshClipboard(pc, hold)) {
+        regs.AX = regs.DX = 0;
+        regs.BX = 1;
+        return;
+      }
+      regs.BX = 0;
       uint32_t size = ClipboardSize(desktop);
       regs.DX = static_cast<uint16_t>(size >> 16);
       regs.AX = static_cast<uint16_t>(size & 0xFFFF);
@@ -125,6 +142,7 @@ void AnswerClipboardRead(Machine& pc, std::string text) {
   std::lock_guard<std::mutex> hold(pc.Lock);
   pc.Desktop.Clipboard = std::move(text);
   pc.Desktop.ClipboardReadWanted = false;
+  pc.Desktop.ClipboardAnswered = true;
   ++pc.Desktop.ClipboardReadsAnswered;
   pc.Changed.notify_all();
 }

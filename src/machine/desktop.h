@@ -18,7 +18,15 @@ struct DesktopRecord {
   std::string Clipboard;          // the text the program put there or read last
   uint64_t ClipboardVersion = 0;  // counts the program's writes
   bool HostServesClipboard = false;
+  // A read of the host's clipboard: asked of the host until it answers, and
+  // the answer kept until the program takes it. The program waits for it at
+  // most AnswerWait; past that the size function says "not yet" and the
+  // program asks again later, so a slow owner never holds it up for more
+  // than a frame.
   bool ClipboardReadWanted = false;
+  bool ClipboardAnswered = false;
+  bool WaitingForClipboard = false;  // the program waits within AnswerWait
+  int AnswerWaitMilliseconds = 16;
   uint64_t ClipboardReadsAnswered = 0;
   // Called, lock held, when the host has something to follow: a new title, a
   // write or a read of the clipboard. It must not block.
@@ -33,7 +41,8 @@ bool HasUnsavedWork(Machine& pc);
 bool TakeNewTitle(Machine& pc, uint64_t& version, std::string& title);
 // The program's last clipboard text, when it wrote one since version.
 bool TakeClipboardWrite(Machine& pc, uint64_t& version, std::string& text);
-// Whether the program waits for the host's clipboard, and the answer to it.
+// Whether the program waits for the host's clipboard, and the answer to it
+// (an answer after the program stopped waiting is kept for its next ask).
 bool ClipboardReadWanted(Machine& pc);
 void AnswerClipboardRead(Machine& pc, std::string text);
 

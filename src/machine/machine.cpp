@@ -116,6 +116,7 @@ void Tick(Machine& pc) {
 bool ProgramIdle(Machine& pc) {
   if (!pc.ProgramRunning) return true;
   if (pc.WaitingForTick && pc.Ticks == pc.WaitStartTick && !pc.CloseRequested) return true;
+  if (pc.Desktop.WaitingForClipboard && !pc.Desktop.ClipboardAnswered && !pc.CloseRequested) return true;
   return pc.WaitingForKey && pc.Keys.Count == 0 && !pc.CloseRequested;
 }
 
@@ -162,6 +163,11 @@ void RequestClose(Machine& pc) {
   pc.Changed.notify_all();
 }
 
+VideoModeRecord CurrentVideoMode(Machine& pc) {
+  std::lock_guard<std::mutex> hold(pc.Lock);
+  return pc.Video.Mode;
+}
+
 bool CopyFrameIfNewer(Machine& pc, uint64_t version, Frame& out) {
   std::lock_guard<std::mutex> hold(pc.Lock);
   if (pc.Published.Version == version) return false;
@@ -179,7 +185,10 @@ using namespace host;
 void Int10h(Registers& regs) {
   Machine& pc = Pc();
   std::lock_guard<std::mutex> hold(pc.Lock);
+  uint16_t mode = pc.Video.Mode.ModeNumber;
   VideoBiosCall(pc.Video, pc.Colours, regs);
+  // A host may make its window ready for the mode while the first picture is drawn.
+  if (pc.Video.Mode.ModeNumber != mode) pc.Changed.notify_all();
 }
 
 void Int33h(Registers& regs) {

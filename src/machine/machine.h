@@ -89,7 +89,8 @@ void StartProgram(Machine& pc, std::function<int()> entry);
 int JoinProgram(Machine& pc);
 // Runs the handler chain of vector 1Ch once, then lets the program see the tick.
 void Tick(Machine& pc);
-// Blocks until the program waits for a tick or a key, or has ended.
+// Blocks until the program waits for a tick, a key or the host's clipboard,
+// or has ended.
 void WaitUntilIdle(Machine& pc);
 // As WaitUntilIdle, for at most the given milliseconds; true when idle.
 bool WaitUntilIdleFor(Machine& pc, int milliseconds);
@@ -101,6 +102,8 @@ void PressMouse(Machine& pc, uint16_t mask);
 void ReleaseMouse(Machine& pc, uint16_t mask);
 void PushKey(Machine& pc, uint8_t character, uint8_t scan);
 void RequestClose(Machine& pc);
+// The mode the program has set, perhaps before any frame of it is published.
+VideoModeRecord CurrentVideoMode(Machine& pc);
 // Copies the published frame when it is newer than version; true when it was.
 bool CopyFrameIfNewer(Machine& pc, uint64_t version, Frame& out);
 

@@ -78,7 +78,8 @@ constexpr uint8_t KeyboardInterruptBit = 0x02;
 // 168Eh with DX 0 sets the window's title to the ASCIIZ text at ES:DI (AX 1
 // when set); AH 17h the clipboard, function in AL: 00h AX the version, 01h
 // open, 02h empty, 03h set DX-format data of SI:CX bytes from ES:BX, 04h DX:AX
-// the size of the DX-format data (0 for none), 05h copy it to ES:BX, 08h
+// the size of the DX-format data (0 for none; BX 1 with it while the host's
+// clipboard has not answered yet: ask again later), 05h copy it to ES:BX, 08h
 // close; each leaves AX 0 when it failed. Text formats only (1 and 7).
 constexpr uint16_t SetTitleFunction = 0x168E;
 constexpr uint8_t ClipboardFunctions = 0x17;

@@ -77,6 +77,14 @@ void WaitInProgram(Machine& pc, std::unique_lock<std::mutex>& hold, const std::f
   }
 }
 
+bool WaitInProgramFor(Machine& pc, std::unique_lock<std::mutex>& hold, const std::function<bool()>& ready, int) {
+  if (ready()) return true;
+  hold.unlock();
+  emscripten_fiber_swap(&pc.Runner->Program, &pc.Runner->Host);
+  hold.lock();
+  return ready();
+}
+
 bool WaitForIdleProgram(Machine& pc, std::unique_lock<std::mutex>& hold, int) {
   while (RunnerStarted(pc) && !ProgramIdle(pc)) RunProgram(*pc.Runner, hold);
   return ProgramIdle(pc);

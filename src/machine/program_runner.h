@@ -28,6 +28,10 @@ bool RunnerStarted(const Machine& pc);
 // The program side's wait: with hold on pc.Lock, until ready() is true. The
 // host wakes it through pc.Changed (a thread) or by running it (a fiber).
 void WaitInProgram(Machine& pc, std::unique_lock<std::mutex>& hold, const std::function<bool()>& ready);
+// As WaitInProgram, for at most the given milliseconds where the runner can
+// stop waiting (a fiber hands back to its host once); true when ready.
+bool WaitInProgramFor(Machine& pc, std::unique_lock<std::mutex>& hold, const std::function<bool()>& ready,
+                      int milliseconds);
 // The host side's wait: with hold on pc.Lock, until the program is idle; for
 // at most the given milliseconds where the runner can stop waiting (a fiber
 // runs the program to its next wait, however long that takes). True when idle.

@@ -31,6 +31,11 @@ void WaitInProgram(Machine& pc, std::unique_lock<std::mutex>& hold, const std::f
   pc.Changed.wait(hold, ready);
 }
 
+bool WaitInProgramFor(Machine& pc, std::unique_lock<std::mutex>& hold, const std::function<bool()>& ready,
+                      int milliseconds) {
+  return pc.Changed.wait_for(hold, std::chrono::milliseconds(milliseconds), ready);
+}
+
 bool WaitForIdleProgram(Machine& pc, std::unique_lock<std::mutex>& hold, int milliseconds) {
   auto idle = [&] { return ProgramIdle(pc); };
   if (milliseconds == WaitAsLongAsItTakes) {
@@ -43,11 +48,18 @@ bool WaitForIdleProgram(Machine& pc, std::unique_lock<std::mutex>& hold, int mil
 }  // namespace host
 
 // Each thread takes the next index not yet taken; a thread costs some tens of
-// microseconds to start, so a small count runs on the caller alone.
+// microseconds to start, so a small count runs on the caller alone. The
+// processors are counted once: the system reads a file of its own for that,
+// which would cost more than a small batch's work.
 void RunSideBySide(size_t count, SideBySideWork work, void* context) {
   constexpr size_t IndicesForAThread = 256, MostThreads = 8;
-  size_t threads = std::min({MostThreads, size_t{std::max(1u, std::thread::hardware_concurrency())},
-                             std::max(size_t{1}, count / IndicesForAThread)});
+  size_t wanted = std::max(size_t{1}, count / IndicesForAThread);
+  if (wanted == 1) {
+    for (size_t index = 0; index < count; ++index) work(index, context);
+    return;
+  }
+  static const size_t Processors = std::max(1u, std::thread::hardware_concurrency());
+  size_t threads = std::min({MostThreads, Processors, wanted});
   std::atomic<size_t> next{0};
   auto run = [&] {
     for (size_t index; (index = next.fetch_add(1, std::memory_order_relaxed)) < count;) work(index, context);

@@ -42,6 +42,8 @@ bool InputTicksAtOnce(Machine& pc, Input input) {
       return pc.Mouse.Buttons != 0 && !(pc.Mouse.Answered && PendingMouseAnswer(pc.Mouse) == pc.Mouse.LastAnswer);
     case Input::KeyStroke:
       return pc.WaitingForTick && !pc.WaitingForKey && pc.Keys.Count > 0;
+    case Input::ClipboardAnswer:
+      return pc.WaitingForTick && !pc.WaitingForKey;
   }
   return false;
 }

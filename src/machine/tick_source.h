@@ -57,7 +57,9 @@ bool TickMayBeHeldBack(Machine& pc);
 // program when this returns (or settleMilliseconds have passed). True when a
 // tick ran.
 bool RunDueTicks(Machine& pc, TickSource& ticks, TickTime now, int settleMilliseconds);
-enum class Input { ButtonChange, PointerMotion, KeyStroke };
+// A late answer of the host's clipboard gets a counted tick too, so that the
+// main loop takes it while the pointer rests.
+enum class Input { ButtonChange, PointerMotion, KeyStroke, ClipboardAnswer };
 // Whether the input gets its tick at once (above); call with pc.Lock held.
 bool InputTicksAtOnce(Machine& pc, Input input);
 // After the host fed the input to the machine: its own tick now when it gets

@@ -48,12 +48,16 @@ bool PutClipboardText(std::string_view text) {
   return regs.AX != 0;
 }
 
-bool ReadClipboardText(String& text) {
-  if (!OpenClipboard()) return false;
+ClipboardRead ReadClipboardText(String& text) {
+  if (!OpenClipboard()) return ClipboardRead::NoText;
   Registers size;
   size.AX = MakeWord(ClipboardFunctions, 0x04);
   size.DX = OemTextFormat;
   Int2Fh(size);
+  if (size.AX == 0 && size.DX == 0 && size.BX == 1) {
+    ClipboardCall(0x08);
+    return ClipboardRead::NotYet;
+  }
   bool fits = size.DX == 0 && size.AX >= 1 && size.AX <= 256;
   char data[256];
   Registers copy;
@@ -64,7 +68,7 @@ bool ReadClipboardText(String& text) {
     Int2Fh(copy);
   }
   ClipboardCall(0x08);
-  if (!fits || copy.AX == 0) return false;
+  if (!fits || copy.AX == 0) return ClipboardRead::NoText;
   StoreText(text, std::string_view(data, size.AX - 1u));
-  return true;
+  return ClipboardRead::Text;
 }

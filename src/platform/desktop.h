@@ -11,5 +11,7 @@
 void SetWindowTitle(std::string_view title);
 // Replaces the clipboard's text; false when it could not.
 bool PutClipboardText(std::string_view text);
-// The clipboard's text, when it holds text that fits; false otherwise.
-bool ReadClipboardText(String& text);
+// The clipboard's text, when it holds text that fits; NoText otherwise, and
+// NotYet while its owner has not answered: the read goes on, ask again later.
+enum class ClipboardRead { Text, NoText, NotYet };
+ClipboardRead ReadClipboardText(String& text);

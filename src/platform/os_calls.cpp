@@ -163,6 +163,7 @@ int OsAccessAt(int directory, const char* name, int mode, int flags) {
 }
 
 void OsLookUpMany(int directory, OsLookUp* lookUps, size_t count) {
+  if (OsFaults.Batches != nullptr) OsFaults.Batches->push_back(count);
   // Counted one by one first, so that a planned failure falls where it would
   // without the batch; the planned ones are not made.
   for (size_t i = 0; i < count; ++i) {

@@ -42,11 +42,12 @@ enum class OsCall : uint8_t {
 const char* OsCallName(OsCall call);  // for messages
 
 struct OsFaultPlan {
-  uint32_t Calls = 0;                    // host calls made so far
-  uint32_t FailCall = 0;                 // the number of the call that fails (the first is 1), 0 for none
-  int Error = EIO;                       // the errno it fails with
-  OsCall Failed = OsCall::Open;          // which call that was, once it has failed
-  std::vector<OsCall>* Trace = nullptr;  // when set, every call is noted there
+  uint32_t Calls = 0;                      // host calls made so far
+  uint32_t FailCall = 0;                   // the number of the call that fails (the first is 1), 0 for none
+  int Error = EIO;                         // the errno it fails with
+  OsCall Failed = OsCall::Open;            // which call that was, once it has failed
+  std::vector<OsCall>* Trace = nullptr;    // when set, every call is noted there
+  std::vector<size_t>* Batches = nullptr;  // when set, the size of every OsLookUpMany
 };
 extern OsFaultPlan OsFaults;
 

@@ -127,8 +127,6 @@ bool MayPassMask(std::string_view name, uint8_t type, uint8_t mask) {
   return (mask & (type == DT_DIR ? DirectoryAttribute : SystemAttribute)) != 0;
 }
 
-constexpr size_t LargeListing = 10000;
-
 // glibc's call; a browser's memory only grows, whatever its C library does.
 void GiveBackFreeMemory() {
 #ifdef __GLIBC__
@@ -143,13 +141,13 @@ OsListing::~OsListing() { ReleaseListing(*this); }
 void ReleaseListing(OsListing& listing) {
   if (listing.Descriptor >= 0) OsClose(listing.Descriptor);
   listing.Descriptor = -1;
-  // The memory goes too, back to the system where it was much: a listing
-  // of a large directory is large.
-  bool large = listing.Items.size() >= LargeListing;
+  // The memory goes too, back to the system: a listing of a large directory
+  // is large, and a small one's return costs next to nothing.
+  bool held = listing.Items.capacity() != 0;
   std::string().swap(listing.Names);
   std::vector<OsListing::Item>().swap(listing.Items);
   listing.LookedUpTo = listing.Stretch = 0;
-  if (large) GiveBackFreeMemory();
+  if (held) GiveBackFreeMemory();
 }
 
 bool PassesMask(uint8_t attribute, uint8_t mask) {
@@ -269,17 +267,19 @@ uint16_t ListOsDirectory(const std::string& path, std::string_view pattern, uint
         dots.push_back(item);
       }
   items.insert(items.begin(), dots.begin(), dots.end());
-  // What making a large listing took is free again: give it back, rather
-  // than keep the program's memory at that high-water mark.
-  if (items.size() >= LargeListing) GiveBackFreeMemory();
+  // What making the listing took is free again: give it back, rather than
+  // keep the program's memory at that high-water mark.
+  GiveBackFreeMemory();
   return 0;
 }
 
 namespace {
 
-// A large listing is looked up ahead in stretches that double, so that a
-// search that stops early asks for few more than it takes.
-constexpr size_t FirstStretch = 256, LongestStretch = 8192;
+// A listing is looked up ahead in stretches that double from one entry, so
+// that a search that stops early asks for few more than it takes, the first
+// entries are looked at as they are handed out, and the cost of an entry is
+// the same in a directory of any size.
+constexpr size_t FirstStretch = 1, LongestStretch = 8192;
 
 void LookUpAhead(OsListing& listing, size_t first) {
   listing.Stretch = listing.Stretch == 0 ? FirstStretch : std::min(listing.Stretch * 2, LongestStretch);
@@ -301,7 +301,7 @@ void LookUpAhead(OsListing& listing, size_t first) {
 }  // namespace
 
 bool ListedAttribute(OsListing& listing, size_t index, uint8_t& attribute) {
-  if (listing.Items.size() >= LargeListing && index >= listing.LookedUpTo) LookUpAhead(listing, index);
+  if (index >= listing.LookedUpTo) LookUpAhead(listing, index);
   const OsListing::Item& item = listing.Items[index];
   if (item.LookedUp == 0) return AttributeOf(listing, listing.HostName(item), item.Type, attribute);
   return RegularFileAttribute(listing.HostName(item), static_cast<LookUpResult>(item.LookedUp), attribute);

@@ -11,34 +11,11 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "codepage/code_page_437.h"
+#include "selections.h"
 
 namespace host {
 
 namespace {
-
-// The clipboard's and the title's text is in code page 437; line ends and
-// tabs are themselves on both sides.
-bool IsLayout(uint8_t code) { return code == '\n' || code == '\r' || code == '\t'; }
-
-std::string Cp437ToUtf8(std::string_view text) {
-  std::string out;
-  for (char character : text) {
-    auto code = static_cast<uint8_t>(character);
-    AppendUtf8(out, IsLayout(code) || code < 0x80 ? code : UnicodeOfCodePage(code));
-  }
-  return out;
-}
-
-std::string Utf8ToText(std::string_view utf8) {
-  std::string out;
-  for (char32_t character : CharactersOfUtf8(utf8)) {
-    int code = character < 0x80 ? static_cast<int>(character) : CodePageOfUnicode(character);
-    if (code == 0) break;  // the program's text ends at a 0
-    out.push_back(code < 0 ? '?' : static_cast<char>(code));
-  }
-  return out;
-}
 
 // The home directory as "~", as desktops name it.
 std::string ShortenedHome(std::string title) {
@@ -65,18 +42,25 @@ void ServeDesktop(Machine& pc) {
   };
 }
 
-void FollowDesktop(Machine& pc, HostWindow& view, DesktopFollow& follow) {
+bool FollowDesktop(Machine& pc, HostWindow& view, DesktopFollow& follow, TickTime now) {
   std::string text;
   if (TakeNewTitle(pc, follow.TitleVersion, text)) follow.Title = ShortenedHome(Cp437ToUtf8(text));
   if (view.Window && follow.Title != SDL_GetWindowTitle(view.Window))
     SDL_SetWindowTitle(view.Window, follow.Title.c_str());
-  if (TakeClipboardWrite(pc, follow.ClipboardVersion, text)) SDL_SetClipboardText(Cp437ToUtf8(text).c_str());
-  if (ClipboardReadWanted(pc)) {
-    // One request of the selection's owner: "" when it holds no text.
-    char* held = SDL_GetClipboardText();
-    AnswerClipboardRead(pc, held != nullptr ? Utf8ToText(held) : std::string());
-    SDL_free(held);
-  }
+  if (TakeClipboardWrite(pc, follow.ClipboardVersion, text)) WriteSelection(follow.Selection, view.Window, text);
+  std::optional<std::string> answer;
+  if (ClipboardReadWanted(pc)) answer = BeginSelectionRead(follow.Selection, view.Window, now);
+  if (!answer) answer = SelectionTimedOut(follow.Selection, now);
+  if (!answer) return false;
+  AnswerClipboardRead(pc, std::move(*answer));
+  return true;
+}
+
+bool FollowDesktopEvent(Machine& pc, DesktopFollow& follow, const SDL_Event& event, TickTime now) {
+  std::optional<std::string> answer = FollowSelectionEvent(follow.Selection, event, now);
+  if (!answer) return false;
+  AnswerClipboardRead(pc, std::move(*answer));
+  return true;
 }
 
 namespace {

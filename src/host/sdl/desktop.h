@@ -3,6 +3,8 @@
 #include <string>
 
 #include "machine/machine.h"
+#include "machine/tick_source.h"
+#include "selections.h"
 #include "window.h"
 
 namespace host {
@@ -13,13 +15,17 @@ struct DesktopFollow {
   uint64_t TitleVersion = 0;
   std::string Title = "Glyfo";  // as the window shows it
   uint64_t ClipboardVersion = 0;
+  SelectionState Selection;
 };
 
 // Lets the machine wake the host's event wait, and serves its clipboard.
 void ServeDesktop(Machine& pc);
 // Brings the title and the clipboard in line with the program's calls, and
-// answers a read of the clipboard. Call on the thread that runs SDL's events.
-void FollowDesktop(Machine& pc, HostWindow& view, DesktopFollow& follow);
+// begins a read of the clipboard or gives it up once its owner's patience is
+// out. Call on the thread that runs SDL's events. True when it answered a read.
+bool FollowDesktop(Machine& pc, HostWindow& view, DesktopFollow& follow, TickTime now);
+// An event that may carry the clipboard owner's answer: true when it answered a read.
+bool FollowDesktopEvent(Machine& pc, DesktopFollow& follow, const SDL_Event& event, TickTime now);
 // The window manager's close: true when the program is to close, which it
 // is unless it has unsaved work and the person chose to keep editing.
 bool CloseConfirmed(Machine& pc, HostWindow& view);

@@ -26,6 +26,7 @@ uint16_t ButtonMask(Uint8 button) {
 // the driver takes that pixel in its own units. Over the picture the host's
 // own pointer gives way to the driver's arrow.
 void MovePointer(Machine& pc, HostWindow& view, int windowX, int windowY) {
+  if (view.Shown.Width == 0) return;  // no picture shown yet to point at
   int x = 0, y = 0;
   bool onPicture = WindowToPixel(view, windowX, windowY, x, y);
   MoveMouseToPixel(pc, x, y);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -51,31 +52,37 @@ void FlushConsole(Machine& pc, size_t& printed) {
   std::fflush(stdout);
 }
 
-// Brings the window in line with the machine: opened at the first picture,
-// closed when the program goes back to text mode, drawn again only when the
-// frame, the arrow or the window changed.
+// Brings the window in line with the machine: opened as soon as the program
+// has set a graphics mode (it maps while the first picture is drawn, which
+// in a large directory waits for the listing), closed when the program goes
+// back to text mode, drawn again only when the frame, the arrow or the
+// window changed.
 void UpdateWindow(Machine& pc, HostWindow& view, bool repaint) {
   bool newFrame = CopyFrameIfNewer(pc, view.Shown.Version, view.Incoming);
   if (newFrame) TakeFrame(view);
-  if (view.Shown.Width == 0) {
+  bool drawn = view.Shown.Version != 0;  // a frame to show has come
+  VideoModeRecord mode = drawn ? VideoModeRecord{view.Shown.Mode, static_cast<int16_t>(view.Shown.Width),
+                                                 static_cast<int16_t>(view.Shown.Height)}
+                               : CurrentVideoMode(pc);
+  if (mode.Width == 0) {
     if (view.Window) CloseHostWindow(view);
     return;
   }
-  bool opened = false;
   if (!view.Window) {
     if (view.OpenFailed) return;
-    if (!OpenHostWindow(view)) {
+    if (!OpenHostWindow(view, mode.Width, mode.Height)) {
       view.OpenFailed = true;
       RequestClose(pc);
       return;
     }
-    opened = repaint = true;
+    repaint = true;
   }
+  if (!drawn) return;
   PointerPlace pointer = ReadPointer(pc, view.Shown.Width);
-  if (!newFrame && !repaint && pointer == view.Pointer) return;
+  if (!newFrame && !repaint && !view.FirstFrame && pointer == view.Pointer) return;
   view.Pointer = pointer;
-  PresentHostWindow(view, repaint);
-  if (opened) FinishHostWindow(view);
+  PresentHostWindow(view, repaint || view.FirstFrame);
+  if (view.FirstFrame) FinishHostWindow(view);
 }
 
 int MillisecondsUntil(TickTime moment) {
@@ -87,15 +94,19 @@ int MillisecondsUntil(TickTime moment) {
 // Waits for an event or the next tick due, whichever comes first; true for an
 // event. With no tick due (the ticks are held back) only an event ends it.
 bool WaitForEvent(Machine& pc, const HostWindow& view, TickTime due, SDL_Event& event) {
-  if (view.Window) {
+  if (view.Window && !view.FirstFrame) {
     if (due == NoTickDue) return SDL_WaitEvent(&event) != 0;
     return SDL_WaitEventTimeout(&event, MillisecondsUntil(due)) != 0;
   }
-  // Without a window SDL's wait would poll; wait on the machine instead, which
-  // also shows at once a first picture or the end of the program.
+  // Without a window SDL's wait would poll, and before the first frame the
+  // program does not wake it: wait on the machine instead, which also shows
+  // at once a graphics mode set, a first picture or the end of the program.
   {
     std::unique_lock<std::mutex> hold(pc.Lock);
-    auto shown = [&] { return pc.ProgramEnded || pc.Published.Version != view.Shown.Version; };
+    auto shown = [&] {
+      return pc.ProgramEnded || pc.Published.Version != view.Shown.Version ||
+             (!view.Window && !view.OpenFailed && pc.Video.Mode.Width != 0);
+    };
     if (due == NoTickDue) pc.Changed.wait(hold, shown);
     else pc.Changed.wait_until(hold, Clock::time_point(std::chrono::duration_cast<Clock::duration>(due)), shown);
   }
@@ -157,10 +168,22 @@ void TellStopReason(Machine& pc) {
   std::fprintf(stderr, "glyfo: %s in %s: %s\n", what.c_str(), reason.Directory.c_str(), why.c_str());
 }
 
+// The answer wakes a program that still waits for it; one that came late is
+// taken at a tick of its own, so that a paste lands without waiting for the beat.
+void AfterClipboardAnswer(Machine& pc, TickSource& ticks) {
+  TickForInput(pc, ticks, Input::ClipboardAnswer, Now(), SettleMilliseconds);
+  WaitUntilIdleFor(pc, SettleMilliseconds);
+}
+
 int RunHost() {
   Machine pc;
   HostWindow view;
   DesktopFollow desktop;
+  // Without a display the editor must not start (it would make its files
+  // in the directory); once SDL has one, the program starts up beside the
+  // window's opening, which waits only for its mode, not its first picture
+  // (in a large directory, not for the listing).
+  if (!StartVideo()) return 1;
   ServeDesktop(pc);
   StartProgram(pc, RunGlyfo);
   // The host may sleep until an input comes: a close signal is one.
@@ -188,19 +211,23 @@ int RunHost() {
     if (ProgramHasEnded(pc)) break;
     if (TakeCloseSignal()) RequestClose(pc);
     UpdateWindow(pc, view, repaint);
-    FollowDesktop(pc, view, desktop);
     repaint = false;
+    if (FollowDesktop(pc, view, desktop, Now())) {
+      AfterClipboardAnswer(pc, ticks);
+      continue;
+    }
 
     SDL_Event event;
-    bool input = WaitForEvent(pc, view, NextTickDue(pc, ticks), event);
+    bool input = WaitForEvent(pc, view, std::min(NextTickDue(pc, ticks), SelectionDeadline(desktop.Selection)), event);
     // The ticks that fell due while the host slept came before these events.
     RunDueTicks(pc, ticks, Now(), SettleMilliseconds);
     if (!input) continue;
     // Each button change gets its tick before the next event, so that a press
     // and a release are both seen; the motions of one batch share one.
-    bool moved = false, typed = false;
+    bool moved = false, typed = false, answered = false;
     do {
       uint16_t before = HeldButtons(pc);
+      answered = FollowDesktopEvent(pc, desktop, event, Now()) || answered;
       HandleHostEvent(pc, view, event, repaint);
       if (HeldButtons(pc) != before) TickForInput(pc, ticks, Input::ButtonChange, Now(), SettleMilliseconds);
       moved = moved || event.type == SDL_MOUSEMOTION;
@@ -208,6 +235,7 @@ int RunHost() {
     } while (SDL_PollEvent(&event));
     if (moved) TickForInput(pc, ticks, Input::PointerMotion, Now(), SettleMilliseconds);
     if (typed) TickForInput(pc, ticks, Input::KeyStroke, Now(), SettleMilliseconds);
+    if (answered) AfterClipboardAnswer(pc, ticks);
     WaitUntilIdleFor(pc, SettleMilliseconds);
   }
   StopAwaitingCloseSignal();
@@ -233,7 +261,6 @@ int main(int argc, char** argv) {
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   host::UseCodePageComposeTable();
   host::NameNoSessionBus();
-  if (!host::StartVideo()) return 1;
   // No SDL_Quit. On X11, SDL wakes its own event wait with a message to the
   // window sent over a second connection; when the window has just been
   // destroyed (text mode, or a close) the server may answer that message with

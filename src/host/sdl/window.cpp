@@ -144,8 +144,7 @@ void TakeFrame(HostWindow& view) {
   }
 }
 
-bool OpenHostWindow(HostWindow& view) {
-  int width = view.Shown.Width, height = view.Shown.Height;
+bool OpenHostWindow(HostWindow& view, int width, int height) {
   SDL_Rect desktop;
   if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) desktop = {0, 0, width, height};
   int scale = std::max(1, std::min(desktop.w * 9 / 10 / width, desktop.h * 9 / 10 / height));
@@ -156,10 +155,12 @@ bool OpenHostWindow(HostWindow& view) {
     return false;
   }
   SetWindowIcon(view.Window);
+  view.FirstFrame = true;
   return true;
 }
 
 void FinishHostWindow(HostWindow& view) {
+  view.FirstFrame = false;
   // The least size waits too: SDL asks the server for the window's size hints before it sets them.
   SDL_SetWindowMinimumSize(view.Window, view.Shown.Width, view.Shown.Height);
   SDL_ShowCursor(SDL_DISABLE);
@@ -242,6 +243,8 @@ void PresentHostWindow(HostWindow& view, bool whole) {
 }
 
 bool WindowToPixel(const HostWindow& view, int windowX, int windowY, int& x, int& y) {
+  x = y = 0;
+  if (view.Shown.Width == 0) return false;  // no picture shown yet: nothing to point at
   Placement place = PlacePicture(view);
   int column = windowX - place.X, row = windowY - place.Y;
   bool inside = column >= 0 && row >= 0 && column < view.Shown.Width * place.Scale &&

@@ -21,6 +21,7 @@ struct HostWindow {
   PointerPlace Drawn;               // where it was last drawn
   SDL_Surface* Target = nullptr;    // the window surface last drawn on, all of it
   bool HostCursorShown = true;
+  bool FirstFrame = true;   // none drawn in the window yet
   bool OpenFailed = false;  // no window could be had: the run ends
 };
 
@@ -29,7 +30,7 @@ void TakeFrame(HostWindow& view);
 
 // Opens at the largest whole scale of width x height that fits comfortably
 // on the desktop. False (with SDL's reason on standard error) when it cannot.
-bool OpenHostWindow(HostWindow& view);
+bool OpenHostWindow(HostWindow& view, int width, int height);
 void CloseHostWindow(HostWindow& view);
 // What a new window's first frame does without, once that frame is on the
 // screen: its least size, the host's cursor hidden (over the picture the
