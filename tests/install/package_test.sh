@@ -6,7 +6,7 @@
 # unpacked sample fonts into other formats and back without a change to their
 # glyphs, mode or palette. The sample fonts are exactly those the generator
 # makes of the drawings in assets/fonts, whatever fonts/ holds. A tree with
-# the tests off configures with GoogleTest and the test readers out of reach,
+# the tests off configures with GoogleTest and FreeType out of reach,
 # and holds no test.
 #   package_test.sh BUILD-DIR [SOURCE-DIR]
 set -eu
@@ -109,7 +109,7 @@ done
 # without GoogleTest (find_package refuses it here) configures.
 bare=$WORK/no-tests
 cmake -S "$SOURCE" -B "$bare" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
-  -DCMAKE_DISABLE_FIND_PACKAGE_Freetype=ON -DCMAKE_DISABLE_FIND_PACKAGE_X11=ON >"$WORK/configure.log" 2>&1 ||
+  -DCMAKE_DISABLE_FIND_PACKAGE_Freetype=ON >"$WORK/configure.log" 2>&1 ||
   { cat "$WORK/configure.log"; Fail "a tree with the tests off does not configure without GoogleTest"; }
 targets=$(cmake --build "$bare" --target help)
 for target in glyfo glyfo-font; do
