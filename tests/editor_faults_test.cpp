@@ -14,7 +14,7 @@
 #include "editor_test_support.h"
 #include "font/active_font.h"
 #include "font_codec/font_codec.h"
-#include "platform/os_calls.h"
+#include "host_files/os_calls.h"
 #include "platform/runtime.h"
 #include "platform_fixture.h"
 #include "screen_images/small_images.h"

@@ -27,7 +27,8 @@ LAYERS = {
     "input": "src/input/mouse.cpp",
     "codepage": "src/codepage/code_page_437.cpp",
     "platform": "src/platform/files.cpp",
-    "door": "src/platform/os_calls.cpp",
+    "door": "src/host_files/os_calls.cpp",
+    "saves": "src/host_files/new_files.cpp",
 }
 
 # (layer, planted code, a piece of what the compiler must say)
@@ -63,6 +64,9 @@ REFUSED = [
     ("platform", "int F(int descriptor) { return close(descriptor); }\n", "close"),
     ("platform", "int F(int descriptor) { struct stat s; return fstat(descriptor, &s); }\n", "fstat"),
     ("door", '#include <string>\nvoid F() { fputs("x", stderr); }\n', "fputs"),
+    # Beside the door, the saves too call the host only through it.
+    ("saves", "int F(int descriptor) { return fsync(descriptor); }\n", "fsync"),
+    ("saves", '#include "platform/files.h"\n', "platform/files.h"),
 ]
 # What the same commands must take: the code they are there for.
 TAKEN = [
@@ -73,6 +77,7 @@ TAKEN = [
     ("codepage", "#include <string>\n"),
     ("platform", '#include <unistd.h>\n#include "codepage/code_page_437.h"\nint F() { return getpid(); }\n'),
     ("door", "#include <unistd.h>\nint F(int descriptor) { return close(descriptor); }\n"),
+    ("saves", '#include "host_files/os_calls.h"\nint F(int descriptor) { return OsSync(descriptor); }\n'),
 ]
 
 

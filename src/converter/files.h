@@ -1,9 +1,8 @@
 #pragma once
-// Whole files in and out. An output is written into an unnamed file in its
-// directory (a hidden name of random letters where the file system has no
-// unnamed files) and named only when every byte is written, so a failure or
-// a kill leaves nothing behind; "-" is standard input or output, and only a
-// regular file or "-" is read.
+// Whole files in and out, every call through the host's door. An output is
+// saved as every file is (host_files/new_files.h): whole before it is named,
+// so a failure or a kill leaves nothing behind; "-" is standard input or
+// output, and only a regular file or "-" is read.
 #include <string>
 
 #include "formats/font_formats.h"
@@ -18,7 +17,5 @@ std::string WriteOutputFile(const std::string& path, const Bytes& bytes, bool fo
 // For an output already written by this run that a later failure undoes.
 void RemoveOutputFile(const std::string& path);
 bool OutputExists(const std::string& path);
-// A path split at its last '/': the directory ("." when it names none, "/"
-// for the root) and the name after it.
-std::string Directory(const std::string& path);
+// The name after a path's last '/'.
 std::string BaseName(const std::string& path);

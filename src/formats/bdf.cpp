@@ -10,16 +10,14 @@
 
 namespace {
 
-// Printable ASCII for the font's names; BDF strings double their quotes.
-std::string FamilyName(const FontImage& font, bool forXlfd) {
-  std::string name;
-  for (char c : DescriptionText(font)) {
-    // XLFD field values exclude the hyphen, asterisk, question mark, comma and double quote.
-    bool printable = c >= 32 && c < 127 && !(forXlfd && (c == '-' || c == '*' || c == '?' || c == ',' || c == '"'));
-    name += printable ? c : '_';
-    if (c == '"' && !forXlfd) name += '"';
-  }
-  return name.empty() ? "Glyfo" : name;
+// XLFD field values exclude the hyphen, asterisk, question mark, comma and double quote.
+constexpr std::string_view NotInXlfd = "-*?,\"";
+
+// A property's string: printable ASCII, its quotes doubled.
+std::string Quoted(std::u32string_view text) {
+  std::string quoted = "\"";
+  for (char c : PrintableAscii(text)) quoted += c == '"' ? "\"\"" : std::string(1, c);
+  return quoted + "\"";
 }
 
 std::string Hex(unsigned value, int digits) {
@@ -245,15 +243,36 @@ bool BdfReader::ReadChar(std::string_view name) {
 
 }  // namespace
 
-Bytes ExportBdf(const FontImage& font) {
+Bytes ExportBdf(const FontImage& font, const FontNames& names) {
+  std::u32string family = FamilyName(font, names);
+  if (family.empty()) family = U"Glyfo";
+  std::u32string foundry = names.Vendor.empty() ? U"Glyfo" : NameText(names.Vendor);
+  // No property is an empty string: X11's fonttosfnt, for one, cannot take them.
+  std::vector<std::string> properties = {"FOUNDRY " + Quoted(foundry),
+                                         "FAMILY_NAME " + Quoted(family),
+                                         "WEIGHT_NAME \"Medium\"",
+                                         "SLANT \"R\"",
+                                         "SETWIDTH_NAME \"Normal\"",
+                                         "PIXEL_SIZE 8",
+                                         "POINT_SIZE 80",
+                                         "RESOLUTION_X 75",
+                                         "RESOLUTION_Y 75",
+                                         "SPACING \"C\"",
+                                         "AVERAGE_WIDTH 80",
+                                         "CHARSET_REGISTRY \"ISO10646\"",
+                                         "CHARSET_ENCODING \"1\"",
+                                         "FONT_ASCENT 7",
+                                         "FONT_DESCENT 1",
+                                         "DEFAULT_CHAR 32",
+                                         "FONT_VERSION " + Quoted(NameText(VersionText(names)))};
+  if (std::u32string copyright = NameText(names.Copyright); !copyright.empty())
+    properties.push_back("COPYRIGHT " + Quoted(copyright));
   std::ostringstream out;
-  out << "STARTFONT 2.1\nFONT -Glyfo-" << FamilyName(font, true)
+  out << "STARTFONT 2.1\nFONT -" << PrintableAscii(foundry, NotInXlfd) << "-" << PrintableAscii(family, NotInXlfd)
       << "-Medium-R-Normal--8-80-75-75-C-80-ISO10646-1\nSIZE 8 75 75\nFONTBOUNDINGBOX 8 8 0 -1\n"
-      << "STARTPROPERTIES 19\nFOUNDRY \"Glyfo\"\nFAMILY_NAME \"" << FamilyName(font, false)
-      << "\"\nWEIGHT_NAME \"Medium\"\nSLANT \"R\"\nSETWIDTH_NAME \"Normal\"\nADD_STYLE_NAME \"\"\n"
-      << "PIXEL_SIZE 8\nPOINT_SIZE 80\nRESOLUTION_X 75\nRESOLUTION_Y 75\nSPACING \"C\"\nAVERAGE_WIDTH 80\n"
-      << "CHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\nFONT_ASCENT 7\nFONT_DESCENT 1\n"
-      << "DEFAULT_CHAR 32\nCOPYRIGHT \"\"\nFONT_VERSION \"1.0\"\nENDPROPERTIES\nCHARS 101\n";
+      << "STARTPROPERTIES " << properties.size() << "\n";
+  for (const auto& property : properties) out << property << "\n";
+  out << "ENDPROPERTIES\nCHARS 101\n";
   PutChar(out, "space", 32, nullptr, 0);
   for (int code = FirstCode; code <= LastCode; ++code)
     PutChar(out, "uni" + Hex(static_cast<unsigned>(UnicodeOfCode(code)), 4), UnicodeOfCode(code), &font, code);

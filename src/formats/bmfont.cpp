@@ -8,11 +8,10 @@ std::string BmFontPageName(std::string_view stem) {
   return name + "_0.png";
 }
 
-BmFont ExportBmFont(const FontImage& font, int scale, std::string_view pageFile) {
+BmFont ExportBmFont(const FontImage& font, int scale, std::string_view pageFile, const FontNames& names) {
   SheetLayout layout{scale, false};
   PngPicture page = DrawSheet(font, layout);
-  std::string face;
-  for (char c : DescriptionText(font)) face += c >= 32 && c < 127 && c != '"' ? c : '_';
+  std::string face = PrintableAscii(FamilyName(font, names), "\"");
   int size = CellSize * scale;
   std::ostringstream out;
   out << "info face=\"" << face << "\" size=" << size

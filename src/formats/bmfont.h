@@ -16,4 +16,4 @@ struct BmFont {
 std::string BmFontPageName(std::string_view stem);
 // The page is the sheet without a grid; the descriptor names it pageFile and
 // gives every glyph's cell, the space as an empty advance.
-BmFont ExportBmFont(const FontImage& font, int scale, std::string_view pageFile);
+BmFont ExportBmFont(const FontImage& font, int scale, std::string_view pageFile, const FontNames& names = {});

@@ -48,6 +48,46 @@ void SetDescription(FontImage& font, std::string_view text) {
   std::copy_n(text.begin(), std::min<size_t>(text.size(), DescriptionSize), font.Description.begin());
 }
 
+namespace {
+
+char32_t Named(char32_t point) { return point < 32 || point == 0x7F || (point >= 0x80 && point < 0xA0) ? U'_' : point; }
+
+std::u32string WithoutEndingBlanks(std::u32string name) {
+  while (!name.empty() && name.back() == U' ') name.pop_back();
+  return name;
+}
+
+}  // namespace
+
+std::u32string NameText(std::string_view utf8) {
+  std::u32string name;
+  for (char32_t point : CharactersOfUtf8(utf8, U'_')) name += Named(point);
+  return WithoutEndingBlanks(name);
+}
+
+std::u32string FamilyName(const FontImage& font, const FontNames& names) {
+  if (!names.Family.empty()) return NameText(names.Family);
+  std::u32string name;
+  for (char c : DescriptionText(font)) {
+    auto code = static_cast<uint8_t>(c);
+    name += code < 32 || code == 0x7F ? U'_' : UnicodeOfCodePage(code);
+  }
+  return WithoutEndingBlanks(name);
+}
+
+std::string PrintableAscii(std::u32string_view name, std::string_view also) {
+  std::string text;
+  for (char32_t point : name) {
+    bool printable = point >= 32 && point < 127 && also.find(static_cast<char>(point)) == std::string_view::npos;
+    text += printable ? static_cast<char>(point) : '_';
+  }
+  return text;
+}
+
+std::string VersionText(const FontNames& names) {
+  return names.Version.empty() ? "1.0" : PrintableAscii(NameText(names.Version));
+}
+
 FontImport StartImport() {
   FontImport import;
   import.Font.Mode = Mono;

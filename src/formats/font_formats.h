@@ -41,6 +41,29 @@ std::string DescriptionText(const FontImage& font);
 // Stores text (at most 22 characters) and fills the rest with spaces.
 void SetDescription(FontImage& font, std::string_view text);
 
+// What a designer names an exported font by (--family, --copyright,
+// --version, --vendor), as UTF-8; an empty field is the format's default (the
+// family then comes from the description) or left out.
+struct FontNames {
+  std::string Family;
+  std::string Copyright;
+  std::string Version;
+  std::string Vendor;
+};
+
+// The one way every format makes a name: the family given, else the
+// description as code page 437 text; a NUL or other control character is
+// '_' (in both), and the blanks that end it are dropped. Empty when neither
+// holds a character.
+std::u32string FamilyName(const FontImage& font, const FontNames& names);
+// A name given as UTF-8 in the same way: its characters, controls as '_'.
+std::u32string NameText(std::string_view utf8);
+// A name for formats of printable ASCII: each other character, and each of
+// also, as '_'.
+std::string PrintableAscii(std::u32string_view name, std::string_view also = "");
+// The version as formats write it: "1.0" when none is given.
+std::string VersionText(const FontNames& names);
+
 // A new import: an empty Mono font.
 FontImport StartImport();
 // Sets pixel (row, column) of code's glyph; false when it lies outside the

@@ -131,6 +131,50 @@ std::string ReadTable(const Bytes& b, const PsfLayout& layout, std::map<char32_t
 
 }  // namespace
 
+namespace {
+
+// Characters that look the same as one of the 100 (or the space) in any
+// cell font, so that the console draws them too: the spaces of other widths,
+// the hyphens and the minus, and the Greek and Cyrillic letters that are the
+// Latin ones (and the Kelvin sign).
+struct Equivalents {
+  char32_t Character;
+  std::u32string_view Others;
+};
+constexpr Equivalents PsfEquivalents[] = {
+    {U' ', U"\u00A0\u2000\u2001\u2002\u2003\u2004\u2005\u2006\u2007\u2008\u2009\u200A\u202F"},
+    {U'-', U"\u00AD\u2010\u2011\u2012\u2013\u2212"},
+    {U'A', U"\u0391\u0410"},
+    {U'B', U"\u0392\u0412"},
+    {U'C', U"\u0421"},
+    {U'E', U"\u0395\u0415"},
+    {U'H', U"\u0397\u041D"},
+    {U'I', U"\u0399\u0406"},
+    {U'J', U"\u0408"},
+    {U'K', U"\u039A\u041A\u212A"},
+    {U'M', U"\u039C\u041C"},
+    {U'N', U"\u039D"},
+    {U'O', U"\u039F\u041E"},
+    {U'P', U"\u03A1\u0420"},
+    {U'S', U"\u0405"},
+    {U'T', U"\u03A4\u0422"},
+    {U'X', U"\u03A7\u0425"},
+    {U'Y', U"\u04AE"},
+    {U'Z', U"\u0396"},
+    {U'a', U"\u0430"},
+    {U'c', U"\u0441"},
+    {U'e', U"\u0435"},
+    {U'i', U"\u0456"},
+    {U'j', U"\u0458"},
+    {U'o', U"\u043E"},
+    {U'p', U"\u0440"},
+    {U's', U"\u0455"},
+    {U'x', U"\u0445"},
+    {U'y', U"\u0443"},
+};
+
+}  // namespace
+
 Bytes ExportPsf(const FontImage& font) {
   Bytes out(Psf2Magic, Psf2Magic + 4);
   for (uint32_t field : {0u, uint32_t{Psf2HeaderSize}, Psf2HasTable, 256u, 8u, 8u, 8u}) PutLe32(out, field);
@@ -141,6 +185,9 @@ Bytes ExportPsf(const FontImage& font) {
     if (char32_t point = UnicodeOfCode(position)) {
       std::string utf8;
       AppendUtf8(utf8, point);
+      for (const auto& equivalents : PsfEquivalents)
+        if (equivalents.Character == point)
+          for (char32_t other : equivalents.Others) AppendUtf8(utf8, other);
       out.insert(out.end(), utf8.begin(), utf8.end());
     }
     out.push_back(0xFF);

@@ -12,9 +12,10 @@
 
 #include "dos_errors.h"
 #include "dos_names.h"
-#include "os_calls.h"
+#include "host_files/new_files.h"
+#include "host_files/os_calls.h"
+#include "host_files/path_parts.h"
 #include "os_directory.h"
-#include "path_parts.h"
 #include "runtime.h"
 
 namespace {
@@ -214,70 +215,13 @@ void FindLinkedFile(FileRecord& place, const struct stat& opened) {
   }
 }
 
-// Random enough that no one can plant a file at the name beforehand.
-uint64_t RandomNumber() {
-  static uint64_t state = 0;
-  static bool seeded = false;
-  if (!seeded) {
-    int source = OsOpen("/dev/urandom", O_RDONLY | O_CLOEXEC);
-    uint64_t seed = 0;
-    seeded = source >= 0 && OsRead(source, &seed, sizeof seed) == static_cast<ssize_t>(sizeof seed);
-    if (source >= 0) OsClose(source);
-    state ^= seed ^ static_cast<uint64_t>(getpid()) << 32 ^ reinterpret_cast<uintptr_t>(&seed);
-  }
-  uint64_t z = (state += 0x9E3779B97F4A7C15ull);  // splitmix64
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  return z ^ (z >> 31);
-}
-
-std::string ThisHost() {
-  char name[256] = {};
-  if (gethostname(name, sizeof name - 1) != 0) return "unknown";
-  std::string machineName(name);
-  std::replace(machineName.begin(), machineName.end(), '/', '_');
-  return machineName;
-}
-
-constexpr std::string_view CopyPrefix = ".glyfo-", CopySuffix = ".tmp";
-
-// A copy's name: a random part, then the process and the host that made it,
-// so that a left-over copy can be told from one still being written.
-std::string NewCopyName() {
-  static const char Digits[] = "0123456789abcdef";
-  std::string random(16, '0');
-  uint64_t number = RandomNumber();
-  for (char& digit : random) {
-    digit = Digits[number & 15];
-    number >>= 4;
-  }
-  return std::string(CopyPrefix) + random + "-" + std::to_string(getpid()) + "-" + ThisHost() + std::string(CopySuffix);
-}
-
-// Gives the copy a fresh hidden name beside the file through attempt(name);
-// attempt's result, with errno telling why when it is negative.
-template <typename Attempt>
-int NameCopy(String& copyName, Attempt attempt) {
-  int result = -1;
-  for (int tries = 0; tries < 100; ++tries) {
-    StoreText(copyName, NewCopyName());
-    result = attempt(std::string(copyName.View()).c_str());
-    if (result >= 0 || errno != EEXIST) break;
-  }
-  if (result < 0) copyName.Length = 0;
-  return result;
-}
-
-// A new empty file in the directory, unnamed where the file system has
-// such files (so that a program stopped meanwhile leaves nothing behind),
-// else under a fresh name in copyName.
+// A new empty file beside the file, as every save makes one; copyName holds
+// its hidden name while it has one.
 int NewCopyFile(int directory, String& copyName) {
-  copyName.Length = 0;
-  int copy = OsOpenAt(directory, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-  if (copy >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return copy;
-  return NameCopy(copyName, [directory](const char* name) {
-    return OsOpenAt(directory, name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  });
+  NewFile copy;
+  bool made = StartNewFile(directory, copy);
+  StoreText(copyName, copy.Name);
+  return made ? copy.Handle : -1;
 }
 
 // A directory the user may not write in: the file is written in place.
@@ -322,19 +266,11 @@ bool CopyBytes(int from, int to, off_t size) {
 // Makes the copy lasting and puts it in place of target in the directory,
 // naming it first where it has no name yet.
 uint16_t PutCopyInPlace(int directory, int copy, String& copyName, const std::string& target) {
-  if (OsSync(copy) != 0) return WriteErrorOf(errno);
-  if (copyName.Length == 0) {
-    std::string unnamed = "/proc/self/fd/" + std::to_string(copy);
-    int linked = NameCopy(copyName, [&](const char* name) {
-      return OsLink(AT_FDCWD, unnamed.c_str(), directory, name, AT_SYMLINK_FOLLOW);
-    });
-    if (linked < 0) return WriteErrorOf(errno);
-  }
-  std::string name(copyName.View());
-  if (OsRename(directory, name.c_str(), directory, target.c_str()) != 0) return WriteErrorOf(errno);
-  copyName.Length = 0;  // the copy is the target now
-  OsSync(directory);    // makes the rename last; some file systems refuse, and then it is as good as it gets
-  return 0;
+  NewFile placed{copy, std::string(copyName.View())};
+  bool done = PlaceNewFile(directory, placed, target, true);
+  int error = errno;
+  StoreText(copyName, placed.Name);
+  return done ? 0 : WriteErrorOf(error);
 }
 
 // The file's bytes, as they are, into NAME.BAK beside it through a copy of
@@ -646,20 +582,10 @@ void RemoveLeftOverCopies() {
   int streamDescriptor = OsDuplicate(directory);
   DIR* stream = streamDescriptor < 0 ? nullptr : OsOpenDirectoryStream(streamDescriptor);
   if (stream == nullptr && streamDescriptor >= 0) OsClose(streamDescriptor);
-  std::string thisHost = ThisHost();
   while (dirent* entry = stream == nullptr ? nullptr : OsReadDirectory(stream)) {
     std::string_view name = entry->d_name;
-    // .glyfo-<16 random digits>-<process>-<host>.tmp
-    if (name.size() < CopyPrefix.size() + 16 + CopySuffix.size() || !name.starts_with(CopyPrefix) ||
-        !name.ends_with(CopySuffix))
-      continue;
-    std::string_view rest = name.substr(CopyPrefix.size() + 16);
-    rest.remove_suffix(CopySuffix.size());
-    if (rest.size() < 2 || rest[0] != '-') continue;
-    size_t dash = rest.find('-', 1);
-    if (dash == std::string_view::npos || rest.substr(dash + 1) != thisHost) continue;
-    std::string process(rest.substr(1, dash - 1));
-    if (process.empty() || process.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::string process = ProcessOfNewFile(name);
+    if (process.empty()) continue;
     // This process has no save going on while it starts, so its own are left-overs too.
     struct stat status;
     bool running = process != std::to_string(getpid()) &&

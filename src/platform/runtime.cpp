@@ -4,9 +4,9 @@
 #include <string>
 
 #include "dos_names.h"
-#include "os_calls.h"
+#include "host_files/os_calls.h"
 #include "machine/pc.h"
-#include "path_parts.h"
+#include "host_files/path_parts.h"
 
 uint16_t PendingIoError = 0;
 

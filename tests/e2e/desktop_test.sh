@@ -120,9 +120,6 @@ AwaitExit 5
 [ "$EXIT_CODE" -eq 0 ] || Fail "a close signal over the question: exit code $EXIT_CODE"
 echo "a close signal over the question ends the editor"
 # ...and the question's window and the editor's go with it.
-deadline=$((SECONDS + 5))
-until [ -z "$(FindBox)" ] && ! xwininfo -id "$WINDOW" >/dev/null 2>&1; do
-  [ $SECONDS -lt $deadline ] || Fail "the question or the window stayed after the close signal"
-  sleep 0.05
-done
+BothGone() { BoxGone && ! xwininfo -id "$WINDOW" >/dev/null 2>&1; }
+Await 5 BothGone || Fail "the question or the window stayed after the close signal"
 echo "the question and the window went with the editor"

@@ -43,6 +43,12 @@ TEST(FontToolCommandLine, UsageErrorsExitTwoWithOneLineAndAHint) {
       {"info f.gly --frob", "unknown option --frob"},
       {"import f.ttf -o x.gly", "cannot tell the format of f.ttf from its name; give --from FORMAT"},
       {"import - -o x.gly", "cannot tell the format of standard input"},
+      {"export f.gly --to png --to bdf", "--to is given twice"},
+      {"export f.gly --to png -o a.png --output b.png", "-o is given twice"},
+      {"import f.psf -o x.gly --description 'costs 5 \xe2\x82\xac'",
+       "only the characters of code page 437, not \xe2\x82\xac"},
+      {"import f.psf -o x.gly --description 12345678901234567890123", "at most 22 characters, not 23"},
+      {"export f.gly --to ttf --version", "--version needs a value"},
   };
   for (const auto& usage : cases) {
     ToolRun run = RunFontTool(usage.Arguments, scratch.Path);
@@ -138,6 +144,36 @@ TEST(FontToolCommandLine, DashIsStandardInputAndOutput) {
   ToolRun back = RunFontTool("import - --from psf -o -", scratch.Path, scratch / "f.psf");
   EXPECT_EQ(back.Exit, 0) << back.Err;
   EXPECT_EQ(back.Out.size(), 826u);
+}
+
+TEST(FontToolCommandLine, AnImportFromStandardInputTakesTheDescriptionGivenOrSaysItHasNone) {
+  ScratchDirectory scratch;
+  WriteBytes(scratch / "f.psf", ExportPsf(SampleMonoFont()));
+  WriteBytes(scratch / "f.bdf", ExportBdf(SampleMonoFont()));
+  struct Case {
+    std::string Arguments, Input, Description, Note;
+  };
+  const Case cases[] = {
+      {"import - --from psf -o -", "f.psf", "",
+       "glyfo-font: note: standard input gives no description; the font has none (--description gives one)\n"},
+      {"import - --from psf -o - --description 'Ember \xc3\x87"
+       "a \xe2\x8c\x82'",
+       "f.psf",
+       "Ember \x80"
+       "a \x7f",
+       ""},
+      {"import f.psf -o -", "", "f", ""},
+      {"import f.bdf -o - --description Other", "", "Other", ""},
+  };
+  for (const Case& c : cases) {
+    ToolRun run = RunFontTool(c.Arguments, scratch.Path, c.Input.empty() ? "" : scratch / c.Input);
+    ASSERT_EQ(run.Exit, 0) << c.Arguments << ": " << run.Err;
+    EXPECT_EQ(run.Err, c.Note) << c.Arguments;
+    FontImage back;
+    ASSERT_EQ(DecodeFontImage(reinterpret_cast<const uint8_t*>(run.Out.data()), run.Out.size(), back),
+              FontImageCheck::Whole);
+    EXPECT_EQ(DescriptionText(back), c.Description) << c.Arguments;
+  }
 }
 
 TEST(FontToolCommandLine, ImportTellsTheFormatByTheNameAndNotesAReadingByPosition) {

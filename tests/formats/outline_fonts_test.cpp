@@ -15,21 +15,6 @@
 
 namespace {
 
-// FreeType reads the font from memory it does not copy: the face keeps it.
-struct FreeTypeFace {
-  Bytes Font;
-  FT_Library Library = nullptr;
-  FT_Face Face = nullptr;
-  explicit FreeTypeFace(Bytes font) : Font(std::move(font)) {
-    EXPECT_EQ(FT_Init_FreeType(&Library), 0);
-    EXPECT_EQ(FT_New_Memory_Face(Library, Font.data(), static_cast<FT_Long>(Font.size()), 0, &Face), 0);
-  }
-  ~FreeTypeFace() {
-    if (Face) FT_Done_Face(Face);
-    FT_Done_FreeType(Library);
-  }
-};
-
 // The glyph as FreeType drew it, placed in its cell of 8 x scale pixels a
 // side: 0 for nothing drawn, else the pixel's value (1 for a monochrome bitmap,
 // the palette index whose colour it has for a colour one, 99 for a colour

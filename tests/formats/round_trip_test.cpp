@@ -20,8 +20,9 @@ struct TwoColourFormat {
   FontImport (*Import)(const Bytes&);
 };
 
-const TwoColourFormat TwoColourFormats[] = {
-    {"bdf", ExportBdf, ImportBdf}, {"psf", ExportPsf, ImportPsf}, {"raw", ExportRaw, ImportRaw}};
+const TwoColourFormat TwoColourFormats[] = {{"bdf", [](const FontImage& font) { return ExportBdf(font); }, ImportBdf},
+                                            {"psf", ExportPsf, ImportPsf},
+                                            {"raw", ExportRaw, ImportRaw}};
 
 TEST(FormatRoundTrip, TwoColourFormatsGiveBackMonoFontsAndTheInkOfColourFonts) {
   for (const auto& format : TwoColourFormats)

@@ -27,7 +27,14 @@ def page_formats():
     formats (checked against glyfo-font's own table) says."""
     exports, imports = [], []
     with open(os.path.join(SOURCE_DIR, "docs", "glyfo-font.md"), encoding="utf-8") as manual:
-        rows = [line for line in manual if line.startswith("| ")]
+        lines = manual.read().splitlines()
+    start = lines.index(next(line for line in lines if line.startswith("| format | direction |")))
+    rows = []
+    for line in lines[start:]:
+        if not line.startswith("|"):
+            break
+        if line.startswith("| "):
+            rows.append(line)
     heading = [cell.strip() for cell in rows[0].strip().strip("|").split("|")]
     for row in rows[1:]:
         cells = dict(zip(heading, (cell.strip() for cell in row.strip().strip("|").split("|"))))

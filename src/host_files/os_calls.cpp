@@ -7,8 +7,6 @@
 #include <cstdlib>  // realpath
 #include <string>   // brings renameat: its own header, <stdio.h>, stays out of program code
 
-#include "machine/pc.h"
-
 OsFaultPlan OsFaults;
 
 namespace {
@@ -162,7 +160,7 @@ int OsAccessAt(int directory, const char* name, int mode, int flags) {
   return Fails(OsCall::Access) ? -1 : faccessat(directory, name, mode, flags);
 }
 
-void OsLookUpMany(int directory, OsLookUp* lookUps, size_t count) {
+void OsLookUpMany(int directory, OsLookUp* lookUps, size_t count, OsSideBySide runSideBySide) {
   if (OsFaults.Batches != nullptr) OsFaults.Batches->push_back(count);
   // Counted one by one first, so that a planned failure falls where it would
   // without the batch; the planned ones are not made.
@@ -175,7 +173,7 @@ void OsLookUpMany(int directory, OsLookUp* lookUps, size_t count) {
     int Directory;
     OsLookUp* LookUps;
   } batch{directory, lookUps};
-  RunSideBySide(
+  runSideBySide(
       count,
       [](size_t index, void* context) {
         const Batch& its = *static_cast<const Batch*>(context);

@@ -92,6 +92,9 @@ struct OsLookUp {
   int Error = 0;
   mode_t Mode = 0;
 };
-// Makes every look-up, side by side where the machine can: each is counted,
-// and may be made to fail, as OsStatusAt or OsAccessAt would be, in order.
-void OsLookUpMany(int directory, OsLookUp* lookUps, size_t count);
+// Runs work(0) to work(count - 1), side by side where it can (the machine's
+// RunSideBySide, for the program).
+using OsSideBySide = void (*)(size_t count, void (*work)(size_t index, void* context), void* context);
+// Makes every look-up through runSideBySide: each is counted, and may be made
+// to fail, as OsStatusAt or OsAccessAt would be, in order.
+void OsLookUpMany(int directory, OsLookUp* lookUps, size_t count, OsSideBySide runSideBySide);
