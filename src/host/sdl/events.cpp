@@ -9,6 +9,8 @@ namespace {
 
 constexpr uint16_t AllButtons = 1 | 2 | 4;
 
+}  // namespace
+
 uint16_t ButtonMask(Uint8 button) {
   switch (button) {
     case SDL_BUTTON_LEFT:
@@ -21,6 +23,8 @@ uint16_t ButtonMask(Uint8 button) {
       return 0;
   }
 }
+
+namespace {
 
 // The pointer maps absolutely: the window position names a screen pixel, and
 // the driver takes that pixel in its own units. Over the picture the host's
@@ -64,6 +68,7 @@ std::string_view TextQueuedAfterPress(SDL_Event& next) {
 }  // namespace
 
 void HandleHostEvent(Machine& pc, HostWindow& view, const SDL_Event& event, bool& repaint) {
+  if (view.Window && HandleOverviewEvent(pc, view, event, repaint)) return;
   switch (event.type) {
     case SDL_QUIT:
       RequestClose(pc);
