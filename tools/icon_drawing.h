@@ -17,7 +17,6 @@
 
 namespace icon_drawing {
 
-
 struct Colour {
   uint8_t R, G, B, A;
 };

@@ -6,8 +6,7 @@
 
 int main(int argc, char** argv) {
   int code = 0;
-  std::optional<icon_drawing::IconRequest> icon =
-      icon_drawing::DrawRequestedIcon(argc, argv, "make_window_icon", code);
+  std::optional<icon_drawing::IconRequest> icon = icon_drawing::DrawRequestedIcon(argc, argv, "make_window_icon", code);
   if (!icon) return code;
   std::ofstream out(icon->Output, std::ios::binary);
   out.write(reinterpret_cast<const char*>(icon->Rgba.data()), static_cast<std::streamsize>(icon->Rgba.size()));
