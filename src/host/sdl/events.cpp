@@ -43,7 +43,16 @@ void MovePointer(Machine& pc, HostWindow& view, int windowX, int windowY) {
 void HandleWindowEvent(Machine& pc, HostWindow& view, const SDL_WindowEvent& event, bool& repaint) {
   switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE:
-      if (CloseConfirmed(pc, view)) RequestClose(pc);
+      switch (AskBeforeClose(pc, view)) {
+        case CloseAnswer::Close:
+          RequestClose(pc);
+          break;
+        case CloseAnswer::Save:
+          SaveBeforeClose(pc);
+          break;
+        case CloseAnswer::KeepEditing:
+          break;
+      }
       break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:

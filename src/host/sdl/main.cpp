@@ -213,6 +213,7 @@ int RunHost() {
     FlushConsole(pc, printed);
     if (ProgramHasEnded(pc)) break;
     if (TakeCloseSignal()) RequestClose(pc);
+    FinishSaveBeforeClose(pc);
     UpdateWindow(pc, view, repaint);
     repaint = false;
     if (FollowDesktop(pc, view, desktop, Now())) {
@@ -234,13 +235,14 @@ int RunHost() {
       HandleHostEvent(pc, view, event, repaint);
       if (HeldButtons(pc) != before) TickForInput(pc, ticks, Input::ButtonChange, Now(), SettleMilliseconds);
       moved = moved || event.type == SDL_MOUSEMOTION;
-      typed = typed || event.type == SDL_KEYDOWN || event.type == SDL_TEXTINPUT;
+      typed = typed || event.type == SDL_KEYDOWN || event.type == SDL_TEXTINPUT || SaveBeforeClosePending();
     } while (SDL_PollEvent(&event));
     if (moved) TickForInput(pc, ticks, Input::PointerMotion, Now(), SettleMilliseconds);
     // A glyph chosen in the overview is taken by the main loop as a key is.
     if (TakeOverviewTick(view) || typed) TickForInput(pc, ticks, Input::KeyStroke, Now(), SettleMilliseconds);
     if (answered) AfterClipboardAnswer(pc, ticks);
     WaitUntilIdleFor(pc, SettleMilliseconds);
+    FinishSaveBeforeClose(pc);
   }
   StopAwaitingCloseSignal();
   closeWaker.join();
