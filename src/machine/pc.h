@@ -138,6 +138,9 @@ struct FontViewRecord {
 };
 using FontViewHandler = void (*)(FontViewRecord& view);
 void SetFontViewHandler(FontViewHandler handler);  // nullptr: nothing to show
+// The glyph a person chose in the host's view of the font, for the program to
+// show as it shows a glyph its own controls step to; -1 when none waits.
+int TakeGlyphChoice();
 // The host's processors, for work the program splits into pieces that touch
 // nothing of one another's: runs work(index, context) for every index below
 // count, several at once where the host has cores to give, and returns when

@@ -100,26 +100,66 @@ timeout 5 xdotool mousemove --window "$WINDOW" "$x" "$y" || Fail "xdotool could 
 Await 5 ArrowAt 250 150 || Fail "the editor shows no pointer after Keep editing"
 Running "$GLYFO_PID" || Fail "Keep editing ended the editor"
 echo "kept editing"
-# ...and "Close without saving" (Enter) ends it as the exit button does.
+# Where a save can write (a font loaded or made), Enter is "Save". A save that
+# fails (a directory now in the font's place) keeps the editor and the work.
+mv "$RUN_DIR/OTHER.GLY" "$WORK/OTHER.GLY"
+mkdir "$RUN_DIR/OTHER.GLY"
 AskToClose
 timeout 5 xdotool key --window "$BOX" Return || Fail "xdotool could not answer"
+Await 5 BoxGone || Fail "the question stayed after its answer"
+AwaitIdle
+Running "$GLYFO_PID" || Fail "a failed save over the question ended the editor"
+AwaitTitle "*OTHER.GLY (~/run) - Glyfo" "a failed save keeps the editor and the work"
+# ...and one that can write saves, then closes.
+rmdir "$RUN_DIR/OTHER.GLY"
+mv "$WORK/OTHER.GLY" "$RUN_DIR/OTHER.GLY"
+cp "$RUN_DIR/OTHER.GLY" "$WORK/before.gly"
+AskToClose
+timeout 5 xdotool key --window "$BOX" Return || Fail "xdotool could not answer"
+AwaitExit
+[ "$EXIT_CODE" -eq 0 ] || Fail "saved and closed: exit code $EXIT_CODE"
+cmp -s "$RUN_DIR/OTHER.GLY" "$WORK/before.gly" && Fail "Save over the question wrote nothing"
+cmp -s "$RUN_DIR/OTHER.BAK" "$WORK/before.gly" || Fail "Save over the question kept no .BAK"
+echo "saved and closed"
+
+# The start-up font has no file: no Save, and Enter keeps editing as Escape
+# does; "Close without saving" (the left button) ends it as the exit button does.
+# Starts again, edits the start-up font and asks to close.
+StartEditAndAsk() {
+  GLYFO_LAUNCHER="env HOME=$WORK" StartGlyfo
+  AwaitTitle "Glyfo" "started again"
+  PickSwatch 4
+  ClickCell 3 3
+  AwaitTitle "*Glyfo" "an edit of the start-up font"
+  AskToClose
+}
+StartEditAndAsk
+timeout 5 xdotool key --window "$BOX" Return || Fail "xdotool could not answer"
+Await 5 BoxGone || Fail "the question stayed after its answer"
+AwaitIdle
+Running "$GLYFO_PID" || Fail "Enter without Save ended the editor"
+AskToClose
+# SDL draws no keyboard focus on its buttons: the left one is clicked, found
+# as the first light pixel (its border) on the buttons' row of the picture.
+read -r BOX_WIDTH BOX_HEIGHT < <(xwininfo -id "$BOX" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')
+import -window "$BOX" "$WORK/box.png" 2>>"$WORK/import.log" || Fail "no picture of the question"
+row=$((BOX_HEIGHT - 27))
+left=$(convert "$WORK/box.png" -crop "${BOX_WIDTH}x1+0+$row" +repage -depth 8 txt:- |
+  awk -F'[,:() ]+' 'NR > 1 && $4 + 0 > 100 {print $1; exit}')
+[ -n "$left" ] || Fail "no button found on the question"
+timeout 5 xdotool mousemove --window "$BOX" $((left + 20)) "$row" click 1 || Fail "xdotool could not click"
 AwaitExit
 [ "$EXIT_CODE" -eq 0 ] || Fail "closed without saving: exit code $EXIT_CODE"
 echo "closed without saving"
 
 # A close signal (a log-out) while the question waits for an answer ends the
-# editor as the signal always does, without waiting for the answer.
-GLYFO_LAUNCHER="env HOME=$WORK" StartGlyfo
-AwaitTitle "Glyfo" "started again"
-PickSwatch 4
-ClickCell 3 3
-AwaitTitle "*Glyfo" "an edit of the start-up font"
-AskToClose
+# editor as the signal always does, without waiting for the answer, and the
+# question's window and the editor's go with it.
+StartEditAndAsk
 kill -TERM "$GLYFO_PID"
 AwaitExit 5
 [ "$EXIT_CODE" -eq 0 ] || Fail "a close signal over the question: exit code $EXIT_CODE"
-echo "a close signal over the question ends the editor"
-# ...and the question's window and the editor's go with it.
-BothGone() { BoxGone && ! xwininfo -id "$WINDOW" >/dev/null 2>&1; }
-Await 5 BothGone || Fail "the question or the window stayed after the close signal"
-echo "the question and the window went with the editor"
+WindowGone() { ! xwininfo -id "$WINDOW" >/dev/null 2>&1; }
+Await 5 BoxGone || Fail "the question stayed after the close signal"
+Await 5 WindowGone || Fail "the window stayed after the close signal"
+echo "a close signal over the question ends the editor, its window and the question"

@@ -13,6 +13,8 @@ X11_EVENTS=$5
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/glyfo-e2e-XXXXXX")
 RUN_DIR=$WORK/run
 mkdir "$RUN_DIR"
+# The window's remembered settings are the test's own: none at first.
+export XDG_CONFIG_HOME=$WORK/config
 XVFB_PID=
 GLYFO_PID=
 WATCH_PID=
@@ -137,13 +139,46 @@ StartGlyfo() {
   "$X11_EVENTS" "$WINDOW" >&"$EVENTS" 2>>"$WORK/x11-events.log" &
   WATCH_PID=$!
   Await 5 Said ready || Fail "cannot watch the window's events"
+  LayOut
+  # The X server's pointer starts in the middle of the desktop, and so over
+  # the window, which puts the driver's arrow there; it goes to the middle of
+  # the screen, where the driver's reset put it.
+  timeout 5 xdotool mousemove --window "$WINDOW" $(PixelInWindow 160 100) || Fail "xdotool could not move"
+}
+
+# The overview of the font beside the screen, in screen pixels (as
+# host/shared/font_overview.h draws it): OVERVIEW_SHOWN says whether the
+# window shows it (it does unless the settings say otherwise).
+OVERVIEW_WIDTH=108
+OVERVIEW_HEIGHT=142
+OVERVIEW_SHOWN=${OVERVIEW_SHOWN:-1}
+
+# The placement of the screen and the overview in the window as it is now:
+# the overview right of the screen in a window wider than tall, else below
+# it, both at the largest whole scale that fits, centred together. Sets
+# WINDOW_WIDTH, WINDOW_HEIGHT, SCALE, OFFSET_X/Y (the screen's corner) and
+# OVERVIEW_X/Y (the overview's).
+LayOut() {
   read -r WINDOW_WIDTH WINDOW_HEIGHT < <(xwininfo -id "$WINDOW" |
     awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')
-  # The picture's placement: the largest whole scale that fits, centred.
-  local sx=$((WINDOW_WIDTH / 320)) sy=$((WINDOW_HEIGHT / 200))
+  local width=320 height=200 right=$((WINDOW_WIDTH > WINDOW_HEIGHT))
+  if [ "$OVERVIEW_SHOWN" = 1 ]; then
+    if [ $right = 1 ]; then
+      width=$((320 + OVERVIEW_WIDTH)) height=$((200 > OVERVIEW_HEIGHT ? 200 : OVERVIEW_HEIGHT))
+    else
+      height=$((200 + OVERVIEW_HEIGHT))
+    fi
+  fi
+  local sx=$((WINDOW_WIDTH / width)) sy=$((WINDOW_HEIGHT / height))
   SCALE=$((sx < sy ? sx : sy))
-  OFFSET_X=$(((WINDOW_WIDTH - 320 * SCALE) / 2))
-  OFFSET_Y=$(((WINDOW_HEIGHT - 200 * SCALE) / 2))
+  [ "$SCALE" -ge 1 ] || SCALE=1
+  OFFSET_X=$(((WINDOW_WIDTH - width * SCALE) / 2))
+  OFFSET_Y=$(((WINDOW_HEIGHT - height * SCALE) / 2))
+  if [ $right = 1 ]; then
+    OVERVIEW_X=$((OFFSET_X + 320 * SCALE)) OVERVIEW_Y=$OFFSET_Y
+  else
+    OVERVIEW_X=$((OFFSET_X + (320 - OVERVIEW_WIDTH) / 2 * SCALE)) OVERVIEW_Y=$((OFFSET_Y + 200 * SCALE))
+  fi
 }
 
 # Window coordinates of the middle of screen pixel (x, y).

@@ -223,6 +223,46 @@ class Files(Case):
         self.assertLooksLikeHeadless(self.headless_folder(self.keep("MINE.GLY", bytes(mine))), steps)
         self.assertEqual(bytes(mine), self.download("MINE.GLY"))
 
+    def overview(self):
+        """The page's overview as its canvas holds it: rows of (r, g, b)."""
+        width, height, data = page.page.evaluate(
+            "(() => { const c = document.getElementById('glyphs');"
+            " const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;"
+            " return [c.width, c.height, Array.from(d)]; })()")
+        return [[tuple(data[(y * width + x) * 4:(y * width + x) * 4 + 3]) for x in range(width)] for y in range(height)]
+
+    def test_the_overview_shows_every_glyph_of_the_loaded_font_and_a_click_steps_there(self):
+        page.load()
+        load = clicks(LIST_DOWN, LIST_DOWN, LIST_OPEN)  # ".", "..", EMBER.GLY
+        page.gestures(load)
+        # The font's own pixels through its palette: glyph g's row r is its
+        # record (16 bytes, two pixels a byte, high half first) after the header.
+        with open(os.path.join(SAMPLES, "EMBER.GLY"), "rb") as file:
+            font = file.read()
+        palette = [tuple((font[12826 + 3 * i + k] * 255 + 31) // 63 for k in range(3)) for i in range(16)]
+        shown = self.overview()
+        problems = []
+        for glyph in range(100):
+            left, top = 5 + 10 * (glyph % 10), 5 + 10 * (glyph // 10)
+            for r in range(8):
+                record = 26 + (glyph * 8 + r) * 16
+                for c in range(8):
+                    value = font[record + c // 2] >> (4 if c % 2 == 0 else 0) & 15
+                    if shown[top + r][left + c] != palette[value]:
+                        problems.append("glyph %d, row %d, column %d" % (glyph, r, c))
+        self.assertEqual([], problems[:10], "%d pixels of the overview differ from the font" % len(problems))
+
+        # Glyph 42 (K) clicked: the screen as 42 presses on the next-glyph arrow leave it.
+        box = page.page.evaluate(
+            "(() => { const b = document.getElementById('glyphs').getBoundingClientRect();"
+            " return [b.left, b.top, b.width / 108]; })()")
+        x, y = box[0] + (25 + 4) * box[2], box[1] + (45 + 4) * box[2]
+        for kind in ("mouseMoved", "mousePressed", "mouseReleased"):
+            page.page.send("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left",
+                           buttons=1 if kind == "mousePressed" else 0, clickCount=0 if kind == "mouseMoved" else 1)
+        page.wait_idle()
+        self.assertLooksLikeHeadless(SAMPLES, load + clicks(*[(111, 106)] * 42))
+
     def test_the_font_a_save_writes_names_the_page_and_is_chosen_and_unsaved_work_asks_before_leaving(self):
         page.load()
         self.assertEqual("Glyfo", page.page.evaluate("document.title"))

@@ -110,6 +110,12 @@ void HeadlessPc::CloseWindow() {
   WaitUntilIdle(pc_);
 }
 
+bool HeadlessPc::ChooseGlyph(int glyph) {
+  bool passed = host::ChooseGlyph(pc_, glyph);
+  Tick();
+  return passed;
+}
+
 bool HeadlessPc::Ended() { return ProgramHasEnded(pc_); }
 
 int HeadlessPc::ExitCode() { return JoinProgram(pc_); }

@@ -22,6 +22,7 @@
 #include "machine/machine.h"
 #include "signals.h"
 #include "window.h"
+#include "window_settings.h"
 
 namespace host {
 namespace {
@@ -60,6 +61,7 @@ void FlushConsole(Machine& pc, size_t& printed) {
 void UpdateWindow(Machine& pc, HostWindow& view, bool repaint) {
   bool newFrame = CopyFrameIfNewer(pc, view.Shown.Version, view.Incoming);
   if (newFrame) TakeFrame(view);
+  bool overviewChanged = (newFrame || view.Overview.Dirty) && TakeOverview(view, repaint);
   bool drawn = view.Shown.Version != 0;  // a frame to show has come
   VideoModeRecord mode = drawn ? VideoModeRecord{view.Shown.Mode, static_cast<int16_t>(view.Shown.Width),
                                                  static_cast<int16_t>(view.Shown.Height)}
@@ -79,7 +81,7 @@ void UpdateWindow(Machine& pc, HostWindow& view, bool repaint) {
   }
   if (!drawn) return;
   PointerPlace pointer = ReadPointer(pc, view.Shown.Width);
-  if (!newFrame && !repaint && !view.FirstFrame && pointer == view.Pointer) return;
+  if (!newFrame && !repaint && !overviewChanged && !view.FirstFrame && pointer == view.Pointer) return;
   view.Pointer = pointer;
   PresentHostWindow(view, repaint || view.FirstFrame);
   if (view.FirstFrame) FinishHostWindow(view);
@@ -178,6 +180,7 @@ void AfterClipboardAnswer(Machine& pc, TickSource& ticks) {
 int RunHost() {
   Machine pc;
   HostWindow view;
+  view.Overview.Shown = OverviewRemembered();
   DesktopFollow desktop;
   // Without a display the editor must not start (it would make its files
   // in the directory); once SDL has one, the program starts up beside the
@@ -210,6 +213,7 @@ int RunHost() {
     FlushConsole(pc, printed);
     if (ProgramHasEnded(pc)) break;
     if (TakeCloseSignal()) RequestClose(pc);
+    FinishSaveBeforeClose(pc);
     UpdateWindow(pc, view, repaint);
     repaint = false;
     if (FollowDesktop(pc, view, desktop, Now())) {
@@ -231,12 +235,14 @@ int RunHost() {
       HandleHostEvent(pc, view, event, repaint);
       if (HeldButtons(pc) != before) TickForInput(pc, ticks, Input::ButtonChange, Now(), SettleMilliseconds);
       moved = moved || event.type == SDL_MOUSEMOTION;
-      typed = typed || event.type == SDL_KEYDOWN || event.type == SDL_TEXTINPUT;
+      typed = typed || event.type == SDL_KEYDOWN || event.type == SDL_TEXTINPUT || SaveBeforeClosePending();
     } while (SDL_PollEvent(&event));
     if (moved) TickForInput(pc, ticks, Input::PointerMotion, Now(), SettleMilliseconds);
-    if (typed) TickForInput(pc, ticks, Input::KeyStroke, Now(), SettleMilliseconds);
+    // A glyph chosen in the overview is taken by the main loop as a key is.
+    if (TakeOverviewTick(view) || typed) TickForInput(pc, ticks, Input::KeyStroke, Now(), SettleMilliseconds);
     if (answered) AfterClipboardAnswer(pc, ticks);
     WaitUntilIdleFor(pc, SettleMilliseconds);
+    FinishSaveBeforeClose(pc);
   }
   StopAwaitingCloseSignal();
   closeWaker.join();

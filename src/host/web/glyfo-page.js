@@ -28,6 +28,9 @@
     const scale = Math.max(1, Math.floor(room));
     canvas.style.width = (320 * scale / ratio) + "px";
     canvas.style.height = (200 * scale / ratio) + "px";
+    // The overview at the screen's scale, so that each of its pixels is as sharp.
+    glyphsCanvas.style.width = (glyphsCanvas.width * scale / ratio) + "px";
+    glyphsCanvas.style.height = (glyphsCanvas.height * scale / ratio) + "px";
   }
 
   function draw() {
@@ -218,52 +221,38 @@
     listFonts();
   });
 
-  // All 100 glyphs and a line of sample text, drawn from the font the program
-  // holds, whenever a settled frame is new.
-  const glyphs = document.getElementById("glyphs").getContext("2d");
+  // The overview of the font: the window's own renderer draws it in the
+  // module, from the frame the screen shows; the page's field sets its
+  // sample line, and a click on a glyph shows it in the editor.
+  const glyphsCanvas = document.getElementById("glyphs");
+  const glyphs = glyphsCanvas.getContext("2d");
   const sample = document.getElementById("sample");
-  const sampleText = document.getElementById("sample-text").getContext("2d");
-  // The font comes with the frame the screen shows, through the module's
-  // accessors: Colour values in registers 0 to 15, Mono ink in the screen's ink.
-  function fontView() {
-    if (!call("GlyfoHasFontView")()) return null;
-    const count = call("GlyfoFontViewGlyphCount")();
-    const colours = [];
-    for (let index = 0; index < 16; ++index) colours.push(call("GlyfoFontViewColour")(index));
-    return {
-      count,
-      pixels: new Uint8Array(glyfo.HEAPU8.buffer, call("GlyfoFontViewPixels")(), count * 64),
-      isColour: call("GlyfoFontViewIsColour")() === 1,
-      colours,
-      ink: call("GlyfoFontViewColour")(64),
-    };
-  }
-  function drawGlyph(target, font, glyph, left, top) {
-    const cell = target.createImageData(8, 8);
-    const out = new Uint32Array(cell.data.buffer);
-    for (let i = 0; i < 64; ++i) {
-      const value = font.pixels[glyph * 64 + i];
-      out[i] = font.isColour ? font.colours[value & 15] : (value === 1 ? font.ink : 0xFF000000);
-    }
-    target.putImageData(cell, left, top);
-  }
   function drawOverview() {
-    const font = fontView();
-    if (!font) return;
-    for (let glyph = 0; glyph < font.count; ++glyph) drawGlyph(glyphs, font, glyph, (glyph % 50) * 8, Math.floor(glyph / 50) * 8 + 12);
-    sampleText.fillStyle = "black";
-    sampleText.fillRect(0, 0, 480, 16);
-    [...sample.value].forEach((character, place) => {
-      const code = character.codePointAt(0);
-      if (code >= 33 && code <= 126) drawGlyph(sampleText, font, code - 33, place * 8, 4);
-    });
+    const width = call("GlyfoOverviewWidth")(), height = call("GlyfoOverviewHeight")();
+    if (!width) return;
+    const picture = new ImageData(width, height);
+    picture.data.set(new Uint8Array(glyfo.HEAPU8.buffer, call("GlyfoOverviewPicture")(), width * height * 4));
+    glyphs.putImageData(picture, 0, 0);
   }
-  sample.addEventListener("input", drawOverview);
+  sample.addEventListener("input", () => {
+    if (ended) return;
+    glyfo.ccall("GlyfoSetSample", null, ["string"], [sample.value]);
+    settle();
+  });
+  glyphsCanvas.addEventListener("pointerdown", event => {
+    if (ended || event.button !== 0) return;
+    const box = glyphsCanvas.getBoundingClientRect();
+    const x = Math.floor((event.clientX - box.left) * glyphsCanvas.width / box.width);
+    const y = Math.floor((event.clientY - box.top) * glyphsCanvas.height / box.height);
+    call("GlyfoClickOverview")(x, y, performance.now());
+    settle();
+  });
   window.addEventListener("resize", fit);
   fit();
   await store.open(glyfo);
   listFonts();
   call("GlyfoStart")(performance.now());
+  glyfo.ccall("GlyfoSetSample", null, ["string"], [sample.value]);
   ended = false;
   settle();
 })();
