@@ -256,7 +256,7 @@ ScreenShows() {
 
 # Waits for the editor to end and sets EXIT_CODE.
 AwaitExit() {
-  Await "${1:-10}" Ended || Fail "the editor did not end"
+  Await "${1:-5}" Ended || Fail "the editor did not end"
   wait "$GLYFO_PID"
   EXIT_CODE=$?
   GLYFO_PID=
