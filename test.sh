@@ -24,8 +24,8 @@ here=$(cd "$(dirname "$0")" && pwd)
   desktop-file-utils mandoc man-db bsdextrautils dpkg-dev lintian \
   clang libclang-rt-dev clang-format-14
 # The real fonts the format tests import, and FontForge, which saves our BDF;
-# X11's font tools (fonttosfnt, bdftopcf) and kbd's psfgettable read our exports.
-"$here/tools/install-deps" console-data xfonts-base pcf2bdf fontforge xfonts-utils kbd
+# X11's font tools (fonttosfnt, bdftopcf), kbd's psfgettable and Pango's pango-view read our exports.
+"$here/tools/install-deps" console-data xfonts-base pcf2bdf fontforge xfonts-utils kbd pango1.0-tools
 # The web page: emscripten builds it, and the browser suite drives it in chromium.
 "$here/tools/install-deps" emscripten nodejs chromium
 jobs=${GLYFO_JOBS:-$(nproc)}

@@ -73,7 +73,7 @@ TEST(SavingFonts, TwoThousandLoadsUnderALimitOfSixtyFourDescriptorsLeaveSavesAnd
   int afterOne = OpenDescriptors();
   for (int load = 1; load < 2000; ++load) PressSelect(pc);
   int afterAll = OpenDescriptors();
-  ClickAt(pc, 16, 26);
+  ClickAt(pc, CellPoint(0, 0));
   PressSave(pc);
   bool saved = ShowsSaved(pc) && HoldsEditedFont(pc.PathOf("A.GLY"));
   OpenNameField(pc);
