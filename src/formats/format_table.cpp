@@ -6,6 +6,7 @@
 #include "bmfont.h"
 #include "c_header.h"
 #include "colr.h"
+#include "otb.h"
 #include "png_sheet.h"
 #include "psf.h"
 #include "raw.h"
@@ -76,6 +77,10 @@ const FontFormat Formats[] = {
     {.Name = "ttf", .Title = "TrueType", .WebLabel = "TTF", .Extension = ".ttf",
      .Export = Named<ExportTtf>, .ExportOptions = NamesOptions, .KeepsInkOnly = true, .NeedsInk = true,
      .Keeps = {"ink only, as outlines and 8 to 32 pixel strikes", "lost", "font names, code page 437 text", "Unicode `cmap`", "no"}},
+    {.Name = "otb", .Title = "OpenType bitmap", .WebLabel = "OTB", .Extension = ".otb",
+     .Export = Named<ExportOtb>, .ExportOptions = NamesOptions, .KeepsInkOnly = true, .NeedsInk = true,
+     .Keeps = {"ink only, as strikes of 8 to 32 pixels an em", "lost", "font names, code page 437 text",
+               "Unicode `cmap`", "no"}},
     {.Name = "colr", .Title = "Colour TrueType", .WebLabel = "COLR", .Extension = "-colour.ttf",
      .Export = Named<ExportColr>, .ExportOptions = NamesOptions, .NeedsColour = true, .NeedsInk = true,
      .Keeps = {"every index as a colour layer; ink as the plain glyph", "8-bit, opaque, index 0 the ground",
