@@ -10,6 +10,7 @@
 #include "png_sheet.h"
 #include "psf.h"
 #include "raw.h"
+#include "unifont_hex.h"
 
 namespace {
 
@@ -74,6 +75,9 @@ const FontFormat Formats[] = {
     {.Name = "raw", .Title = "raw bitmap", .WebLabel = "raw", .Extension = ".raw", .Endings = ".raw .f08",
      .Export = Plain<ExportRaw>, .Import = PlainImport<ImportRaw>, .KeepsInkOnly = true,
      .Keeps = {"ink only", "lost", "lost", "by code page 437 position", "ink"}},
+    {.Name = "hex", .Title = "Unifont hex", .WebLabel = "hex", .Extension = ".hex", .Endings = ".hex",
+     .Export = Plain<ExportUnifontHex>, .Import = PlainImport<ImportUnifontHex>, .KeepsInkOnly = true,
+     .Keeps = {"ink only, in 8 x 16 cells", "lost", "lost", "Unicode code points", "ink"}},
     {.Name = "ttf", .Title = "TrueType", .WebLabel = "TTF", .Extension = ".ttf",
      .Export = Named<ExportTtf>, .ExportOptions = NamesOptions, .KeepsInkOnly = true, .NeedsInk = true,
      .Keeps = {"ink only, as outlines and 8 to 32 pixel strikes", "lost", "font names, code page 437 text", "Unicode `cmap`", "no"}},
