@@ -7,6 +7,7 @@
 #include "c_header.h"
 #include "colr.h"
 #include "otb.h"
+#include "pcf.h"
 #include "png_sheet.h"
 #include "psf.h"
 #include "raw.h"
@@ -66,6 +67,10 @@ const FontFormat Formats[] = {
      .Keeps = {"every index (Colour); ink (Mono)", "8-bit", "a comment, printable ASCII", "by code, from 33", "no"}},
     {.Name = "bdf", .Title = "BDF", .WebLabel = "BDF", .Extension = ".bdf", .Endings = ".bdf",
      .Export = Named<ExportBdf>, .Import = PlainImport<ImportBdf>, .ExportOptions = NamesOptions,
+     .KeepsInkOnly = true,
+     .Keeps = {"ink only", "lost", "family name, printable ASCII", "Unicode", "ink and description"}},
+    {.Name = "pcf", .Title = "PCF", .WebLabel = "PCF", .Extension = ".pcf", .Endings = ".pcf .pcf.gz",
+     .Export = Named<ExportPcf>, .Import = PlainImport<ImportPcf>, .ExportOptions = NamesOptions,
      .KeepsInkOnly = true,
      .Keeps = {"ink only", "lost", "family name, printable ASCII", "Unicode", "ink and description"}},
     {.Name = "psf", .Title = "PSF console font", .WebLabel = "PSF", .Extension = ".psf",
