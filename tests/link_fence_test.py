@@ -10,15 +10,15 @@ as a source that slipped past the compiler would. The object joins a copy of
 the layer's library, and the check must fail naming the symbol and the
 object; a harmless file must leave it clean.
 """
-import json
 import os
-import shlex
 import shutil
 import subprocess
 import sys
 import tempfile
 import unittest
 from concurrent.futures import ThreadPoolExecutor
+
+from planted_compile import commands, planted_command  # beside this file
 
 BUILD = os.path.abspath(sys.argv.pop(1))
 NM = sys.argv.pop(1)
@@ -75,35 +75,14 @@ TAKEN = [
 TAKEN_IN_PLATFORM = ['extern "C" int getpid();\nint Planted() { return getpid(); }\n']
 
 
-def commands():
-    with open(os.path.join(BUILD, "compile_commands.json")) as f:
-        entries = json.load(f)
-    found = {}
-    for layer, (_, source) in LAYERS.items():
-        found[layer] = next((e for e in entries if e["file"].endswith("/" + source)), None)
-        if found[layer] is None:
-            raise SystemExit(f"{source} is not in {BUILD}/compile_commands.json")
-    return found
-
-
 def compile_planted(entry, code, folder, name):
     """Compiles code to an object with entry's command, its forced header left out; the object's path."""
-    words = shlex.split(entry["command"]) if "command" in entry else list(entry["arguments"])
     planted = os.path.join(folder, name + ".cpp")
     with open(planted, "w") as f:
         f.write(code)
-    result, skip = [], False
-    for word in words:
-        if skip:
-            skip = False
-        elif word in ("-o", "-include"):
-            skip = True
-        elif os.path.abspath(os.path.join(entry["directory"], word)) == os.path.abspath(entry["file"]):
-            result.append(planted)
-        else:
-            result.append(word)
     obj = planted + ".o"
-    done = subprocess.run(result + ["-o", obj], cwd=entry["directory"], capture_output=True, text=True)
+    command = planted_command(entry, planted, forced_header=False) + ["-c", "-o", obj]
+    done = subprocess.run(command, cwd=entry["directory"], capture_output=True, text=True)
     if done.returncode != 0:
         raise AssertionError(f"the planted file did not compile:\n{code}\n{done.stderr}")
     return obj
@@ -127,7 +106,7 @@ def check_with(obj, target, folder):
 class LinkFence(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        entries = commands()
+        entries = commands(BUILD, {layer: source for layer, (_, source) in LAYERS.items()})
         cases = ([("editor", code, says) for code, says in REFUSED] +
                  [("platform", code, says) for code, says in REFUSED_IN_PLATFORM] +
                  [("editor", code, None) for code in TAKEN] + [("platform", code, None) for code in TAKEN_IN_PLATFORM])

@@ -10,11 +10,8 @@ StartGlyfo
 
 # The property as numbers: width, height, then one ARGB pixel a number.
 Icon() { xprop -id "$WINDOW" -notype -f _NET_WM_ICON 32c _NET_WM_ICON 2>/dev/null | sed -n 's/^_NET_WM_ICON = //p'; }
-deadline=$((SECONDS + 5))
-until [ -n "$(Icon)" ]; do
-  [ $SECONDS -lt $deadline ] || Fail "the window has no _NET_WM_ICON"
-  sleep 0.05
-done
+HasIcon() { [ -n "$(Icon)" ]; }
+Await 5 HasIcon || Fail "the window has no _NET_WM_ICON"
 Icon >"$WORK/icon.txt"
 read -r width height < <(identify -format '%w %h' "$GLYFO_ICON")
 convert "$GLYFO_ICON" -depth 8 rgba:"$WORK/expected.rgba" || Fail "ImageMagick cannot read $GLYFO_ICON"
