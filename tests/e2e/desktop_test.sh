@@ -106,10 +106,19 @@ Await 5 BoxGone || Fail "the question stayed after its answer"
 AwaitIdle
 Running "$GLYFO_PID" || Fail "a failed save over the question ended the editor"
 AwaitTitle "*OTHER.GLY (~/run) - Glyfo" "a failed save keeps the editor and the work"
-# ...and one that can write saves, then closes.
+SaysWhy() { grep -qF "glyfo: cannot save OTHER.GLY in $RUN_DIR: Is a directory" "$WORK/glyfo-stderr.log"; }
+Await 5 SaysWhy || Fail "the failed save's cause is not on standard error"
+# The font back in its place is a changed file (moved, its inode's change
+# time is new): the first Save says so and keeps the editor...
 rmdir "$RUN_DIR/OTHER.GLY"
 mv "$WORK/OTHER.GLY" "$RUN_DIR/OTHER.GLY"
 cp "$RUN_DIR/OTHER.GLY" "$WORK/before.gly"
+AskToClose
+timeout 5 xdotool key --window "$BOX" Return || Fail "xdotool could not answer"
+Await 5 BoxGone || Fail "the question stayed after its answer"
+AwaitIdle
+Running "$GLYFO_PID" || Fail "a save over a changed file ended the editor"
+# ...and the second writes over it, then closes.
 AskToClose
 timeout 5 xdotool key --window "$BOX" Return || Fail "xdotool could not answer"
 AwaitExit
