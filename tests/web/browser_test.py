@@ -533,6 +533,7 @@ class Tabs(Case):
         load = clicks(LIST_DOWN, LIST_DOWN, LIST_OPEN)  # ".", "..", EMBER.GLY
         page.load()
         page.gestures(load)
+        self.other.front()
         self.other.load(fresh=False)
         self.other.gestures(load)
         # This tab paints and saves; the other hears of it.

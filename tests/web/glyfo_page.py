@@ -190,7 +190,6 @@ class GlyfoPage:
     def load(self, fresh=True, reload=False, settled="window.glyfoIdle === true"):
         """Opens the page (a first visit when fresh) and waits until settled;
         the seconds from the navigation to then."""
-        self.front()
         if fresh:
             self.forget_storage()
         origin_before = self.page.evaluate("performance.timeOrigin")
