@@ -6,9 +6,12 @@
 #include "bmfont.h"
 #include "c_header.h"
 #include "colr.h"
+#include "otb.h"
+#include "pcf.h"
 #include "png_sheet.h"
 #include "psf.h"
 #include "raw.h"
+#include "unifont_hex.h"
 
 namespace {
 
@@ -66,6 +69,10 @@ const FontFormat Formats[] = {
      .Export = Named<ExportBdf>, .Import = PlainImport<ImportBdf>, .ExportOptions = NamesOptions,
      .KeepsInkOnly = true,
      .Keeps = {"ink only", "lost", "family name, printable ASCII", "Unicode", "ink and description"}},
+    {.Name = "pcf", .Title = "PCF", .WebLabel = "PCF", .Extension = ".pcf", .Endings = ".pcf .pcf.gz",
+     .Export = Named<ExportPcf>, .Import = PlainImport<ImportPcf>, .ExportOptions = NamesOptions,
+     .KeepsInkOnly = true,
+     .Keeps = {"ink only", "lost", "family name, printable ASCII", "Unicode", "ink and description"}},
     {.Name = "psf", .Title = "PSF console font", .WebLabel = "PSF", .Extension = ".psf",
      .Endings = ".psf .psfu .psf.gz .psfu.gz", .Export = Plain<ExportPsf>, .Import = PlainImport<ImportPsf>,
      .KeepsInkOnly = true,
@@ -73,9 +80,16 @@ const FontFormat Formats[] = {
     {.Name = "raw", .Title = "raw bitmap", .WebLabel = "raw", .Extension = ".raw", .Endings = ".raw .f08",
      .Export = Plain<ExportRaw>, .Import = PlainImport<ImportRaw>, .KeepsInkOnly = true,
      .Keeps = {"ink only", "lost", "lost", "by code page 437 position", "ink"}},
+    {.Name = "hex", .Title = "Unifont hex", .WebLabel = "hex", .Extension = ".hex", .Endings = ".hex",
+     .Export = Plain<ExportUnifontHex>, .Import = PlainImport<ImportUnifontHex>, .KeepsInkOnly = true,
+     .Keeps = {"ink only, in 8 x 16 cells", "lost", "lost", "Unicode code points", "ink"}},
     {.Name = "ttf", .Title = "TrueType", .WebLabel = "TTF", .Extension = ".ttf",
      .Export = Named<ExportTtf>, .ExportOptions = NamesOptions, .KeepsInkOnly = true, .NeedsInk = true,
-     .Keeps = {"ink only, as outlines", "lost", "font names, code page 437 text", "Unicode `cmap`", "no"}},
+     .Keeps = {"ink only, as outlines and 8 to 32 pixel strikes", "lost", "font names, code page 437 text", "Unicode `cmap`", "no"}},
+    {.Name = "otb", .Title = "OpenType bitmap", .WebLabel = "OTB", .Extension = ".otb",
+     .Export = Named<ExportOtb>, .ExportOptions = NamesOptions, .KeepsInkOnly = true, .NeedsInk = true,
+     .Keeps = {"ink only, as strikes of 8 to 32 pixels an em", "lost", "font names, code page 437 text",
+               "Unicode `cmap`", "no"}},
     {.Name = "colr", .Title = "Colour TrueType", .WebLabel = "COLR", .Extension = "-colour.ttf",
      .Export = Named<ExportColr>, .ExportOptions = NamesOptions, .NeedsColour = true, .NeedsInk = true,
      .Keeps = {"every index as a colour layer; ink as the plain glyph", "8-bit, opaque, index 0 the ground",

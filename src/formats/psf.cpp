@@ -1,6 +1,6 @@
 #include "psf.h"
 
-#include <zlib.h>
+#include "gzip.h"
 
 #include <map>
 
@@ -12,7 +12,6 @@ constexpr uint8_t Psf1Magic[2] = {0x36, 0x04};
 constexpr uint8_t Psf2Magic[4] = {0x72, 0xB5, 0x4A, 0x86};
 constexpr int Psf2HeaderSize = 32;
 constexpr uint32_t Psf2HasTable = 1;
-constexpr size_t MostUnpacked = 16u << 20;  // far beyond any console font
 constexpr uint32_t MostGlyphs = 65536;
 
 void PutLe32(Bytes& out, uint32_t value) {
@@ -21,28 +20,6 @@ void PutLe32(Bytes& out, uint32_t value) {
 
 uint32_t Le32(const Bytes& bytes, size_t at) {
   return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
-}
-
-// Inflates a gzip stream; an empty Error when it is whole.
-std::string Gunzip(const Bytes& packed, Bytes& out) {
-  z_stream stream = {};
-  if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) return "cannot be unpacked (zlib)";
-  stream.next_in = const_cast<Bytef*>(packed.data());
-  stream.avail_in = static_cast<uInt>(packed.size());
-  Bytes chunk(1 << 16);
-  int status = Z_OK;
-  while (status == Z_OK) {
-    stream.next_out = chunk.data();
-    stream.avail_out = static_cast<uInt>(chunk.size());
-    status = inflate(&stream, Z_NO_FLUSH);
-    out.insert(out.end(), chunk.data(), stream.next_out);
-    if (out.size() > MostUnpacked) status = Z_MEM_ERROR;
-    if (status == Z_BUF_ERROR && stream.avail_in == 0) break;  // the stream ends early
-  }
-  inflateEnd(&stream);
-  if (status == Z_STREAM_END) return "";
-  if (out.size() > MostUnpacked) return "unpacks to more than 16 MiB";
-  return status == Z_BUF_ERROR ? "is cut short inside its gzip data" : "has damaged gzip data";
 }
 
 struct PsfLayout {
@@ -198,7 +175,7 @@ Bytes ExportPsf(const FontImage& font) {
 FontImport ImportPsf(const Bytes& bytes) {
   FontImport import = StartImport();
   Bytes unpacked;
-  bool packed = bytes.size() >= 2 && bytes[0] == 0x1F && bytes[1] == 0x8B;
+  bool packed = IsGzip(bytes);
   if (packed && !(import.Error = Gunzip(bytes, unpacked)).empty()) return import;
   const Bytes& b = packed ? unpacked : bytes;
   PsfLayout layout;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "bitmap_strikes.h"
 #include "codepage/code_page_437.h"
 
 namespace {
@@ -376,5 +377,7 @@ std::vector<SfntTable> PixelOutlineTables(const FontImage& font, const FontNames
 }
 
 Bytes ExportTtf(const FontImage& font, const FontNames& names) {
-  return AssembleSfnt(PixelOutlineTables(font, names, {}));
+  std::vector<SfntTable> tables = PixelOutlineTables(font, names, {});
+  for (SfntTable& strike : BitmapStrikeTables(font)) tables.push_back(std::move(strike));
+  return AssembleSfnt(std::move(tables));
 }

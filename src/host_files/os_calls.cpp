@@ -1,6 +1,10 @@
 #include "os_calls.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#ifndef __EMSCRIPTEN__
+#include <sys/xattr.h>
+#endif
 #include <unistd.h>
 
 #include <cerrno>
@@ -68,6 +72,12 @@ const char* OsCallName(OsCall call) {
       return "close directory";
     case OsCall::Access:
       return "access";
+    case OsCall::Lock:
+      return "lock";
+    case OsCall::Attributes:
+      return "attributes";
+    case OsCall::SetAttribute:
+      return "set attribute";
   }
   return "?";
 }
@@ -187,3 +197,38 @@ void OsLookUpMany(int directory, OsLookUp* lookUps, size_t count, OsSideBySide r
       },
       &batch);
 }
+
+int OsLock(int descriptor, int operation) { return Fails(OsCall::Lock) ? -1 : flock(descriptor, operation); }
+
+#ifdef __EMSCRIPTEN__
+// The browser's file system keeps no extended attributes.
+ssize_t OsListAttributes(int, char*, size_t) { return Fails(OsCall::Attributes) ? -1 : 0; }
+ssize_t OsGetAttribute(int, const char*, void*, size_t) {
+  if (!Fails(OsCall::Attributes)) errno = ENOTSUP;
+  return -1;
+}
+int OsSetAttribute(int, const char*, const void*, size_t) {
+  if (!Fails(OsCall::SetAttribute)) errno = ENOTSUP;
+  return -1;
+}
+int OsRemoveAttribute(int, const char*) {
+  if (!Fails(OsCall::SetAttribute)) errno = ENOTSUP;
+  return -1;
+}
+#else
+ssize_t OsListAttributes(int descriptor, char* names, size_t size) {
+  return Fails(OsCall::Attributes) ? -1 : flistxattr(descriptor, names, size);
+}
+
+ssize_t OsGetAttribute(int descriptor, const char* name, void* value, size_t size) {
+  return Fails(OsCall::Attributes) ? -1 : fgetxattr(descriptor, name, value, size);
+}
+
+int OsSetAttribute(int descriptor, const char* name, const void* value, size_t size) {
+  return Fails(OsCall::SetAttribute) ? -1 : fsetxattr(descriptor, name, value, size, 0);
+}
+
+int OsRemoveAttribute(int descriptor, const char* name) {
+  return Fails(OsCall::SetAttribute) ? -1 : fremovexattr(descriptor, name);
+}
+#endif

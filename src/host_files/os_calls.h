@@ -38,6 +38,9 @@ enum class OsCall : uint8_t {
   VolumeStatus,      // fstatvfs
   CloseDirectory,    // closedir
   Access,            // faccessat
+  Lock,              // flock
+  Attributes,        // flistxattr, fgetxattr
+  SetAttribute,      // fsetxattr, fremovexattr
 };
 const char* OsCallName(OsCall call);  // for messages
 
@@ -80,6 +83,14 @@ int OsVolumeStatus(int descriptor, struct statvfs* volume);
 // The stream is let go of also when the close fails, as closedir does.
 int OsCloseDirectory(DIR* stream);
 int OsAccessAt(int directory, const char* name, int mode, int flags);
+// flock: the lock of an open file, which every holder of it waits for.
+int OsLock(int descriptor, int operation);
+// A file's extended attributes (its ACL among them): the names, each ended by
+// a NUL, and one's value, as flistxattr and fgetxattr give them.
+ssize_t OsListAttributes(int descriptor, char* names, size_t size);
+ssize_t OsGetAttribute(int descriptor, const char* name, void* value, size_t size);
+int OsSetAttribute(int descriptor, const char* name, const void* value, size_t size);
+int OsRemoveAttribute(int descriptor, const char* name);
 
 // One look-up of a name in a directory, for whether the program may write
 // the file: fstatat following links (Status, which gives Mode) or faccessat

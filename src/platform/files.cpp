@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "dos_errors.h"
 #include "dos_names.h"
@@ -88,20 +90,29 @@ std::string NameOfFile(const FileRecord& record) {
 }
 
 FileStamp StampOf(const struct stat& status) {
-  return {static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino), status.st_size,
-          status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
+  return {static_cast<uint64_t>(status.st_dev),
+          static_cast<uint64_t>(status.st_ino),
+          status.st_size,
+          status.st_mtim.tv_sec,
+          status.st_mtim.tv_nsec,
+          status.st_ctim.tv_sec,
+          status.st_ctim.tv_nsec};
 }
 
-void DiscardCopy(FileHandle& file) {
-  if (file.CopyName.Length > 0) OsUnlink(DirectoryOfFile(file.Place), std::string(file.CopyName.View()).c_str());
-  file.CopyName.Length = 0;
-  CloseQuietly(file.CopyHandle);
+void DiscardNewFile(const FileHandle& file, String& name, int& handle) {
+  if (name.Length > 0) OsUnlink(DirectoryOfFile(file.Place), std::string(name.View()).c_str());
+  name.Length = 0;
+  CloseQuietly(handle);
 }
+
+void DiscardCopy(FileHandle& file) { DiscardNewFile(file, file.CopyName, file.CopyHandle); }
+void DiscardBackup(FileHandle& file) { DiscardNewFile(file, file.BackupCopyName, file.BackupHandle); }
 
 // Lets go of everything the handle holds; its name, record size, backup
 // wish and the stamp of the file stay.
 void ReleaseHandle(FileHandle& file) {
   DiscardCopy(file);
+  DiscardBackup(file);
   CloseQuietly(file.SystemHandle);
   FileStamp stamp = file.Place.Stamp;
   ForgetFile(file.Place);
@@ -110,6 +121,8 @@ void ReleaseHandle(FileHandle& file) {
   file.SafeWrites = false;
   file.WriteFailed = false;
   file.InPlace = false;
+  file.CopyMode = 0;
+  file.BackupUnchanged = false;
   file.OldSize = 0;
   file.Position = 0;
   file.OldBytes.clear();
@@ -273,25 +286,92 @@ uint16_t PutCopyInPlace(int directory, int copy, String& copyName, const std::st
   return done ? 0 : WriteErrorOf(error);
 }
 
-// The file's bytes, as they are, into NAME.BAK beside it through a copy of
-// their own. lacksRights: the directory cannot be written at all, and there
-// is no backup (0 returned).
-uint16_t KeepBackup(int directory, const std::string& hostName, int source, const struct stat& status,
-                    bool& lacksRights) {
-  std::string backup = BackupNameOf(hostName);
-  if (backup == hostName) return 0;  // a .BAK itself: there is nowhere else to keep it
-  String copyName;
-  int copy = NewCopyFile(directory, copyName);
-  if (copy < 0) {
+// Names of security's namespace are the system's to give a new file (its
+// label), not the save's to copy.
+bool IsCopiedAttribute(std::string_view name) { return !name.starts_with("security."); }
+
+// The names of a file's extended attributes; none on a file system that has
+// none. False where they cannot be told.
+bool AttributeNames(int descriptor, std::vector<std::string>& names) {
+  names.clear();
+  std::vector<char> list;
+  for (int tries = 0; tries < 4; ++tries) {  // the list may grow between the two calls
+    ssize_t size = OsListAttributes(descriptor, nullptr, 0);
+    if (size < 0) return errno == ENOTSUP;
+    list.resize(static_cast<size_t>(size));
+    ssize_t got = size == 0 ? 0 : OsListAttributes(descriptor, list.data(), list.size());
+    if (got < 0 && errno == ERANGE) continue;
+    if (got < 0) return false;
+    for (size_t at = 0; at < static_cast<size_t>(got); at += names.back().size() + 1)
+      names.emplace_back(list.data() + at);
+    return true;
+  }
+  return false;
+}
+
+// The copy takes the file's extended attributes, its ACL among them, and
+// only those: an ACL the directory's default gave the new file goes, so that
+// the copy lets no one do more (or less) than the file did. False, with errno
+// set, where they cannot all be given.
+bool KeepsAttributes(int file, int copy) {
+  std::vector<std::string> kept, given;
+  if (!AttributeNames(file, kept) || !AttributeNames(copy, given)) return false;
+  for (const std::string& name : given)
+    if (IsCopiedAttribute(name) && std::find(kept.begin(), kept.end(), name) == kept.end() &&
+        OsRemoveAttribute(copy, name.c_str()) != 0)
+      return false;
+  std::vector<uint8_t> value;
+  for (const std::string& name : kept) {
+    if (!IsCopiedAttribute(name)) continue;
+    ssize_t size = OsGetAttribute(file, name.c_str(), nullptr, 0);
+    if (size < 0) return false;
+    value.resize(static_cast<size_t>(size));
+    ssize_t got = size == 0 ? 0 : OsGetAttribute(file, name.c_str(), value.data(), value.size());
+    if (got < 0 || OsSetAttribute(copy, name.c_str(), value.data(), static_cast<size_t>(got)) != 0) return false;
+  }
+  return true;
+}
+
+// The file's bytes, as they are, into a copy of their own beside it that
+// becomes NAME.BAK once the file is written (PlaceBackup). lacksRights: the
+// directory cannot be written at all, and there is no backup (0 returned).
+uint16_t PrepareBackup(FileHandle& file, int directory, const std::string& hostName, int source,
+                       const struct stat& status, bool& lacksRights) {
+  if (BackupNameOf(hostName) == hostName) return 0;  // a .BAK itself: there is nowhere else to keep it
+  file.BackupHandle = NewCopyFile(directory, file.BackupCopyName);
+  if (file.BackupHandle < 0) {
     lacksRights = LacksRights(errno);
     return lacksRights ? 0 : WriteErrorOf(errno);
   }
-  uint16_t code = 0;
-  if (OsChangeMode(copy, status.st_mode & 0777) != 0 || !CopyBytes(source, copy, status.st_size))
-    code = WriteErrorOf(errno);
-  if (code == 0) code = PutCopyInPlace(directory, copy, copyName, backup);
-  if (copyName.Length > 0) OsUnlink(directory, std::string(copyName.View()).c_str());
-  OsClose(copy);
+  // The old bytes keep who may read them; an attribute that cannot be kept
+  // is no reason to lose them.
+  KeepsAttributes(source, file.BackupHandle);
+  if (!CopyBytes(source, file.BackupHandle, status.st_size) ||
+      OsChangeMode(file.BackupHandle, status.st_mode & 0777) != 0) {
+    int error = errno;
+    DiscardBackup(file);
+    return WriteErrorOf(error);
+  }
+  return 0;
+}
+
+// The prepared backup in place of NAME.BAK. One that cannot be placed (the
+// rename over another user's .BAK in a sticky directory is refused) leaves
+// NAME.BAK as it was, and the handle says so.
+void PlaceBackup(FileHandle& file, int directory, const std::string& hostName) {
+  if (file.BackupHandle < 0) return;
+  if (PutCopyInPlace(directory, file.BackupHandle, file.BackupCopyName, BackupNameOf(hostName)) != 0)
+    file.BackupUnchanged = true;
+  DiscardBackup(file);
+}
+
+// The file's bytes, as they are, into NAME.BAK beside it at once.
+uint16_t KeepBackup(FileHandle& file, int directory, const std::string& hostName, int source, const struct stat& status,
+                    bool& lacksRights) {
+  uint16_t code = PrepareBackup(file, directory, hostName, source, status, lacksRights);
+  if (code != 0 || file.BackupHandle < 0) return code;
+  code = PutCopyInPlace(directory, file.BackupHandle, file.BackupCopyName, BackupNameOf(hostName));
+  DiscardBackup(file);
   return code;
 }
 
@@ -317,14 +397,16 @@ uint16_t PrepareWrites(FileHandle& file) {
   std::string hostName = NameOfFile(file.Place);
   bool lacksRights = directory < 0;
   if (file.KeepsBackup && status.st_size > 0 && !lacksRights) {
-    if (uint16_t code = KeepBackup(directory, hostName, file.SystemHandle, status, lacksRights)) return code;
+    if (uint16_t code = PrepareBackup(file, directory, hostName, file.SystemHandle, status, lacksRights)) return code;
   }
   // More than one name: a copy would leave the other names with the old bytes.
   bool copied = !lacksRights && status.st_nlink == 1;
   if (copied) {
     file.CopyHandle = NewCopyFile(directory, file.CopyName);
     if (file.CopyHandle < 0 && !LacksRights(errno)) return WriteErrorOf(errno);
-    copied = file.CopyHandle >= 0 && KeepsOwnerAndMode(file.CopyHandle, status);
+    copied = file.CopyHandle >= 0 && KeepsOwnerAndMode(file.CopyHandle, status) &&
+             KeepsAttributes(file.SystemHandle, file.CopyHandle);
+    file.CopyMode = status.st_mode & 07777;
   }
   if (copied) {
     if (!CopyBytes(file.SystemHandle, file.CopyHandle, status.st_size) ||
@@ -415,6 +497,36 @@ void OpenFile(FileHandle& file, uint16_t recordSize) {
   FinishOpening(file, status);
 }
 
+namespace {
+
+// The recorded file opened as OpenRecordedFile says, not yet locked.
+uint16_t OpenRecorded(FileHandle& file, const FileRecord& record, struct stat& status) {
+  std::string name(record.HostName.View());
+  if (!record.ThroughLink)
+    return OpenWritableFile(record.DirectoryHandle, name.c_str(), O_NOFOLLOW, file.SystemHandle, status);
+  // Still a link, and still to the file beside which it was recorded.
+  struct stat named;
+  uint16_t code = 0;
+  if (OsStatusAt(record.DirectoryHandle, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) code = FileErrorOf(errno);
+  else if (!S_ISLNK(named.st_mode)) code = AccessDenied;
+  if (code == 0) code = OpenWritableFile(record.DirectoryHandle, name.c_str(), 0, file.SystemHandle, status);
+  bool same = code == 0 &&
+              (record.FileDirectoryHandle >= 0
+                   ? IsFileAt(record.FileDirectoryHandle, NameOfFile(record), status)
+                   : StampOf(status).Device == record.Stamp.Device && StampOf(status).Inode == record.Stamp.Inode);
+  if (code == 0 && !same) code = AccessDenied;
+  return code;
+}
+
+// Whether the file opened is still the one its name leads to: a save that
+// held the lock meanwhile may have put another in its place.
+bool StillNamed(const FileRecord& record, const struct stat& status) {
+  int directory = DirectoryOfFile(record);
+  return directory < 0 || IsFileAt(directory, NameOfFile(record), status);
+}
+
+}  // namespace
+
 void OpenRecordedFile(FileHandle& file, const FileRecord& record, uint16_t recordSize) {
   ReleaseHandle(file);
   file.Place.Stamp = {};
@@ -422,22 +534,20 @@ void OpenRecordedFile(FileHandle& file, const FileRecord& record, uint16_t recor
   StoreText(file.Name, record.HostName);
   if (!IsRecorded(record)) return FailOpening(file, FileNotFound, "open");
   if (!CopyRecord(record, file.Place)) return FailOpening(file, TooManyOpenFiles, "open");
-  std::string name(record.HostName.View());
   struct stat status;
   uint16_t code = 0;
-  if (!record.ThroughLink) {
-    code = OpenWritableFile(record.DirectoryHandle, name.c_str(), O_NOFOLLOW, file.SystemHandle, status);
-  } else {
-    // Still a link, and still to the file beside which it was recorded.
-    struct stat named;
-    if (OsStatusAt(record.DirectoryHandle, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) code = FileErrorOf(errno);
-    else if (!S_ISLNK(named.st_mode)) code = AccessDenied;
-    if (code == 0) code = OpenWritableFile(record.DirectoryHandle, name.c_str(), 0, file.SystemHandle, status);
-    bool same = code == 0 &&
-                (record.FileDirectoryHandle >= 0
-                     ? IsFileAt(record.FileDirectoryHandle, NameOfFile(record), status)
-                     : StampOf(status).Device == record.Stamp.Device && StampOf(status).Inode == record.Stamp.Inode);
-    if (code == 0 && !same) code = AccessDenied;
+  // Each try waits for the lock of the file its name leads to; another save
+  // that replaced the file meanwhile sends it to the new one. A file system
+  // without locks is written unlocked, as before there were any.
+  for (int tries = 0; tries < 16; ++tries) {
+    code = OpenRecorded(file, record, status);
+    if (code != 0) break;
+    int locked = OsLock(file.SystemHandle, LOCK_EX);
+    if (locked != 0 && errno != ENOLCK && errno != EOPNOTSUPP && errno != EINVAL) code = FileErrorOf(errno);
+    if (code == 0 && OsStatus(file.SystemHandle, &status) != 0) code = FileErrorOf(errno);
+    if (code != 0 || StillNamed(record, status)) break;
+    CloseQuietly(file.SystemHandle);
+    code = AccessDenied;  // replaced again and again: no file holds still to be saved
   }
   if (code != 0) return FailOpening(file, code, "open");
   FinishOpening(file, status);
@@ -455,7 +565,7 @@ void CreateFile(FileHandle& file, uint16_t recordSize) {
     StoreText(file.Place.HostName, entry.HostName);
     bool lacksRights = false;
     if (code == 0 && file.KeepsBackup && status.st_size > 0)
-      code = KeepBackup(directory, entry.HostName, file.SystemHandle, status, lacksRights);
+      code = KeepBackup(file, directory, entry.HostName, file.SystemHandle, status, lacksRights);
     if (code == 0 && OsTruncate(file.SystemHandle, 0) != 0) code = WriteErrorOf(errno);
   } else if (code == FileNotFound) {
     std::string hostName = HostFromCodePage(UpperName(dosName));
@@ -474,16 +584,30 @@ void CloseFile(FileHandle& file) {
   uint16_t code = 0;
   struct stat status;
   // After a failed write the copy is dropped and the file stays as it was.
+  int directory = DirectoryOfFile(file.Place);
+  bool written = false;
   if (file.CopyHandle >= 0 && !file.WriteFailed) {
-    code = PutCopyInPlace(DirectoryOfFile(file.Place), file.CopyHandle, file.CopyName, NameOfFile(file.Place));
+    // The mode last: writing clears the set-id bits.
+    if (OsChangeMode(file.CopyHandle, file.CopyMode) != 0 || OsStatus(file.CopyHandle, &status) != 0)
+      code = WriteErrorOf(errno);
+    else if ((status.st_mode & 07777) != file.CopyMode) code = WriteErrorOf(EPERM);
+    if (code == 0) code = PutCopyInPlace(directory, file.CopyHandle, file.CopyName, NameOfFile(file.Place));
     if (code == 0 && OsStatus(file.CopyHandle, &status) == 0) file.Place.Stamp = StampOf(status);
+    written = code == 0;
   } else if (file.InPlace && !file.WriteFailed) {
     // In place the sync is the last word: what it refuses goes back.
     if (OsSync(file.SystemHandle) != 0) {
       code = WriteErrorOf(errno);
       PutOldBytesBack(file);
     }
+    written = code == 0;
   }
+  // The old bytes become NAME.BAK only once the file holds the new ones: a
+  // failed save leaves NAME.BAK as it was.
+  int codeErrno = errno;
+  if (written) PlaceBackup(file, directory, NameOfFile(file.Place));
+  bool backupUnchanged = file.BackupUnchanged;
+  errno = codeErrno;
   if (file.CopyHandle < 0 && OsStatus(file.SystemHandle, &status) == 0) file.Place.Stamp = StampOf(status);
   int descriptor = file.SystemHandle;
   file.SystemHandle = -1;
@@ -492,6 +616,7 @@ void CloseFile(FileHandle& file) {
   if (OsClose(descriptor) != 0 && code == 0 && !file.SafeWrites) code = WriteErrorOf(errno);
   int error = errno;
   ReleaseHandle(file);
+  file.BackupUnchanged = backupUnchanged;
   if (code == 0) return;
   NoteFailedCall("close", file.Name.View(), error);
   SetIoError(code);

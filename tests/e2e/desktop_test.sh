@@ -18,14 +18,10 @@ AwaitTitle() {
   Await 5 TitleIs "$1" || Fail "the title is '$(Title)', not '$1' ($2)"
   echo "$2: $1"
 }
-CellX() { echo $((15 + 11 * $1 + 5)); }
-CellY() { echo $((25 + 11 * $1 + 5)); }
-ClickCell() { Click "$(CellX "$2")" "$(CellY "$1")"; }  # row, column
-PickSwatch() { Click $((14 + 11 * ($1 % 8) + 5 + 1)) $((130 + 11 * ($1 / 8) + 5 + 1)); }
 
 AwaitTitle "Glyfo" "at start"
 timeout 5 xdotool windowfocus --sync "$WINDOW" || Fail "cannot give the window the keyboard"
-Click 276 4
+ClickOn NewFontElement
 timeout 10 xdotool type --delay 40 demo || Fail "xdotool could not type"
 Keys Return
 AwaitTitle "DEMO.GLY (~/run) - Glyfo" "a new font"
@@ -47,7 +43,7 @@ Await 5 ClipboardHolds "$expected" || Fail "the clipboard holds '$art'"
 echo "copied: the clipboard holds the glyph's text art"
 
 # Paste: text art put on the clipboard by another program lands in the glyph.
-Click 110 106  # the next glyph
+ClickOn NextGlyphElement  # the next glyph
 printf '#......#\n........\n........\n........\n........\n........\n........\n#......#\n' >"$WORK/art.txt"
 xclip -quiet -selection clipboard -i "$WORK/art.txt" 2>>"$WORK/xclip.log" &
 XCLIP_PID=$!
@@ -65,13 +61,13 @@ empty=$(pixel "$(CellX 3)" "$(CellY 3)")
   Fail "the pasted corners do not show ink ($ink against $empty)"
 
 # A load: another font made, then DEMO.GLY picked from the list (".", "..", DEMO.GLY).
-Click 276 4
+ClickOn NewFontElement
 timeout 10 xdotool type --delay 40 other || Fail "xdotool could not type"
 Keys Return
 AwaitTitle "OTHER.GLY (~/run) - Glyfo" "another new font"
-Click 173 190
-Click 173 190
-Click 173 81
+ClickOn ListDownElement
+ClickOn ListDownElement
+ClickOn OpenElement
 AwaitTitle "DEMO.GLY (~/run) - Glyfo" "DEMO.GLY loaded"
 Keys ctrl+z
 AwaitTitle "OTHER.GLY (~/run) - Glyfo" "the load undone"
@@ -110,10 +106,17 @@ Await 5 BoxGone || Fail "the question stayed after its answer"
 AwaitIdle
 Running "$GLYFO_PID" || Fail "a failed save over the question ended the editor"
 AwaitTitle "*OTHER.GLY (~/run) - Glyfo" "a failed save keeps the editor and the work"
-# ...and one that can write saves, then closes.
+# The font back in its place is a changed file (moved, its inode's change
+# time is new): the first Save says so and keeps the editor...
 rmdir "$RUN_DIR/OTHER.GLY"
 mv "$WORK/OTHER.GLY" "$RUN_DIR/OTHER.GLY"
 cp "$RUN_DIR/OTHER.GLY" "$WORK/before.gly"
+AskToClose
+timeout 5 xdotool key --window "$BOX" Return || Fail "xdotool could not answer"
+Await 5 BoxGone || Fail "the question stayed after its answer"
+AwaitIdle
+Running "$GLYFO_PID" || Fail "a save over a changed file ended the editor"
+# ...and the second writes over it, then closes.
 AskToClose
 timeout 5 xdotool key --window "$BOX" Return || Fail "xdotool could not answer"
 AwaitExit

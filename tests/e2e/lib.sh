@@ -193,6 +193,34 @@ Click() {
   timeout 5 xdotool mousemove --window "$WINDOW" $at click "${3:-1}" || Fail "xdotool could not click"
 }
 
+# The editor screen's places, read from src/editor/screen_layout.h so that
+# the tests point where the program draws: the middle screen pixel "x y" of
+# an element, and the middles of the grid's cells and of the swatches.
+LAYOUT=$SOURCE_DIR/src/editor/screen_layout.h
+Middle() {
+  local box
+  box=$(tr '\n' ' ' <"$LAYOUT" | grep -oE "ScreenElement $1 = \{ *\"[^\"]*\", *\{[0-9, ]+\}" |
+    grep -oE '\{[0-9, ]+\}$' | tr -d '{},')
+  [ -n "$box" ] || Fail "no element $1 in screen_layout.h"
+  set -- $box
+  echo "$((($1 + $3) / 2)) $((($2 + $4) / 2))"
+}
+CellArray() { grep -oE "CellArray $1 = \{[0-9, ]+\}" "$LAYOUT" | grep -oE '[0-9]+' | xargs; }
+read -r -a GRID < <(CellArray GlyphGridCells)     # x, y, size, pitch, columns, rows
+read -r -a SWATCHES < <(CellArray SwatchCells)
+[ ${#GRID[@]} -eq 6 ] && [ ${#SWATCHES[@]} -eq 6 ] || Fail "no cell arrays in screen_layout.h"
+CellX() { echo $((GRID[0] + GRID[3] * $1 + GRID[2] / 2)); }  # the middle of the grid's column
+CellY() { echo $((GRID[1] + GRID[3] * $1 + GRID[2] / 2)); }  # and of its row
+ClickCell() { Click "$(CellX "$2")" "$(CellY "$1")"; }       # row, column
+# Swatch k; a swatch press reads the pixel one up and one left of the pointer
+# (MouseState is the pointer's pixel less one), so the pointer goes one on.
+SwatchPoint() {
+  echo "$((SWATCHES[0] + SWATCHES[3] * ($1 % 8) + SWATCHES[2] / 2 + 1))" \
+    "$((SWATCHES[1] + SWATCHES[3] * ($1 / 8) + SWATCHES[2] / 2 + 1))"
+}
+PickSwatch() { Click $(SwatchPoint "$1"); }
+ClickOn() { Click $(Middle "$1"); }  # an element of the screen
+
 # Presses button 1 on screen pixel (x, y), on a control that hides the
 # pointer while it is held, and holds it: the arrow's going shows that the
 # editor has seen the press and waits for the release.
@@ -256,7 +284,7 @@ ScreenShows() {
 
 # Waits for the editor to end and sets EXIT_CODE.
 AwaitExit() {
-  Await "${1:-10}" Ended || Fail "the editor did not end"
+  Await "${1:-5}" Ended || Fail "the editor did not end"
   wait "$GLYFO_PID"
   EXIT_CODE=$?
   GLYFO_PID=

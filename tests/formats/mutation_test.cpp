@@ -8,7 +8,9 @@
 #include "formats/bdf.h"
 #include "formats/png_sheet.h"
 #include "formats/psf.h"
+#include "formats/pcf.h"
 #include "formats/raw.h"
+#include "formats/unifont_hex.h"
 
 namespace {
 
@@ -61,6 +63,8 @@ TEST(FormatMutations, DamagedInputsAreRefusedOrGiveAFontThatFitsItsMode) {
       {"psf", ExportPsf(mono), ImportPsf},
       {"psf.gz", ReadBytes(scratch / "f.psf.gz"), ImportPsf},
       {"raw", ExportRaw(mono), ImportRaw},
+      {"pcf", ExportPcf(mono), ImportPcf},
+      {"hex", ExportUnifontHex(mono), ImportUnifontHex},
       {"png", ExportPngSheet(mono, {1, true}), [](const Bytes& b) { return ImportPngSheet(b, false); }},
       {"colour png", ExportPngSheet(colour, {2, false}), [](const Bytes& b) { return ImportPngSheet(b, true); }},
   };

@@ -287,3 +287,32 @@ TEST(OutlineFonts, FontToolsFindsEveryTableConsistentAndTheOutlinesPixelBoundari
 }
 
 }  // namespace
+
+namespace {
+
+// The TrueType font carries the glyphs as strikes at 8 to 32 pixels an em,
+// which FreeType draws in place of the outlines even with its auto-hinter
+// forced on and no antialiasing; the colour font carries none, so that its
+// colours are drawn.
+TEST(OutlineFonts, TheTrueTypeFontHasStrikesThatTheForcedAutoHinterDrawsExactly) {
+  FontImage font = SampleColourFont();
+  FreeTypeFace plain(ExportTtf(font)), colour(ExportColr(font));
+  EXPECT_EQ(colour.Face->num_fixed_sizes, 0);
+  ASSERT_EQ(plain.Face->num_fixed_sizes, 4);
+  for (int strike = 0; strike < 4; ++strike) {
+    int ppem = 8 * (strike + 1);
+    EXPECT_EQ(plain.Face->available_sizes[strike].y_ppem, ppem * 64);
+    ASSERT_EQ(FT_Set_Pixel_Sizes(plain.Face, 0, static_cast<FT_UInt>(ppem)), 0);
+    ASSERT_EQ(FT_Load_Char(plain.Face, 'A', FT_LOAD_FORCE_AUTOHINT | FT_LOAD_TARGET_MONO | FT_LOAD_RENDER), 0);
+    FT_GlyphSlot slot = plain.Face->glyph;
+    EXPECT_EQ(slot->format, FT_GLYPH_FORMAT_BITMAP);
+    ASSERT_EQ(slot->bitmap.rows, static_cast<unsigned>(ppem));
+    for (int y = 0; y < ppem; ++y)
+      for (int x = 0; x < ppem; ++x) {
+        bool ink = slot->bitmap.buffer[y * slot->bitmap.pitch + x / 8] & (0x80 >> (x % 8));
+        EXPECT_EQ(ink, IsInk(font, 'A', y * 8 / ppem, x * 8 / ppem)) << ppem << " ppem, " << y << ", " << x;
+      }
+  }
+}
+
+}  // namespace

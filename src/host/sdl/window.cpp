@@ -10,9 +10,25 @@
 
 #include "font_codec/font_codec.h"
 
+// The icon's pixels, drawn at build time (tools/make_icon.cpp): 8-bit red,
+// green, blue and alpha, row by row.
+extern const uint8_t WindowIcon[];
+extern const size_t WindowIconSize;
+
 namespace host {
 
 namespace {
+
+// Task bars and window switchers show the window by its icon.
+void SetWindowIcon(SDL_Window* window) {
+  constexpr int side = GLYFO_WINDOW_ICON_SIZE;
+  if (WindowIconSize != size_t{side} * side * 4) return;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(WindowIcon), side, side, 32, side * 4,
+                                                         SDL_PIXELFORMAT_RGBA32);
+  if (!icon) return;
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
 
 Placement PlacePicture(const HostWindow& view) {
   WindowLayout layout = LayOutHostWindow(view);
@@ -141,6 +157,7 @@ bool OpenHostWindow(HostWindow& view, int screenWidth, int screenHeight) {
     std::fprintf(stderr, "glyfo: cannot open a window: %s\n", SDL_GetError());
     return false;
   }
+  SetWindowIcon(view.Window);
   view.FirstFrame = true;
   return true;
 }
