@@ -169,6 +169,25 @@ TEST(SavingEdges, AChangeThatPutTheOldTimeBackIsSeen) {
   EXPECT_TRUE(ReadHostFile(pc.PathOf("FONT.BAK")) == other);
 }
 
+// Every failed save hands the host its cause, for its line on standard error.
+TEST(SavingEdges, AFailedSaveTellsTheHostWhatFailedWhereAndWhy) {
+  HeadlessPc pc;
+  WriteHostFile(pc.PathOf("FONT.GLY"), MonoFont("About to fail"));
+  pc.Start();
+  SelectNamed(pc, "FONT.GLY");
+  ClickAt(pc, CellPoint(0, 0));
+  fs::remove(pc.PathOf("FONT.GLY"));
+  fs::create_directory(pc.PathOf("FONT.GLY"));
+  PressSave(pc);
+  std::lock_guard<std::mutex> hold(pc.Pc().Lock);
+  ASSERT_EQ(pc.Pc().Failures.size(), 1u);
+  const StopReasonRecord& failure = pc.Pc().Failures[0];
+  EXPECT_EQ(failure.Operation, "save");
+  EXPECT_EQ(failure.Name, "FONT.GLY");
+  EXPECT_EQ(fs::path(failure.Directory), fs::canonical(pc.Directory()));
+  EXPECT_EQ(failure.HostError, EISDIR);
+}
+
 // Two editors save the same font within 0 to 10 ms of each other: one saves,
 // the other says the file changed; no edit is ever lost without a word.
 TEST(SavingEdges, OfTwoNearlySimultaneousSavesTheSecondAlwaysSaysTheFileChanged) {

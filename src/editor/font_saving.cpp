@@ -9,6 +9,7 @@
 #include "font/font_file.h"
 #include "font/text_drawing.h"
 #include "input/mouse.h"
+#include "platform/runtime.h"
 
 void SaveEditedFont() {
   MouseHide();
@@ -34,6 +35,7 @@ void SaveEditedFont() {
     case SaveResult::NotOpened:
     case SaveResult::Failed:
       ShowFailure("Error Saving Font     ");
+      ReportLastFailure("save", EditorState.CurrentFontFile.View());
       break;
   }
   MouseShow();

@@ -295,6 +295,12 @@ int TakeGlyphChoice() {
   return glyph;
 }
 
+void ReportFailure(const StopReasonRecord& reason) {
+  Machine& pc = Pc();
+  std::lock_guard<std::mutex> hold(pc.Lock);
+  pc.Failures.push_back(reason);
+}
+
 void RecordStopReason(const StopReasonRecord& reason) {
   Machine& pc = Pc();
   std::lock_guard<std::mutex> hold(pc.Lock);

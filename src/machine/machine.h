@@ -68,6 +68,7 @@ struct Machine {
   std::string Console;   // what the program wrote to standard output
   bool Stopped = false;  // a run-time stop recorded why
   StopReasonRecord StopReason;
+  std::vector<StopReasonRecord> Failures;  // reported, not yet taken by the host
   Frame Published;
   FontViewHandler FontViewSource = nullptr;  // the program's, called as a frame is published
   int GlyphChoice = -1;                      // chosen in the host's font view, not taken yet

@@ -124,6 +124,9 @@ struct StopReasonRecord {
   int HostError = 0;
 };
 void RecordStopReason(const StopReasonRecord& reason);
+// A failure the program goes on after (a save that could not write), in the
+// same words, for the host to tell a person at once.
+void ReportFailure(const StopReasonRecord& reason);
 // What the program edits, for a host to show beside the screen (the whole
 // font at a glance): the glyphs, whether they are Colour and the one being
 // edited. The program names a procedure that fills this record; the machine

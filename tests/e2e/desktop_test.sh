@@ -106,6 +106,8 @@ Await 5 BoxGone || Fail "the question stayed after its answer"
 AwaitIdle
 Running "$GLYFO_PID" || Fail "a failed save over the question ended the editor"
 AwaitTitle "*OTHER.GLY (~/run) - Glyfo" "a failed save keeps the editor and the work"
+SaysWhy() { grep -qF "glyfo: cannot save OTHER.GLY in $RUN_DIR: Is a directory" "$WORK/glyfo-stderr.log"; }
+Await 5 SaysWhy || Fail "the failed save's cause is not on standard error"
 # The font back in its place is a changed file (moved, its inode's change
 # time is new): the first Save says so and keeps the editor...
 rmdir "$RUN_DIR/OTHER.GLY"

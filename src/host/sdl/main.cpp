@@ -153,8 +153,17 @@ const char* DosErrorText(int code) {
   }
 }
 
-// Beside the program's own "Runtime error" line, one that a person can act
-// on: what failed, where, and why.
+// One line a person can act on: what failed, where, and why.
+void TellReason(const StopReasonRecord& reason) {
+  std::string why = reason.HostError == ELOOP ? "it is a symbolic link"
+                    : reason.HostError != 0   ? std::strerror(reason.HostError)
+                                              : DosErrorText(reason.Code);
+  std::string what = reason.Operation.empty() ? "run-time error " + std::to_string(reason.Code)
+                                              : "cannot " + reason.Operation + " " + reason.Name;
+  std::fprintf(stderr, "glyfo: %s in %s: %s\n", what.c_str(), reason.Directory.c_str(), why.c_str());
+}
+
+// Beside the program's own "Runtime error" line, its reason.
 void TellStopReason(Machine& pc) {
   StopReasonRecord reason;
   {
@@ -162,12 +171,17 @@ void TellStopReason(Machine& pc) {
     if (!pc.Stopped) return;
     reason = pc.StopReason;
   }
-  std::string why = reason.HostError == ELOOP ? "it is a symbolic link"
-                    : reason.HostError != 0   ? std::strerror(reason.HostError)
-                                              : DosErrorText(reason.Code);
-  std::string what = reason.Operation.empty() ? "run-time error " + std::to_string(reason.Code)
-                                              : "cannot " + reason.Operation + " " + reason.Name;
-  std::fprintf(stderr, "glyfo: %s in %s: %s\n", what.c_str(), reason.Directory.c_str(), why.c_str());
+  TellReason(reason);
+}
+
+// The failures the program went on after, each as it is reported.
+void TellFailures(Machine& pc) {
+  std::vector<StopReasonRecord> failures;
+  {
+    std::lock_guard<std::mutex> hold(pc.Lock);
+    failures.swap(pc.Failures);
+  }
+  for (const StopReasonRecord& failure : failures) TellReason(failure);
 }
 
 // The answer wakes a program that still waits for it; one that came late is
@@ -211,6 +225,7 @@ int RunHost() {
   bool repaint = false;
   for (;;) {
     FlushConsole(pc, printed);
+    TellFailures(pc);
     if (ProgramHasEnded(pc)) break;
     if (TakeCloseSignal()) RequestClose(pc);
     FinishSaveBeforeClose(pc);
