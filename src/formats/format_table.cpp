@@ -12,6 +12,7 @@
 #include "psf.h"
 #include "raw.h"
 #include "unifont_hex.h"
+#include "yaff.h"
 
 namespace {
 
@@ -88,6 +89,11 @@ const FontFormat Formats[] = {
     {.Name = "hex", .Title = "Unifont hex", .WebLabel = "hex", .Extension = ".hex", .Endings = ".hex",
      .Export = Plain<ExportUnifontHex>, .Import = CroppingImport<ImportUnifontHex>, .Crops = true, .KeepsInkOnly = true,
      .Keeps = {"ink only, in 8 x 16 cells", "lost", "lost", "Unicode code points", "ink"}},
+    {.Name = "yaff", .Title = "yaff text", .WebLabel = "yaff", .Extension = ".yaff", .Endings = ".yaff",
+     .Export = Named<ExportYaff>, .Import = CroppingImport<ImportYaff>, .ExportOptions = NamesOptions, .Crops = true,
+     .KeepsInkOnly = true,
+     .Keeps = {"ink only, as . and @", "lost", "family and name, printable ASCII", "Unicode labels",
+               "ink and description"}},
     {.Name = "ttf", .Title = "TrueType", .WebLabel = "TTF", .Extension = ".ttf",
      .Export = Named<ExportTtf>, .ExportOptions = NamesOptions, .KeepsInkOnly = true, .NeedsInk = true,
      .Keeps = {"ink only, as outlines and 8 to 32 pixel strikes", "lost", "font names, code page 437 text", "Unicode `cmap`", "no"}},

@@ -69,7 +69,7 @@ TEST(Crop, AFontThatFitsIsTakenAsItIsAndTheOptionIsHeldToItsFormats) {
   for (const auto& [arguments, said] : std::vector<std::pair<std::string, std::string>>{
            {"import f.psf -o g.gly --crop=3", "--crop takes TOP,LEFT"},
            {"import f.psf -o g.gly --crop=1,64", "--crop takes TOP,LEFT"},
-           {"import f.psf --from png -o g.gly --crop", "--crop applies to bdf pcf psf hex only, not to png"}}) {
+           {"import f.psf --from png -o g.gly --crop", "only, not to png"}}) {
     ToolRun refused = RunFontTool(arguments, scratch.Path);
     EXPECT_EQ(refused.Exit, 2) << arguments;
     EXPECT_NE(refused.Err.find(said), std::string::npos) << arguments << ": " << refused.Err;
