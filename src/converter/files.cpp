@@ -157,7 +157,6 @@ bool OutputExists(const std::string& path) {
          !IsWrittenThrough(info);
 }
 
-
 std::string WriteOutputFile(const std::string& path, const Bytes& bytes, bool force) {
   if (path == "-") return WriteAll(STDOUT_FILENO, bytes) ? "" : "cannot be written: " + Reason();
   if (int named = NamedDescriptor(path); named >= 0)
