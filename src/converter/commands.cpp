@@ -192,6 +192,12 @@ int RunImport(const CommandLine& line) {
     return UsageError("cannot tell the format of " + ShownName(input) + " from its name; give --from FORMAT (" +
                       ImportFormatNames() + ")");
   if (!format) return UsageError("unknown import format " + line.Format + " (" + ImportFormatNames() + ")");
+  if (line.Crop.On && !format->Crops) {
+    std::string takers;
+    for (const auto& each : FontFormats())
+      if (each.Import && each.Crops) takers += std::string(takers.empty() ? "" : " ") + each.Name;
+    return UsageError("--crop applies to " + takers + " only, not to " + format->Name);
+  }
   if (line.Colour && !format->ImportsColour) {
     std::string takers;
     for (const auto& each : FontFormats())
@@ -206,7 +212,7 @@ int RunImport(const CommandLine& line) {
   if (!line.Force && OutputExists(line.Output)) return Complain(line.Output, "exists already (--force replaces it)");
   Bytes bytes;
   if (std::string error = ReadInputFile(input, bytes); !error.empty()) return Complain(ShownName(input), error);
-  FontImport import = format->Import(bytes, {line.Colour});
+  FontImport import = format->Import(bytes, {line.Colour, line.Crop});
   if (!import.Error.empty()) return Complain(ShownName(input), import.Error);
   if (!import.Note.empty())
     std::fprintf(stderr, "glyfo-font: note: %s %s\n", ShownName(input).c_str(), import.Note.c_str());

@@ -12,6 +12,7 @@
 #include "psf.h"
 #include "raw.h"
 #include "unifont_hex.h"
+#include "yaff.h"
 
 namespace {
 
@@ -50,6 +51,11 @@ FontImport PlainImport(const Bytes& bytes, const ImportRequest&) {
   return Import(bytes);
 }
 
+template <FontImport (*Import)(const Bytes&, const CropRequest&)>
+FontImport CroppingImport(const Bytes& bytes, const ImportRequest& request) {
+  return Import(bytes, request.Crop);
+}
+
 FontImport PngImport(const Bytes& bytes, const ImportRequest& request) { return ImportPngSheet(bytes, request.Colour); }
 
 // clang-format off
@@ -66,23 +72,28 @@ const FontFormat Formats[] = {
      .Export = CExport, .ExportOptions = NameOption | FamilyOption,
      .Keeps = {"every index (Colour); ink (Mono)", "8-bit", "a comment, printable ASCII", "by code, from 33", "no"}},
     {.Name = "bdf", .Title = "BDF", .WebLabel = "BDF", .Extension = ".bdf", .Endings = ".bdf",
-     .Export = Named<ExportBdf>, .Import = PlainImport<ImportBdf>, .ExportOptions = NamesOptions,
+     .Export = Named<ExportBdf>, .Import = CroppingImport<ImportBdf>, .ExportOptions = NamesOptions, .Crops = true,
      .KeepsInkOnly = true,
      .Keeps = {"ink only", "lost", "family name, printable ASCII", "Unicode", "ink and description"}},
     {.Name = "pcf", .Title = "PCF", .WebLabel = "PCF", .Extension = ".pcf", .Endings = ".pcf .pcf.gz",
-     .Export = Named<ExportPcf>, .Import = PlainImport<ImportPcf>, .ExportOptions = NamesOptions,
+     .Export = Named<ExportPcf>, .Import = CroppingImport<ImportPcf>, .ExportOptions = NamesOptions, .Crops = true,
      .KeepsInkOnly = true,
      .Keeps = {"ink only", "lost", "family name, printable ASCII", "Unicode", "ink and description"}},
     {.Name = "psf", .Title = "PSF console font", .WebLabel = "PSF", .Extension = ".psf",
-     .Endings = ".psf .psfu .psf.gz .psfu.gz", .Export = Plain<ExportPsf>, .Import = PlainImport<ImportPsf>,
+     .Endings = ".psf .psfu .psf.gz .psfu.gz", .Export = Plain<ExportPsf>, .Import = CroppingImport<ImportPsf>, .Crops = true,
      .KeepsInkOnly = true,
      .Keeps = {"ink only", "lost", "lost", "Unicode table", "ink"}},
     {.Name = "raw", .Title = "raw bitmap", .WebLabel = "raw", .Extension = ".raw", .Endings = ".raw .f08",
      .Export = Plain<ExportRaw>, .Import = PlainImport<ImportRaw>, .KeepsInkOnly = true,
      .Keeps = {"ink only", "lost", "lost", "by code page 437 position", "ink"}},
     {.Name = "hex", .Title = "Unifont hex", .WebLabel = "hex", .Extension = ".hex", .Endings = ".hex",
-     .Export = Plain<ExportUnifontHex>, .Import = PlainImport<ImportUnifontHex>, .KeepsInkOnly = true,
+     .Export = Plain<ExportUnifontHex>, .Import = CroppingImport<ImportUnifontHex>, .Crops = true, .KeepsInkOnly = true,
      .Keeps = {"ink only, in 8 x 16 cells", "lost", "lost", "Unicode code points", "ink"}},
+    {.Name = "yaff", .Title = "yaff text", .WebLabel = "yaff", .Extension = ".yaff", .Endings = ".yaff",
+     .Export = Named<ExportYaff>, .Import = CroppingImport<ImportYaff>, .ExportOptions = NamesOptions, .Crops = true,
+     .KeepsInkOnly = true,
+     .Keeps = {"ink only, as . and @", "lost", "family and name, printable ASCII", "Unicode labels",
+               "ink and description"}},
     {.Name = "ttf", .Title = "TrueType", .WebLabel = "TTF", .Extension = ".ttf",
      .Export = Named<ExportTtf>, .ExportOptions = NamesOptions, .KeepsInkOnly = true, .NeedsInk = true,
      .Keeps = {"ink only, as outlines and 8 to 32 pixel strikes", "lost", "font names, code page 437 text", "Unicode `cmap`", "no"}},
@@ -199,6 +210,7 @@ std::string FormatListMarkdown() {
     }
     std::string options = ExportOptionNames(format.ExportOptions);
     if (format.ImportsColour) options += std::string(options.empty() ? "" : ", ") + "`--mode colour`";
+    if (format.Crops) options += std::string(options.empty() ? "" : ", ") + "`--crop`";
     if (format.NeedsColour) options += std::string(options.empty() ? "" : "; ") + "a Colour font only";
     if (options.empty()) options = "none";
     table += "| " + std::string(format.Name) + " | " + Direction(format) + " | " + names + " | " + options + " | " +

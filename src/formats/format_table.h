@@ -28,6 +28,7 @@ struct ExportedFile {
 
 struct ImportRequest {
   bool Colour = false;  // --mode colour
+  CropRequest Crop;     // --crop
 };
 
 // The export options a format takes, as bits.
@@ -64,6 +65,7 @@ struct FontFormat {
   FontImport (*Import)(const Bytes& bytes, const ImportRequest& request) = nullptr;
   unsigned ExportOptions = 0;
   bool ImportsColour = false;  // takes --mode colour
+  bool Crops = false;          // takes --crop
   bool NeedsColour = false;    // refuses a Mono font
   bool KeepsInkOnly = false;   // a Colour font's pixels not 0 become ink, with a note
   bool NeedsInk = false;       // refuses a font with no pixel set

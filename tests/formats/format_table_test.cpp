@@ -50,7 +50,9 @@ TEST(FormatTable, EveryFormatThatReadsAndWritesGivesTheFontBackAsItKeepsIt) {
       request.Stem = "f";
       std::vector<ExportedFile> files = format.Export(font, request);
       ASSERT_FALSE(files.empty()) << what;
-      FontImport back = format.Import(files[0].Contents, {colour && format.ImportsColour});
+      ImportRequest reading;
+      reading.Colour = colour && format.ImportsColour;
+      FontImport back = format.Import(files[0].Contents, reading);
       ASSERT_EQ(back.Error, "") << what;
       ExpectSameFont(back.Font, colour && format.KeepsInkOnly ? InkOf(font) : font, what);
     }

@@ -334,9 +334,11 @@ class Conversions(Case):
         page.load()
         self.assertEqual(EXPORT_FORMATS, page.page.evaluate(
             "[...document.querySelectorAll('#export button')].map(b => b.dataset.format)"))
-        page.click_element("#font option[value='EMBER.GLY']")
         for format in EXPORT_FORMATS:
             with self.subTest(format=format):
+                # A page load for each: Chrome holds back a page's downloads after the first ten or so.
+                page.load()
+                page.click_element("#font option[value='EMBER.GLY']")
                 run, expected = self.native("EMBER.GLY", "export", "EMBER.GLY", "--to", format)
                 self.assertEqual(0, run.returncode, run.stderr)
                 page.clear_downloads()
