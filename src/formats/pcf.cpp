@@ -19,8 +19,7 @@ enum : uint32_t {
   GlyphNames = 1 << 7,
   BdfAccelerators = 1 << 8,
 };
-constexpr uint32_t CompressedMetrics = 0x100, InkBounds = 0x200, MostSignificantByte = 1 << 2,
-                   MostSignificantBit = 1 << 3;
+constexpr uint32_t CompressedMetrics = 0x100, MostSignificantByte = 1 << 2, MostSignificantBit = 1 << 3;
 constexpr uint32_t Written = MostSignificantByte | MostSignificantBit;  // one-byte rows, one-byte units
 
 void Le32(Bytes& out, uint32_t value) {

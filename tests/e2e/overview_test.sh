@@ -87,17 +87,30 @@ Dragged() {
 AwaitShot "the slider's colour is not in the overview in the same frame" Dragged
 Xdo mouseup 1
 
-# The sample line: its field takes the keys while it has the focus.
+# The sample line: its field takes the keys while it has the focus, and
+# Ctrl+V pastes the desktop's clipboard into it.
 ClickOverview 50 120
 Xdo key --delay 20 $(printf 'BackSpace %.0s' $(seq 40))
 Xdo type --delay 40 "J9 fox" # J: not the glyph painted above
-"$FONT_TOOL" render "$RUN_DIR/fonts/EMBER.GLY" "J9 fox" -o "$WORK/sample.png" --scale "$S" 2>>"$WORK/render.log" ||
-  Fail "glyfo-font cannot render the sample"
+sample="J9 fox" characters=6
 SampleAsRendered() {
-  convert "$WORK/window.png" -crop "$((48 * S))x$((8 * S))+$((OVERVIEW_X + 6 * S))+$((OVERVIEW_Y + 110 * S))" +repage \
-    "$WORK/sample-shown.png" && [ "$(compare -metric AE "$WORK/sample-shown.png" "$WORK/sample.png" null: 2>&1)" = 0 ]
+  convert "$WORK/window.png" -crop "$((characters * 8 * S))x$((8 * S))+$((OVERVIEW_X + 6 * S))+$((OVERVIEW_Y + 110 * S))" \
+    +repage "$WORK/sample-shown.png" &&
+    [ "$(compare -metric AE "$WORK/sample-shown.png" "$WORK/sample.png" null: 2>&1)" = 0 ]
 }
-AwaitShot "the sample line does not show what was typed as glyfo-font renders it" SampleAsRendered
+AwaitSample() {
+  "$FONT_TOOL" render "$RUN_DIR/fonts/EMBER.GLY" "$sample" -o "$WORK/sample.png" --scale "$S" --force \
+    2>>"$WORK/render.log" || Fail "glyfo-font cannot render the sample"
+  AwaitShot "the sample line does not show $1 as glyfo-font renders it" SampleAsRendered
+}
+AwaitSample "what was typed"
+ClipboardHolds() { [ "$(timeout 5 xclip -o -selection clipboard 2>/dev/null)" = "$1" ]; }
+printf ' \303\207a' >"$WORK/paste.txt" # " Ça"
+xclip -quiet -selection clipboard -i "$WORK/paste.txt" 2>>"$WORK/xclip.log" &
+Await 5 ClipboardHolds "$(cat "$WORK/paste.txt")" || Fail "xclip did not take the clipboard"
+Xdo key ctrl+v
+sample="J9 fox $(printf '\303\207')a" characters=9
+AwaitSample "the text pasted"
 # A click on the screen (on the panel, where no control is) gives the keys back.
 Click 140 100
 

@@ -54,17 +54,6 @@ void ToggleOverview(HostWindow& view, bool& repaint) {
   FitWindowToContent(view, scale);
 }
 
-void PasteIntoSample(OverviewPane& pane) {
-  char* text = SDL_GetClipboardText();
-  if (text == nullptr) return;
-  std::string line = text;
-  SDL_free(text);
-  std::replace_if(
-      line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r' || c == '\t'; }, ' ');
-  AppendToSample(pane.Sample, line);
-  pane.Dirty = true;
-}
-
 // While the sample field has the focus, every key is its own.
 void TypeIntoSample(OverviewPane& pane, const SDL_KeyboardEvent& key) {
   bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0, shift = (key.keysym.mod & KMOD_SHIFT) != 0;
@@ -80,10 +69,10 @@ void TypeIntoSample(OverviewPane& pane, const SDL_KeyboardEvent& key) {
       SetSampleFocus(pane, false);
       break;
     case SDLK_v:
-      if (ctrl) PasteIntoSample(pane);
+      if (ctrl) pane.PasteWanted = true;
       break;
     case SDLK_INSERT:
-      if (shift) PasteIntoSample(pane);
+      if (shift) pane.PasteWanted = true;
       break;
     default:
       break;
@@ -175,6 +164,15 @@ void PresentOverview(HostWindow& view, SDL_Surface* target, const WindowLayout& 
     }
     sent.push_back(area);
   }
+}
+
+void PasteIntoSample(OverviewPane& pane, std::string_view utf8) {
+  pane.PasteWanted = false;
+  std::string line(utf8);
+  std::replace_if(
+      line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r' || c == '\t'; }, ' ');
+  AppendToSample(pane.Sample, line);
+  pane.Dirty = true;
 }
 
 void FreeOverview(OverviewPane& pane) {
