@@ -8,7 +8,13 @@
   const context = canvas.getContext("2d");
   const image = context.createImageData(320, 200);
   // The stored fonts are read while the module loads.
-  const store = GlyfoStore(text => { status.textContent = text; });
+  const say = text => { status.textContent = text; };
+  // Another tab's change arrives in the directory as another program's save
+  // would: the editor's next save of that font asks first.
+  const store = GlyfoStore(say, names => {
+    listFonts();
+    say(names.join(", ") + (names.length > 1 ? " were" : " was") + " changed in another tab of this page.");
+  });
   const toolMessages = [];  // glyfo-font's, through standard error
   const glyfo = await GlyfoModule({ printErr: line => toolMessages.push(line) });
   const call = name => glyfo["_" + name];
@@ -251,6 +257,11 @@
   fit();
   await store.open(glyfo);
   listFonts();
+  store.askToLast().then(granted => {
+    document.getElementById("storage-note").textContent = !store.lasting() ? "" : granted
+      ? "" : "Your browser has not promised to keep this page's fonts: it may clear them when space runs short, " +
+             "and a private window forgets them when it closes. Download the fonts you want to keep.";
+  });
   call("GlyfoStart")(performance.now());
   glyfo.ccall("GlyfoSetSample", null, ["string"], [sample.value]);
   ended = false;
