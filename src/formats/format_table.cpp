@@ -13,6 +13,9 @@
 #include "raw.h"
 #include "unifont_hex.h"
 #include "yaff.h"
+#if GLYFO_WOFF2
+#include "woff2.h"
+#endif
 
 namespace {
 
@@ -97,6 +100,17 @@ const FontFormat Formats[] = {
     {.Name = "ttf", .Title = "TrueType", .WebLabel = "TTF", .Extension = ".ttf",
      .Export = Named<ExportTtf>, .ExportOptions = NamesOptions, .KeepsInkOnly = true, .NeedsInk = true,
      .Keeps = {"ink only, as outlines and 8 to 32 pixel strikes", "lost", "font names, code page 437 text", "Unicode `cmap`", "no"}},
+#if GLYFO_WOFF2  // the browser's build has no WOFF2
+    {.Name = "woff2", .Title = "TrueType as WOFF2", .WebLabel = "WOFF2", .Extension = ".woff2",
+     .Export = Named<ExportTtfWoff2>, .ExportOptions = NamesOptions, .KeepsInkOnly = true, .NeedsInk = true,
+     .OnWebPage = false,
+     .Keeps = {"as ttf", "lost", "font names, code page 437 text", "Unicode `cmap`", "no"}},
+    {.Name = "colr-woff2", .Title = "Colour TrueType as WOFF2", .WebLabel = "COLR WOFF2", .Extension = "-colr.woff2",
+     .Export = Named<ExportColrWoff2>, .ExportOptions = NamesOptions, .NeedsColour = true, .NeedsInk = true,
+     .OnWebPage = false,
+     .Keeps = {"as colr", "8-bit, opaque, index 0 the ground", "font names, code page 437 text", "Unicode `cmap`",
+               "no"}},
+#endif
     {.Name = "otb", .Title = "OpenType bitmap", .WebLabel = "OTB", .Extension = ".otb",
      .Export = Named<ExportOtb>, .ExportOptions = NamesOptions, .KeepsInkOnly = true, .NeedsInk = true,
      .Keeps = {"ink only, as strikes of 8 to 32 pixels an em", "lost", "font names, code page 437 text",
