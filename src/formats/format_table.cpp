@@ -12,6 +12,7 @@
 #include "psf.h"
 #include "raw.h"
 #include "unifont_hex.h"
+#include "windows_fnt.h"
 #include "yaff.h"
 #if GLYFO_WOFF2
 #include "woff2.h"
@@ -96,6 +97,11 @@ const FontFormat Formats[] = {
      .Export = Named<ExportYaff>, .Import = CroppingImport<ImportYaff>, .ExportOptions = NamesOptions, .Crops = true,
      .KeepsInkOnly = true,
      .Keeps = {"ink only, as . and @", "lost", "family and name, printable ASCII", "Unicode labels",
+               "ink and description"}},
+    {.Name = "fnt", .Title = "Windows raster font", .WebLabel = "FNT", .Extension = ".fnt",
+     .Endings = ".fnt .fon", .Export = Named<ExportWindowsFnt>, .Import = CroppingImport<ImportWindowsFont>,
+     .ExportOptions = NamesOptions, .Crops = true, .KeepsInkOnly = true,
+     .Keeps = {"ink only", "lost", "face name, printable ASCII", "OEM (code page 437) positions",
                "ink and description"}},
     {.Name = "ttf", .Title = "TrueType", .WebLabel = "TTF", .Extension = ".ttf",
      .Export = Named<ExportTtf>, .ExportOptions = NamesOptions, .KeepsInkOnly = true, .NeedsInk = true,
