@@ -26,3 +26,7 @@ String NamedInCurrentDirectory(std::string_view name);
 void StepListUp();
 void StepListDown();
 void SelectListEntry();
+// What the host asked of the directory: listed again after a change from
+// outside, and a font chosen in the host's own list loaded as the select
+// button loads it (the list moved to it).
+void FollowHostFiles();
