@@ -19,7 +19,7 @@ set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/tools/install-deps" build-essential cmake libgtest-dev libsdl2-dev libx11-dev libxdamage-dev \
   xvfb xdotool x11-utils xclip imagemagick python3 python3-pil \
-  libpng-dev zlib1g-dev libfreetype-dev fonttools bdf2psf console-setup-linux gzip \
+  libpng-dev zlib1g-dev libwoff-dev python3-brotli libfreetype-dev fonttools bdf2psf console-setup-linux gzip \
   python3-numpy python3-debian fontforge python3-fontforge opentype-sanitizer console-data chromium \
   desktop-file-utils mandoc man-db bsdextrautils dpkg-dev lintian \
   clang libclang-rt-dev clang-format-14

@@ -51,6 +51,28 @@ TEST(FontOverview, DrawsEachGlyphInItsCellThroughTheFontsRegisters) {
   EXPECT_NE(frame, at(host::OverviewGlyphX(6) - 1, host::OverviewGlyphY(6) - 1));
 }
 
+TEST(FontOverview, AMonoFontIsTheScreensInkOnBlackInTheTableAndTheSample) {
+  Frame screen = ScreenWithFont();
+  screen.FontView.Colour = false;
+  screen.FontView.Pixels[42 * 64] = 1;  // K, row 0, column 0
+  screen.Palette[host::FontViewInkRegister][1] = 50;
+  screen.Palette[0][2] = 33;  // a Colour font's ground: no part of a Mono one
+  host::SampleLine sample;
+  host::AppendToSample(sample, "K");
+  Frame overview = OverviewOf(screen, sample);
+  auto level = [&](int x, int y) {
+    const uint8_t* levels = overview.Palette[overview.Pixels[static_cast<size_t>(y * overview.Width + x)]];
+    return std::vector<int>(levels, levels + 3);
+  };
+  std::vector<int> ink = {0, 50, 0}, black = {0, 0, 0};
+  EXPECT_EQ(level(host::OverviewGlyphX(42), host::OverviewGlyphY(42)), ink);
+  EXPECT_EQ(level(host::OverviewGlyphX(42) + 1, host::OverviewGlyphY(42)), black);
+  EXPECT_EQ(level(host::OverviewGlyphX(5), host::OverviewGlyphY(5)), ink) << "any value but 0 is ink";
+  int sampleX = host::OverviewMargin + 2, sampleY = host::SampleFieldTop + 2;
+  EXPECT_EQ(level(sampleX, sampleY), ink);
+  EXPECT_EQ(level(sampleX + 8, sampleY), black) << "the field's ground past the text";
+}
+
 TEST(FontOverview, NothingToDrawWithoutAFontViewOrInTextMode) {
   Frame screen = ScreenWithFont();
   screen.HasFontView = false;

@@ -151,7 +151,19 @@ int RunExport(const CommandLine& line) {
     std::fprintf(stderr, "glyfo-font: note: %s is a Colour font; %s keeps every pixel that is not 0 as ink\n",
                  ShownName(input).c_str(), format->Name);
   ExportRequest request{line.Scale, line.Grid, line.Name, Stem(output == "-" ? input : output), line.Names};
-  std::vector<ExportedFile> files = format->Export(font, request);
+  struct Work {
+    const FontFormat* Format;
+    const FontImage& Font;
+    const ExportRequest& Request;
+    std::vector<ExportedFile> Files;
+  } work{format, font, request, {}};
+  WithoutLibraryMessages(
+      [](void* context) {
+        Work& it = *static_cast<Work*>(context);
+        it.Files = it.Format->Export(it.Font, it.Request);
+      },
+      &work);
+  std::vector<ExportedFile>& files = work.Files;
   if (files.empty()) return Complain(ShownOutput(output), "could not be made (out of memory?)");
   // The files beside the output are named as the output names them, in its directory.
   std::string folder(SplitPath(output).Directory);

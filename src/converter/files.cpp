@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "host_files/new_files.h"
@@ -32,6 +33,20 @@ std::string DirectoryOf(const std::string& path) {
 }
 
 }  // namespace
+
+void WithoutLibraryMessages(void (*work)(void* context), void* context) {
+  std::fflush(stderr);
+  int kept = dup(STDERR_FILENO);
+  int nowhere = kept < 0 ? -1 : open("/dev/null", O_WRONLY | O_CLOEXEC);
+  bool quiet = nowhere >= 0 && dup2(nowhere, STDERR_FILENO) >= 0;
+  work(context);
+  if (quiet) {
+    std::fflush(stderr);
+    dup2(kept, STDERR_FILENO);
+  }
+  if (nowhere >= 0) close(nowhere);
+  if (kept >= 0) close(kept);
+}
 
 std::string BaseName(const std::string& path) { return std::string(SplitPath(path).Name); }
 

@@ -21,5 +21,8 @@ std::string WriteOutputFile(const std::string& path, const Bytes& bytes, bool fo
 // For an output already written by this run that a later failure undoes.
 void RemoveOutputFile(const std::string& path);
 bool OutputExists(const std::string& path);
+// Runs work with standard error sent nowhere: an outside library (Debian's
+// libwoff2 says how much it compressed) must not add lines to glyfo-font's.
+void WithoutLibraryMessages(void (*work)(void* context), void* context);
 // The name after a path's last '/'.
 std::string BaseName(const std::string& path);

@@ -12,7 +12,11 @@
 #include "psf.h"
 #include "raw.h"
 #include "unifont_hex.h"
+#include "windows_fnt.h"
 #include "yaff.h"
+#if GLYFO_WOFF2
+#include "woff2.h"
+#endif
 
 namespace {
 
@@ -94,9 +98,25 @@ const FontFormat Formats[] = {
      .KeepsInkOnly = true,
      .Keeps = {"ink only, as . and @", "lost", "family and name, printable ASCII", "Unicode labels",
                "ink and description"}},
+    {.Name = "fnt", .Title = "Windows raster font", .WebLabel = "FNT", .Extension = ".fnt",
+     .Endings = ".fnt .fon", .Export = Named<ExportWindowsFnt>, .Import = CroppingImport<ImportWindowsFont>,
+     .ExportOptions = NamesOptions, .Crops = true, .KeepsInkOnly = true,
+     .Keeps = {"ink only", "lost", "face name, printable ASCII", "OEM (code page 437) positions",
+               "ink and description"}},
     {.Name = "ttf", .Title = "TrueType", .WebLabel = "TTF", .Extension = ".ttf",
      .Export = Named<ExportTtf>, .ExportOptions = NamesOptions, .KeepsInkOnly = true, .NeedsInk = true,
      .Keeps = {"ink only, as outlines and 8 to 32 pixel strikes", "lost", "font names, code page 437 text", "Unicode `cmap`", "no"}},
+#if GLYFO_WOFF2  // the browser's build has no WOFF2
+    {.Name = "woff2", .Title = "TrueType as WOFF2", .WebLabel = "WOFF2", .Extension = ".woff2",
+     .Export = Named<ExportTtfWoff2>, .ExportOptions = NamesOptions, .KeepsInkOnly = true, .NeedsInk = true,
+     .OnWebPage = false,
+     .Keeps = {"as ttf", "lost", "font names, code page 437 text", "Unicode `cmap`", "no"}},
+    {.Name = "colr-woff2", .Title = "Colour TrueType as WOFF2", .WebLabel = "COLR WOFF2", .Extension = "-colr.woff2",
+     .Export = Named<ExportColrWoff2>, .ExportOptions = NamesOptions, .NeedsColour = true, .NeedsInk = true,
+     .OnWebPage = false,
+     .Keeps = {"as colr", "8-bit, opaque, index 0 the ground", "font names, code page 437 text", "Unicode `cmap`",
+               "no"}},
+#endif
     {.Name = "otb", .Title = "OpenType bitmap", .WebLabel = "OTB", .Extension = ".otb",
      .Export = Named<ExportOtb>, .ExportOptions = NamesOptions, .KeepsInkOnly = true, .NeedsInk = true,
      .Keeps = {"ink only, as strikes of 8 to 32 pixels an em", "lost", "font names, code page 437 text",

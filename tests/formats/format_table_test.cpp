@@ -80,8 +80,10 @@ TEST(FormatTable, EachExportWritesTheFilesItsRowNamesAndTellsWhatItDrops) {
       std::set<std::string> expected = {"f.gly", "f" + std::string(format.Extension)};
       if (*format.Beside) expected.insert("f" + std::string(format.Beside));
       EXPECT_EQ(FilesIn(scratch.Path), expected) << what;
-      bool noted = run.Err.find("keeps every pixel that is not 0 as ink") != std::string::npos;
-      EXPECT_EQ(noted, colour && format.KeepsInkOnly) << what << ": " << run.Err;
+      // Nothing on standard error but the note of what a two-colour format keeps.
+      std::string note = "glyfo-font: note: f.gly is a Colour font; " + std::string(format.Name) +
+                         " keeps every pixel that is not 0 as ink\n";
+      EXPECT_EQ(run.Err, colour && format.KeepsInkOnly ? note : "") << what;
     }
   }
 }

@@ -70,8 +70,9 @@ void DrawSample(Frame& picture, const FontViewRecord& view, const SampleLine& sa
 
 SampleLine StartingSample() {
   SampleLine sample;
+  // Two lines of the field, the second with letters of code page 437.
   AppendToSample(sample,
-                 "Glyfo: a fox, \xC3\x87"
+                 "Glyfo fonts \xC3\x87"
                  "a \xC3\xBC"
                  "ber caf\xC3\xA9");
   return sample;
