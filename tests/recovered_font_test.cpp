@@ -51,7 +51,8 @@ TEST(RecoveredFont, IsLoadedOverItsFileAsOneUnsavedStepThatUndoTakesBack) {
   EXPECT_EQ(WorkGlyphs, work.Glyphs);
   EXPECT_EQ(ActiveFont.Mode, Colour);
   EXPECT_EQ(std::string(ActiveFont.Description.View()).substr(0, 18), "The work not saved");
-  for (int i = 0; i < 16; ++i) EXPECT_EQ(pc.Dac(static_cast<uint8_t>(i)).red, work.Palette[static_cast<size_t>(i * 3)]) << i;
+  for (int i = 0; i < 16; ++i)
+    EXPECT_EQ(pc.Dac(static_cast<uint8_t>(i)).red, work.Palette[static_cast<size_t>(i * 3)]) << i;
   EXPECT_EQ(Title(pc), "*FONT.GLY (" + dir + ") - Glyfo");
   EXPECT_TRUE(ReadHostFile(pc.PathOf("FONT.GLY")) == std::string(fileBytes.begin(), fileBytes.end()));
   pc.Key(26, 0x2C);  // Ctrl+Z: the font as its file holds it

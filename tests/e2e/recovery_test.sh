@@ -52,14 +52,18 @@ CopyOtherThan "$WORK/first.gly" || Fail "the kill took the copy"
 cp "$(TheCopy)" "$WORK/killed.gly"
 echo "killed with a copy a second behind at most"
 
-# Restore: the font again, with the killed run's glyph, unsaved; a save writes it and removes the copy.
-Answer Return
-StartGlyfo
-Await 5 TitleIs "*FONT.GLY (~/run) - Glyfo" || Fail "not restored: $(Title)"
-timeout 5 xdotool windowfocus --sync "$WINDOW" key ctrl+s || Fail "xdotool could not save"
-Await 5 TitleIs "FONT.GLY (~/run) - Glyfo" || Fail "not saved: $(Title)"
-cmp -s "$RUN_DIR/FONT.GLY" "$WORK/killed.gly" || Fail "the saved font is not the killed run's work"
-Await 5 NoCopy || Fail "the save left the copy: $(Copies)"
+# Restore: the font again, with the killed run's glyphs, unsaved; a save
+# writes exactly them and removes the copy.
+RestoreAndSave() {
+  Answer Return
+  StartGlyfo
+  Await 5 TitleIs "*FONT.GLY (~/run) - Glyfo" || Fail "$1: not restored: $(Title)"
+  timeout 5 xdotool windowfocus --sync "$WINDOW" key ctrl+s || Fail "xdotool could not save"
+  Await 5 TitleIs "FONT.GLY (~/run) - Glyfo" || Fail "$1: not saved: $(Title)"
+  cmp -s "$RUN_DIR/FONT.GLY" "$WORK/killed.gly" || Fail "$1: the saved font is not the killed run's work"
+  Await 5 NoCopy || Fail "$1: the save left the copy: $(Copies)"
+}
+RestoreAndSave "the first kill"
 echo "restored and saved"
 
 # Kills at random moments of editing: each time the copy is a whole font at
@@ -80,13 +84,7 @@ for ((kill = 0; kill < 10; ++kill)); do
   CopyOtherThan "$RUN_DIR/FONT.GLY" || Fail "kill $kill: the copy is torn or gone"
   written=$(($(stat -c %.3Y "$(TheCopy)" | tr -d .)))
   cp "$(TheCopy)" "$WORK/killed.gly"
-  Answer Return
-  StartGlyfo
-  Await 5 TitleIs "*FONT.GLY (~/run) - Glyfo" || Fail "kill $kill: not restored: $(Title)"
-  timeout 5 xdotool windowfocus --sync "$WINDOW" key ctrl+s || Fail "xdotool could not save"
-  Await 5 TitleIs "FONT.GLY (~/run) - Glyfo" || Fail "kill $kill: not saved: $(Title)"
-  cmp -s "$RUN_DIR/FONT.GLY" "$WORK/killed.gly" || Fail "kill $kill: the restored font is not the copy"
-  Await 5 NoCopy || Fail "kill $kill: the save left a copy"
+  RestoreAndSave "kill $kill"
   [ $((edited - written)) -le 1100 ] || Fail "kill $kill: the copy was $((edited - written)) ms behind the last edit"
 done
 echo "10 kills at random moments: each copy whole, at most a second behind, restored exactly"

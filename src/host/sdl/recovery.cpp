@@ -181,7 +181,8 @@ void OfferRecoveredWork(Machine& pc, RecoveryKeeper& keeper) {
   std::vector<std::string> ids;
   while (dirent* entry = readdir(listing)) {
     std::string name = entry->d_name;
-    if (name.size() > 4 && name.ends_with(".gly") && !name.ends_with(".kept.gly")) ids.push_back(name.substr(0, name.size() - 4));
+    if (name.size() > 4 && name.ends_with(".gly") && !name.ends_with(".kept.gly"))
+      ids.push_back(name.substr(0, name.size() - 4));
   }
   closedir(listing);
   std::sort(ids.begin(), ids.end());
