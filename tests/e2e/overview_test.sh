@@ -32,6 +32,11 @@ AwaitShot() {
   }
 }
 Xdo() { timeout 5 xdotool "$@" || Fail "xdotool $*"; }
+WindowIs() {
+  read -r w h < <(xwininfo -id "$WINDOW" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')
+  [ "$w" = "$1" ] && [ "$h" = "$2" ]
+}
+AwaitWindow() { Await 5 WindowIs "$1" "$2" || Fail "the window is ${w}x$h, not $1x$2"; }
 ClickOverview() { Xdo mousemove --window "$WINDOW" $((OVERVIEW_X + $1 * S + S / 2)) $((OVERVIEW_Y + $2 * S + S / 2)) click 1; }
 
 # Load the Colour sample font: the list is ".", "..", EMBER.GLY, LIGHT.GLY.
@@ -55,6 +60,16 @@ TableAsRendered() {
     [ "$(compare -metric AE "$WORK/table.png" "$WORK/render.png" null: 2>&1)" = 0 ]
 }
 AwaitShot "the overview's glyphs differ from glyfo-font's render" TableAsRendered
+# In a window taller than wide the overview is below the screen, at the same scale.
+Xdo windowsize "$WINDOW" $((320 * S)) $(((200 + OVERVIEW_HEIGHT) * S))
+AwaitWindow $((320 * S)) $(((200 + OVERVIEW_HEIGHT) * S))
+LayOut
+[ "$SCALE" = "$S" ] && [ "$OVERVIEW_Y" = $((OFFSET_Y + 200 * S)) ] || Fail "not laid out below at scale $S"
+AwaitShot "the overview below the screen differs from glyfo-font's render" TableAsRendered
+AwaitScreen "$WORK/loaded.png" "rectangle 173,81 184,97"
+Xdo windowsize "$WINDOW" $(((320 + OVERVIEW_WIDTH) * S)) $((200 * S))
+AwaitWindow $(((320 + OVERVIEW_WIDTH) * S)) $((200 * S))
+LayOut
 
 # Glyph 42 (code 75, K) clicked in the overview: the screen as 42 presses on
 # the next-glyph arrow leave it, the arrow where the last click left it.
@@ -116,11 +131,6 @@ Click 140 100
 
 # F12 hides the overview (the window shrinks to the screen alone) and shows
 # it again; the choice is remembered for the next start.
-WindowIs() {
-  read -r w h < <(xwininfo -id "$WINDOW" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')
-  [ "$w" = "$1" ] && [ "$h" = "$2" ]
-}
-AwaitWindow() { Await 5 WindowIs "$1" "$2" || Fail "the window is ${w}x$h, not $1x$2"; }
 Xdo key --window "$WINDOW" F12
 AwaitWindow $((320 * S)) $((200 * S))
 grep -qx "overview hidden" "$XDG_CONFIG_HOME/glyfo/settings" || Fail "the hidden overview is not remembered"

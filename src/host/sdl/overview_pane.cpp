@@ -37,7 +37,9 @@ void SetSampleFocus(OverviewPane& pane, bool focused) {
 void FitWindowToContent(HostWindow& view, int scale) {
   if ((SDL_GetWindowFlags(view.Window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)) != 0) return;
   int width = 0, height = 0;
-  ContentSize(view.Shown.Width, view.Shown.Height, OverviewVisible(view), width, height);
+  SDL_GetWindowSize(view.Window, &width, &height);
+  // The overview keeps its side: a window taller than wide has it below.
+  ContentSize(view.Shown.Width, view.Shown.Height, OverviewVisible(view), width > height, width, height);
   SDL_Rect desktop;
   if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(view.Window), &desktop) == 0)
     scale = std::max(1, std::min({scale, desktop.w / width, desktop.h / height}));
@@ -88,18 +90,18 @@ void PressOnOverview(Machine& pc, OverviewPane& pane, const SDL_MouseButtonEvent
 
 }  // namespace
 
-void ContentSize(int screenWidth, int screenHeight, bool overview, int& width, int& height) {
-  width = screenWidth + (overview ? OverviewWidth : 0);
-  height = std::max(screenHeight, overview ? OverviewHeight : 0);
+void ContentSize(int screenWidth, int screenHeight, bool overview, bool right, int& width, int& height) {
+  width = screenWidth;
+  height = screenHeight;
+  if (!overview) return;
+  width = right ? screenWidth + OverviewWidth : std::max(screenWidth, OverviewWidth);
+  height = right ? std::max(screenHeight, OverviewHeight) : screenHeight + OverviewHeight;
 }
 
 WindowLayout LayOutWindow(int width, int height, int screenWidth, int screenHeight, bool overview) {
   bool right = width > height;
-  int contentWidth = screenWidth, contentHeight = screenHeight;
-  if (overview) {
-    contentWidth = right ? screenWidth + OverviewWidth : std::max(screenWidth, OverviewWidth);
-    contentHeight = right ? std::max(screenHeight, OverviewHeight) : screenHeight + OverviewHeight;
-  }
+  int contentWidth = 0, contentHeight = 0;
+  ContentSize(screenWidth, screenHeight, overview, right, contentWidth, contentHeight);
   WindowLayout layout;
   layout.Scale = std::max(1, std::min(width / contentWidth, height / contentHeight));
   int scale = layout.Scale;

@@ -40,9 +40,9 @@ struct WindowLayout {
   int OverviewX = 0, OverviewY = 0;
 };
 WindowLayout LayOutWindow(int width, int height, int screenWidth, int screenHeight, bool overview);
-// What the screen and the overview take together at scale 1, laid out for a
-// window as wide as that.
-void ContentSize(int screenWidth, int screenHeight, bool overview, int& width, int& height);
+// What the screen and the overview take together at scale 1, the overview
+// right of the screen or below it.
+void ContentSize(int screenWidth, int screenHeight, bool overview, bool right, int& width, int& height);
 
 // Draws the overview again from the window's frame and the sample, noting
 // what changed; true when anything did.
