@@ -351,6 +351,78 @@ class Files(Case):
         self.assertEqual(sample_names(), self.listed_fonts())
 
 
+class Keys(Case):
+    def cells(self):
+        """The colours of the shown glyph's 8 x 8 cells, row by row, as the page shows them,
+        the arrow moved off them first."""
+        page.mouse("mouseMoved", 300, 190, False)
+        page.wait_idle()
+        shown = page.picture()
+        return [[shown[cell(r, c)[1] * 320 + cell(r, c)[0]] for c in range(8)] for r in range(8)]
+
+    def test_tab_moves_through_the_canvas_and_every_control_of_the_page(self):
+        page.load()
+        controls = page.page.evaluate(
+            "[...document.querySelectorAll('canvas[tabindex], select, button, input')]"
+            ".filter(e => e.checkVisibility()).map(e => e.id || e.dataset.format)")
+        self.assertIn("screen", controls)
+        page.page.evaluate("document.activeElement.blur()")
+        reached, rings = [], []
+        for _ in controls:
+            page.key("Tab", "Tab", 9)
+            reached.append(page.page.evaluate("document.activeElement.id || document.activeElement.dataset.format"))
+            if reached[-1] == "screen":
+                rings.append(page.page.evaluate("getComputedStyle(document.activeElement).outlineStyle"))
+        self.assertEqual(controls, reached)
+        self.assertEqual(["solid"], rings, "the canvas shows no focus")
+        # Shift+Tab goes back, and keys reach the program again once the canvas has focus.
+        for _ in controls[controls.index("screen") + 1:]:
+            page.key("Tab", "Tab", 9, modifiers=SHIFT)
+        self.assertEqual("screen", page.page.evaluate("document.activeElement.id"))
+        page.click(*NEW_FONT)
+        page.type("tabbed\r")
+        self.assertIn("TABBED.GLY", self.listed_fonts())
+
+    def test_alt_r_rotates_and_alt_i_inverts_as_ctrl_r_and_ctrl_n_do(self):
+        page.load()
+        page.click(*NEW_FONT)
+        page.type("turn\r")
+        page.gestures(clicks(swatch(1), cell(0, 0)))
+        before = page.page.evaluate("performance.timeOrigin")
+        empty, ink = self.cells()[7][7], self.cells()[0][0]
+        self.assertNotEqual(empty, ink)
+        page.key("r", "KeyR", 82, "r", modifiers=ALT)
+        turned = [[empty] * 8 for _ in range(8)]
+        turned[0][7] = ink
+        self.assertEqual(turned, self.cells())
+        page.key("i", "KeyI", 73, "i", modifiers=ALT)
+        inverted = [[ink] * 8 for _ in range(8)]
+        inverted[0][7] = empty
+        self.assertEqual(inverted, self.cells())
+        self.assertEqual(before, page.page.evaluate("performance.timeOrigin"), "the browser acted on the key")
+
+    def test_ctrl_c_and_ctrl_v_use_the_browsers_clipboard_as_text_art(self):
+        page.page.send("Browser.grantPermissions", origin=page.server.origin,
+                       permissions=["clipboardReadWrite", "clipboardSanitizedWrite"])
+        page.load()
+        page.click(*NEW_FONT)
+        page.type("clip\r")
+        page.gestures(clicks(swatch(4), cell(0, 0)))
+        page.key("c", "KeyC", 67, "c", modifiers=CTRL)
+        art = page.page.evaluate("navigator.clipboard.readText()")
+        self.assertEqual("40000000\n" + "00000000\n" * 7, art.replace("\r\n", "\n").rstrip("\n") + "\n")
+        # Text art another program put there lands in the next glyph.
+        page.click(111, 106)
+        empty = self.cells()[0][0]
+        page.page.evaluate("navigator.clipboard.writeText('#......#\\n' + '........\\n'.repeat(6) + '#......#\\n')")
+        page.key("v", "KeyV", 86, "v", modifiers=CTRL)
+        shown = self.cells()
+        ink = shown[0][0]
+        self.assertNotEqual(empty, ink)
+        corners = [[ink if (r, c) in ((0, 0), (0, 7), (7, 0), (7, 7)) else empty for c in range(8)] for r in range(8)]
+        self.assertEqual(corners, shown)
+
+
 class Conversions(Case):
     def native(self, name, *args):
         """glyfo-font's own outputs for a copy of a sample font, name by name."""
