@@ -60,6 +60,15 @@ FontImport CroppingImport(const Bytes& bytes, const ImportRequest& request) {
   return Import(bytes, request.Crop);
 }
 
+FontImport BmFontImport(const Bytes& bytes, const ImportRequest& request) {
+  if (!request.ReadBeside) {
+    FontImport refused = StartImport();
+    refused.Error = "has its pages in files beside it, which this import cannot read";
+    return refused;
+  }
+  return ImportBmFont(bytes, request.ReadBeside);
+}
+
 FontImport PngImport(const Bytes& bytes, const ImportRequest& request) { return ImportPngSheet(bytes, request.Colour); }
 
 // clang-format off
@@ -69,9 +78,9 @@ const FontFormat Formats[] = {
      .Keeps = {"every index (Colour); ink (Mono)", "8-bit, exact back", "lost", "by place in the sheet",
                "pixels, and with `--mode colour` indices and palette"}},
     {.Name = "bmfont", .Title = "BMFont", .WebLabel = "BMFont", .Extension = ".fnt", .Beside = "_0.png",
-     .Export = BmFontExport, .ExportOptions = ScaleOption | FamilyOption,
+     .Export = BmFontExport, .Import = BmFontImport, .ExportOptions = ScaleOption | FamilyOption,
      .Keeps = {"as png, in the page", "8-bit, in the page", "`face`, printable ASCII (`\"` as `_`)", "Unicode ids",
-               "no"}},
+               "ink (at any `--scale`) and description"}},
     {.Name = "c", .Title = "C header", .WebLabel = "C", .Extension = ".h",
      .Export = CExport, .ExportOptions = NameOption | FamilyOption,
      .Keeps = {"every index (Colour); ink (Mono)", "8-bit", "a comment, printable ASCII", "by code, from 33", "no"}},

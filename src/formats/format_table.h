@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bmfont.h"
 #include "font_formats.h"
 
 // What an export is asked for beside the font.
@@ -29,6 +30,8 @@ struct ExportedFile {
 struct ImportRequest {
   bool Colour = false;  // --mode colour
   CropRequest Crop;     // --crop
+  // For a format of several files: reads one beside the input, by its name.
+  ReadBesideFile ReadBeside;
 };
 
 // The export options a format takes, as bits.
