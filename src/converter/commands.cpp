@@ -224,7 +224,14 @@ int RunImport(const CommandLine& line) {
   if (!line.Force && OutputExists(line.Output)) return Complain(line.Output, "exists already (--force replaces it)");
   Bytes bytes;
   if (std::string error = ReadInputFile(input, bytes); !error.empty()) return Complain(ShownName(input), error);
-  FontImport import = format->Import(bytes, {line.Colour, line.Crop});
+  ImportRequest request{line.Colour, line.Crop, {}};
+  // The files a descriptor names lie beside it.
+  request.ReadBeside = [&input](const std::string& name, Bytes& beside) {
+    if (input == "-") return std::string("cannot be read from beside standard input");
+    std::string folder(SplitPath(input).Directory);
+    return ReadInputFile(folder.empty() ? name : folder + "/" + name, beside);
+  };
+  FontImport import = format->Import(bytes, request);
   if (!import.Error.empty()) return Complain(ShownName(input), import.Error);
   if (!import.Note.empty())
     std::fprintf(stderr, "glyfo-font: note: %s %s\n", ShownName(input).c_str(), import.Note.c_str());

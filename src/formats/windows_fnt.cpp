@@ -53,7 +53,7 @@ FontImport ReadFnt(const Bytes& file, size_t start, size_t size, const CropReque
   };
   if (size >= 5 &&
       std::equal(file.begin() + static_cast<long>(start), file.begin() + static_cast<long>(start) + 5, "info "))
-    return fail("is a BMFont descriptor, not a Windows font (glyfo-font writes BMFont and does not read it)");
+    return fail("is a BMFont descriptor, not a Windows font: give --from bmfont");
   if (size < HeaderSize2) return fail("is too short for a Windows font header");
   uint32_t version = Get16(file, start);
   if (version != 0x200 && version != 0x300)

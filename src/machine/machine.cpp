@@ -328,6 +328,15 @@ bool TakeRelistRequest() {
   return std::exchange(pc.RelistWanted, false);
 }
 
+bool TakeRecoveredFont(RecoveredFontRecord& font) {
+  Machine& pc = Pc();
+  std::lock_guard<std::mutex> hold(pc.Lock);
+  if (!pc.HasRecoveredFont) return false;
+  pc.HasRecoveredFont = false;
+  font = std::move(pc.RecoveredFont);
+  return true;
+}
+
 void ReportFailure(const StopReasonRecord& reason) {
   Machine& pc = Pc();
   std::lock_guard<std::mutex> hold(pc.Lock);

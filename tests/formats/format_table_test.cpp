@@ -52,9 +52,18 @@ TEST(FormatTable, EveryFormatThatReadsAndWritesGivesTheFontBackAsItKeepsIt) {
       ASSERT_FALSE(files.empty()) << what;
       ImportRequest reading;
       reading.Colour = colour && format.ImportsColour;
+      reading.ReadBeside = [&files](const std::string& name, Bytes& bytes) {
+        for (const auto& file : files)
+          if (file.Name == name) {
+            bytes = file.Contents;
+            return std::string();
+          }
+        return "is not there: " + name;
+      };
       FontImport back = format.Import(files[0].Contents, reading);
       ASSERT_EQ(back.Error, "") << what;
-      ExpectSameFont(back.Font, colour && format.KeepsInkOnly ? InkOf(font) : font, what);
+      bool inkOnly = format.KeepsInkOnly || !format.ImportsColour;
+      ExpectSameFont(back.Font, colour && inkOnly ? InkOf(font) : font, what);
     }
   }
 }
