@@ -113,6 +113,13 @@ bool WaitForEvent(Machine& pc, const HostWindow& view, TickTime due, SDL_Event& 
   return SDL_PollEvent(&event) != 0;
 }
 
+// The next event SDL's wait already read, without asking the server again:
+// every event of the batch came in that one read, and each pass of SDL's
+// own poll would read the connection anew, a few system calls each.
+bool TakeQueuedEvent(SDL_Event& event) {
+  return SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+}
+
 uint16_t HeldButtons(Machine& pc) {
   std::lock_guard<std::mutex> hold(pc.Lock);
   return pc.Mouse.Buttons;
@@ -218,7 +225,8 @@ int RunHost() {
     }
 
     SDL_Event event;
-    bool input = WaitForEvent(pc, view, std::min(NextTickDue(pc, ticks), SelectionDeadline(desktop.Selection)), event);
+    TickTime wake = std::min(NextTickDue(pc, ticks), SelectionDeadline(desktop.Selection));
+    bool input = WaitForEvent(pc, view, wake, event);
     // The ticks that fell due while the host slept came before these events.
     RunDueTicks(pc, ticks, Now(), SettleMilliseconds);
     if (!input) continue;
@@ -232,7 +240,7 @@ int RunHost() {
       if (HeldButtons(pc) != before) TickForInput(pc, ticks, Input::ButtonChange, Now(), SettleMilliseconds);
       moved = moved || event.type == SDL_MOUSEMOTION;
       typed = typed || event.type == SDL_KEYDOWN || event.type == SDL_TEXTINPUT;
-    } while (SDL_PollEvent(&event));
+    } while (TakeQueuedEvent(event));
     if (moved) TickForInput(pc, ticks, Input::PointerMotion, Now(), SettleMilliseconds);
     if (typed) TickForInput(pc, ticks, Input::KeyStroke, Now(), SettleMilliseconds);
     if (answered) AfterClipboardAnswer(pc, ticks);
