@@ -64,10 +64,10 @@ bool RunDueTicks(Machine& pc, TickSource& ticks, TickTime now, int settleMillise
 enum class Input { ButtonChange, PointerMotion, KeyStroke, ClipboardAnswer };
 // Whether the input gets its tick at once (above); call with pc.Lock held.
 bool InputTicksAtOnce(Machine& pc, Input input);
-// After the host fed the input to the machine: its own tick now when it gets
-// one, which the program has taken when this returns (or settleMilliseconds
-// have passed), so that the next change finds it waiting again and a press
-// and a release are both seen. True when a tick ran.
+// After the host fed the input to the machine: its own tick when it gets one,
+// once the program waits again (or settleMilliseconds have passed), which the
+// program has taken when this returns (or settleMilliseconds have passed), so
+// that a press and a release are both seen. True when a tick ran.
 bool TickForInput(Machine& pc, TickSource& ticks, Input input, TickTime now, int settleMilliseconds);
 // When the host must wake for the next tick: NoTickDue while the ticks may be
 // held back until an input comes.

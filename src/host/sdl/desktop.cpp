@@ -49,7 +49,7 @@ bool FollowDesktop(Machine& pc, HostWindow& view, DesktopFollow& follow, TickTim
     SDL_SetWindowTitle(view.Window, follow.Title.c_str());
   if (TakeClipboardWrite(pc, follow.ClipboardVersion, text)) WriteSelection(follow.Selection, view.Window, text);
   std::optional<std::string> answer;
-  if (ClipboardReadWanted(pc)) answer = BeginSelectionRead(follow.Selection, view.Window, now);
+  if (TakeClipboardRead(pc)) answer = BeginSelectionRead(follow.Selection, view.Window, now);
   if (!answer) answer = SelectionTimedOut(follow.Selection, now);
   if (!answer) return false;
   AnswerClipboardRead(pc, std::move(*answer));
