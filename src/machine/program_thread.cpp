@@ -46,7 +46,8 @@ bool WaitForProgram(Machine& pc, std::unique_lock<std::mutex>& hold, const std::
 }
 
 bool WaitForIdleProgram(Machine& pc, std::unique_lock<std::mutex>& hold, int milliseconds) {
-  return WaitForProgram(pc, hold, [&] { return ProgramIdle(pc); }, milliseconds);
+  return WaitForProgram(
+      pc, hold, [&] { return ProgramIdle(pc); }, milliseconds);
 }
 
 }  // namespace host
