@@ -14,7 +14,7 @@
 #include "editor_test_support.h"
 #include "font/active_font.h"
 #include "font_codec/font_codec.h"
-#include "platform/os_calls.h"
+#include "host_files/os_calls.h"
 #include "platform/runtime.h"
 #include "platform_fixture.h"
 #include "screen_images/small_images.h"
@@ -115,22 +115,22 @@ TEST(EditorFaults, ASaveEitherSavesOrSaysSoAndLeavesTheFileWhole) {
       std::string now = ReadHostFile(run.Pc.PathOf("FONT.GLY"));
       if (!run.Faulted) saved = now;
       ASSERT_NE(saved, before);
+      bool backup = fs::exists(run.Pc.PathOf("FONT.BAK"));
       if (now == before) {
         EXPECT_TRUE(Shows(run.Pc, SavingError)) << what << ": not saved, and nothing said";
+        EXPECT_FALSE(backup) << what << ": not saved, yet a backup was made";
       } else {
         EXPECT_TRUE(now == saved) << what << ": the file is neither the old one nor the saved one";
         EXPECT_FALSE(Shows(run.Pc, SavingError)) << what << ": saved, but said it was not";
+        // Saved, but the backup could not be put in place: said so.
+        EXPECT_TRUE(backup || ShowsSavedWithout(run.Pc)) << what << ": saved without a backup, and nothing said";
       }
       if (linked) {
         EXPECT_TRUE(ReadHostFile(run.Pc.PathOf("OTHER.NAM")) == now) << what << ": the names parted";
       }
       // The backup, where there is one, holds the old font whole.
-      bool backup = fs::exists(run.Pc.PathOf("FONT.BAK"));
       if (backup) {
         EXPECT_TRUE(ReadHostFile(run.Pc.PathOf("FONT.BAK")) == before) << what;
-      }
-      if (now != before) {
-        EXPECT_TRUE(backup) << what << ": saved without a backup";
       }
       std::vector<std::string> names = {"FONT.GLY", "GLYFO.TMP"};
       if (backup) names.insert(names.begin(), "FONT.BAK");

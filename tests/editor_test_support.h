@@ -197,6 +197,28 @@ inline bool Shows(host::HeadlessPc& pc, std::string_view message) {
   return shown == expected;
 }
 
+// The description field shows the font's own description and the face smiles.
+inline bool ShowsSaved(host::HeadlessPc& pc) {
+  Picture shown = pc.Screen();
+  Picture expected = shown;
+  std::string description(ActiveFont.Description.View());
+  description.resize(22, ' ');
+  PaintText(expected, description, 128, 19, 64, 16);
+  for (int r = 0; r < 6; ++r)
+    for (int c = 0; c < 5; ++c) expected[static_cast<size_t>((2 + r) * 320 + 310 + c)] = SmileyImage[r * 5 + c];
+  return shown == expected;
+}
+
+// Whether the description field says the font was saved but its .BAK was
+// left as it was, beside the smile.
+inline bool ShowsSavedWithout(host::HeadlessPc& pc) {
+  Picture shown = pc.Screen();
+  Picture expected = shown;
+  PaintText(expected, "Saved, .BAK Unchanged ", 128, 19, 64, 16);
+  PaintFace(expected, SmileyImage);
+  return shown == expected;
+}
+
 // A press on a control that acts without waiting for the release: the field
 // opens at the press and then waits for keys while the button comes up.
 inline void PressAndLetGo(host::HeadlessPc& pc, Point at) {

@@ -3,14 +3,13 @@
 
 Usage: fence_test.py BUILD. Each case compiles one planted translation unit
 with the real command of a source of a layer, taken from BUILD's
-compile_commands.json: its flags, its include path and its forced
-forbidden-names header. A host thing the layer must not call, or a header of
-a layer it does not link, must make the compile fail, naming why; the same
-command must compile a harmless file.
+compile_commands.json: its flags, its include path and its forced fence
+header. Every name cmake/fence/fence.txt poisons in the layer, a host call
+declared by hand, or a header of a layer it does not link must make the
+compile fail, naming it; the same command must compile a harmless file.
 """
-import json
 import os
-import shlex
+import re
 import subprocess
 import sys
 import tempfile
@@ -26,43 +25,54 @@ LAYERS = {
     "screen": "src/screen/palette.cpp",
     "input": "src/input/mouse.cpp",
     "codepage": "src/codepage/code_page_437.cpp",
+    "font_codec": "src/font_codec/font_codec.cpp",
+    "screen_images": "src/screen_images/small_images.cpp",
     "platform": "src/platform/files.cpp",
-    "door": "src/platform/os_calls.cpp",
+    "door": "src/host_files/os_calls.cpp",
+    "saves": "src/host_files/new_files.cpp",
 }
 
-# (layer, planted code, a piece of what the compiler must say)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "tools"))
+import fence_list  # noqa: E402  (the one list of the fence)
+from planted_compile import commands, planted_command  # noqa: E402  (beside this file)
+
+TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def poisoned_in(layer):
+    """The names the list poisons in a layer's sources."""
+    holds = {"every"}
+    if layer not in ("platform", "door", "saves"):  # the layers of the host's files
+        holds.add("but-platform")
+    if layer != "door":
+        holds.add("but-door")
+    return sorted(name for name, (where, _) in fence_list.poisoned(fence_list.read_fence(TOP)).items()
+                  if where in holds)
+
+
+# Each layer gets one planted file naming every name the list poisons there,
+# each of which the compiler must refuse by name.
+NAMED = {layer: poisoned_in(layer) for layer in LAYERS}
+
+# (layer, planted code, a piece of what the compiler must say): headers a
+# layer must not reach, and a host call declared by hand.
 REFUSED = [
-    ("font", '#include <string>\nint F() { return std::remove("GLYFO.TMP"); }\n', "remove"),
-    ("font", '#include <string>\nint F() { return rename("A.GLY", "B.GLY"); }\n', "rename"),
-    ("font", '#include <string>\nvoid F() { fwrite("x", 1, 1, stdout); }\n', "fwrite"),
-    ("font", '#include <string>\nvoid F() { fputs("x", stderr); }\n', "fputs"),
-    ("font", '#include <cstdlib>\nint F() { char name[] = "fontXXXXXX"; return mkstemp(name); }\n', "mkstemp"),
-    ("font", '#include <cstdlib>\nconst char* F() { return secure_getenv("HOME"); }\n', "secure_getenv"),
     ("font", "namespace host { struct Machine; void RequestClose(Machine& pc); }\n"
              "void F(host::Machine& pc) { host::RequestClose(pc); }\n", "host"),
     ("font", '#include "machine/machine.h"\n', "machine/machine.h"),
     ("font", "#include <SDL2/SDL.h>\nvoid F() { SDL_Delay(1); }\n", "SDL"),
     ("editor", "#include <SDL2/SDL.h>\nvoid F() { SDL_Delay(1); }\n", "SDL"),
-    ("editor", '#include <cstdio>\nvoid F() { printf("hi"); }\n', "printf"),
-    ("editor", "#include <iostream>\nvoid F() { std::cout << 1; }\n", "cout"),
+    ("editor", "#include <iostream>\n", "cout"),
     ("editor", "#include <thread>\n", "thread"),
-    ("editor", "#include <ctime>\nlong F() { return time(nullptr); }\n", "time"),
-    ("editor", "#include <unistd.h>\nint F() { return getpid(); }\n", "getpid"),
     ("editor", 'extern "C" long write(int, const void*, unsigned long);\nvoid F() { write(1, "x", 1); }\n', "write"),
-    ("editor", '#include <cstdlib>\nvoid F() { std::exit(1); }\n', "exit"),
     ("input", '#include "font/active_font.h"\n', "font/active_font.h"),
     ("screen", '#include "platform/files.h"\n', "platform/files.h"),
     ("screen", '#include "editor/startup.h"\n', "editor/startup.h"),
     ("codepage", '#include "platform/text.h"\n', "platform/text.h"),
-    ("platform", '#include <string>\nvoid F() { fputs("x", stderr); }\n', "fputs"),
-    ("platform", '#include <cstdlib>\nconst char* F() { return getenv("HOME"); }\n', "getenv"),
+    ("font_codec", '#include "codepage/code_page_437.h"\n', "codepage/code_page_437.h"),
     ("platform", "#include <thread>\n", "thread"),
     ("platform", '#include "font/font_file.h"\n', "font/font_file.h"),
-    ("platform", "void F() { host::RequestClose; }\n", "host"),
-    # Past the door: the rest of the platform calls the host through os_calls.h.
-    ("platform", "int F(int descriptor) { return close(descriptor); }\n", "close"),
-    ("platform", "int F(int descriptor) { struct stat s; return fstat(descriptor, &s); }\n", "fstat"),
-    ("door", '#include <string>\nvoid F() { fputs("x", stderr); }\n', "fputs"),
+    ("saves", '#include "platform/files.h"\n', "platform/files.h"),
 ]
 # What the same commands must take: the code they are there for.
 TAKEN = [
@@ -71,51 +81,31 @@ TAKEN = [
     ("input", '#include "platform/vectors.h"\n#include "machine/pc.h"\n'),
     ("screen", '#include "screen_images/small_images.h"\n#include "machine/pc.h"\n'),
     ("codepage", "#include <string>\n"),
+    ("font_codec", "#include <vector>\n#include <cstring>\n"),
+    ("screen_images", "#include <cstdint>\n"),
     ("platform", '#include <unistd.h>\n#include "codepage/code_page_437.h"\nint F() { return getpid(); }\n'),
     ("door", "#include <unistd.h>\nint F(int descriptor) { return close(descriptor); }\n"),
+    ("saves", '#include "host_files/os_calls.h"\nint F(int descriptor) { return OsSync(descriptor); }\n'),
 ]
-
-
-def commands():
-    with open(os.path.join(BUILD, "compile_commands.json")) as f:
-        entries = json.load(f)
-    found = {}
-    for layer, source in LAYERS.items():
-        entry = next((e for e in entries if e["file"].endswith("/" + source)), None)
-        if entry is None:
-            raise SystemExit(f"{source} is not in {BUILD}/compile_commands.json")
-        found[layer] = entry
-    return found
 
 
 def compile_planted(entry, code, folder, name):
     """Compiles code with entry's command in place of its source; (exit code, messages)."""
-    words = shlex.split(entry["command"]) if "command" in entry else list(entry["arguments"])
     planted = os.path.join(folder, name)
     with open(planted, "w") as f:
         f.write(code)
-    result, skip = [], False
-    for word in words:
-        if skip:
-            skip = False
-        elif word == "-o":
-            skip = True
-        elif word == "-c":
-            continue
-        elif os.path.abspath(os.path.join(entry["directory"], word)) == os.path.abspath(entry["file"]):
-            result.append(planted)
-        else:
-            result.append(word)
-    result.append("-fsyntax-only")
-    done = subprocess.run(result, cwd=entry["directory"], capture_output=True, text=True)
+    command = planted_command(entry, planted) + ["-fsyntax-only"]
+    done = subprocess.run(command, cwd=entry["directory"], capture_output=True, text=True)
     return done.returncode, done.stdout + done.stderr
 
 
 class Fence(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        entries = commands()
-        cases = [(layer, code, says) for layer, code, says in REFUSED] + [(layer, code, None) for layer, code in TAKEN]
+        entries = commands(BUILD, LAYERS)
+        named = [(layer, "void F() {\n" + "".join(f"  {name};\n" for name in names) + "}\n", names)
+                 for layer, names in NAMED.items()]
+        cases = named + REFUSED + [(layer, code, None) for layer, code in TAKEN]
         # The planted file lies in the layer's folder, as a file of the layer would.
         cls.results = []
         with tempfile.TemporaryDirectory(prefix="fence-") as folder, ThreadPoolExecutor(6) as pool:
@@ -127,11 +117,13 @@ class Fence(unittest.TestCase):
         for (layer, code, says), (status, output) in self.results:
             if says is None:
                 continue
-            with self.subTest(layer=layer, code=code):
+            names = [says] if isinstance(says, str) else says
+            with self.subTest(layer=layer, code=code if isinstance(says, str) else "every poisoned name"):
                 self.assertNotEqual(status, 0, f"compiled in {layer}")
-                self.assertIn(says, output)
                 # Refused by the fence, not by some other mistake in the planted code.
-                self.assertRegex(output, r"error: (attempt to use (a )?poisoned|.*(No such file|file not found))")
+                passed = [name for name in names
+                          if not re.search(rf"(poisoned|fatal error: ).*{re.escape(name)}", output)]
+                self.assertEqual([], passed, f"not refused by the fence in {layer}")
 
     def test_the_layers_own_uses_compile(self):
         for (layer, code, says), (status, output) in self.results:

@@ -360,14 +360,8 @@ TEST_F(FontFiles, AFullDiskLeavesTheOldFileWholeAndASecondSaveSucceeds) {
     }
     EXPECT_EQ(PendingIoError, 0);
     EXPECT_TRUE(ReadHostFile(PathOf("FONT.GLY")) == old) << room;
-    // The backup came first, where there was room for it; nothing else is left beside it.
-    std::vector<std::string> names = HostNames(directory_);
-    std::vector<std::string> expected = {"FONT.GLY"};
-    if (room > MonoSize) expected.insert(expected.begin(), "FONT.BAK");
-    EXPECT_EQ(names, expected) << room;
-    if (room > MonoSize) {
-      EXPECT_TRUE(ReadHostFile(PathOf("FONT.BAK")) == old);
-    }
+    // A failed save makes no backup, and leaves nothing else beside the font.
+    EXPECT_EQ(HostNames(directory_), std::vector<std::string>{"FONT.GLY"}) << room;
     EXPECT_EQ(ActiveFont.Mode, Colour);
     EXPECT_EQ(SaveNamed("FONT.GLY"), SaveResult::Saved);
     EXPECT_EQ(ReadHostFile(PathOf("FONT.GLY")).size(), ColourSize);

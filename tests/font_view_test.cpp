@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "test_support.h"
 #include "editor_test_support.h"
+#include "editor/edit_history.h"
 #include "font_codec/font_codec.h"
 #include "platform_fixture.h"
 
@@ -169,6 +171,64 @@ TEST(FontView, AProgramThatNamesNoProcedureHasNoView) {
   });
   pc.Start();
   EXPECT_FALSE(Published(pc).HasFontView);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int ChosenGlyph = 42;  // code 75, K
+
+// A font loaded, glyph 0 shown, in a fresh editor.
+void StartWithLoadedFont(HeadlessPc& pc) {
+  WriteHostFile(pc.PathOf("PATTERN.GLY"), FontFile(Colour, 9));
+  pc.Start();
+  SelectNamed(pc, "PATTERN.GLY");
+  ASSERT_EQ(Published(pc).FontView.CurrentGlyph, 0);
+}
+
+TEST(GlyphChoice, ShowsTheGlyphExactlyAsTheNextGlyphArrowStepsThereAndLeavesUndoAlone) {
+  Bytes expected;
+  {
+    HeadlessPc stepped;  // one editor at a time: the program's variables are one set
+    StartWithLoadedFont(stepped);
+    for (int i = 0; i < ChosenGlyph; ++i) ClickAt(stepped, NextGlyphPoint);
+    expected = stepped.Screen();
+  }
+
+  HeadlessPc chosen;
+  StartWithLoadedFont(chosen);
+  int steps = UndoSteps();
+  Frame before = Published(chosen);
+  EXPECT_TRUE(chosen.ChooseGlyph(ChosenGlyph));
+  ExpectSamePicture(chosen.Screen(), expected, "GlyphChoice_Stepped", DacPalette8(chosen.Pc()));
+  EXPECT_EQ(Published(chosen).FontView.CurrentGlyph, ChosenGlyph);
+  EXPECT_EQ(UndoSteps(), steps);
+  EXPECT_TRUE(PointerShown(chosen));
+  EXPECT_EQ(std::memcmp(Published(chosen).FontView.Pixels, before.FontView.Pixels, sizeof before.FontView.Pixels), 0);
+}
+
+TEST(GlyphChoice, IsDroppedWhileATextFieldReadsKeysAndNotTakenAfterIt) {
+  HeadlessPc pc;
+  StartWithLoadedFont(pc);
+  OpenDescriptionField(pc);
+  Bytes typing = pc.Screen();
+  EXPECT_FALSE(pc.ChooseGlyph(ChosenGlyph));
+  EXPECT_EQ(pc.Screen(), typing);
+  pc.Type("\r");
+  pc.Tick(2);
+  EXPECT_EQ(Published(pc).FontView.CurrentGlyph, 0);
+}
+
+TEST(GlyphChoice, AChoiceMadeJustBeforeAFieldOpensIsNotTakenWhenItCloses) {
+  HeadlessPc pc;
+  StartWithLoadedFont(pc);
+  // The choice waits for the main loop's pass; the press on the field comes first.
+  ASSERT_TRUE(host::ChooseGlyph(pc.Pc(), ChosenGlyph));
+  OpenDescriptionField(pc);
+  pc.Type("\r");
+  pc.Tick(2);
+  EXPECT_EQ(Published(pc).FontView.CurrentGlyph, 0);
 }
 
 }  // namespace

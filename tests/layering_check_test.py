@@ -59,6 +59,13 @@ VIOLATIONS = [
     ("src/formats/planted.cpp", '#include "font/active_font.h"\n', "formats/ uses only"),
     ("src/converter/planted.cpp", '#include "platform/files.h"\n', "converter/ uses only"),
     ("src/formats/planted.cpp", "#include <SDL.h>\n", "SDL belongs to the window's layers"),
+    # The host contract: the machine, the program's entry, the host layers linked, the pure layers.
+    ("src/host/web/planted.cpp", '#include "font/active_font.h"\n', "the host contract"),
+    ("src/host/headless/planted.cpp", '#include "editor/screen_layout.h"\n', "the host contract"),
+    ("src/host/sdl/planted.cpp", '#include "editor/editor_state.h"\n', "the host contract"),
+    ("src/host/shared/planted.cpp", '#include "editor/startup.h"\n', "the host contract"),
+    ("src/host/sdl_keys/planted.cpp", '#include "host/sdl/window.h"\n', "the host contract"),
+    ("src/host/headless/planted.cpp", '#include "converter/commands.h"\n', "the host contract"),
     # Folder = layer: a folder no row holds, a second folder inside a layer's, a row with no folder.
     ("src/widgets/planted.cpp", "int Width() { return 8; }\n", "src/widgets is no layer's folder"),
     ("src/planted.cpp", "int Width() { return 8; }\n", "src/. is no layer's folder"),
@@ -76,6 +83,10 @@ HARMLESS = [
     ("src/editor/planted.cpp", '#include "machine/pc.h"\n#include "platform/files.h"\n'),
     ("src/platform/planted.cpp", '#include "codepage/code_page_437.h"\n'),
     ("src/input/planted.cpp", '#include "codepage/code_page_437.h"\n'),  # through platform, which links it
+    ("src/host/web/planted.cpp", '#include "editor/startup.h"\n#include "machine/machine.h"\n'
+     '#include "host/shared/key_table.h"\n#include "converter/commands.h"\n#include "formats/format_table.h"\n'
+     '#include "font_codec/font_codec.h"\n'),
+    ("src/host/sdl/planted.cpp", '#include "host/sdl_keys/keys.h"\n#include "machine/frame_changes.h"\n'),
 ]
 
 

@@ -3,7 +3,7 @@
 // for byte, nothing is left behind and no descriptor stays open.
 #include <dirent.h>
 
-#include "platform/os_calls.h"
+#include "host_files/os_calls.h"
 #include "platform_fixture.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "platform/directory.h"
 #include "platform/dos_names.h"
 #include "platform/files.h"
-#include "platform/os_calls.h"
+#include "host_files/os_calls.h"
 #include "platform/runtime.h"
 
 // Each test runs in a fresh temporary directory that is the current one;

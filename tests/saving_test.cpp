@@ -58,18 +58,6 @@ bool HoldsEditedFont(const std::string& path) {
          font.Glyphs == WorkGlyphs;
 }
 
-// The description field shows the font's own description and the face smiles.
-bool ShowsSaved(HeadlessPc& pc) {
-  Picture shown = pc.Screen();
-  Picture expected = shown;
-  std::string description(ActiveFont.Description.View());
-  description.resize(22, ' ');
-  PaintText(expected, description, 128, 19, 64, 16);
-  for (int r = 0; r < 6; ++r)
-    for (int c = 0; c < 5; ++c) expected[static_cast<size_t>((2 + r) * 320 + 310 + c)] = SmileyImage[r * 5 + c];
-  return shown == expected;
-}
-
 // Under a limit of 64 descriptors: each load and new font is an undo step,
 // and the steps must not hold one descriptor each.
 TEST(SavingFonts, TwoThousandLoadsUnderALimitOfSixtyFourDescriptorsLeaveSavesAndNewFontsWorking) {
@@ -85,7 +73,7 @@ TEST(SavingFonts, TwoThousandLoadsUnderALimitOfSixtyFourDescriptorsLeaveSavesAnd
   int afterOne = OpenDescriptors();
   for (int load = 1; load < 2000; ++load) PressSelect(pc);
   int afterAll = OpenDescriptors();
-  ClickAt(pc, 16, 26);
+  ClickAt(pc, CellPoint(0, 0));
   PressSave(pc);
   bool saved = ShowsSaved(pc) && HoldsEditedFont(pc.PathOf("A.GLY"));
   OpenNameField(pc);

@@ -114,6 +114,41 @@ TEST_F(TickSourceTest, AKeyTypedWhileTheProgramWaitsForATickIsDeliveredAtOnce) {
   EXPECT_EQ(NextDue(), host::NoTickDue) << "a key left waiting keeps nothing awake";
 }
 
+// A glyph chosen in the host's view of the font is taken by the program's
+// loop as a command key is: it gets its tick at once, and while it waits no
+// tick is held back.
+std::vector<int> Chosen;
+int ChoosingProgram() {
+  SetFontViewHandler([](FontViewRecord&) {});
+  Registers mode;
+  mode.AX = 0x4F02;
+  mode.BX = 0x13;
+  Int10h(mode);
+  ResetMouseVariables();
+  MouseReset();
+  InstallTickHook();
+  for (;;) {
+    AwaitNextTick();
+    Chosen.push_back(TakeGlyphChoice());
+  }
+}
+
+TEST(TickSource, AGlyphChosenBesideTheScreenIsDeliveredAtOnceAndHoldsNoTickBack) {
+  Chosen.clear();
+  host::HeadlessPc pc{ChoosingProgram};
+  pc.Start();
+  host::TickSource ticks;
+  host::StartTicks(ticks, TickTime{0});
+  EXPECT_TRUE(host::RunDueTicks(pc.Pc(), ticks, TickPeriod, Settle));
+  EXPECT_FALSE(host::RunDueTicks(pc.Pc(), ticks, 2 * TickPeriod, Settle));
+  EXPECT_EQ(host::NextTickDue(pc.Pc(), ticks), host::NoTickDue);
+  ASSERT_TRUE(host::ChooseGlyph(pc.Pc(), 42));
+  EXPECT_NE(host::NextTickDue(pc.Pc(), ticks), host::NoTickDue);
+  EXPECT_TRUE(host::TickForInput(pc.Pc(), ticks, host::Input::KeyStroke, 2 * TickPeriod + TickPeriod / 2, Settle));
+  EXPECT_EQ(Chosen, (std::vector<int>{-1, 42}));
+  EXPECT_EQ(host::NextTickDue(pc.Pc(), ticks), host::NoTickDue) << "taken: nothing to wake for";
+}
+
 // A program in a text field reads its keys itself: they need no tick.
 TEST(TickSource, AKeyForAProgramWaitingForAKeyGetsNoTick) {
   host::HeadlessPc pc([] {

@@ -1,5 +1,6 @@
 #include "arguments.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "formats/format_table.h"
@@ -8,7 +9,9 @@
 std::string UsageText() {
   return "usage: glyfo-font info FILE.GLY\n"
          "       glyfo-font export FILE.GLY --to FORMAT [-o OUT] [--scale N] [--grid] [--name NAME] [--force]\n"
-         "       glyfo-font import FILE [--from FORMAT] -o OUT.GLY [--mode mono|colour] [--force]\n"
+         "                [--family NAME] [--copyright TEXT] [--version VERSION] [--vendor NAME]\n"
+         "       glyfo-font import FILE [--from FORMAT] -o OUT.GLY [--mode mono|colour] [--description TEXT]\n"
+         "                [--crop[=TOP,LEFT]] [--force]\n"
          "       glyfo-font render FILE.GLY TEXT -o OUT.PNG [--scale N] [--force]\n"
          "       glyfo-font --help | --version\n"
          "export formats: " +
@@ -34,7 +37,13 @@ constexpr OptionRule Rules[] = {
     {"--scale", "export render", true},
     {"--grid", "export", false},
     {"--name", "export", true},
+    {"--family", "export", true},
+    {"--copyright", "export", true},
+    {"--version", "export", true},  // after export, the font's; else glyfo-font's own
+    {"--vendor", "export", true},
     {"--mode", "import", true},
+    {"--description", "import", true},
+    {"--crop", "import", false},  // its value, TOP,LEFT, is given only with '='
     {"--force", "export import render", false},
     {"-f", "export import render", false},
 };
@@ -67,7 +76,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       line.Help = true;
       continue;
     }
-    if (argument == "--version") {
+    if (argument == "--version" && line.Command != "export") {
       line.Version = true;
       continue;
     }
@@ -91,7 +100,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         return line;
       }
       value = arguments[++i];
-    } else if (!rule->TakesValue && hasValue) {
+    } else if (!rule->TakesValue && hasValue && argument != "--crop") {
       line.Error = argument + " takes no value";
       return line;
     }
@@ -106,16 +115,47 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     line.Error = "unknown command " + line.Command;
     return line;
   }
+  std::vector<std::string> given;
   for (const auto& [rule, value] : options) {
     if (!Takes(*rule, line.Command)) {
       line.Error = std::string(rule->Name) + " is not an option of " + line.Command;
       return line;
     }
-    std::string name = rule->Name;
+    std::string name = rule->Name == std::string("--output") ? "-o"
+                       : rule->Name == std::string("-f")     ? "--force"
+                                                             : rule->Name;
+    // A value given twice would leave the user guessing which one counts.
+    if (rule->TakesValue && std::find(given.begin(), given.end(), name) != given.end()) {
+      line.Error = name + " is given twice";
+      return line;
+    }
+    given.push_back(name);
     if (name == "--to" || name == "--from") line.Format = value;
     else if (name == "-o" || name == "--output") line.Output = value;
     else if (name == "--name") line.Name = value;
-    else if (name == "--grid") line.Grid = true;
+    else if (name == "--family") line.Names.Family = value;
+    else if (name == "--copyright") line.Names.Copyright = value;
+    else if (name == "--version") line.Names.Version = value;
+    else if (name == "--vendor") line.Names.Vendor = value;
+    else if (name == "--crop") {
+      line.Crop.On = true;
+      if (!value.empty()) {
+        size_t comma = value.find(',');
+        auto number = [](std::string_view text, int& out) {
+          auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+          return error == std::errc() && end == text.data() + text.size() && out >= 0 && out < MostCropSide;
+        };
+        if (comma == std::string::npos || !number(std::string_view(value).substr(0, comma), line.Crop.Top) ||
+            !number(std::string_view(value).substr(comma + 1), line.Crop.Left)) {
+          line.Error = "--crop takes TOP,LEFT: the first row and column kept, each 0 to " +
+                       std::to_string(MostCropSide - 1);
+          return line;
+        }
+      }
+    } else if (name == "--description") {
+      line.Description = value;
+      line.HasDescription = true;
+    } else if (name == "--grid") line.Grid = true;
     else if (name == "--force" || name == "-f") line.Force = true;
     else if (name == "--mode") {
       if (value != "mono" && value != "colour" && value != "color") {

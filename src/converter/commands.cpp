@@ -6,6 +6,7 @@
 
 #include "codepage/code_page_437.h"
 #include "files.h"
+#include "host_files/path_parts.h"
 #include "formats/c_header.h"
 #include "formats/format_table.h"
 #include "formats/png_file.h"
@@ -121,6 +122,11 @@ std::string OptionNotTaken(const CommandLine& line, unsigned options) {
   if (line.Scale != 1 && !(options & ScaleOption)) return "--scale";
   if (line.Grid && !(options & GridOption)) return "--grid";
   if (!line.Name.empty() && !(options & NameOption)) return "--name";
+  if (!line.Names.Family.empty() && !(options & FamilyOption)) return "--family";
+  for (auto [given, option] : {std::pair{&line.Names.Copyright, "--copyright"},
+                               {&line.Names.Version, "--version"},
+                               {&line.Names.Vendor, "--vendor"}})
+    if (!given->empty() && !(options & MetadataOption)) return option;
   return "";
 }
 
@@ -144,11 +150,24 @@ int RunExport(const CommandLine& line) {
   if (format->KeepsInkOnly && IsColourImage(font.Mode))
     std::fprintf(stderr, "glyfo-font: note: %s is a Colour font; %s keeps every pixel that is not 0 as ink\n",
                  ShownName(input).c_str(), format->Name);
-  ExportRequest request{line.Scale, line.Grid, line.Name, Stem(output == "-" ? input : output)};
-  std::vector<ExportedFile> files = format->Export(font, request);
+  ExportRequest request{line.Scale, line.Grid, line.Name, Stem(output == "-" ? input : output), line.Names};
+  struct Work {
+    const FontFormat* Format;
+    const FontImage& Font;
+    const ExportRequest& Request;
+    std::vector<ExportedFile> Files;
+  } work{format, font, request, {}};
+  WithoutLibraryMessages(
+      [](void* context) {
+        Work& it = *static_cast<Work*>(context);
+        it.Files = it.Format->Export(it.Font, it.Request);
+      },
+      &work);
+  std::vector<ExportedFile>& files = work.Files;
   if (files.empty()) return Complain(ShownOutput(output), "could not be made (out of memory?)");
   // The files beside the output are named as the output names them, in its directory.
-  std::string folder = output.substr(0, output.size() - BaseName(output).size());
+  std::string folder(SplitPath(output).Directory);
+  if (!folder.empty() && folder.back() != '/') folder += '/';
   std::vector<std::string> paths;
   for (const auto& file : files) paths.push_back(file.Name.empty() ? output : folder + file.Name);
   if (!line.Force)
@@ -163,6 +182,20 @@ int RunExport(const CommandLine& line) {
   return ExitDone;
 }
 
+// The description's bytes for a UTF-8 text: code page 437 characters, at
+// most 22; else what is wrong with it.
+std::string DescriptionOfText(const std::string& text, std::string& bytes) {
+  bytes.clear();
+  for (char32_t point : CharactersOfUtf8(text, 0xFFFD)) {
+    int code = point < 32 || point == 0x7F ? -1 : CodePageOfUnicode(point);
+    if (code < 0) return "takes only the characters of code page 437, not " + Utf8Of(point);
+    bytes += static_cast<char>(code);
+  }
+  if (bytes.size() > static_cast<size_t>(DescriptionSize))
+    return "takes at most " + std::to_string(DescriptionSize) + " characters, not " + std::to_string(bytes.size());
+  return "";
+}
+
 int RunImport(const CommandLine& line) {
   std::string input = line.Operands[0];
   const FontFormat* format = line.Format.empty() ? (input == "-" ? nullptr : ImportFormatOfName(input))
@@ -171,20 +204,46 @@ int RunImport(const CommandLine& line) {
     return UsageError("cannot tell the format of " + ShownName(input) + " from its name; give --from FORMAT (" +
                       ImportFormatNames() + ")");
   if (!format) return UsageError("unknown import format " + line.Format + " (" + ImportFormatNames() + ")");
+  if (line.Crop.On && !format->Crops) {
+    std::string takers;
+    for (const auto& each : FontFormats())
+      if (each.Import && each.Crops) takers += std::string(takers.empty() ? "" : " ") + each.Name;
+    return UsageError("--crop applies to " + takers + " only, not to " + format->Name);
+  }
   if (line.Colour && !format->ImportsColour) {
     std::string takers;
     for (const auto& each : FontFormats())
       if (each.Import && each.ImportsColour) takers += std::string(takers.empty() ? "" : " ") + each.Name;
     return UsageError("--mode colour applies to " + takers + " only, not to " + format->Name);
   }
+  std::string description;
+  if (line.HasDescription) {
+    std::string error = DescriptionOfText(line.Description, description);
+    if (!error.empty()) return UsageError("--description " + error);
+  }
   if (!line.Force && OutputExists(line.Output)) return Complain(line.Output, "exists already (--force replaces it)");
   Bytes bytes;
   if (std::string error = ReadInputFile(input, bytes); !error.empty()) return Complain(ShownName(input), error);
-  FontImport import = format->Import(bytes, {line.Colour});
+  ImportRequest request{line.Colour, line.Crop, {}};
+  // The files a descriptor names lie beside it.
+  request.ReadBeside = [&input](const std::string& name, Bytes& beside) {
+    if (input == "-") return std::string("cannot be read from beside standard input");
+    std::string folder(SplitPath(input).Directory);
+    return ReadInputFile(folder.empty() ? name : folder + "/" + name, beside);
+  };
+  FontImport import = format->Import(bytes, request);
   if (!import.Error.empty()) return Complain(ShownName(input), import.Error);
   if (!import.Note.empty())
     std::fprintf(stderr, "glyfo-font: note: %s %s\n", ShownName(input).c_str(), import.Note.c_str());
-  if (DescriptionText(import.Font).empty()) SetDescription(import.Font, input == "-" ? "" : Stem(input));
+  if (line.HasDescription) {
+    SetDescription(import.Font, description);
+  } else if (DescriptionText(import.Font).empty()) {
+    if (input == "-")
+      std::fprintf(stderr,
+                   "glyfo-font: note: standard input gives no description; the font has none "
+                   "(--description gives one)\n");
+    SetDescription(import.Font, input == "-" ? "" : Stem(input));
+  }
   Bytes image(static_cast<size_t>(FontImageSize(import.Font.Mode)));
   EncodeFontImage(import.Font, image.data());
   return WriteOutput(line.Output, image, line.Force);

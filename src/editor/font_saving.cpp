@@ -7,25 +7,35 @@
 #include "editor/text_entry.h"
 #include "font/active_font.h"
 #include "font/font_file.h"
+#include "font/text_drawing.h"
 #include "input/mouse.h"
+#include "platform/runtime.h"
 
 void SaveEditedFont() {
   MouseHide();
   switch (SaveFontFile(EditorState.FontFileRecord)) {
     case SaveResult::NoFile:
       break;
-    case SaveResult::Saved: {
+    case SaveResult::Saved:
       MarkSaved();
       ShowStatusFace(Face::Smiley);
       ShowDescription();
       break;
-    }
+    case SaveResult::SavedBackupUnchanged:
+      // Saved, but the bytes it replaced are nowhere: the person must know.
+      MarkSaved();
+      ShowStatusFace(Face::Smiley);
+      EnterInterfaceFont();
+      DrawText(1, "Saved, .BAK Unchanged ", DescriptionPlace.X, DescriptionPlace.Y, TextColour, FieldColour);
+      LeaveInterfaceFont();
+      break;
     case SaveResult::Changed:
       ShowFailure("File Changed: Save?   ");
       break;
     case SaveResult::NotOpened:
     case SaveResult::Failed:
       ShowFailure("Error Saving Font     ");
+      ReportLastFailure("save", EditorState.CurrentFontFile.View());
       break;
   }
   MouseShow();

@@ -77,6 +77,15 @@ void ShowNextGlyph() {
   ShowCurrentGlyph();
 }
 
+// As the arrows step there: the arrow's press hides the pointer, and showing
+// the glyph shows it again.
+void ShowChosenGlyph(uint8_t glyph) {
+  if (glyph > LastGlyph) return;
+  MouseHide();
+  EditorState.CurrentGlyph = glyph;
+  ShowCurrentGlyph();
+}
+
 // The cell under the release point. A press that slid off the grid before
 // its release is dropped, as the exit button drops one: the row and column
 // of a point outside would land on another cell, or in another glyph.

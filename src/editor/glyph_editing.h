@@ -22,5 +22,7 @@ void ToggleFontMode();
 // run after the main loop's first steps.
 void ShowPreviousGlyph();
 void ShowNextGlyph();
+// A glyph chosen in the host's view of the font, shown as the arrows show one.
+void ShowChosenGlyph(uint8_t glyph);
 void EditGlyphCell();
 void SwitchFontMode();

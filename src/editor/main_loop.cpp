@@ -11,6 +11,7 @@
 #include "editor/text_entry.h"
 #include "editor/window_title.h"
 #include "input/mouse.h"
+#include "machine/pc.h"
 #include "platform/files.h"
 
 bool RegionHolds(Control control, uint16_t x, uint16_t y) {
@@ -128,6 +129,7 @@ void RunMainLoop() {
   RemoveLeftOverCopies();
   for (;;) {
     if (MouseState.Buttons.load() == 1) TestHitRegions();
+    if (int glyph = TakeGlyphChoice(); glyph >= 0) ShowChosenGlyph(static_cast<uint8_t>(glyph));
     FinishAwaitedPaste();
     TakeCommandKeys();
     UpdateWindowTitle();

@@ -5,7 +5,7 @@
 #include "platform/desktop.h"
 #include "platform/directory.h"
 #include "platform/dos_names.h"
-#include "platform/path_parts.h"
+#include "host_files/path_parts.h"
 
 namespace {
 

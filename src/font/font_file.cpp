@@ -91,7 +91,8 @@ SaveResult SaveFontFile(FileRecord& file) {
   // Saved, or as it was (the version the user chose to write over included).
   file.Stamp = FontFiles.SaveFile.Place.Stamp;
   file.ChangeShown = {};
-  return written && closed ? SaveResult::Saved : SaveResult::Failed;
+  if (!written || !closed) return SaveResult::Failed;
+  return FontFiles.SaveFile.BackupUnchanged ? SaveResult::SavedBackupUnchanged : SaveResult::Saved;
 }
 
 bool LoadFontFile(std::string_view name, FileRecord& loaded) {

@@ -9,10 +9,11 @@
 
 enum class SaveResult {
   Saved,
-  NoFile,     // no font file was loaded or created yet: nothing written
-  NotOpened,  // gone, read-only, a link now or leading elsewhere: nothing written
-  Changed,    // another version is there (another program's save): nothing written
-  Failed,     // a write or the close failed: the file is as it was
+  SavedBackupUnchanged,  // written, but NAME.BAK could not be replaced and is as it was
+  NoFile,                // no font file was loaded or created yet: nothing written
+  NotOpened,             // gone, read-only, a link now or leading elsewhere: nothing written
+  Changed,               // another version is there (another program's save): nothing written
+  Failed,                // a write or the close failed: the file is as it was
 };
 
 // Writes the edited font (the active font's description and mode, WorkGlyphs,

@@ -1,6 +1,6 @@
 #include "bdf.h"
 
-#include <iconv.h>
+#include "x11_fonts.h"
 
 #include <algorithm>
 #include <array>
@@ -9,18 +9,6 @@
 #include <sstream>
 
 namespace {
-
-// Printable ASCII for the font's names; BDF strings double their quotes.
-std::string FamilyName(const FontImage& font, bool forXlfd) {
-  std::string name;
-  for (char c : DescriptionText(font)) {
-    // XLFD field values exclude the hyphen, asterisk, question mark, comma and double quote.
-    bool printable = c >= 32 && c < 127 && !(forXlfd && (c == '-' || c == '*' || c == '?' || c == ',' || c == '"'));
-    name += printable ? c : '_';
-    if (c == '"' && !forXlfd) name += '"';
-  }
-  return name.empty() ? "Glyfo" : name;
-}
 
 std::string Hex(unsigned value, int digits) {
   std::string text(static_cast<size_t>(digits), '0');
@@ -82,45 +70,13 @@ int HexDigit(char c) {
 
 constexpr long MostSize = 1024;  // a glyph dimension no bitmap font reaches
 
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
-// The character set's 256 bytes as codes (-1 where a byte stands for none of
-// the 100 characters), through iconv; false when iconv does not know it.
-bool MapCharacterSet(const std::string& name, std::array<int, 256>& codes) {
-  iconv_t convert = iconv_open("UTF-32LE", name.c_str());
-  if (convert == reinterpret_cast<iconv_t>(-1)) return false;
-  for (int byte = 0; byte < 256; ++byte) {
-    char in = static_cast<char>(byte);
-    unsigned char out[8] = {};
-    char* from = &in;
-    char* to = reinterpret_cast<char*>(out);
-    size_t left = 1, room = sizeof out;
-    iconv(convert, nullptr, nullptr, nullptr, nullptr);
-    bool one = iconv(convert, &from, &left, &to, &room) != static_cast<size_t>(-1) && left == 0 && room == 4;
-    char32_t point = static_cast<char32_t>(out[0] | out[1] << 8 | out[2] << 16 | static_cast<uint32_t>(out[3]) << 24);
-    codes[static_cast<size_t>(byte)] = one ? CodeOfUnicode(point) : -1;
-  }
-  iconv_close(convert);
-  return true;
-}
-
-// How ENCODING numbers become codes, from CHARSET_REGISTRY and
-// CHARSET_ENCODING or else the last two fields of the XLFD name.
-struct Encoding {
-  enum Reading { Unknown, Unicode, CharacterSet, Position } Kind = Unknown;
-  std::array<int, 256> Codes = {};
-};
-
 struct BdfReader {
   std::vector<std::string_view> Lines;
   size_t Next = 0;
   long Cell[4] = {8, 8, 0, -1};  // width, height, x and y offsets of the font's bounding box
   long Ascent = -MostSize;       // FONT_ASCENT, when given
   std::string Registry, CharsetEncoding, XlfdRegistry, XlfdEncoding;
-  Encoding Map;
+  BitmapEncoding Map;
   bool Found = false;
   FontImport Import = StartImport();
 
@@ -128,65 +84,13 @@ struct BdfReader {
     Import.Error = "line " + std::to_string(Next) + ": " + error;
     return false;
   }
-  bool ChooseEncoding();
-  int CodeOf(long encoding) const;
+  bool ChooseEncoding() {
+    Import.Error = ChooseBitmapEncoding(Registry.empty() ? XlfdRegistry : Registry,
+                                        Registry.empty() ? XlfdEncoding : CharsetEncoding, Map, Import.Note);
+    return Import.Error.empty();
+  }
   bool ReadChar(std::string_view name);
 };
-
-bool BdfReader::ChooseEncoding() {
-  std::string registry = Upper(Registry.empty() ? XlfdRegistry : Registry);
-  std::string encoding = Upper(Registry.empty() ? XlfdEncoding : CharsetEncoding);
-  if (registry.empty()) {
-    // An encoding without a character set can only be a position; taken as a
-    // Unicode (Latin-1) character, a glyph at 127 to 159 would be a control
-    // and dropped, while such fonts are mostly PC fonts, as glyfo-font's
-    // codes are.
-    Map.Kind = Encoding::Position;
-    Import.Note = "has no CHARSET_REGISTRY; its encodings are read as code page 437 positions";
-    return true;
-  }
-  if (registry == "ISO10646") {
-    Map.Kind = Encoding::Unicode;
-    return true;
-  }
-  std::string name = encoding.empty() ? registry : registry + "-" + encoding;
-  // iconv knows most XLFD character sets by their own names (ISO8859-5,
-  // KOI8-R); others by one of the two halves (IBM-CP437 as CP437, ASCII-0 as
-  // ASCII), and these few by spellings of their own.
-  std::vector<std::string> names = {name, registry};
-  if (!encoding.empty() && !std::isdigit(static_cast<unsigned char>(encoding[0]))) names.push_back(encoding);
-  if (name == "ISO646.1991-IRV") names.push_back("ISO_646.IRV:1991");
-  if (name == "VISCII1.1-1") names.push_back("VISCII");
-  for (const std::string& candidate : names) {
-    // Code page 437 is glyfo-font's own: its positions are the codes, 127 the
-    // house as the PC draws it (iconv makes it DEL).
-    if (candidate == "CP437" || candidate == "IBM437") {
-      Map.Kind = Encoding::Position;
-      return true;
-    }
-    if (MapCharacterSet(candidate, Map.Codes)) {
-      Map.Kind = Encoding::CharacterSet;
-      return true;
-    }
-  }
-  Import.Error = "is encoded in " + name + ", a character set glyfo-font cannot map to Unicode";
-  return false;
-}
-
-int BdfReader::CodeOf(long encoding) const {
-  if (encoding < 0) return -1;
-  switch (Map.Kind) {
-    case Encoding::Unicode:
-      return encoding < 0x110000 ? CodeOfUnicode(static_cast<char32_t>(encoding)) : -1;
-    case Encoding::CharacterSet:
-      return encoding < 256 ? Map.Codes[static_cast<size_t>(encoding)] : -1;
-    case Encoding::Position:
-      return encoding >= FirstCode && encoding <= LastCode ? static_cast<int>(encoding) : -1;
-    case Encoding::Unknown:
-      break;
-  }
-  return -1;
-}
 
 bool BdfReader::ReadChar(std::string_view name) {
   std::string glyph = "glyph " + std::string(name);
@@ -205,7 +109,7 @@ bool BdfReader::ReadChar(std::string_view name) {
       haveBox = true;
     } else if (words[0] == "BITMAP") {
       if (!haveBox) return Fail(glyph + " has a BITMAP before its BBX");
-      int code = CodeOf(encoding);
+      int code = CodeOfEncoding(Map, encoding);
       bool taken = code >= FirstCode && code <= LastCode;
       // The cell's top row is the font's top line above the baseline; its left
       // column is the origin, or the font's leftmost column when it draws left
@@ -226,8 +130,9 @@ bool BdfReader::ReadChar(std::string_view name) {
             if (!taken || column >= box[0] || !(nibble & (8 >> bit))) continue;
             long cellRow = top - (box[3] + box[1]) + r;
             long cellColumn = box[2] - left + column;
-            if (!SetImportedPixel(Import.Font, code, static_cast<int>(cellRow), static_cast<int>(cellColumn), 1))
-              return Fail(glyph + " (code " + std::to_string(code) + ") does not fit in 8 x 8");
+            if (!PlaceImportedPixel(Import, code, static_cast<int>(cellRow), static_cast<int>(cellColumn)))
+              return Fail(glyph + " (code " + std::to_string(code) + ") does not fit in " +
+                          (Import.LargeSide ? "64 x 64" : std::string("8 x 8") + CropHint));
           }
         }
       }
@@ -245,15 +150,21 @@ bool BdfReader::ReadChar(std::string_view name) {
 
 }  // namespace
 
-Bytes ExportBdf(const FontImage& font) {
+Bytes ExportBdf(const FontImage& font, const FontNames& names) {
+  std::vector<XlfdProperty> properties = XlfdProperties(font, names);
   std::ostringstream out;
-  out << "STARTFONT 2.1\nFONT -Glyfo-" << FamilyName(font, true)
-      << "-Medium-R-Normal--8-80-75-75-C-80-ISO10646-1\nSIZE 8 75 75\nFONTBOUNDINGBOX 8 8 0 -1\n"
-      << "STARTPROPERTIES 19\nFOUNDRY \"Glyfo\"\nFAMILY_NAME \"" << FamilyName(font, false)
-      << "\"\nWEIGHT_NAME \"Medium\"\nSLANT \"R\"\nSETWIDTH_NAME \"Normal\"\nADD_STYLE_NAME \"\"\n"
-      << "PIXEL_SIZE 8\nPOINT_SIZE 80\nRESOLUTION_X 75\nRESOLUTION_Y 75\nSPACING \"C\"\nAVERAGE_WIDTH 80\n"
-      << "CHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\nFONT_ASCENT 7\nFONT_DESCENT 1\n"
-      << "DEFAULT_CHAR 32\nCOPYRIGHT \"\"\nFONT_VERSION \"1.0\"\nENDPROPERTIES\nCHARS 101\n";
+  out << "STARTFONT 2.1\nFONT " << XlfdName(font, names) << "\nSIZE 8 75 75\nFONTBOUNDINGBOX 8 8 0 -1\nSTARTPROPERTIES "
+      << properties.size() << "\n";
+  for (const auto& property : properties) {
+    out << property.Name << " ";
+    if (!property.IsText) out << property.Number << "\n";
+    else {
+      out << '"';
+      for (char c : property.Text) out << (c == '"' ? "\"\"" : std::string(1, c));
+      out << "\"\n";
+    }
+  }
+  out << "ENDPROPERTIES\nCHARS 101\n";
   PutChar(out, "space", 32, nullptr, 0);
   for (int code = FirstCode; code <= LastCode; ++code)
     PutChar(out, "uni" + Hex(static_cast<unsigned>(UnicodeOfCode(code)), 4), UnicodeOfCode(code), &font, code);
@@ -262,8 +173,9 @@ Bytes ExportBdf(const FontImage& font) {
   return Bytes(text.begin(), text.end());
 }
 
-FontImport ImportBdf(const Bytes& bytes) {
+FontImport ImportBdf(const Bytes& bytes, const CropRequest& crop) {
   BdfReader reader;
+  reader.Import = StartImport(crop);
   std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   for (size_t at = 0; at < text.size();) {
     size_t end = text.find('\n', at);
@@ -320,11 +232,12 @@ FontImport ImportBdf(const Bytes& bytes) {
         return reader.Import;
       }
     } else if (words[0] == "STARTCHAR") {
-      if (reader.Map.Kind == Encoding::Unknown && !reader.ChooseEncoding()) return reader.Import;
+      if (reader.Map.Kind == BitmapEncoding::Unknown && !reader.ChooseEncoding()) return reader.Import;
       if (!reader.ReadChar(words.size() > 1 ? words[1] : "without a name")) return reader.Import;
     } else if (words[0] == "ENDFONT") {
       if (!reader.Found) reader.Import.Error = NoCodesError();
       SetDescription(reader.Import.Font, family);
+      FinishImport(reader.Import, crop, static_cast<int>(std::max(reader.Ascent, reader.Cell[3] + reader.Cell[1])));
       return reader.Import;
     }
   }

@@ -42,11 +42,10 @@ std::string CIdentifierFrom(std::string_view text) {
   return name;
 }
 
-Bytes ExportCHeader(const FontImage& font, std::string_view name) {
+Bytes ExportCHeader(const FontImage& font, std::string_view name, const FontNames& names) {
   bool colour = IsColourImage(font.Mode);
   std::string upper = Upper(name);
-  std::string description;
-  for (char c : DescriptionText(font)) description += c >= 32 && c < 127 && c != '*' && c != '\\' ? c : '_';
+  std::string description = PrintableAscii(FamilyName(font, names), "*\\");
   std::ostringstream out;
   out << "/* " << name << ": the 8 x 8 " << (colour ? "Colour" : "Mono") << " font \"" << description
       << "\", made by glyfo-font.\n   Glyph g is the character of code " << upper << "_FIRST_CODE + g; "

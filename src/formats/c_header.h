@@ -10,7 +10,7 @@
 // and the palette as 8-bit red, green and blue. Small inline accessors use the
 // tables, so a file that includes the header and uses only some of it, or
 // none, compiles without an unused-variable warning in C.
-Bytes ExportCHeader(const FontImage& font, std::string_view name);
+Bytes ExportCHeader(const FontImage& font, std::string_view name, const FontNames& names = {});
 bool IsCIdentifier(std::string_view name);
 // An identifier made from a file name: letters, digits and underscores.
 std::string CIdentifierFrom(std::string_view text);

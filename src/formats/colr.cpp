@@ -2,7 +2,7 @@
 
 #include "png_file.h"
 
-Bytes ExportColr(const FontImage& font) {
+Bytes ExportColr(const FontImage& font, const FontNames& names) {
   struct Layer {
     uint32_t Glyph, Index;
   };
@@ -18,7 +18,7 @@ Bytes ExportColr(const FontImage& font) {
       layerMasks.push_back(mask);
       layersOf[code].push_back({next++, index});
     }
-  std::vector<SfntTable> tables = PixelOutlineTables(font, layerMasks, U" Color");
+  std::vector<SfntTable> tables = PixelOutlineTables(font, names, layerMasks, U" Color");
 
   Bytes bases, layers;
   uint32_t baseCount = 0, layerCount = 0;

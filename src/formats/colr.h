@@ -6,4 +6,4 @@
 
 // For a Colour font: one layer glyph for each palette index a glyph uses,
 // indices from 1 up; index 0 is the ground and is never painted.
-Bytes ExportColr(const FontImage& font);
+Bytes ExportColr(const FontImage& font, const FontNames& names = {});

@@ -6,9 +6,17 @@
 #include "bmfont.h"
 #include "c_header.h"
 #include "colr.h"
+#include "otb.h"
+#include "pcf.h"
 #include "png_sheet.h"
 #include "psf.h"
 #include "raw.h"
+#include "unifont_hex.h"
+#include "windows_fnt.h"
+#include "yaff.h"
+#if GLYFO_WOFF2
+#include "woff2.h"
+#endif
 
 namespace {
 
@@ -23,13 +31,13 @@ std::vector<ExportedFile> PngExport(const FontImage& font, const ExportRequest& 
 
 std::vector<ExportedFile> BmFontExport(const FontImage& font, const ExportRequest& request) {
   std::string page = BmFontPageName(request.Stem);
-  BmFont bm = ExportBmFont(font, request.Scale, page);
+  BmFont bm = ExportBmFont(font, request.Scale, page, request.Names);
   if (bm.Descriptor.empty() || bm.Page.empty()) return {};
   return {{"", std::move(bm.Descriptor)}, {page, std::move(bm.Page)}};
 }
 
 std::vector<ExportedFile> CExport(const FontImage& font, const ExportRequest& request) {
-  return One(ExportCHeader(font, request.Name.empty() ? CIdentifierFrom(request.Stem) : request.Name));
+  return One(ExportCHeader(font, request.Name.empty() ? CIdentifierFrom(request.Stem) : request.Name, request.Names));
 }
 
 template <Bytes (*Export)(const FontImage&)>
@@ -37,139 +45,97 @@ std::vector<ExportedFile> Plain(const FontImage& font, const ExportRequest&) {
   return One(Export(font));
 }
 
+template <Bytes (*Export)(const FontImage&, const FontNames&)>
+std::vector<ExportedFile> Named(const FontImage& font, const ExportRequest& request) {
+  return One(Export(font, request.Names));
+}
+
 template <FontImport (*Import)(const Bytes&)>
 FontImport PlainImport(const Bytes& bytes, const ImportRequest&) {
   return Import(bytes);
 }
 
+template <FontImport (*Import)(const Bytes&, const CropRequest&)>
+FontImport CroppingImport(const Bytes& bytes, const ImportRequest& request) {
+  return Import(bytes, request.Crop);
+}
+
+FontImport BmFontImport(const Bytes& bytes, const ImportRequest& request) {
+  if (!request.ReadBeside) {
+    FontImport refused = StartImport();
+    refused.Error = "has its pages in files beside it, which this import cannot read";
+    return refused;
+  }
+  return ImportBmFont(bytes, request.ReadBeside);
+}
+
 FontImport PngImport(const Bytes& bytes, const ImportRequest& request) { return ImportPngSheet(bytes, request.Colour); }
 
-constexpr const char* Outline = "ink only, as outlines";
-
+// clang-format off
 const FontFormat Formats[] = {
-    {"png",
-     "PNG sheet",
-     ".png",
-     "",
-     ".png",
-     PngExport,
-     PngImport,
-     ScaleOption | GridOption,
-     true,
-     false,
-     false,
-     false,
-     true,
-     "PNG",
-     {"every index (Colour); ink (Mono)", "8-bit, exact back", "lost", "by place in the sheet",
-      "pixels, and with `--mode colour` indices and palette"}},
-    {"bmfont",
-     "BMFont",
-     ".fnt",
-     "_0.png",
-     "",
-     BmFontExport,
-     nullptr,
-     ScaleOption,
-     false,
-     false,
-     false,
-     false,
-     true,
-     "BMFont",
-     {"as png, in the page", "8-bit, in the page", "`face`, printable ASCII (`\"` as `_`)", "Unicode ids", "no"}},
-    {"c",
-     "C header",
-     ".h",
-     "",
-     "",
-     CExport,
-     nullptr,
-     NameOption,
-     false,
-     false,
-     false,
-     false,
-     true,
-     "C",
-     {"every index (Colour); ink (Mono)", "8-bit", "a comment, printable ASCII", "by code, from 33", "no"}},
-    {"bdf",
-     "BDF",
-     ".bdf",
-     "",
-     ".bdf",
-     Plain<ExportBdf>,
-     PlainImport<ImportBdf>,
-     0,
-     false,
-     false,
-     true,
-     false,
-     true,
-     "BDF",
-     {"ink only", "lost", "family name, printable ASCII", "Unicode", "ink and description"}},
-    {"psf",
-     "PSF console font",
-     ".psf",
-     "",
-     ".psf .psfu .psf.gz .psfu.gz",
-     Plain<ExportPsf>,
-     PlainImport<ImportPsf>,
-     0,
-     false,
-     false,
-     true,
-     false,
-     true,
-     "PSF",
-     {"ink only", "lost", "lost", "Unicode table", "ink"}},
-    {"raw",
-     "raw bitmap",
-     ".raw",
-     "",
-     ".raw .f08",
-     Plain<ExportRaw>,
-     PlainImport<ImportRaw>,
-     0,
-     false,
-     false,
-     true,
-     false,
-     true,
-     "raw",
-     {"ink only", "lost", "lost", "by code page 437 position", "ink"}},
-    {"ttf",
-     "TrueType",
-     ".ttf",
-     "",
-     "",
-     Plain<ExportTtf>,
-     nullptr,
-     0,
-     false,
-     false,
-     true,
-     true,
-     true,
-     "TTF",
-     {Outline, "lost", "font names, code page 437 text", "Unicode `cmap`", "no"}},
-    {"colr",
-     "Colour TrueType",
-     "-colour.ttf",
-     "",
-     "",
-     Plain<ExportColr>,
-     nullptr,
-     0,
-     false,
-     true,
-     false,
-     true,
-     true,
-     "COLR",
-     {"every index as a colour layer; ink as the plain glyph", "8-bit, opaque, index 0 the ground",
-      "font names, code page 437 text", "Unicode `cmap`", "no"}},
+    {.Name = "png", .Title = "PNG sheet", .WebLabel = "PNG", .Extension = ".png", .Endings = ".png",
+     .Export = PngExport, .Import = PngImport, .ExportOptions = ScaleOption | GridOption, .ImportsColour = true,
+     .Keeps = {"every index (Colour); ink (Mono)", "8-bit, exact back", "lost", "by place in the sheet",
+               "pixels, and with `--mode colour` indices and palette"}},
+    {.Name = "bmfont", .Title = "BMFont", .WebLabel = "BMFont", .Extension = ".fnt", .Beside = "_0.png",
+     .Export = BmFontExport, .Import = BmFontImport, .ExportOptions = ScaleOption | FamilyOption,
+     .Keeps = {"as png, in the page", "8-bit, in the page", "`face`, printable ASCII (`\"` as `_`)", "Unicode ids",
+               "ink (at any `--scale`) and description"}},
+    {.Name = "c", .Title = "C header", .WebLabel = "C", .Extension = ".h",
+     .Export = CExport, .ExportOptions = NameOption | FamilyOption,
+     .Keeps = {"every index (Colour); ink (Mono)", "8-bit", "a comment, printable ASCII", "by code, from 33", "no"}},
+    {.Name = "bdf", .Title = "BDF", .WebLabel = "BDF", .Extension = ".bdf", .Endings = ".bdf",
+     .Export = Named<ExportBdf>, .Import = CroppingImport<ImportBdf>, .ExportOptions = NamesOptions, .Crops = true,
+     .KeepsInkOnly = true,
+     .Keeps = {"ink only", "lost", "family name, printable ASCII", "Unicode", "ink and description"}},
+    {.Name = "pcf", .Title = "PCF", .WebLabel = "PCF", .Extension = ".pcf", .Endings = ".pcf .pcf.gz",
+     .Export = Named<ExportPcf>, .Import = CroppingImport<ImportPcf>, .ExportOptions = NamesOptions, .Crops = true,
+     .KeepsInkOnly = true,
+     .Keeps = {"ink only", "lost", "family name, printable ASCII", "Unicode", "ink and description"}},
+    {.Name = "psf", .Title = "PSF console font", .WebLabel = "PSF", .Extension = ".psf",
+     .Endings = ".psf .psfu .psf.gz .psfu.gz", .Export = Plain<ExportPsf>, .Import = CroppingImport<ImportPsf>, .Crops = true,
+     .KeepsInkOnly = true,
+     .Keeps = {"ink only", "lost", "lost", "Unicode table", "ink"}},
+    {.Name = "raw", .Title = "raw bitmap", .WebLabel = "raw", .Extension = ".raw", .Endings = ".raw .f08",
+     .Export = Plain<ExportRaw>, .Import = PlainImport<ImportRaw>, .KeepsInkOnly = true,
+     .Keeps = {"ink only", "lost", "lost", "by code page 437 position", "ink"}},
+    {.Name = "hex", .Title = "Unifont hex", .WebLabel = "hex", .Extension = ".hex", .Endings = ".hex",
+     .Export = Plain<ExportUnifontHex>, .Import = CroppingImport<ImportUnifontHex>, .Crops = true, .KeepsInkOnly = true,
+     .Keeps = {"ink only, in 8 x 16 cells", "lost", "lost", "Unicode code points", "ink"}},
+    {.Name = "yaff", .Title = "yaff text", .WebLabel = "yaff", .Extension = ".yaff", .Endings = ".yaff",
+     .Export = Named<ExportYaff>, .Import = CroppingImport<ImportYaff>, .ExportOptions = NamesOptions, .Crops = true,
+     .KeepsInkOnly = true,
+     .Keeps = {"ink only, as . and @", "lost", "family and name, printable ASCII", "Unicode labels",
+               "ink and description"}},
+    {.Name = "fnt", .Title = "Windows raster font", .WebLabel = "FNT", .Extension = ".fnt",
+     .Endings = ".fnt .fon", .Export = Named<ExportWindowsFnt>, .Import = CroppingImport<ImportWindowsFont>,
+     .ExportOptions = NamesOptions, .Crops = true, .KeepsInkOnly = true,
+     .Keeps = {"ink only", "lost", "face name, printable ASCII", "OEM (code page 437) positions",
+               "ink and description"}},
+    {.Name = "ttf", .Title = "TrueType", .WebLabel = "TTF", .Extension = ".ttf",
+     .Export = Named<ExportTtf>, .ExportOptions = NamesOptions, .KeepsInkOnly = true, .NeedsInk = true,
+     .Keeps = {"ink only, as outlines and 8 to 32 pixel strikes", "lost", "font names, code page 437 text", "Unicode `cmap`", "no"}},
+#if GLYFO_WOFF2  // the browser's build has no WOFF2
+    {.Name = "woff2", .Title = "TrueType as WOFF2", .WebLabel = "WOFF2", .Extension = ".woff2",
+     .Export = Named<ExportTtfWoff2>, .ExportOptions = NamesOptions, .KeepsInkOnly = true, .NeedsInk = true,
+     .OnWebPage = false,
+     .Keeps = {"as ttf", "lost", "font names, code page 437 text", "Unicode `cmap`", "no"}},
+    {.Name = "colr-woff2", .Title = "Colour TrueType as WOFF2", .WebLabel = "COLR WOFF2", .Extension = "-colr.woff2",
+     .Export = Named<ExportColrWoff2>, .ExportOptions = NamesOptions, .NeedsColour = true, .NeedsInk = true,
+     .OnWebPage = false,
+     .Keeps = {"as colr", "8-bit, opaque, index 0 the ground", "font names, code page 437 text", "Unicode `cmap`",
+               "no"}},
+#endif
+    {.Name = "otb", .Title = "OpenType bitmap", .WebLabel = "OTB", .Extension = ".otb",
+     .Export = Named<ExportOtb>, .ExportOptions = NamesOptions, .KeepsInkOnly = true, .NeedsInk = true,
+     .Keeps = {"ink only, as strikes of 8 to 32 pixels an em", "lost", "font names, code page 437 text",
+               "Unicode `cmap`", "no"}},
+    {.Name = "colr", .Title = "Colour TrueType", .WebLabel = "COLR", .Extension = "-colour.ttf",
+     .Export = Named<ExportColr>, .ExportOptions = NamesOptions, .NeedsColour = true, .NeedsInk = true,
+     .Keeps = {"every index as a colour layer; ink as the plain glyph", "8-bit, opaque, index 0 the ground",
+               "font names, code page 437 text", "Unicode `cmap`", "no"}},
 };
+// clang-format on
 
 bool EndsWith(std::string_view name, std::string_view ending) {
   if (name.size() < ending.size()) return false;
@@ -200,6 +166,19 @@ std::string NamesOf(Keep keep) {
 std::string Direction(const FontFormat& format) {
   if (format.Export && format.Import) return "export, import";
   return format.Export ? "export" : "import";
+}
+
+// The options of an export format, in the manual's words.
+std::string ExportOptionNames(unsigned options) {
+  std::string names;
+  // All four names (--family, --copyright, --version, --vendor) are "the names".
+  bool all = (options & NamesOptions) == NamesOptions;
+  for (auto [bit, name] : {std::pair{ScaleOption, "`--scale`"},
+                           {GridOption, "`--grid`"},
+                           {NameOption, "`--name`"},
+                           {FamilyOption, all ? "the names" : "`--family`"}})
+    if (options & bit) names += std::string(names.empty() ? "" : ", ") + name;
+  return names;
 }
 
 }  // namespace
@@ -246,17 +225,8 @@ std::string ImportEndings() {
   return endings;
 }
 
-std::string ExportOptionNames(unsigned options) {
-  std::string names;
-  for (auto [bit, name] : {std::pair{ScaleOption, "--scale"}, {GridOption, "--grid"}, {NameOption, "--name"}})
-    if (options & bit) names += std::string(names.empty() ? "" : ", ") + "`" + name + "`";
-  return names;
-}
-
-std::string FormatTableMarkdown() {
-  std::string table =
-      "| format | direction | file names | pixels | palette | description | characters | import reads | options | "
-      "Colour font only | web page |\n|---|---|---|---|---|---|---|---|---|---|---|\n";
+std::string FormatListMarkdown() {
+  std::string table = "| format | direction | file names | options | web page |\n|---|---|---|---|---|\n";
   for (const auto& format : Formats) {
     std::string names = format.Export ? std::string(format.Extension) : "";
     if (*format.Beside) names += " and " + std::string(format.Beside);
@@ -269,11 +239,20 @@ std::string FormatTableMarkdown() {
     }
     std::string options = ExportOptionNames(format.ExportOptions);
     if (format.ImportsColour) options += std::string(options.empty() ? "" : ", ") + "`--mode colour`";
+    if (format.Crops) options += std::string(options.empty() ? "" : ", ") + "`--crop`";
+    if (format.NeedsColour) options += std::string(options.empty() ? "" : "; ") + "a Colour font only";
     if (options.empty()) options = "none";
-    table += "| " + std::string(format.Name) + " | " + Direction(format) + " | " + names + " | " + format.Keeps.Pixels +
-             " | " + format.Keeps.Palette + " | " + format.Keeps.Description + " | " + format.Keeps.Characters + " | " +
-             format.Keeps.ImportReads + " | " + options + " | " + (format.NeedsColour ? "yes" : "no") + " | " +
+    table += "| " + std::string(format.Name) + " | " + Direction(format) + " | " + names + " | " + options + " | " +
              (format.OnWebPage ? "yes" : "no") + " |\n";
   }
+  return table;
+}
+
+std::string FormatKeepsMarkdown() {
+  std::string table =
+      "| format | pixels | palette | description | characters | import reads |\n|---|---|---|---|---|---|\n";
+  for (const auto& format : Formats)
+    table += "| " + std::string(format.Name) + " | " + format.Keeps.Pixels + " | " + format.Keeps.Palette + " | " +
+             format.Keeps.Description + " | " + format.Keeps.Characters + " | " + format.Keeps.ImportReads + " |\n";
   return table;
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bmfont.h"
 #include "font_formats.h"
 
 // What an export is asked for beside the font.
@@ -16,6 +17,7 @@ struct ExportRequest {
   bool Grid = false;  // --grid
   std::string Name;   // --name; empty for the format's own default
   std::string Stem;   // the output's file name without directory and extension
+  FontNames Names;    // --family, --copyright, --version, --vendor
 };
 
 // One file an export makes: the output itself (Name empty), or a file beside
@@ -27,6 +29,9 @@ struct ExportedFile {
 
 struct ImportRequest {
   bool Colour = false;  // --mode colour
+  CropRequest Crop;     // --crop
+  // For a format of several files: reads one beside the input, by its name.
+  ReadBesideFile ReadBeside;
 };
 
 // The export options a format takes, as bits.
@@ -34,7 +39,10 @@ enum ExportOption : unsigned {
   ScaleOption = 1,
   GridOption = 2,
   NameOption = 4,
+  FamilyOption = 8,     // --family
+  MetadataOption = 16,  // --copyright, --version, --vendor
 };
+constexpr unsigned NamesOptions = FamilyOption | MetadataOption;
 
 // What a format keeps of a font, as the manual's table says it.
 struct FormatKeeps {
@@ -46,24 +54,25 @@ struct FormatKeeps {
 };
 
 struct FontFormat {
-  const char* Name;       // as --to and --from take it
-  const char* Title;      // a few words for people: "PNG sheet"
-  const char* Extension;  // what an export's output ends in
+  const char* Name = "";       // as --to and --from take it
+  const char* Title = "";      // a few words for people: "PNG sheet"
+  const char* WebLabel = "";   // the web page's button
+  const char* Extension = "";  // what an export's output ends in
   // What an export writes beside its output ("_0.png"), so that it needs a
   // named output; empty for nothing.
-  const char* Beside;
+  const char* Beside = "";
   // The file names an import tells the format by, lower case, space apart.
-  const char* Endings;
+  const char* Endings = "";
   // Empty results: out of memory. The first file is the output itself.
-  std::vector<ExportedFile> (*Export)(const FontImage& font, const ExportRequest& request);
-  FontImport (*Import)(const Bytes& bytes, const ImportRequest& request);
-  unsigned ExportOptions;
-  bool ImportsColour;  // takes --mode colour
-  bool NeedsColour;    // refuses a Mono font
-  bool KeepsInkOnly;   // a Colour font's pixels not 0 become ink, with a note
-  bool NeedsInk;       // refuses a font with no pixel set
-  bool OnWebPage;      // the page offers the export (and the import, where there is one)
-  const char* WebLabel;
+  std::vector<ExportedFile> (*Export)(const FontImage& font, const ExportRequest& request) = nullptr;
+  FontImport (*Import)(const Bytes& bytes, const ImportRequest& request) = nullptr;
+  unsigned ExportOptions = 0;
+  bool ImportsColour = false;  // takes --mode colour
+  bool Crops = false;          // takes --crop
+  bool NeedsColour = false;    // refuses a Mono font
+  bool KeepsInkOnly = false;   // a Colour font's pixels not 0 become ink, with a note
+  bool NeedsInk = false;       // refuses a font with no pixel set
+  bool OnWebPage = true;       // the page offers the export (and the import, where there is one)
   FormatKeeps Keeps;
 };
 
@@ -77,7 +86,7 @@ std::string ExportFormatNames();
 std::string ImportFormatNames();
 // ".bdf .psf ...": every ending an import tells a format by.
 std::string ImportEndings();
-// The options of an export format, as the command line spells them.
-std::string ExportOptionNames(unsigned options);
-// The manual's table of what each format keeps, in Markdown, one row a format.
-std::string FormatTableMarkdown();
+// The manual's tables, in Markdown, one row a format: the formats with their
+// file names and options, and what each keeps.
+std::string FormatListMarkdown();
+std::string FormatKeepsMarkdown();

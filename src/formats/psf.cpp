@@ -1,6 +1,6 @@
 #include "psf.h"
 
-#include <zlib.h>
+#include "gzip.h"
 
 #include <map>
 
@@ -12,7 +12,6 @@ constexpr uint8_t Psf1Magic[2] = {0x36, 0x04};
 constexpr uint8_t Psf2Magic[4] = {0x72, 0xB5, 0x4A, 0x86};
 constexpr int Psf2HeaderSize = 32;
 constexpr uint32_t Psf2HasTable = 1;
-constexpr size_t MostUnpacked = 16u << 20;  // far beyond any console font
 constexpr uint32_t MostGlyphs = 65536;
 
 void PutLe32(Bytes& out, uint32_t value) {
@@ -21,28 +20,6 @@ void PutLe32(Bytes& out, uint32_t value) {
 
 uint32_t Le32(const Bytes& bytes, size_t at) {
   return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
-}
-
-// Inflates a gzip stream; an empty Error when it is whole.
-std::string Gunzip(const Bytes& packed, Bytes& out) {
-  z_stream stream = {};
-  if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) return "cannot be unpacked (zlib)";
-  stream.next_in = const_cast<Bytef*>(packed.data());
-  stream.avail_in = static_cast<uInt>(packed.size());
-  Bytes chunk(1 << 16);
-  int status = Z_OK;
-  while (status == Z_OK) {
-    stream.next_out = chunk.data();
-    stream.avail_out = static_cast<uInt>(chunk.size());
-    status = inflate(&stream, Z_NO_FLUSH);
-    out.insert(out.end(), chunk.data(), stream.next_out);
-    if (out.size() > MostUnpacked) status = Z_MEM_ERROR;
-    if (status == Z_BUF_ERROR && stream.avail_in == 0) break;  // the stream ends early
-  }
-  inflateEnd(&stream);
-  if (status == Z_STREAM_END) return "";
-  if (out.size() > MostUnpacked) return "unpacks to more than 16 MiB";
-  return status == Z_BUF_ERROR ? "is cut short inside its gzip data" : "has damaged gzip data";
 }
 
 struct PsfLayout {
@@ -55,7 +32,7 @@ struct PsfLayout {
   bool Wide = false;  // PSF2: a UTF-8 table; PSF1: 16-bit entries
 };
 
-std::string ReadLayout(const Bytes& b, PsfLayout& layout) {
+std::string ReadLayout(const Bytes& b, PsfLayout& layout, bool cropping) {
   if (b.size() >= 4 && std::equal(Psf2Magic, Psf2Magic + 4, b.begin())) {
     if (b.size() < Psf2HeaderSize) return "is cut short inside its PSF2 header";
     layout.Wide = true;
@@ -80,9 +57,10 @@ std::string ReadLayout(const Bytes& b, PsfLayout& layout) {
   if (layout.Glyphs == 0 || layout.Glyphs > MostGlyphs)
     return "claims " + CountOf(layout.Glyphs, "glyph") + " (1 to 65536 make sense)";
   if (layout.Width == 0 || layout.Height == 0) return "has glyphs of no size";
-  if (layout.Width > CellSize || layout.Height > CellSize)
-    return "has glyphs of " + std::to_string(layout.Width) + " x " + std::to_string(layout.Height) +
-           "; at most 8 x 8 fit";
+  int most = cropping ? MostCropSide : CellSize;
+  if (layout.Width > static_cast<uint64_t>(most) || layout.Height > static_cast<uint64_t>(most))
+    return "has glyphs of " + std::to_string(layout.Width) + " x " + std::to_string(layout.Height) + "; at most " +
+           std::to_string(most) + " x " + std::to_string(most) + " fit" + (cropping ? "" : CropHint);
   if (layout.GlyphBytes != layout.Height * ((layout.Width + 7) / 8))
     return "gives " + CountOf(layout.GlyphBytes, "byte") + " a glyph for glyphs of " + std::to_string(layout.Width) +
            " x " + std::to_string(layout.Height);
@@ -131,6 +109,50 @@ std::string ReadTable(const Bytes& b, const PsfLayout& layout, std::map<char32_t
 
 }  // namespace
 
+namespace {
+
+// Characters that look the same as one of the 100 (or the space) in any
+// cell font, so that the console draws them too: the spaces of other widths,
+// the hyphens and the minus, and the Greek and Cyrillic letters that are the
+// Latin ones (and the Kelvin sign).
+struct Equivalents {
+  char32_t Character;
+  std::u32string_view Others;
+};
+constexpr Equivalents PsfEquivalents[] = {
+    {U' ', U"\u00A0\u2000\u2001\u2002\u2003\u2004\u2005\u2006\u2007\u2008\u2009\u200A\u202F"},
+    {U'-', U"\u00AD\u2010\u2011\u2012\u2013\u2212"},
+    {U'A', U"\u0391\u0410"},
+    {U'B', U"\u0392\u0412"},
+    {U'C', U"\u0421"},
+    {U'E', U"\u0395\u0415"},
+    {U'H', U"\u0397\u041D"},
+    {U'I', U"\u0399\u0406"},
+    {U'J', U"\u0408"},
+    {U'K', U"\u039A\u041A\u212A"},
+    {U'M', U"\u039C\u041C"},
+    {U'N', U"\u039D"},
+    {U'O', U"\u039F\u041E"},
+    {U'P', U"\u03A1\u0420"},
+    {U'S', U"\u0405"},
+    {U'T', U"\u03A4\u0422"},
+    {U'X', U"\u03A7\u0425"},
+    {U'Y', U"\u04AE"},
+    {U'Z', U"\u0396"},
+    {U'a', U"\u0430"},
+    {U'c', U"\u0441"},
+    {U'e', U"\u0435"},
+    {U'i', U"\u0456"},
+    {U'j', U"\u0458"},
+    {U'o', U"\u043E"},
+    {U'p', U"\u0440"},
+    {U's', U"\u0455"},
+    {U'x', U"\u0445"},
+    {U'y', U"\u0443"},
+};
+
+}  // namespace
+
 Bytes ExportPsf(const FontImage& font) {
   Bytes out(Psf2Magic, Psf2Magic + 4);
   for (uint32_t field : {0u, uint32_t{Psf2HeaderSize}, Psf2HasTable, 256u, 8u, 8u, 8u}) PutLe32(out, field);
@@ -141,6 +163,9 @@ Bytes ExportPsf(const FontImage& font) {
     if (char32_t point = UnicodeOfCode(position)) {
       std::string utf8;
       AppendUtf8(utf8, point);
+      for (const auto& equivalents : PsfEquivalents)
+        if (equivalents.Character == point)
+          for (char32_t other : equivalents.Others) AppendUtf8(utf8, other);
       out.insert(out.end(), utf8.begin(), utf8.end());
     }
     out.push_back(0xFF);
@@ -148,14 +173,14 @@ Bytes ExportPsf(const FontImage& font) {
   return out;
 }
 
-FontImport ImportPsf(const Bytes& bytes) {
-  FontImport import = StartImport();
+FontImport ImportPsf(const Bytes& bytes, const CropRequest& crop) {
+  FontImport import = StartImport(crop);
   Bytes unpacked;
-  bool packed = bytes.size() >= 2 && bytes[0] == 0x1F && bytes[1] == 0x8B;
+  bool packed = IsGzip(bytes);
   if (packed && !(import.Error = Gunzip(bytes, unpacked)).empty()) return import;
   const Bytes& b = packed ? unpacked : bytes;
   PsfLayout layout;
-  if (!(import.Error = ReadLayout(b, layout)).empty()) return import;
+  if (!(import.Error = ReadLayout(b, layout, crop.On)).empty()) return import;
   std::map<char32_t, uint64_t> glyphOf;
   if (layout.HasTable && !(import.Error = ReadTable(b, layout, glyphOf)).empty()) return import;
   uint64_t rowBytes = (layout.Width + 7) / 8;
@@ -174,9 +199,10 @@ FontImport ImportPsf(const Bytes& bytes) {
     for (uint64_t r = 0; r < layout.Height; ++r)
       for (uint64_t c = 0; c < layout.Width; ++c)
         if (b[start + static_cast<size_t>(r * rowBytes + c / 8)] & (0x80 >> (c % 8)))
-          SetImportedPixel(import.Font, code, static_cast<int>(r), static_cast<int>(c), 1);
+          PlaceImportedPixel(import, code, static_cast<int>(r), static_cast<int>(c));
   }
   if (!found) import.Error = NoCodesError();
   else if (!layout.HasTable) import.Note = "has no Unicode table; its glyphs are read as code page 437, by position";
+  FinishImport(import, crop, -1);  // a PSF tells no baseline: its capitals do
   return import;
 }

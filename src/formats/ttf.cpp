@@ -1,9 +1,11 @@
 #include "ttf.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <utility>
 
+#include "bitmap_strikes.h"
 #include "codepage/code_page_437.h"
 
 namespace {
@@ -101,14 +103,19 @@ void PutUtf16(Bytes& out, const std::u32string& text) {
   for (char32_t point : text) PutU16(out, point);  // the Basic Multilingual Plane only
 }
 
-std::u32string FamilyName(const FontImage& font) {
-  std::u32string name;
-  for (char c : DescriptionText(font)) {
-    auto code = static_cast<uint8_t>(c);
-    if (code >= 32) name += UnicodeOfCodePage(code);
-  }
-  while (!name.empty() && name.back() == U' ') name.pop_back();
-  return name.empty() ? U"Glyfo font" : name;
+// A version such as "2.05" as head's 16.16 revision; 1.0 when it starts with no number.
+uint32_t FontRevision(std::string_view version) {
+  uint32_t whole = 0, fraction = 0, scale = 1;
+  size_t at = 0;
+  for (; at < version.size() && std::isdigit(static_cast<unsigned char>(version[at])) && whole < 10000; ++at)
+    whole = whole * 10 + static_cast<uint32_t>(version[at] - '0');
+  if (at == 0) return 0x00010000;
+  if (at < version.size() && version[at] == '.')
+    for (++at; at < version.size() && std::isdigit(static_cast<unsigned char>(version[at])) && scale < 10000; ++at) {
+      fraction = fraction * 10 + static_cast<uint32_t>(version[at] - '0');
+      scale *= 10;
+    }
+  return whole << 16 | (fraction * 65536 + scale / 2) / scale;
 }
 
 std::u32string PostScriptName(const std::u32string& family) {
@@ -120,24 +127,36 @@ std::u32string PostScriptName(const std::u32string& family) {
   return name.empty() ? U"GlyfoFont" : name;
 }
 
-Bytes NameTable(const FontImage& font, std::u32string_view familySuffix) {
-  std::u32string family = FamilyName(font) + std::u32string(familySuffix);
-  const std::u32string names[] = {family, U"Regular",     U"Glyfo: " + family,
-                                  family, U"Version 1.0", PostScriptName(family)};
+Bytes NameTable(const FontImage& font, const FontNames& given, std::u32string_view familySuffix) {
+  std::u32string family = FamilyName(font, given);
+  family = (family.empty() ? U"Glyfo font" : family) + std::u32string(familySuffix);
+  std::u32string vendor = NameText(given.Vendor), version = NameText("Version " + VersionText(given));
+  // By name ID; the empty ones (no copyright or vendor given) are left out.
+  const std::u32string names[] = {NameText(given.Copyright),
+                                  family,
+                                  U"Regular",
+                                  (vendor.empty() ? U"Glyfo" : vendor) + U": " + family,
+                                  family,
+                                  version,
+                                  PostScriptName(family),
+                                  U"",
+                                  vendor};
+  constexpr int Count = std::size(names);
+  int present = static_cast<int>(std::count_if(names, names + Count, [](const auto& name) { return !name.empty(); }));
   Bytes strings;
-  uint32_t offsets[6] = {};
+  uint32_t offsets[Count] = {};
   Bytes table;
   PutU16(table, 0);
-  PutU16(table, 6);
-  PutU16(table, 6 + 6 * 12);
-  for (int id = 0; id < 6; ++id) {
+  PutU16(table, static_cast<uint32_t>(present));
+  PutU16(table, static_cast<uint32_t>(6 + present * 12));
+  for (int id = 0; id < Count; ++id) {
+    if (names[id].empty()) continue;
     Bytes text;
     PutUtf16(text, names[id]);
     // A name the same as an earlier one is stored once (the family and full names are).
     size_t earlier = static_cast<size_t>(std::find(names, names + id, names[id]) - names);
     offsets[id] = earlier < static_cast<size_t>(id) ? offsets[earlier] : static_cast<uint32_t>(strings.size());
-    for (uint32_t field :
-         {3u, 1u, 0x409u, static_cast<uint32_t>(id + 1), static_cast<uint32_t>(text.size()), offsets[id]})
+    for (uint32_t field : {3u, 1u, 0x409u, static_cast<uint32_t>(id), static_cast<uint32_t>(text.size()), offsets[id]})
       PutU16(table, field);
     if (offsets[id] == strings.size()) strings.insert(strings.end(), text.begin(), text.end());
   }
@@ -241,8 +260,8 @@ std::vector<PixelContour> InkContours(const PixelMask& mask) {
   return contours;
 }
 
-std::vector<SfntTable> PixelOutlineTables(const FontImage& font, const std::vector<PixelMask>& extra,
-                                          std::u32string_view familySuffix) {
+std::vector<SfntTable> PixelOutlineTables(const FontImage& font, const FontNames& names,
+                                          const std::vector<PixelMask>& extra, std::u32string_view familySuffix) {
   std::vector<OutlineGlyph> glyphs = {MakeGlyph(NotdefMask()), MakeGlyph({})};
   for (int code = FirstCode; code <= LastCode; ++code) glyphs.push_back(MakeGlyph(InkMask(font, code)));
   for (const auto& mask : extra) glyphs.push_back(MakeGlyph(mask));
@@ -271,7 +290,7 @@ std::vector<SfntTable> PixelOutlineTables(const FontImage& font, const std::vect
   auto count = static_cast<uint32_t>(glyphs.size());
 
   Bytes head;
-  for (uint32_t field : {0x00010000u, 0x00010000u, 0u, 0x5F0F3CF5u}) PutU32(head, field);
+  for (uint32_t field : {0x00010000u, FontRevision(VersionText(names)), 0u, 0x5F0F3CF5u}) PutU32(head, field);
   PutU16(head, 0x000B);  // baseline at 0, left side bearing at 0, whole-pixel sizes
   PutU16(head, UnitsPerEm);
   for (int date = 0; date < 2; ++date) {
@@ -322,7 +341,8 @@ std::vector<SfntTable> PixelOutlineTables(const FontImage& font, const std::vect
   for (int value : {512, 512, 0, 128, 512, 512, 0, 384, PixelUnits, 3 * PixelUnits, 0}) PutI16(os2, value);
   for (int value : {2, 0, 0, 9, 0, 0, 0, 0, 0, 0}) PutU8(os2, static_cast<uint32_t>(value));  // Panose: monospaced
   for (uint32_t range : {0x00000003u, 0x00008000u, 0u, 0u}) PutU32(os2, range);  // Latin, Latin-1, technical
-  PutTag(os2, "NONE");
+  std::string vendor = PrintableAscii(NameText(names.Vendor)).substr(0, 4);
+  PutTag(os2, vendor.empty() ? "NONE" : vendor + std::string(4 - vendor.size(), ' '));
   PutU16(os2, 0x00C0);  // regular, and the typographic metrics are the ones to use
   PutU16(os2, 0x0020);
   PutU16(os2, 0x2302);
@@ -352,8 +372,12 @@ std::vector<SfntTable> PixelOutlineTables(const FontImage& font, const std::vect
 
   return {{"head", head}, {"hhea", hhea}, {"maxp", maxp},
           {"OS/2", os2},  {"hmtx", hmtx}, {"cmap", CmapTable()},
-          {"loca", loca}, {"glyf", glyf}, {"name", NameTable(font, familySuffix)},
+          {"loca", loca}, {"glyf", glyf}, {"name", NameTable(font, names, familySuffix)},
           {"post", post}, {"prep", prep}};
 }
 
-Bytes ExportTtf(const FontImage& font) { return AssembleSfnt(PixelOutlineTables(font, {})); }
+Bytes ExportTtf(const FontImage& font, const FontNames& names) {
+  std::vector<SfntTable> tables = PixelOutlineTables(font, names, {});
+  for (SfntTable& strike : BitmapStrikeTables(font)) tables.push_back(std::move(strike));
+  return AssembleSfnt(std::move(tables));
+}

@@ -34,6 +34,8 @@ PixelMask InkMask(const FontImage& font, int code);
 // the codes 33 to 132 (their ink), then the extra glyphs, which no character
 // maps to. Everything but COLR and CPAL. familySuffix sets a font apart
 // from the plain TrueType font of the same image (" Color").
-std::vector<SfntTable> PixelOutlineTables(const FontImage& font, const std::vector<PixelMask>& extra,
-                                          std::u32string_view familySuffix = U"");
-Bytes ExportTtf(const FontImage& font);
+// The names go into the name table (copyright, family, unique, full,
+// version, PostScript and manufacturer names) and OS/2's vendor.
+std::vector<SfntTable> PixelOutlineTables(const FontImage& font, const FontNames& names,
+                                          const std::vector<PixelMask>& extra, std::u32string_view familySuffix = U"");
+Bytes ExportTtf(const FontImage& font, const FontNames& names = {});

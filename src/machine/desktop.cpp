@@ -140,7 +140,7 @@ bool TakeClipboardWrite(Machine& pc, uint64_t& version, std::string& text) {
 
 bool ClipboardReadWanted(Machine& pc) {
   std::lock_guard<std::mutex> hold(pc.Lock);
-  return pc.Desktop.ClipboardReadWanted;
+  return pc.Desktop.ClipboardReadWanted || pc.Desktop.ClipboardReadTaken;
 }
 
 bool TakeClipboardRead(Machine& pc) {

@@ -42,8 +42,9 @@ bool HasUnsavedWork(Machine& pc);
 bool TakeNewTitle(Machine& pc, uint64_t& version, std::string& title);
 // The program's last clipboard text, when it wrote one since version.
 bool TakeClipboardWrite(Machine& pc, uint64_t& version, std::string& text);
-// Whether the program waits for the host's clipboard, and the answer to it
-// (an answer after the program stopped waiting is kept for its next ask).
+// Whether the program waits for the host's clipboard (begun by the host or
+// not), and the answer to it (an answer after the program stopped waiting is
+// kept for its next ask).
 bool ClipboardReadWanted(Machine& pc);
 // True once for each read the program asks for: the host begins it then.
 bool TakeClipboardRead(Machine& pc);

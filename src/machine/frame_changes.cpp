@@ -13,6 +13,14 @@ ScreenRect Union(const ScreenRect& a, const ScreenRect& b) {
   return {left, top, right - left, bottom - top};
 }
 
+void NoteChangedRects(std::vector<ScreenRect>& pending, const std::vector<ScreenRect>& changed) {
+  pending.insert(pending.end(), changed.begin(), changed.end());
+  if (pending.size() <= MostChangedRects) return;
+  ScreenRect all;
+  for (const ScreenRect& rect : pending) all = Union(all, rect);
+  pending = {all};
+}
+
 std::vector<ScreenRect> ChangedRects(const Frame& before, const Frame& after) {
   ScreenRect whole{0, 0, after.Width, after.Height};
   size_t size = static_cast<size_t>(after.Width) * static_cast<size_t>(after.Height);

@@ -21,6 +21,10 @@ constexpr size_t MostChangedRects = 16;
 // Each run of changed rows is one rectangle as wide as its changes.
 std::vector<ScreenRect> ChangedRects(const Frame& before, const Frame& after);
 
+// Adds changed to the rectangles pending (not drawn yet), as one that holds
+// them all once they are more than MostChangedRects.
+void NoteChangedRects(std::vector<ScreenRect>& pending, const std::vector<ScreenRect>& changed);
+
 // The smallest rectangle holding both (an empty one holds nothing).
 ScreenRect Union(const ScreenRect& a, const ScreenRect& b);
 

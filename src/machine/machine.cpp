@@ -177,6 +177,14 @@ void RequestClose(Machine& pc) {
   pc.Changed.notify_all();
 }
 
+bool ChooseGlyph(Machine& pc, int glyph) {
+  std::lock_guard<std::mutex> hold(pc.Lock);
+  if (glyph < 0 || glyph >= FontViewGlyphCount || !pc.Published.HasFontView || pc.WaitingForKey) return false;
+  pc.GlyphChoice = glyph;
+  pc.Changed.notify_all();
+  return true;
+}
+
 VideoModeRecord CurrentVideoMode(Machine& pc) {
   std::lock_guard<std::mutex> hold(pc.Lock);
   return pc.Video.Mode;
@@ -231,6 +239,7 @@ void Int16h(Registers& regs) {
   if (function != WaitForKeyFunction) return;  // the only others offered
   PublishFrame(pc);
   std::unique_lock<std::mutex> hold(pc.Lock);
+  pc.GlyphChoice = -1;  // a choice made before a text field opened is no press it sees
   KeyStroke key{};
   while (!TakeKey(pc.Keys, key)) {
     if (pc.CloseRequested) throw CloseRequest{};
@@ -291,6 +300,20 @@ void WriteConsole(std::string_view text) {
 }
 
 void SetFontViewHandler(FontViewHandler handler) { Pc().FontViewSource = handler; }
+
+int TakeGlyphChoice() {
+  Machine& pc = Pc();
+  std::lock_guard<std::mutex> hold(pc.Lock);
+  int glyph = pc.GlyphChoice;
+  pc.GlyphChoice = -1;
+  return glyph;
+}
+
+void ReportFailure(const StopReasonRecord& reason) {
+  Machine& pc = Pc();
+  std::lock_guard<std::mutex> hold(pc.Lock);
+  pc.Failures.push_back(reason);
+}
 
 void RecordStopReason(const StopReasonRecord& reason) {
   Machine& pc = Pc();

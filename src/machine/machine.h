@@ -68,8 +68,10 @@ struct Machine {
   std::string Console;   // what the program wrote to standard output
   bool Stopped = false;  // a run-time stop recorded why
   StopReasonRecord StopReason;
+  std::vector<StopReasonRecord> Failures;  // reported, not yet taken by the host
   Frame Published;
   FontViewHandler FontViewSource = nullptr;  // the program's, called as a frame is published
+  int GlyphChoice = -1;                      // chosen in the host's font view, not taken yet
   ProgramRunnerHandle Runner;                // where the program runs: a thread, or a fiber
 
   Machine();
@@ -110,6 +112,11 @@ void PressMouse(Machine& pc, uint16_t mask);
 void ReleaseMouse(Machine& pc, uint16_t mask);
 void PushKey(Machine& pc, uint8_t character, uint8_t scan);
 void RequestClose(Machine& pc);
+// Asks the program to show glyph, chosen in the host's view of the font, at
+// its main loop's next pass. False, and nothing asked, while a text field
+// reads keys (the program sees no presses then) or the program shows no font.
+// The choice gets its tick as a key stroke does (tick_source.h).
+bool ChooseGlyph(Machine& pc, int glyph);
 // The mode the program has set, perhaps before any frame of it is published.
 VideoModeRecord CurrentVideoMode(Machine& pc);
 // Copies the published frame when it is newer than version; true when it was.

@@ -124,6 +124,9 @@ struct StopReasonRecord {
   int HostError = 0;
 };
 void RecordStopReason(const StopReasonRecord& reason);
+// A failure the program goes on after (a save that could not write), in the
+// same words, for the host to tell a person at once.
+void ReportFailure(const StopReasonRecord& reason);
 // What the program edits, for a host to show beside the screen (the whole
 // font at a glance): the glyphs, whether they are Colour and the one being
 // edited. The program names a procedure that fills this record; the machine
@@ -138,6 +141,9 @@ struct FontViewRecord {
 };
 using FontViewHandler = void (*)(FontViewRecord& view);
 void SetFontViewHandler(FontViewHandler handler);  // nullptr: nothing to show
+// The glyph a person chose in the host's view of the font, for the program to
+// show as it shows a glyph its own controls step to; -1 when none waits.
+int TakeGlyphChoice();
 // The host's processors, for work the program splits into pieces that touch
 // nothing of one another's: runs work(index, context) for every index below
 // count, several at once where the host has cores to give, and returns when

@@ -36,7 +36,8 @@ struct Machine;
 // moves. A motion with no button held gets no tick: the hosts draw the arrow.
 // Keys that come while the program waits for a tick, not for a key (no text
 // field reads them), get a counted tick as a button change does, so that the
-// main loop acts on a command key while the pointer rests.
+// main loop acts on a command key while the pointer rests; so does a glyph
+// chosen in the host's view of the font, which also holds no tick back.
 
 using TickTime = std::chrono::nanoseconds;  // on the host's clock
 // 1193182 Hz divided by 65536: about 18.2 ticks a second.

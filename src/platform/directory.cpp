@@ -10,7 +10,7 @@
 
 #include "dos_errors.h"
 #include "dos_names.h"
-#include "os_calls.h"
+#include "host_files/os_calls.h"
 #include "os_directory.h"
 #include "runtime.h"
 

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,12 +10,14 @@
 #include <cerrno>
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "dos_errors.h"
 #include "dos_names.h"
-#include "os_calls.h"
+#include "host_files/new_files.h"
+#include "host_files/os_calls.h"
+#include "host_files/path_parts.h"
 #include "os_directory.h"
-#include "path_parts.h"
 #include "runtime.h"
 
 namespace {
@@ -87,20 +90,29 @@ std::string NameOfFile(const FileRecord& record) {
 }
 
 FileStamp StampOf(const struct stat& status) {
-  return {static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino), status.st_size,
-          status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
+  return {static_cast<uint64_t>(status.st_dev),
+          static_cast<uint64_t>(status.st_ino),
+          status.st_size,
+          status.st_mtim.tv_sec,
+          status.st_mtim.tv_nsec,
+          status.st_ctim.tv_sec,
+          status.st_ctim.tv_nsec};
 }
 
-void DiscardCopy(FileHandle& file) {
-  if (file.CopyName.Length > 0) OsUnlink(DirectoryOfFile(file.Place), std::string(file.CopyName.View()).c_str());
-  file.CopyName.Length = 0;
-  CloseQuietly(file.CopyHandle);
+void DiscardNewFile(const FileHandle& file, String& name, int& handle) {
+  if (name.Length > 0) OsUnlink(DirectoryOfFile(file.Place), std::string(name.View()).c_str());
+  name.Length = 0;
+  CloseQuietly(handle);
 }
+
+void DiscardCopy(FileHandle& file) { DiscardNewFile(file, file.CopyName, file.CopyHandle); }
+void DiscardBackup(FileHandle& file) { DiscardNewFile(file, file.BackupCopyName, file.BackupHandle); }
 
 // Lets go of everything the handle holds; its name, record size, backup
 // wish and the stamp of the file stay.
 void ReleaseHandle(FileHandle& file) {
   DiscardCopy(file);
+  DiscardBackup(file);
   CloseQuietly(file.SystemHandle);
   FileStamp stamp = file.Place.Stamp;
   ForgetFile(file.Place);
@@ -109,6 +121,8 @@ void ReleaseHandle(FileHandle& file) {
   file.SafeWrites = false;
   file.WriteFailed = false;
   file.InPlace = false;
+  file.CopyMode = 0;
+  file.BackupUnchanged = false;
   file.OldSize = 0;
   file.Position = 0;
   file.OldBytes.clear();
@@ -214,70 +228,13 @@ void FindLinkedFile(FileRecord& place, const struct stat& opened) {
   }
 }
 
-// Random enough that no one can plant a file at the name beforehand.
-uint64_t RandomNumber() {
-  static uint64_t state = 0;
-  static bool seeded = false;
-  if (!seeded) {
-    int source = OsOpen("/dev/urandom", O_RDONLY | O_CLOEXEC);
-    uint64_t seed = 0;
-    seeded = source >= 0 && OsRead(source, &seed, sizeof seed) == static_cast<ssize_t>(sizeof seed);
-    if (source >= 0) OsClose(source);
-    state ^= seed ^ static_cast<uint64_t>(getpid()) << 32 ^ reinterpret_cast<uintptr_t>(&seed);
-  }
-  uint64_t z = (state += 0x9E3779B97F4A7C15ull);  // splitmix64
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  return z ^ (z >> 31);
-}
-
-std::string ThisHost() {
-  char name[256] = {};
-  if (gethostname(name, sizeof name - 1) != 0) return "unknown";
-  std::string machineName(name);
-  std::replace(machineName.begin(), machineName.end(), '/', '_');
-  return machineName;
-}
-
-constexpr std::string_view CopyPrefix = ".glyfo-", CopySuffix = ".tmp";
-
-// A copy's name: a random part, then the process and the host that made it,
-// so that a left-over copy can be told from one still being written.
-std::string NewCopyName() {
-  static const char Digits[] = "0123456789abcdef";
-  std::string random(16, '0');
-  uint64_t number = RandomNumber();
-  for (char& digit : random) {
-    digit = Digits[number & 15];
-    number >>= 4;
-  }
-  return std::string(CopyPrefix) + random + "-" + std::to_string(getpid()) + "-" + ThisHost() + std::string(CopySuffix);
-}
-
-// Gives the copy a fresh hidden name beside the file through attempt(name);
-// attempt's result, with errno telling why when it is negative.
-template <typename Attempt>
-int NameCopy(String& copyName, Attempt attempt) {
-  int result = -1;
-  for (int tries = 0; tries < 100; ++tries) {
-    StoreText(copyName, NewCopyName());
-    result = attempt(std::string(copyName.View()).c_str());
-    if (result >= 0 || errno != EEXIST) break;
-  }
-  if (result < 0) copyName.Length = 0;
-  return result;
-}
-
-// A new empty file in the directory, unnamed where the file system has
-// such files (so that a program stopped meanwhile leaves nothing behind),
-// else under a fresh name in copyName.
+// A new empty file beside the file, as every save makes one; copyName holds
+// its hidden name while it has one.
 int NewCopyFile(int directory, String& copyName) {
-  copyName.Length = 0;
-  int copy = OsOpenAt(directory, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-  if (copy >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return copy;
-  return NameCopy(copyName, [directory](const char* name) {
-    return OsOpenAt(directory, name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  });
+  NewFile copy;
+  bool made = StartNewFile(directory, copy);
+  StoreText(copyName, copy.Name);
+  return made ? copy.Handle : -1;
 }
 
 // A directory the user may not write in: the file is written in place.
@@ -322,40 +279,99 @@ bool CopyBytes(int from, int to, off_t size) {
 // Makes the copy lasting and puts it in place of target in the directory,
 // naming it first where it has no name yet.
 uint16_t PutCopyInPlace(int directory, int copy, String& copyName, const std::string& target) {
-  if (OsSync(copy) != 0) return WriteErrorOf(errno);
-  if (copyName.Length == 0) {
-    std::string unnamed = "/proc/self/fd/" + std::to_string(copy);
-    int linked = NameCopy(copyName, [&](const char* name) {
-      return OsLink(AT_FDCWD, unnamed.c_str(), directory, name, AT_SYMLINK_FOLLOW);
-    });
-    if (linked < 0) return WriteErrorOf(errno);
-  }
-  std::string name(copyName.View());
-  if (OsRename(directory, name.c_str(), directory, target.c_str()) != 0) return WriteErrorOf(errno);
-  copyName.Length = 0;  // the copy is the target now
-  OsSync(directory);    // makes the rename last; some file systems refuse, and then it is as good as it gets
-  return 0;
+  NewFile placed{copy, std::string(copyName.View())};
+  bool done = PlaceNewFile(directory, placed, target, true);
+  int error = errno;
+  StoreText(copyName, placed.Name);
+  return done ? 0 : WriteErrorOf(error);
 }
 
-// The file's bytes, as they are, into NAME.BAK beside it through a copy of
-// their own. lacksRights: the directory cannot be written at all, and there
-// is no backup (0 returned).
-uint16_t KeepBackup(int directory, const std::string& hostName, int source, const struct stat& status,
-                    bool& lacksRights) {
-  std::string backup = BackupNameOf(hostName);
-  if (backup == hostName) return 0;  // a .BAK itself: there is nowhere else to keep it
-  String copyName;
-  int copy = NewCopyFile(directory, copyName);
-  if (copy < 0) {
+// Names of security's namespace are the system's to give a new file (its
+// label), not the save's to copy.
+bool IsCopiedAttribute(std::string_view name) { return !name.starts_with("security."); }
+
+// The names of a file's extended attributes; none on a file system that has
+// none. False where they cannot be told.
+bool AttributeNames(int descriptor, std::vector<std::string>& names) {
+  names.clear();
+  std::vector<char> list;
+  for (int tries = 0; tries < 4; ++tries) {  // the list may grow between the two calls
+    ssize_t size = OsListAttributes(descriptor, nullptr, 0);
+    if (size < 0) return errno == ENOTSUP;
+    list.resize(static_cast<size_t>(size));
+    ssize_t got = size == 0 ? 0 : OsListAttributes(descriptor, list.data(), list.size());
+    if (got < 0 && errno == ERANGE) continue;
+    if (got < 0) return false;
+    for (size_t at = 0; at < static_cast<size_t>(got); at += names.back().size() + 1)
+      names.emplace_back(list.data() + at);
+    return true;
+  }
+  return false;
+}
+
+// The copy takes the file's extended attributes, its ACL among them, and
+// only those: an ACL the directory's default gave the new file goes, so that
+// the copy lets no one do more (or less) than the file did. False, with errno
+// set, where they cannot all be given.
+bool KeepsAttributes(int file, int copy) {
+  std::vector<std::string> kept, given;
+  if (!AttributeNames(file, kept) || !AttributeNames(copy, given)) return false;
+  for (const std::string& name : given)
+    if (IsCopiedAttribute(name) && std::find(kept.begin(), kept.end(), name) == kept.end() &&
+        OsRemoveAttribute(copy, name.c_str()) != 0)
+      return false;
+  std::vector<uint8_t> value;
+  for (const std::string& name : kept) {
+    if (!IsCopiedAttribute(name)) continue;
+    ssize_t size = OsGetAttribute(file, name.c_str(), nullptr, 0);
+    if (size < 0) return false;
+    value.resize(static_cast<size_t>(size));
+    ssize_t got = size == 0 ? 0 : OsGetAttribute(file, name.c_str(), value.data(), value.size());
+    if (got < 0 || OsSetAttribute(copy, name.c_str(), value.data(), static_cast<size_t>(got)) != 0) return false;
+  }
+  return true;
+}
+
+// The file's bytes, as they are, into a copy of their own beside it that
+// becomes NAME.BAK once the file is written (PlaceBackup). lacksRights: the
+// directory cannot be written at all, and there is no backup (0 returned).
+uint16_t PrepareBackup(FileHandle& file, int directory, const std::string& hostName, int source,
+                       const struct stat& status, bool& lacksRights) {
+  if (BackupNameOf(hostName) == hostName) return 0;  // a .BAK itself: there is nowhere else to keep it
+  file.BackupHandle = NewCopyFile(directory, file.BackupCopyName);
+  if (file.BackupHandle < 0) {
     lacksRights = LacksRights(errno);
     return lacksRights ? 0 : WriteErrorOf(errno);
   }
-  uint16_t code = 0;
-  if (OsChangeMode(copy, status.st_mode & 0777) != 0 || !CopyBytes(source, copy, status.st_size))
-    code = WriteErrorOf(errno);
-  if (code == 0) code = PutCopyInPlace(directory, copy, copyName, backup);
-  if (copyName.Length > 0) OsUnlink(directory, std::string(copyName.View()).c_str());
-  OsClose(copy);
+  // The old bytes keep who may read them; an attribute that cannot be kept
+  // is no reason to lose them.
+  KeepsAttributes(source, file.BackupHandle);
+  if (!CopyBytes(source, file.BackupHandle, status.st_size) ||
+      OsChangeMode(file.BackupHandle, status.st_mode & 0777) != 0) {
+    int error = errno;
+    DiscardBackup(file);
+    return WriteErrorOf(error);
+  }
+  return 0;
+}
+
+// The prepared backup in place of NAME.BAK. One that cannot be placed (the
+// rename over another user's .BAK in a sticky directory is refused) leaves
+// NAME.BAK as it was, and the handle says so.
+void PlaceBackup(FileHandle& file, int directory, const std::string& hostName) {
+  if (file.BackupHandle < 0) return;
+  if (PutCopyInPlace(directory, file.BackupHandle, file.BackupCopyName, BackupNameOf(hostName)) != 0)
+    file.BackupUnchanged = true;
+  DiscardBackup(file);
+}
+
+// The file's bytes, as they are, into NAME.BAK beside it at once.
+uint16_t KeepBackup(FileHandle& file, int directory, const std::string& hostName, int source, const struct stat& status,
+                    bool& lacksRights) {
+  uint16_t code = PrepareBackup(file, directory, hostName, source, status, lacksRights);
+  if (code != 0 || file.BackupHandle < 0) return code;
+  code = PutCopyInPlace(directory, file.BackupHandle, file.BackupCopyName, BackupNameOf(hostName));
+  DiscardBackup(file);
   return code;
 }
 
@@ -381,14 +397,16 @@ uint16_t PrepareWrites(FileHandle& file) {
   std::string hostName = NameOfFile(file.Place);
   bool lacksRights = directory < 0;
   if (file.KeepsBackup && status.st_size > 0 && !lacksRights) {
-    if (uint16_t code = KeepBackup(directory, hostName, file.SystemHandle, status, lacksRights)) return code;
+    if (uint16_t code = PrepareBackup(file, directory, hostName, file.SystemHandle, status, lacksRights)) return code;
   }
   // More than one name: a copy would leave the other names with the old bytes.
   bool copied = !lacksRights && status.st_nlink == 1;
   if (copied) {
     file.CopyHandle = NewCopyFile(directory, file.CopyName);
     if (file.CopyHandle < 0 && !LacksRights(errno)) return WriteErrorOf(errno);
-    copied = file.CopyHandle >= 0 && KeepsOwnerAndMode(file.CopyHandle, status);
+    copied = file.CopyHandle >= 0 && KeepsOwnerAndMode(file.CopyHandle, status) &&
+             KeepsAttributes(file.SystemHandle, file.CopyHandle);
+    file.CopyMode = status.st_mode & 07777;
   }
   if (copied) {
     if (!CopyBytes(file.SystemHandle, file.CopyHandle, status.st_size) ||
@@ -479,6 +497,36 @@ void OpenFile(FileHandle& file, uint16_t recordSize) {
   FinishOpening(file, status);
 }
 
+namespace {
+
+// The recorded file opened as OpenRecordedFile says, not yet locked.
+uint16_t OpenRecorded(FileHandle& file, const FileRecord& record, struct stat& status) {
+  std::string name(record.HostName.View());
+  if (!record.ThroughLink)
+    return OpenWritableFile(record.DirectoryHandle, name.c_str(), O_NOFOLLOW, file.SystemHandle, status);
+  // Still a link, and still to the file beside which it was recorded.
+  struct stat named;
+  uint16_t code = 0;
+  if (OsStatusAt(record.DirectoryHandle, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) code = FileErrorOf(errno);
+  else if (!S_ISLNK(named.st_mode)) code = AccessDenied;
+  if (code == 0) code = OpenWritableFile(record.DirectoryHandle, name.c_str(), 0, file.SystemHandle, status);
+  bool same = code == 0 &&
+              (record.FileDirectoryHandle >= 0
+                   ? IsFileAt(record.FileDirectoryHandle, NameOfFile(record), status)
+                   : StampOf(status).Device == record.Stamp.Device && StampOf(status).Inode == record.Stamp.Inode);
+  if (code == 0 && !same) code = AccessDenied;
+  return code;
+}
+
+// Whether the file opened is still the one its name leads to: a save that
+// held the lock meanwhile may have put another in its place.
+bool StillNamed(const FileRecord& record, const struct stat& status) {
+  int directory = DirectoryOfFile(record);
+  return directory < 0 || IsFileAt(directory, NameOfFile(record), status);
+}
+
+}  // namespace
+
 void OpenRecordedFile(FileHandle& file, const FileRecord& record, uint16_t recordSize) {
   ReleaseHandle(file);
   file.Place.Stamp = {};
@@ -486,22 +534,20 @@ void OpenRecordedFile(FileHandle& file, const FileRecord& record, uint16_t recor
   StoreText(file.Name, record.HostName);
   if (!IsRecorded(record)) return FailOpening(file, FileNotFound, "open");
   if (!CopyRecord(record, file.Place)) return FailOpening(file, TooManyOpenFiles, "open");
-  std::string name(record.HostName.View());
   struct stat status;
   uint16_t code = 0;
-  if (!record.ThroughLink) {
-    code = OpenWritableFile(record.DirectoryHandle, name.c_str(), O_NOFOLLOW, file.SystemHandle, status);
-  } else {
-    // Still a link, and still to the file beside which it was recorded.
-    struct stat named;
-    if (OsStatusAt(record.DirectoryHandle, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) code = FileErrorOf(errno);
-    else if (!S_ISLNK(named.st_mode)) code = AccessDenied;
-    if (code == 0) code = OpenWritableFile(record.DirectoryHandle, name.c_str(), 0, file.SystemHandle, status);
-    bool same = code == 0 &&
-                (record.FileDirectoryHandle >= 0
-                     ? IsFileAt(record.FileDirectoryHandle, NameOfFile(record), status)
-                     : StampOf(status).Device == record.Stamp.Device && StampOf(status).Inode == record.Stamp.Inode);
-    if (code == 0 && !same) code = AccessDenied;
+  // Each try waits for the lock of the file its name leads to; another save
+  // that replaced the file meanwhile sends it to the new one. A file system
+  // without locks is written unlocked, as before there were any.
+  for (int tries = 0; tries < 16; ++tries) {
+    code = OpenRecorded(file, record, status);
+    if (code != 0) break;
+    int locked = OsLock(file.SystemHandle, LOCK_EX);
+    if (locked != 0 && errno != ENOLCK && errno != EOPNOTSUPP && errno != EINVAL) code = FileErrorOf(errno);
+    if (code == 0 && OsStatus(file.SystemHandle, &status) != 0) code = FileErrorOf(errno);
+    if (code != 0 || StillNamed(record, status)) break;
+    CloseQuietly(file.SystemHandle);
+    code = AccessDenied;  // replaced again and again: no file holds still to be saved
   }
   if (code != 0) return FailOpening(file, code, "open");
   FinishOpening(file, status);
@@ -519,7 +565,7 @@ void CreateFile(FileHandle& file, uint16_t recordSize) {
     StoreText(file.Place.HostName, entry.HostName);
     bool lacksRights = false;
     if (code == 0 && file.KeepsBackup && status.st_size > 0)
-      code = KeepBackup(directory, entry.HostName, file.SystemHandle, status, lacksRights);
+      code = KeepBackup(file, directory, entry.HostName, file.SystemHandle, status, lacksRights);
     if (code == 0 && OsTruncate(file.SystemHandle, 0) != 0) code = WriteErrorOf(errno);
   } else if (code == FileNotFound) {
     std::string hostName = HostFromCodePage(UpperName(dosName));
@@ -538,16 +584,30 @@ void CloseFile(FileHandle& file) {
   uint16_t code = 0;
   struct stat status;
   // After a failed write the copy is dropped and the file stays as it was.
+  int directory = DirectoryOfFile(file.Place);
+  bool written = false;
   if (file.CopyHandle >= 0 && !file.WriteFailed) {
-    code = PutCopyInPlace(DirectoryOfFile(file.Place), file.CopyHandle, file.CopyName, NameOfFile(file.Place));
+    // The mode last: writing clears the set-id bits.
+    if (OsChangeMode(file.CopyHandle, file.CopyMode) != 0 || OsStatus(file.CopyHandle, &status) != 0)
+      code = WriteErrorOf(errno);
+    else if ((status.st_mode & 07777) != file.CopyMode) code = WriteErrorOf(EPERM);
+    if (code == 0) code = PutCopyInPlace(directory, file.CopyHandle, file.CopyName, NameOfFile(file.Place));
     if (code == 0 && OsStatus(file.CopyHandle, &status) == 0) file.Place.Stamp = StampOf(status);
+    written = code == 0;
   } else if (file.InPlace && !file.WriteFailed) {
     // In place the sync is the last word: what it refuses goes back.
     if (OsSync(file.SystemHandle) != 0) {
       code = WriteErrorOf(errno);
       PutOldBytesBack(file);
     }
+    written = code == 0;
   }
+  // The old bytes become NAME.BAK only once the file holds the new ones: a
+  // failed save leaves NAME.BAK as it was.
+  int codeErrno = errno;
+  if (written) PlaceBackup(file, directory, NameOfFile(file.Place));
+  bool backupUnchanged = file.BackupUnchanged;
+  errno = codeErrno;
   if (file.CopyHandle < 0 && OsStatus(file.SystemHandle, &status) == 0) file.Place.Stamp = StampOf(status);
   int descriptor = file.SystemHandle;
   file.SystemHandle = -1;
@@ -556,6 +616,7 @@ void CloseFile(FileHandle& file) {
   if (OsClose(descriptor) != 0 && code == 0 && !file.SafeWrites) code = WriteErrorOf(errno);
   int error = errno;
   ReleaseHandle(file);
+  file.BackupUnchanged = backupUnchanged;
   if (code == 0) return;
   NoteFailedCall("close", file.Name.View(), error);
   SetIoError(code);
@@ -643,31 +704,6 @@ std::string BackupNameOf(std::string_view hostName) {
 void RemoveLeftOverCopies() {
   int directory = OsOpen(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (directory < 0) return;
-  int streamDescriptor = OsDuplicate(directory);
-  DIR* stream = streamDescriptor < 0 ? nullptr : OsOpenDirectoryStream(streamDescriptor);
-  if (stream == nullptr && streamDescriptor >= 0) OsClose(streamDescriptor);
-  std::string thisHost = ThisHost();
-  while (dirent* entry = stream == nullptr ? nullptr : OsReadDirectory(stream)) {
-    std::string_view name = entry->d_name;
-    // .glyfo-<16 random digits>-<process>-<host>.tmp
-    if (name.size() < CopyPrefix.size() + 16 + CopySuffix.size() || !name.starts_with(CopyPrefix) ||
-        !name.ends_with(CopySuffix))
-      continue;
-    std::string_view rest = name.substr(CopyPrefix.size() + 16);
-    rest.remove_suffix(CopySuffix.size());
-    if (rest.size() < 2 || rest[0] != '-') continue;
-    size_t dash = rest.find('-', 1);
-    if (dash == std::string_view::npos || rest.substr(dash + 1) != thisHost) continue;
-    std::string process(rest.substr(1, dash - 1));
-    if (process.empty() || process.find_first_not_of("0123456789") != std::string::npos) continue;
-    // This process has no save going on while it starts, so its own are left-overs too.
-    struct stat status;
-    bool running = process != std::to_string(getpid()) &&
-                   OsStatusAt(AT_FDCWD, ("/proc/" + process).c_str(), &status, 0) == 0;
-    std::string copy(name);
-    if (!running && OsStatusAt(directory, copy.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode))
-      OsUnlink(directory, copy.c_str());
-  }
-  if (stream != nullptr) OsCloseDirectory(stream);
+  RemoveLeftOverNewFiles(directory);
   OsClose(directory);
 }

@@ -26,6 +26,9 @@ struct FileStamp {
   int64_t Size = 0;
   int64_t ModifiedSeconds = 0;
   int64_t ModifiedNanoseconds = 0;
+  // The inode's change: a write that puts the old mtime back (touch -r) shows here.
+  int64_t ChangedSeconds = 0;
+  int64_t ChangedNanoseconds = 0;
   bool operator==(const FileStamp&) const = default;
 };
 
@@ -58,7 +61,15 @@ struct FileHandle {
   bool WriteFailed = false;
   bool InPlace = false;
   int CopyHandle = -1;
-  String CopyName;  // empty while the copy has no name
+  String CopyName;        // empty while the copy has no name
+  uint32_t CopyMode = 0;  // the file's mode, which the copy takes once its bytes are written
+  // The bytes the writes replace, in a copy of their own that becomes
+  // NAME.BAK once the file is written; BackupUnchanged after a close that
+  // wrote the file but could not replace NAME.BAK (another user's, in a
+  // sticky directory), which is then as it was.
+  int BackupHandle = -1;
+  String BackupCopyName;
+  bool BackupUnchanged = false;
   // Writing in place: the size before, and the bytes from offset 0 that the writes replaced.
   int64_t OldSize = 0;
   int64_t Position = 0;  // where the next read or write goes
@@ -72,8 +83,10 @@ void OpenFile(FileHandle& file, uint16_t recordSize);
 // The file a record holds, as OpenFile does, following no link the record
 // did not follow: a name that became a link, or a link that leads to another
 // file than the one beside which it was recorded, is refused (AccessDenied).
-// Whether it is still the recorded version is the caller's to tell from
-// Place.Stamp.
+// The file is locked (flock) until it is closed, so that two saves of it, by
+// two editors or another program that locks, never interleave; Place.Stamp
+// is taken under the lock, and whether it is still the recorded version is
+// the caller's to tell from it.
 void OpenRecordedFile(FileHandle& file, const FileRecord& record, uint16_t recordSize);
 // A new empty file, or an existing one emptied. A name that is a link, or
 // that names anything but a plain writable file, is refused (AccessDenied):

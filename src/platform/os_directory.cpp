@@ -17,7 +17,8 @@
 #include "directory.h"
 #include "dos_errors.h"
 #include "dos_names.h"
-#include "os_calls.h"
+#include "host_files/os_calls.h"
+#include "machine/pc.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ LookUpResult ResultOf(const OsListing& directory, const OsLookUp& lookUp) {
 LookUpResult WritingResult(const OsListing& directory, const char* name, const struct stat* known) {
   OsLookUp lookUp = WritingLookUp(directory, name);
   if (known != nullptr && directory.Privileged) lookUp.Mode = known->st_mode;
-  else OsLookUpMany(directory.Descriptor, &lookUp, 1);
+  else OsLookUpMany(directory.Descriptor, &lookUp, 1, RunSideBySide);
   return ResultOf(directory, lookUp);
 }
 
@@ -293,7 +294,7 @@ void LookUpAhead(OsListing& listing, size_t first) {
       indices.push_back(i);
       lookUps.push_back(WritingLookUp(listing, listing.HostName(listing.Items[i])));
     }
-  OsLookUpMany(listing.Descriptor, lookUps.data(), lookUps.size());
+  OsLookUpMany(listing.Descriptor, lookUps.data(), lookUps.size(), RunSideBySide);
   for (size_t k = 0; k < indices.size(); ++k) listing.Items[indices[k]].LookedUp = ResultOf(listing, lookUps[k]);
   listing.LookedUpTo = end;
 }

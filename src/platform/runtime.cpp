@@ -4,15 +4,16 @@
 #include <string>
 
 #include "dos_names.h"
-#include "os_calls.h"
+#include "host_files/os_calls.h"
 #include "machine/pc.h"
-#include "path_parts.h"
+#include "host_files/path_parts.h"
 
 uint16_t PendingIoError = 0;
 
 namespace {
 
 StopReasonRecord FailedCall;
+StopReasonRecord LastFailure;  // the failed call noted with the last code taken
 
 }  // namespace
 
@@ -21,6 +22,10 @@ void SetIoError(uint16_t code) { PendingIoError = code; }
 uint16_t TakeIoError() {
   uint16_t code = PendingIoError;
   PendingIoError = 0;
+  if (code != 0) {
+    LastFailure = FailedCall;
+    LastFailure.Code = code;
+  }
   FailedCall = {};
   return code;
 }
@@ -54,6 +59,14 @@ std::string CodeLocation(const char* file, int line) {
 
 }  // namespace
 
+void ReportLastFailure(const char* operation, std::string_view name) {
+  StopReasonRecord reason = LastFailure;
+  reason.Operation = operation;
+  reason.Name = HostFromCodePage(name);
+  PlaceFailedCall(reason);
+  ReportFailure(reason);
+}
+
 void CheckIoError(const char* file, int line) {
   if (PendingIoError == 0) return;
   int code = PendingIoError;
@@ -70,4 +83,5 @@ void EndProgram(int code) { throw ProgramEnd{code}; }
 void ResetRuntimeVariables() {
   PendingIoError = 0;
   FailedCall = {};
+  LastFailure = {};
 }

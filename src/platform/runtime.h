@@ -22,6 +22,10 @@ uint16_t TakeIoError();
 // run-time stop hands the host: the operation ("create"), the name the
 // program gave, and errno (0 where the platform itself refused).
 void NoteFailedCall(const char* operation, std::string_view name, int hostError);
+// Hands the host the cause of the last failure taken, for what the program
+// was doing (operation, on the file name, a path where one can be told), so
+// that it can tell a person: "cannot save FONT.GLY in DIR: No space left on device".
+void ReportLastFailure(const char* operation, std::string_view name);
 // A pending code stops the program with the run-time's message, which names
 // the caller's file and line. The builtins, not std::source_location: GCC,
 // clang and emscripten all take them.

@@ -12,9 +12,7 @@ StartGlyfo
 # The editor takes its inputs in the order they come: a wait is needed only
 # for what the test then reads from the screen.
 Keys() { timeout 10 xdotool key --delay 40 "$@" || Fail "xdotool could not press $*"; }
-CellX() { echo $((15 + 11 * $1 + 5)); }
-CellY() { echo $((25 + 11 * $1 + 5)); }
-NextGlyph() { Click 110 106; }
+NextGlyph() { ClickOn NextGlyphElement; }
 # The colours of the glyph grid's cells, row by row, as one line of 64 RGB
 # triples, with the pointer away from the grid.
 GridCells() {
@@ -45,7 +43,7 @@ StartOwner() {
 StopOwner() { kill "$OWNER_PID" 2>/dev/null; wait "$OWNER_PID" 2>/dev/null; }
 
 timeout 5 xdotool windowfocus --sync "$WINDOW" || Fail "cannot give the window the keyboard"
-Click $((14 + 11 * 4 + 5 + 1)) $((130 + 5 + 1))  # colour 4
+PickSwatch 4
 Click "$(CellX 0)" "$(CellY 0)"
 Keys ctrl+c
 AwaitGrid "a cell drawn and the glyph copied" Drawn

@@ -9,10 +9,10 @@ StartX
 for state in idle holding typing; do
   StartGlyfo
   if [ $state = holding ]; then
-    HoldButtonAt 110 28  # the previous glyph button
+    HoldButtonAt $(Middle PreviousGlyphElement)
   fi
   if [ $state = typing ]; then
-    read -r x y < <(PixelInWindow 276 4)  # the new font button
+    read -r x y < <(PixelInWindow $(Middle NewFontElement))
     timeout 5 xdotool mousemove --window "$WINDOW" "$x" "$y" click 1 || Fail "xdotool could not click"
     timeout 5 xdotool windowfocus --sync "$WINDOW" type --delay 40 ab || Fail "xdotool could not type"
     AwaitIdle  # the field is open and has the keys

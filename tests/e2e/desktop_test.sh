@@ -18,14 +18,10 @@ AwaitTitle() {
   Await 5 TitleIs "$1" || Fail "the title is '$(Title)', not '$1' ($2)"
   echo "$2: $1"
 }
-CellX() { echo $((15 + 11 * $1 + 5)); }
-CellY() { echo $((25 + 11 * $1 + 5)); }
-ClickCell() { Click "$(CellX "$2")" "$(CellY "$1")"; }  # row, column
-PickSwatch() { Click $((14 + 11 * ($1 % 8) + 5 + 1)) $((130 + 11 * ($1 / 8) + 5 + 1)); }
 
 AwaitTitle "Glyfo" "at start"
 timeout 5 xdotool windowfocus --sync "$WINDOW" || Fail "cannot give the window the keyboard"
-Click 276 4
+ClickOn NewFontElement
 timeout 10 xdotool type --delay 40 demo || Fail "xdotool could not type"
 Keys Return
 AwaitTitle "DEMO.GLY (~/run) - Glyfo" "a new font"
@@ -47,7 +43,7 @@ Await 5 ClipboardHolds "$expected" || Fail "the clipboard holds '$art'"
 echo "copied: the clipboard holds the glyph's text art"
 
 # Paste: text art put on the clipboard by another program lands in the glyph.
-Click 110 106  # the next glyph
+ClickOn NextGlyphElement  # the next glyph
 printf '#......#\n........\n........\n........\n........\n........\n........\n#......#\n' >"$WORK/art.txt"
 xclip -quiet -selection clipboard -i "$WORK/art.txt" 2>>"$WORK/xclip.log" &
 XCLIP_PID=$!
@@ -65,13 +61,13 @@ empty=$(pixel "$(CellX 3)" "$(CellY 3)")
   Fail "the pasted corners do not show ink ($ink against $empty)"
 
 # A load: another font made, then DEMO.GLY picked from the list (".", "..", DEMO.GLY).
-Click 276 4
+ClickOn NewFontElement
 timeout 10 xdotool type --delay 40 other || Fail "xdotool could not type"
 Keys Return
 AwaitTitle "OTHER.GLY (~/run) - Glyfo" "another new font"
-Click 173 190
-Click 173 190
-Click 173 81
+ClickOn ListDownElement
+ClickOn ListDownElement
+ClickOn OpenElement
 AwaitTitle "DEMO.GLY (~/run) - Glyfo" "DEMO.GLY loaded"
 Keys ctrl+z
 AwaitTitle "OTHER.GLY (~/run) - Glyfo" "the load undone"
@@ -100,29 +96,75 @@ timeout 5 xdotool mousemove --window "$WINDOW" "$x" "$y" || Fail "xdotool could 
 Await 5 ArrowAt 250 150 || Fail "the editor shows no pointer after Keep editing"
 Running "$GLYFO_PID" || Fail "Keep editing ended the editor"
 echo "kept editing"
-# ...and "Close without saving" (Enter) ends it as the exit button does.
+# Where a save can write (a font loaded or made), Enter is "Save". A save that
+# fails (a directory now in the font's place) keeps the editor and the work.
+mv "$RUN_DIR/OTHER.GLY" "$WORK/OTHER.GLY"
+mkdir "$RUN_DIR/OTHER.GLY"
 AskToClose
 timeout 5 xdotool key --window "$BOX" Return || Fail "xdotool could not answer"
+Await 5 BoxGone || Fail "the question stayed after its answer"
+AwaitIdle
+Running "$GLYFO_PID" || Fail "a failed save over the question ended the editor"
+AwaitTitle "*OTHER.GLY (~/run) - Glyfo" "a failed save keeps the editor and the work"
+SaysWhy() { grep -qF "glyfo: cannot save OTHER.GLY in $RUN_DIR: Is a directory" "$WORK/glyfo-stderr.log"; }
+Await 5 SaysWhy || Fail "the failed save's cause is not on standard error"
+# The font back in its place is a changed file (moved, its inode's change
+# time is new): the first Save says so and keeps the editor...
+rmdir "$RUN_DIR/OTHER.GLY"
+mv "$WORK/OTHER.GLY" "$RUN_DIR/OTHER.GLY"
+cp "$RUN_DIR/OTHER.GLY" "$WORK/before.gly"
+AskToClose
+timeout 5 xdotool key --window "$BOX" Return || Fail "xdotool could not answer"
+Await 5 BoxGone || Fail "the question stayed after its answer"
+AwaitIdle
+Running "$GLYFO_PID" || Fail "a save over a changed file ended the editor"
+# ...and the second writes over it, then closes.
+AskToClose
+timeout 5 xdotool key --window "$BOX" Return || Fail "xdotool could not answer"
+AwaitExit
+[ "$EXIT_CODE" -eq 0 ] || Fail "saved and closed: exit code $EXIT_CODE"
+cmp -s "$RUN_DIR/OTHER.GLY" "$WORK/before.gly" && Fail "Save over the question wrote nothing"
+cmp -s "$RUN_DIR/OTHER.BAK" "$WORK/before.gly" || Fail "Save over the question kept no .BAK"
+echo "saved and closed"
+
+# The start-up font has no file: no Save, and Enter keeps editing as Escape
+# does; "Close without saving" (the left button) ends it as the exit button does.
+# Starts again, edits the start-up font and asks to close.
+StartEditAndAsk() {
+  GLYFO_LAUNCHER="env HOME=$WORK" StartGlyfo
+  AwaitTitle "Glyfo" "started again"
+  PickSwatch 4
+  ClickCell 3 3
+  AwaitTitle "*Glyfo" "an edit of the start-up font"
+  AskToClose
+}
+StartEditAndAsk
+timeout 5 xdotool key --window "$BOX" Return || Fail "xdotool could not answer"
+Await 5 BoxGone || Fail "the question stayed after its answer"
+AwaitIdle
+Running "$GLYFO_PID" || Fail "Enter without Save ended the editor"
+AskToClose
+# SDL draws no keyboard focus on its buttons: the left one is clicked, found
+# as the first light pixel (its border) on the buttons' row of the picture.
+read -r BOX_WIDTH BOX_HEIGHT < <(xwininfo -id "$BOX" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')
+import -window "$BOX" "$WORK/box.png" 2>>"$WORK/import.log" || Fail "no picture of the question"
+row=$((BOX_HEIGHT - 27))
+left=$(convert "$WORK/box.png" -crop "${BOX_WIDTH}x1+0+$row" +repage -depth 8 txt:- |
+  awk -F'[,:() ]+' 'NR > 1 && $4 + 0 > 100 {print $1; exit}')
+[ -n "$left" ] || Fail "no button found on the question"
+timeout 5 xdotool mousemove --window "$BOX" $((left + 20)) "$row" click 1 || Fail "xdotool could not click"
 AwaitExit
 [ "$EXIT_CODE" -eq 0 ] || Fail "closed without saving: exit code $EXIT_CODE"
 echo "closed without saving"
 
 # A close signal (a log-out) while the question waits for an answer ends the
-# editor as the signal always does, without waiting for the answer.
-GLYFO_LAUNCHER="env HOME=$WORK" StartGlyfo
-AwaitTitle "Glyfo" "started again"
-PickSwatch 4
-ClickCell 3 3
-AwaitTitle "*Glyfo" "an edit of the start-up font"
-AskToClose
+# editor as the signal always does, without waiting for the answer, and the
+# question's window and the editor's go with it.
+StartEditAndAsk
 kill -TERM "$GLYFO_PID"
 AwaitExit 5
 [ "$EXIT_CODE" -eq 0 ] || Fail "a close signal over the question: exit code $EXIT_CODE"
-echo "a close signal over the question ends the editor"
-# ...and the question's window and the editor's go with it.
-deadline=$((SECONDS + 5))
-until [ -z "$(FindBox)" ] && ! xwininfo -id "$WINDOW" >/dev/null 2>&1; do
-  [ $SECONDS -lt $deadline ] || Fail "the question or the window stayed after the close signal"
-  sleep 0.05
-done
-echo "the question and the window went with the editor"
+WindowGone() { ! xwininfo -id "$WINDOW" >/dev/null 2>&1; }
+Await 5 BoxGone || Fail "the question stayed after the close signal"
+Await 5 WindowGone || Fail "the window stayed after the close signal"
+echo "a close signal over the question ends the editor, its window and the question"

@@ -7,9 +7,9 @@
 StartX
 StartGlyfo
 
-# Screen pixels. The swatch press reads the pixel one up and left of the
-# pointer (MouseState is the pointer's pixel less one): (30, 135) is swatch 1.
-gestures=(click 31 136 click 20 30 click 64 63 click 97 107 drag 21 162 91 162)
+# Screen pixels: swatch 1, cells (0, 0), (3, 4) and (7, 7), the red slider.
+gestures=(click $(SwatchPoint 1) click $(CellX 0) $(CellY 0) click $(CellX 4) $(CellY 3)
+  click $(CellX 7) $(CellY 7) drag 21 162 91 162)
 inert="250 60"  # over no control; the arrow rests here for the screenshot
 
 At() { PixelInWindow "$1" "$2"; }

@@ -7,12 +7,13 @@ StartX
 StartGlyfo
 
 # The exit region starts at screen pixel 291 (its MouseState column is 290).
-for miss in "290 5 1" "294 5 3" "294 5 2"; do
+exit=$(Middle ExitElement)
+for miss in "290 5 1" "$exit 3" "$exit 2"; do
   Click $miss
   AwaitIdle
   Running "$GLYFO_PID" || Fail "the click at $miss ended the editor"
 done
-Click 294 5 1
+Click $exit 1
 AwaitExit
 [ "$EXIT_CODE" -eq 0 ] || Fail "exit code $EXIT_CODE"
 [ -s "$WORK/glyfo-stdout.log" ] && Fail "unexpected output: $(cat "$WORK/glyfo-stdout.log")"

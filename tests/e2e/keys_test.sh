@@ -10,7 +10,7 @@ StartGlyfo
 
 Keys() { timeout 10 xdotool key --delay 40 "$@" || Fail "xdotool could not press $*"; }
 
-Click 276 4  # the new font button
+ClickOn NewFontElement
 timeout 10 xdotool type --delay 40 "ab" || Fail "xdotool could not type"
 Keys ctrl+h shift+F1 ctrl+z alt+Up Escape KP_Home
 timeout 10 xdotool keydown --delay 40 Alt_L key --delay 40 KP_6 KP_6 keyup Alt_L || Fail "xdotool could not type Alt+66"

@@ -13,6 +13,8 @@ X11_EVENTS=$5
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/glyfo-e2e-XXXXXX")
 RUN_DIR=$WORK/run
 mkdir "$RUN_DIR"
+# The window's remembered settings are the test's own: none at first.
+export XDG_CONFIG_HOME=$WORK/config
 XVFB_PID=
 GLYFO_PID=
 WATCH_PID=
@@ -137,13 +139,46 @@ StartGlyfo() {
   "$X11_EVENTS" "$WINDOW" >&"$EVENTS" 2>>"$WORK/x11-events.log" &
   WATCH_PID=$!
   Await 5 Said ready || Fail "cannot watch the window's events"
+  LayOut
+  # The X server's pointer starts in the middle of the desktop, and so over
+  # the window, which puts the driver's arrow there; it goes to the middle of
+  # the screen, where the driver's reset put it.
+  timeout 5 xdotool mousemove --window "$WINDOW" $(PixelInWindow 160 100) || Fail "xdotool could not move"
+}
+
+# The overview of the font beside the screen, in screen pixels (as
+# host/shared/font_overview.h draws it): OVERVIEW_SHOWN says whether the
+# window shows it (it does unless the settings say otherwise).
+OVERVIEW_WIDTH=108
+OVERVIEW_HEIGHT=142
+OVERVIEW_SHOWN=${OVERVIEW_SHOWN:-1}
+
+# The placement of the screen and the overview in the window as it is now:
+# the overview right of the screen in a window wider than tall, else below
+# it, both at the largest whole scale that fits, centred together. Sets
+# WINDOW_WIDTH, WINDOW_HEIGHT, SCALE, OFFSET_X/Y (the screen's corner) and
+# OVERVIEW_X/Y (the overview's).
+LayOut() {
   read -r WINDOW_WIDTH WINDOW_HEIGHT < <(xwininfo -id "$WINDOW" |
     awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')
-  # The picture's placement: the largest whole scale that fits, centred.
-  local sx=$((WINDOW_WIDTH / 320)) sy=$((WINDOW_HEIGHT / 200))
+  local width=320 height=200 right=$((WINDOW_WIDTH > WINDOW_HEIGHT))
+  if [ "$OVERVIEW_SHOWN" = 1 ]; then
+    if [ $right = 1 ]; then
+      width=$((320 + OVERVIEW_WIDTH)) height=$((200 > OVERVIEW_HEIGHT ? 200 : OVERVIEW_HEIGHT))
+    else
+      height=$((200 + OVERVIEW_HEIGHT))
+    fi
+  fi
+  local sx=$((WINDOW_WIDTH / width)) sy=$((WINDOW_HEIGHT / height))
   SCALE=$((sx < sy ? sx : sy))
-  OFFSET_X=$(((WINDOW_WIDTH - 320 * SCALE) / 2))
-  OFFSET_Y=$(((WINDOW_HEIGHT - 200 * SCALE) / 2))
+  [ "$SCALE" -ge 1 ] || SCALE=1
+  OFFSET_X=$(((WINDOW_WIDTH - width * SCALE) / 2))
+  OFFSET_Y=$(((WINDOW_HEIGHT - height * SCALE) / 2))
+  if [ $right = 1 ]; then
+    OVERVIEW_X=$((OFFSET_X + 320 * SCALE)) OVERVIEW_Y=$OFFSET_Y
+  else
+    OVERVIEW_X=$((OFFSET_X + (320 - OVERVIEW_WIDTH) / 2 * SCALE)) OVERVIEW_Y=$((OFFSET_Y + 200 * SCALE))
+  fi
 }
 
 # Window coordinates of the middle of screen pixel (x, y).
@@ -157,6 +192,34 @@ Click() {
   at=$(PixelInWindow "$1" "$2")
   timeout 5 xdotool mousemove --window "$WINDOW" $at click "${3:-1}" || Fail "xdotool could not click"
 }
+
+# The editor screen's places, read from src/editor/screen_layout.h so that
+# the tests point where the program draws: the middle screen pixel "x y" of
+# an element, and the middles of the grid's cells and of the swatches.
+LAYOUT=$SOURCE_DIR/src/editor/screen_layout.h
+Middle() {
+  local box
+  box=$(tr '\n' ' ' <"$LAYOUT" | grep -oE "ScreenElement $1 = \{ *\"[^\"]*\", *\{[0-9, ]+\}" |
+    grep -oE '\{[0-9, ]+\}$' | tr -d '{},')
+  [ -n "$box" ] || Fail "no element $1 in screen_layout.h"
+  set -- $box
+  echo "$((($1 + $3) / 2)) $((($2 + $4) / 2))"
+}
+CellArray() { grep -oE "CellArray $1 = \{[0-9, ]+\}" "$LAYOUT" | grep -oE '[0-9]+' | xargs; }
+read -r -a GRID < <(CellArray GlyphGridCells)     # x, y, size, pitch, columns, rows
+read -r -a SWATCHES < <(CellArray SwatchCells)
+[ ${#GRID[@]} -eq 6 ] && [ ${#SWATCHES[@]} -eq 6 ] || Fail "no cell arrays in screen_layout.h"
+CellX() { echo $((GRID[0] + GRID[3] * $1 + GRID[2] / 2)); }  # the middle of the grid's column
+CellY() { echo $((GRID[1] + GRID[3] * $1 + GRID[2] / 2)); }  # and of its row
+ClickCell() { Click "$(CellX "$2")" "$(CellY "$1")"; }       # row, column
+# Swatch k; a swatch press reads the pixel one up and one left of the pointer
+# (MouseState is the pointer's pixel less one), so the pointer goes one on.
+SwatchPoint() {
+  echo "$((SWATCHES[0] + SWATCHES[3] * ($1 % 8) + SWATCHES[2] / 2 + 1))" \
+    "$((SWATCHES[1] + SWATCHES[3] * ($1 / 8) + SWATCHES[2] / 2 + 1))"
+}
+PickSwatch() { Click $(SwatchPoint "$1"); }
+ClickOn() { Click $(Middle "$1"); }  # an element of the screen
 
 # Presses button 1 on screen pixel (x, y), on a control that hides the
 # pointer while it is held, and holds it: the arrow's going shows that the
@@ -221,7 +284,7 @@ ScreenShows() {
 
 # Waits for the editor to end and sets EXIT_CODE.
 AwaitExit() {
-  Await "${1:-10}" Ended || Fail "the editor did not end"
+  Await "${1:-5}" Ended || Fail "the editor did not end"
   wait "$GLYFO_PID"
   EXIT_CODE=$?
   GLYFO_PID=

@@ -11,14 +11,15 @@ StartGlyfo "$RUN_DIR/fonts"
 
 # The list is ".", "..", EMBER.GLY, LIGHT.GLY: two steps down reach the
 # Colour font, and the tick left of the name field loads it.
-clicks=(173 190 173 190 173 81)
-for ((i = 0; i < ${#clicks[@]}; i += 2)); do
-  Click "${clicks[i]}" "${clicks[i + 1]}"
-done
+read -r -a down < <(Middle ListDownElement)
+read -r -a open < <(Middle OpenElement)
+ClickOn ListDownElement
+ClickOn ListDownElement
+ClickOn OpenElement
 (cd "$WORK" && "$DUMP_SCREEN" "$WORK/expected.png" in "$SOURCE_DIR/fonts" \
-  click 173 190 click 173 190 click 173 81 >/dev/null) ||
+  click "${down[@]}" click "${down[@]}" click "${open[@]}" >/dev/null) ||
   Fail "cannot dump the screen after loading"
-AwaitScreen "$WORK/expected.png" "rectangle 173,81 184,97"
+AwaitScreen "$WORK/expected.png" "rectangle ${open[0]},${open[1]} $((open[0] + 11)),$((open[1] + 16))"  # the arrow
 Running "$GLYFO_PID" || Fail "the editor ended"
 [ -e "$RUN_DIR/fonts/GLYFO.TMP" ] || Fail "the editor did not start in the fonts directory"
 cmp -s "$SOURCE_DIR/fonts/EMBER.GLY" "$RUN_DIR/fonts/EMBER.GLY" || Fail "loading changed the font file"

@@ -10,7 +10,7 @@ for signal in INT TERM HUP; do
     # A shell starts background jobs with SIGINT ignored; a terminal would not.
     GLYFO_LAUNCHER="env --default-signal=$signal" StartGlyfo
     if [ $state = holding ]; then
-      HoldButtonAt 110 28  # the previous glyph button
+      HoldButtonAt $(Middle PreviousGlyphElement)
     else
       AwaitIdle  # past the first ticks: the editor sleeps until an input comes
     fi

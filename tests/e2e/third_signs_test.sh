@@ -17,9 +17,9 @@ AltGr() { Codes keydown 108 key --delay 30 "$@" keyup 108; }
 TypeThirdSigns() {
   local name=$1 file=$2 expected=$3
   shift 3
-  Click 276 4  # the new font button
+  ClickOn NewFontElement
   Codes key --delay 30 "$name" Return
-  Click 200 21  # the description field: emptied, then the third signs
+  ClickOn DescriptionElement  # emptied, then the third signs
   Codes key --delay 20 $(printf 'BackSpace %.0s' $(seq 22))
   AltGr "$@"
   Codes key --delay 30 Return

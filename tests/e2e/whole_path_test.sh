@@ -44,10 +44,6 @@ Colour() {  # picture x y: "r g b", 8-bit
 # A screen pixel in a cell of the glyph grid, and the MouseState-shifted
 # pixel that picks swatch k (the swatch press reads the pixel one up and one
 # left of the pointer).
-CellX() { echo $((15 + 11 * $1 + 5)); }
-CellY() { echo $((25 + 11 * $1 + 5)); }
-ClickCell() { Click "$(CellX "$2")" "$(CellY "$1")"; }  # row, column
-PickSwatch() { Click $((14 + 11 * ($1 % 8) + 5 + 1)) $((130 + 11 * ($1 / 8) + 5 + 1)); }
 
 FONT=$RUN_DIR/DEMO.GLY
 FontStartsWith() { [ -f "$FONT" ] && [ "$(head -c 22 "$FONT" 2>/dev/null | tr '\0' @)" = "$1" ]; }
@@ -58,7 +54,7 @@ AwaitFile() {  # waits until the font file starts with the description given (@ 
 timeout 5 xdotool windowfocus --sync "$WINDOW" || Fail "cannot give the window the keyboard"
 
 # A new font by its typed name: the file is made and the empty font saved in it.
-Click 276 4
+ClickOn NewFontElement
 Type demo
 Keys Return
 AwaitFile "Created by Glyfo V5.0@"
@@ -79,21 +75,21 @@ for x in 40 50 60 70 80; do AwaitFrame MoveTo "$x" 162; done         # the knob 
 timeout 5 xdotool mouseup 1 || Fail "xdotool could not release the slider"
 
 # The description, typed over the old one.
-Click 200 21
+ClickOn DescriptionElement
 Keys $(printf 'BackSpace %.0s' $(seq 21))
 Type "Whole path"
 Keys Return
 
 # Glyph 1 copied into glyph 2, and back to glyph 1.
 Keys ctrl+c
-Click 110 106
+ClickOn NextGlyphElement
 Keys ctrl+v
-Click 110 27
+ClickOn PreviousGlyphElement
 
-Click 285 4  # save
+ClickOn SaveElement
 AwaitFile "Whole path            "
 Shot "$WORK/before.png"
-Click 294 5  # exit
+ClickOn ExitElement
 AwaitExit
 [ "$EXIT_CODE" -eq 0 ] || Fail "the exit button ended the editor with code $EXIT_CODE"
 
@@ -110,10 +106,10 @@ python3 "$SOURCE_DIR/tests/e2e/gly_layout.py" "$FONT" "$SOURCE_DIR/assets/editor
 # then on to glyph 1, where the cells were drawn.
 StartGlyfo
 timeout 5 xdotool windowfocus --sync "$WINDOW" || true
-Click 173 190
-Click 173 190
-Click 173 81
-Click 110 106
+ClickOn ListDownElement
+ClickOn ListDownElement
+ClickOn OpenElement
+ClickOn NextGlyphElement
 Shot "$WORK/after.png"
 
 # Everything but the colour panel's selection (colour 9 then, 0 now), the
@@ -135,7 +131,7 @@ blue=$(Colour "$WORK/after.png" "$(CellX 6)" "$(CellY 5)")
 [ "$(Colour "$WORK/after.png" 110 66)" = "$red" ] || Fail "the preview does not show colour 4 at row 2, column 3"
 [ "$(Colour "$WORK/after.png" 113 69)" = "$blue" ] || Fail "the preview does not show colour 9 at row 5, column 6"
 [ "$(Colour "$WORK/after.png" 30 146)" = "$blue" ] || Fail "swatch 9 does not show the edited colour"
-Click 294 5
+ClickOn ExitElement
 AwaitExit
 [ "$EXIT_CODE" -eq 0 ] || Fail "exit code $EXIT_CODE after loading"
 echo "whole path: ok"

@@ -5,11 +5,13 @@
 StartX
 StartGlyfo
 
-[ $((WINDOW_WIDTH % 320)) -eq 0 ] && [ $((WINDOW_HEIGHT % 200)) -eq 0 ] &&
-  [ $((WINDOW_WIDTH / 320)) -eq $((WINDOW_HEIGHT / 200)) ] ||
-  Fail "window ${WINDOW_WIDTH}x${WINDOW_HEIGHT} is not a whole multiple of 320x200"
+# The screen and the font's overview right of it (wider than tall).
+content_width=$((320 + OVERVIEW_WIDTH))
+[ $((WINDOW_WIDTH % content_width)) -eq 0 ] && [ $((WINDOW_HEIGHT % 200)) -eq 0 ] &&
+  [ $((WINDOW_WIDTH / content_width)) -eq $((WINDOW_HEIGHT / 200)) ] ||
+  Fail "window ${WINDOW_WIDTH}x${WINDOW_HEIGHT} is not a whole multiple of ${content_width}x200"
 # Largest whole scale within 90% of the desktop.
-fits_x=$((SCREEN_WIDTH * 9 / 10 / 320)) fits_y=$((SCREEN_HEIGHT * 9 / 10 / 200))
+fits_x=$((SCREEN_WIDTH * 9 / 10 / content_width)) fits_y=$((SCREEN_HEIGHT * 9 / 10 / 200))
 expected_scale=$((fits_x < fits_y ? fits_x : fits_y))
 [ "$SCALE" -eq "$expected_scale" ] || Fail "opened at scale $SCALE, expected $expected_scale"
 

@@ -12,15 +12,14 @@
 #include <X11/extensions/Xdamage.h>
 
 #include <cstdio>
-#include <cstdlib>
+
+#include "window_argument.h"
 
 namespace {
 
 void Say(const char* what, Window window, const char* name = nullptr) {
-  if (name)
-    std::printf("%s %lu %s\n", what, window, name);
-  else
-    std::printf("%s %lu\n", what, window);
+  if (name) std::printf("%s %lu %s\n", what, window, name);
+  else std::printf("%s %lu\n", what, window);
   std::fflush(stdout);
 }
 
@@ -34,22 +33,15 @@ int IgnoreErrors(Display*, XErrorEvent*) { return 0; }  // a window gone before 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s WINDOW-ID\n", argv[0]);
-    return 2;
-  }
-  Display* display = XOpenDisplay(nullptr);
-  if (!display) {
-    std::fprintf(stderr, "x11_events: cannot open the display\n");
-    return 1;
-  }
+  Window window;
+  Display* display = OpenDisplayForWindow(argc, argv, window);
+  if (!display) return 1;
   int damageEvent = 0, damageError = 0;
   if (!XDamageQueryExtension(display, &damageEvent, &damageError)) {
     std::fprintf(stderr, "x11_events: the server has no DAMAGE extension\n");
     return 1;
   }
   XSetErrorHandler(IgnoreErrors);
-  Window window = static_cast<Window>(std::strtoul(argv[1], nullptr, 0));
   XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
   Watch(display, window);
   XSync(display, False);

@@ -21,13 +21,13 @@ std::set<std::string> FilesIn(const std::string& directory) {
   return names;
 }
 
-// The lines of the manual's table, from its heading row to its last row.
-std::string ManualTable() {
+// The lines of the manual's table that starts with this heading row.
+std::string ManualTable(const std::string& heading) {
   std::ifstream manual(std::string(GLYFO_SOURCE_DIR) + "/docs/glyfo-font.md");
   std::string line, table;
   bool inside = false;
   while (std::getline(manual, line)) {
-    if (line.rfind("| format | direction |", 0) == 0) inside = true;
+    if (line == heading) inside = true;
     else if (inside && line.rfind("|", 0) != 0) break;
     if (inside) table += line + "\n";
   }
@@ -35,9 +35,9 @@ std::string ManualTable() {
 }
 
 TEST(FormatTable, TheManualShowsTheTable) {
-  EXPECT_EQ(ManualTable(), FormatTableMarkdown())
-      << "docs/glyfo-font.md's table of what each format keeps should read:\n"
-      << FormatTableMarkdown();
+  for (const std::string& table : {FormatListMarkdown(), FormatKeepsMarkdown()})
+    EXPECT_EQ(ManualTable(table.substr(0, table.find('\n'))), table) << "docs/glyfo-font.md's table should read:\n"
+                                                                     << table;
 }
 
 TEST(FormatTable, EveryFormatThatReadsAndWritesGivesTheFontBackAsItKeepsIt) {
@@ -46,11 +46,24 @@ TEST(FormatTable, EveryFormatThatReadsAndWritesGivesTheFontBackAsItKeepsIt) {
     for (const FontImage& font : {SampleMonoFont(), SampleColourFont()}) {
       bool colour = IsColourImage(font.Mode);
       std::string what = std::string(format.Name) + (colour ? " Colour" : " Mono");
-      std::vector<ExportedFile> files = format.Export(font, {1, false, "", "f"});
+      ExportRequest request;
+      request.Stem = "f";
+      std::vector<ExportedFile> files = format.Export(font, request);
       ASSERT_FALSE(files.empty()) << what;
-      FontImport back = format.Import(files[0].Contents, {colour && format.ImportsColour});
+      ImportRequest reading;
+      reading.Colour = colour && format.ImportsColour;
+      reading.ReadBeside = [&files](const std::string& name, Bytes& bytes) {
+        for (const auto& file : files)
+          if (file.Name == name) {
+            bytes = file.Contents;
+            return std::string();
+          }
+        return "is not there: " + name;
+      };
+      FontImport back = format.Import(files[0].Contents, reading);
       ASSERT_EQ(back.Error, "") << what;
-      ExpectSameFont(back.Font, colour && format.KeepsInkOnly ? InkOf(font) : font, what);
+      bool inkOnly = format.KeepsInkOnly || !format.ImportsColour;
+      ExpectSameFont(back.Font, colour && inkOnly ? InkOf(font) : font, what);
     }
   }
 }
@@ -76,8 +89,10 @@ TEST(FormatTable, EachExportWritesTheFilesItsRowNamesAndTellsWhatItDrops) {
       std::set<std::string> expected = {"f.gly", "f" + std::string(format.Extension)};
       if (*format.Beside) expected.insert("f" + std::string(format.Beside));
       EXPECT_EQ(FilesIn(scratch.Path), expected) << what;
-      bool noted = run.Err.find("keeps every pixel that is not 0 as ink") != std::string::npos;
-      EXPECT_EQ(noted, colour && format.KeepsInkOnly) << what << ": " << run.Err;
+      // Nothing on standard error but the note of what a two-colour format keeps.
+      std::string note = "glyfo-font: note: f.gly is a Colour font; " + std::string(format.Name) +
+                         " keeps every pixel that is not 0 as ink\n";
+      EXPECT_EQ(run.Err, colour && format.KeepsInkOnly ? note : "") << what;
     }
   }
 }
@@ -86,7 +101,10 @@ TEST(FormatTable, AnOptionAFormatDoesNotTakeIsAUsageError) {
   ScratchDirectory scratch;
   WriteBytes(scratch / "f.gly", EncodedFont(SampleColourFont()));
   const std::pair<ExportOption, std::string> options[] = {
-      {ScaleOption, "--scale 2"}, {GridOption, "--grid"}, {NameOption, "--name n"}};
+      {ScaleOption, "--scale 2"},        {GridOption, "--grid"},
+      {NameOption, "--name n"},          {FamilyOption, "--family F"},
+      {MetadataOption, "--copyright C"}, {MetadataOption, "--version 2.0"},
+      {MetadataOption, "--vendor V"}};
   for (const auto& format : FontFormats()) {
     if (!format.Export) continue;
     for (const auto& [bit, option] : options) {

@@ -1,6 +1,8 @@
 #pragma once
 // What the format tests share: two sample fonts, a scratch directory, and
 // glyfo-font run as a process with its exit code and both output streams.
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,6 +21,23 @@ Bytes EncodedFont(const FontImage& font);
 
 // The glyphs and mode, and for Colour the palette: what a format carries.
 void ExpectSameFont(const FontImage& actual, const FontImage& expected, const std::string& what);
+
+// FreeType reads the font from memory it does not copy: the face keeps it.
+struct FreeTypeFace {
+  Bytes Font;
+  FT_Library Library = nullptr;
+  FT_Face Face = nullptr;
+  explicit FreeTypeFace(Bytes font) : Font(std::move(font)) {
+    EXPECT_EQ(FT_Init_FreeType(&Library), 0);
+    EXPECT_EQ(FT_New_Memory_Face(Library, Font.data(), static_cast<FT_Long>(Font.size()), 0, &Face), 0);
+  }
+  ~FreeTypeFace() {
+    if (Face) FT_Done_Face(Face);
+    FT_Done_FreeType(Library);
+  }
+  FreeTypeFace(const FreeTypeFace&) = delete;
+  FreeTypeFace& operator=(const FreeTypeFace&) = delete;
+};
 
 struct ScratchDirectory {
   std::string Path;

@@ -15,21 +15,6 @@
 
 namespace {
 
-// FreeType reads the font from memory it does not copy: the face keeps it.
-struct FreeTypeFace {
-  Bytes Font;
-  FT_Library Library = nullptr;
-  FT_Face Face = nullptr;
-  explicit FreeTypeFace(Bytes font) : Font(std::move(font)) {
-    EXPECT_EQ(FT_Init_FreeType(&Library), 0);
-    EXPECT_EQ(FT_New_Memory_Face(Library, Font.data(), static_cast<FT_Long>(Font.size()), 0, &Face), 0);
-  }
-  ~FreeTypeFace() {
-    if (Face) FT_Done_Face(Face);
-    FT_Done_FreeType(Library);
-  }
-};
-
 // The glyph as FreeType drew it, placed in its cell of 8 x scale pixels a
 // side: 0 for nothing drawn, else the pixel's value (1 for a monochrome bitmap,
 // the palette index whose colour it has for a colour one, 99 for a colour
@@ -298,6 +283,35 @@ TEST(OutlineFonts, FontToolsFindsEveryTableConsistentAndTheOutlinesPixelBoundari
                            (name == "mono.ttf" ? "consistent\n"
                                                : "layers " + std::to_string(layers) + " palette 16 consistent\n");
     EXPECT_EQ(std::string(said.begin(), said.end()), expected) << name;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The TrueType font carries the glyphs as strikes at 8 to 32 pixels an em,
+// which FreeType draws in place of the outlines even with its auto-hinter
+// forced on and no antialiasing; the colour font carries none, so that its
+// colours are drawn.
+TEST(OutlineFonts, TheTrueTypeFontHasStrikesThatTheForcedAutoHinterDrawsExactly) {
+  FontImage font = SampleColourFont();
+  FreeTypeFace plain(ExportTtf(font)), colour(ExportColr(font));
+  EXPECT_EQ(colour.Face->num_fixed_sizes, 0);
+  ASSERT_EQ(plain.Face->num_fixed_sizes, 4);
+  for (int strike = 0; strike < 4; ++strike) {
+    int ppem = 8 * (strike + 1);
+    EXPECT_EQ(plain.Face->available_sizes[strike].y_ppem, ppem * 64);
+    ASSERT_EQ(FT_Set_Pixel_Sizes(plain.Face, 0, static_cast<FT_UInt>(ppem)), 0);
+    ASSERT_EQ(FT_Load_Char(plain.Face, 'A', FT_LOAD_FORCE_AUTOHINT | FT_LOAD_TARGET_MONO | FT_LOAD_RENDER), 0);
+    FT_GlyphSlot slot = plain.Face->glyph;
+    EXPECT_EQ(slot->format, FT_GLYPH_FORMAT_BITMAP);
+    ASSERT_EQ(slot->bitmap.rows, static_cast<unsigned>(ppem));
+    for (int y = 0; y < ppem; ++y)
+      for (int x = 0; x < ppem; ++x) {
+        bool ink = slot->bitmap.buffer[y * slot->bitmap.pitch + x / 8] & (0x80 >> (x % 8));
+        EXPECT_EQ(ink, IsInk(font, 'A', y * 8 / ppem, x * 8 / ppem)) << ppem << " ppem, " << y << ", " << x;
+      }
   }
 }
 

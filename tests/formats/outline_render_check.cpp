@@ -2,8 +2,9 @@
 //   outline_render_check FONT.GLY...
 // Each font goes through the formats library into its TrueType font (and for
 // a Colour font its colour font too), and every glyph is drawn in each of
-// FreeType's loads (default, light, mono, no hinting), rendered grey and
-// mono, at every multiple of 8 pixels an em up to 64. Each drawing must be
+// FreeType's loads (default, light, mono, no hinting, and the auto-hinter
+// forced in the three targets, at the sizes of the embedded strikes),
+// rendered grey and mono, at every multiple of 8 pixels an em up to 64. Each drawing must be
 // the glyph's pixels, each N x N at 8N pixels an em: full coverage or none,
 // no grey. The colour font's layers, drawn with FT_LOAD_COLOR in the grey
 // loads, must be exactly the palette's colours. One line for each font; exit 1 on any fault.
@@ -27,10 +28,19 @@ struct Load {
   const char* Name;
   FT_Int32 Flags;
 };
+// FreeType's seven loads: its hinting modes, and its auto-hinter forced (as
+// fontconfig's autohint does) in each target.
 constexpr Load Loads[] = {{"default", FT_LOAD_DEFAULT},
                           {"light", FT_LOAD_TARGET_LIGHT},
                           {"mono", FT_LOAD_TARGET_MONO},
-                          {"no hinting", FT_LOAD_NO_HINTING}};
+                          {"no hinting", FT_LOAD_NO_HINTING},
+                          {"auto-hinted", FT_LOAD_FORCE_AUTOHINT},
+                          {"auto-hinted light", FT_LOAD_FORCE_AUTOHINT | FT_LOAD_TARGET_LIGHT},
+                          {"auto-hinted mono", FT_LOAD_FORCE_AUTOHINT | FT_LOAD_TARGET_MONO}};
+constexpr int StrikePpems[] = {8, 16, 24, 32};
+bool IsStrikeSize(int ppem) {
+  return std::find(std::begin(StrikePpems), std::end(StrikePpems), ppem) != std::end(StrikePpems);
+}
 constexpr FT_Render_Mode Renders[] = {FT_RENDER_MODE_NORMAL, FT_RENDER_MODE_MONO};
 
 struct Check {
@@ -141,9 +151,19 @@ void CheckFace(Check& check, const Bytes& file, const FontImage& font, bool colo
       for (const Load& load : Loads)
         for (FT_Render_Mode render : Renders)
           for (bool colour : {false, true}) {
+            // Past the strikes the auto-hinter moves the outlines' edges, as it may.
+            if ((load.Flags & FT_LOAD_FORCE_AUTOHINT) && !IsStrikeSize(ppem)) continue;
+            // The colour font has no strikes (FreeType would draw them in
+            // place of its colours), and the auto-hinter's mono target moves
+            // its edges: the manual sends that setting to the TrueType font.
+            if (colourFont && (load.Flags & FT_LOAD_FORCE_AUTOHINT) &&
+                FT_LOAD_TARGET_MODE(load.Flags) == FT_RENDER_MODE_MONO)
+              continue;
             // FreeType blends a colour glyph's layers as grey levels: its mono
             // load hands it 1-bit rows, so colour is drawn by the grey loads.
-            if (colour && (!colourFont || render == FT_RENDER_MODE_MONO || load.Flags == FT_LOAD_TARGET_MONO)) continue;
+            if (colour && (!colourFont || render == FT_RENDER_MODE_MONO ||
+                           FT_LOAD_TARGET_MODE(load.Flags) == FT_RENDER_MODE_MONO))
+              continue;
             std::string where = "code " + std::to_string(code) + " at " + std::to_string(ppem) + " ppem, " + load.Name +
                                 " load" +
                                 (colour                          ? ", in colour"

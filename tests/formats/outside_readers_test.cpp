@@ -8,7 +8,10 @@
 #include <png.h>
 
 #include <filesystem>
+#include <fstream>
 #include <iomanip>
+#include <map>
+#include <set>
 #include <sstream>
 
 #include "format_test_support.h"
@@ -43,35 +46,74 @@ std::string RunPython(const std::string& script, const ScratchDirectory& scratch
   return RunForOutput(Python() + " " + ShellQuote(scratch / "script.py"), scratch);
 }
 
-TEST(OutsideReaders, FreeTypeReadsTheBdfWithItsMetricsAndEveryGlyph) {
+// FreeType reads a bitmap font of one 8-pixel strike: its metrics, and every
+// glyph's cell as the font's ink.
+void ExpectFreeTypeReadsTheStrike(const Bytes& file, const FontImage& font, const std::string& what) {
+  SCOPED_TRACE(what);
   FT_Library library;
   ASSERT_EQ(FT_Init_FreeType(&library), 0);
+  FT_Face face;
+  ASSERT_EQ(FT_New_Memory_Face(library, file.data(), static_cast<FT_Long>(file.size()), 0, &face), 0);
+  ASSERT_EQ(face->num_fixed_sizes, 1);
+  EXPECT_EQ(face->available_sizes[0].height, 8);
+  ASSERT_EQ(FT_Select_Size(face, 0), 0);
+  EXPECT_EQ(face->size->metrics.ascender, 7 * 64);
+  EXPECT_EQ(face->size->metrics.descender, -1 * 64);
+  for (int code = 32; code <= LastCode; ++code) {
+    FT_UInt index = FT_Get_Char_Index(face, UnicodeOfCode(code));
+    ASSERT_NE(index, 0u) << code;
+    ASSERT_EQ(FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_MONOCHROME), 0);
+    FT_GlyphSlot slot = face->glyph;
+    EXPECT_EQ(slot->advance.x, 8 * 64);
+    // A reader may crop a glyph to its ink: each pixel of the cell from where
+    // the bitmap lies, blank outside it.
+    for (int r = 0; r < 8; ++r)
+      for (int c = 0; c < 8; ++c) {
+        int y = slot->bitmap_top - 7 + r, x = c - slot->bitmap_left;
+        bool ink = y >= 0 && x >= 0 && y < static_cast<int>(slot->bitmap.rows) &&
+                   x < static_cast<int>(slot->bitmap.width) &&
+                   (slot->bitmap.buffer[y * slot->bitmap.pitch + x / 8] & (0x80 >> (x % 8)));
+        EXPECT_EQ(ink, code != 32 && IsInk(font, code, r, c)) << "code " << code << " row " << r << " column " << c;
+      }
+  }
+  FT_Done_Face(face);
+  FT_Done_FreeType(library);
+}
+
+TEST(OutsideReaders, FreeTypeReadsTheBdfWithItsMetricsAndEveryGlyph) {
   for (const FontImage& font : {SampleMonoFont(), SampleColourFont()}) {
     Bytes bdf = ExportBdf(font);
+    ExpectFreeTypeReadsTheStrike(bdf, font, "bdf");
+    // And as the whole cell, as the BDF gives it.
+    FT_Library library;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
     FT_Face face;
     ASSERT_EQ(FT_New_Memory_Face(library, bdf.data(), static_cast<FT_Long>(bdf.size()), 0, &face), 0);
-    ASSERT_EQ(face->num_fixed_sizes, 1);
-    EXPECT_EQ(face->available_sizes[0].height, 8);
     ASSERT_EQ(FT_Select_Size(face, 0), 0);
-    EXPECT_EQ(face->size->metrics.ascender, 7 * 64);
-    EXPECT_EQ(face->size->metrics.descender, -1 * 64);
-    for (int code = 32; code <= LastCode; ++code) {
-      FT_UInt index = FT_Get_Char_Index(face, UnicodeOfCode(code));
-      ASSERT_NE(index, 0u) << code;
-      ASSERT_EQ(FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_MONOCHROME), 0);
-      FT_GlyphSlot slot = face->glyph;
-      ASSERT_EQ(slot->bitmap.rows, 8u);
-      ASSERT_EQ(slot->bitmap.width, 8u);
-      EXPECT_EQ(slot->bitmap_top, 7);
-      EXPECT_EQ(slot->bitmap_left, 0);
-      EXPECT_EQ(slot->advance.x, 8 * 64);
-      for (int r = 0; r < 8; ++r)
-        EXPECT_EQ(slot->bitmap.buffer[r * slot->bitmap.pitch], code == 32 ? 0 : InkRow(font, code, r))
-            << "code " << code << " row " << r;
-    }
+    ASSERT_EQ(FT_Load_Char(face, 'A', FT_LOAD_RENDER | FT_LOAD_MONOCHROME), 0);
+    EXPECT_EQ(face->glyph->bitmap.rows, 8u);
+    EXPECT_EQ(face->glyph->bitmap.width, 8u);
+    EXPECT_EQ(face->glyph->bitmap_top, 7);
+    EXPECT_EQ(face->glyph->bitmap_left, 0);
     FT_Done_Face(face);
+    FT_Done_FreeType(library);
   }
-  FT_Done_FreeType(library);
+}
+
+// X11's fonttosfnt makes an OpenType bitmap font of the BDF, with the names
+// given and without (it cannot take an empty property), which FreeType reads
+// as the font.
+TEST(OutsideReaders, FonttosfntConvertsTheBdf) {
+  FontNames names;
+  names.Family = "Named";
+  names.Copyright = "(c) 2027 Someone";
+  for (const FontNames& given : {FontNames{}, names}) {
+    ScratchDirectory scratch;
+    FontImage font = SampleColourFont();
+    WriteBytes(scratch / "f.bdf", ExportBdf(font, given));
+    ASSERT_EQ(RunShell("fonttosfnt -o " + ShellQuote(scratch / "f.otb") + " " + ShellQuote(scratch / "f.bdf")), 0);
+    ExpectFreeTypeReadsTheStrike(ReadBytes(scratch / "f.otb"), font, "fonttosfnt of the bdf");
+  }
 }
 
 // A reader draws a character the font lacks as the font's default character:
@@ -308,3 +350,47 @@ TEST(OutsideReaders, BmFontDescriptorAgreesWithItsPage) {
 }
 
 }  // namespace
+
+// kbd's psfgettable reads the Unicode table: each glyph lists its own
+// character and the usual look-alikes, every one of them an equivalent that
+// bdf2psf's table of equivalents names in the same class.
+unsigned Hex(const std::string& digits) { return static_cast<unsigned>(std::stoul(digits, nullptr, 16)); }
+
+TEST(OutsideReaders, PsfgettableListsTheUsualEquivalentsOfEachGlyph) {
+  ScratchDirectory scratch;
+  WriteBytes(scratch / "f.psf", ExportPsf(SampleMonoFont()));
+  std::string table = RunForOutput("psfgettable " + ShellQuote(scratch / "f.psf") + " -", scratch);
+  std::map<unsigned, std::set<unsigned>> listed;  // position: characters
+  std::istringstream lines(table);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("0x", 0) != 0) continue;
+    std::istringstream words(line);
+    std::string position, point;
+    words >> position;
+    while (words >> point) listed[Hex(position)].insert(Hex(point.substr(2)));
+  }
+  EXPECT_EQ(listed[0x20].count(0xA0), 1u);    // no-break space
+  EXPECT_EQ(listed[0x2D].count(0x2212), 1u);  // minus sign
+  EXPECT_EQ(listed['A'].count(0x410), 1u);    // Cyrillic A
+  EXPECT_EQ(listed['K'].count(0x212A), 1u);   // Kelvin sign
+  std::map<unsigned, std::set<unsigned>> classOf;
+  std::ifstream equivalents("/usr/share/bdf2psf/standard.equivalents");
+  for (std::string line; std::getline(equivalents, line);) {
+    std::set<unsigned> members;
+    std::istringstream words(line.substr(0, line.find('#')));
+    for (std::string word; words >> word;)
+      if (word.rfind("U+", 0) == 0) members.insert(Hex(word.substr(2)));
+    for (unsigned member : members) classOf[member].insert(members.begin(), members.end());
+  }
+  int extra = 0;
+  for (int code = 32; code <= LastCode; ++code) {
+    unsigned own = UnicodeOfCode(code);
+    ASSERT_EQ(listed[static_cast<unsigned>(code)].count(own), 1u) << code;
+    for (unsigned point : listed[static_cast<unsigned>(code)]) {
+      if (point == own) continue;
+      ++extra;
+      EXPECT_EQ(classOf[own].count(point), 1u) << "U+" << std::hex << point << " as code " << std::dec << code;
+    }
+  }
+  EXPECT_GT(extra, 50);
+}

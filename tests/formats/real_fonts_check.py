@@ -2,7 +2,8 @@
 # Imports the real fonts of one group of tests/formats/real_fonts.tsv with
 # glyfo-font and compares each .GLY, code by code and glyph by glyph, with a
 # reading of the source written here apart from glyfo-font: the PSF through
-# its Unicode table (or by position), the BDF (from pcf2bdf) through Python's
+# its Unicode table (or by position), the X11 font both as glyfo-font reads
+# the installed PCF and through pcf2bdf's BDF, each against the BDF read through Python's
 # codec for its character set.
 #   real_fonts_check.py TABLE GROUP GLYFO_FONT OUT_DIR
 # The .GLY files are left in OUT_DIR for the renderers that check them next;
@@ -145,6 +146,10 @@ def check_font(group, tool, out, expect, path):
     if expect == 'refused':
         if run.returncode != 1 or run.stderr.count('\n') != 1 or os.path.exists(gly):
             return ['%s: not refused in one line: %d %r' % (path, run.returncode, run.stderr)]
+        if group == 'x11':
+            run = subprocess.run([tool, 'import', path, '-o', gly], capture_output=True, text=True)
+            if run.returncode != 1 or run.stderr.count('\n') != 1 or os.path.exists(gly):
+                return ['%s: the PCF import does not refuse it in one line: %d %r' % (path, run.returncode, run.stderr)]
         return []
     if run.returncode != 0:
         return ['%s: import failed: %s' % (path, run.stderr.strip())]
@@ -163,6 +168,19 @@ def check_font(group, tool, out, expect, path):
         problems.append('%s: %d of 100 codes differ: %s' % (path, len(wrong), ' '.join(wrong[:12])))
     elif inked < 90:
         problems.append('%s: only %d codes with ink: the reading is suspect' % (path, inked))
+    if group == 'x11':
+        # glyfo-font's own PCF reading, straight from the installed file.
+        os.makedirs(out + '/pcf', exist_ok=True)
+        direct = out + '/pcf/' + name + '.GLY'
+        if os.path.exists(direct):
+            os.remove(direct)
+        run = subprocess.run([tool, 'import', path, '-o', direct], capture_output=True, text=True)
+        if run.returncode != 0:
+            return problems + ['%s: the PCF import failed: %s' % (path, run.stderr.strip())]
+        direct_rows = gly_rows(direct)
+        wrong = [CHARACTER[code] for code in CODES if direct_rows[code] != expected.get(code, [0] * 8)]
+        if wrong:
+            problems.append('%s: the PCF import differs in %d of 100 codes: %s' % (path, len(wrong), ' '.join(wrong[:12])))
     return problems
 
 

@@ -21,7 +21,9 @@ struct TwoColourFormat {
 };
 
 const TwoColourFormat TwoColourFormats[] = {
-    {"bdf", ExportBdf, ImportBdf}, {"psf", ExportPsf, ImportPsf}, {"raw", ExportRaw, ImportRaw}};
+    {"bdf", [](const FontImage& font) { return ExportBdf(font); }, [](const Bytes& b) { return ImportBdf(b); }},
+    {"psf", ExportPsf, [](const Bytes& b) { return ImportPsf(b); }},
+    {"raw", ExportRaw, ImportRaw}};
 
 TEST(FormatRoundTrip, TwoColourFormatsGiveBackMonoFontsAndTheInkOfColourFonts) {
   for (const auto& format : TwoColourFormats)

@@ -2,10 +2,12 @@
 # tools/debian-source against a system of its own making: apt's sources (a
 # one-line list and a deb822 file) name two local archives, each with one
 # source package, beside entries it must not use (disabled, deb-src only, in
-# a file apt does not read), which name an address that answers nothing. The
-# tool unpacks both packages through deb-src entries made from the deb ones,
-# writes nothing outside its tree, runs apt no more once a source is there,
-# and a failure says so in one line and leaves nothing half made.
+# a file apt does not read), which name an address that answers nothing, and
+# a vendor's archive that serves no sources. The tool unpacks both packages
+# through deb-src entries made from the deb ones, writes nothing outside its
+# tree, runs apt no more once a source is there, runs none of the system's
+# commands around an update, and a failure says so in one line and leaves
+# nothing half made.
 #   debian_source_test.sh SOURCE-DIR
 set -u
 SOURCE=$1
@@ -62,8 +64,15 @@ Suites: ./
 Trusted: yes
 SOURCES
 echo "deb [trusted=yes] http://127.0.0.1:9/not-read ./" >"$system/parts/old.list.disabled"
+# A vendor's archive of binary packages alone, which serves no sources.
+mkdir "$WORK/binaries-only"
+echo "deb [trusted=yes] file:$WORK/binaries-only ./" >"$system/parts/vendor.list"
+# What the system runs around an update (a cache refreshed, say) is not run.
 printf 'Dir::Etc::SourceList "%s/sources.list";\nDir::Etc::SourceParts "%s/parts/";\nAcquire::Retries "0";\n' \
   "$system" "$system" >"$WORK/apt.conf"
+for hook in APT::Update::Pre-Invoke APT::Update::Post-Invoke-Success APT::Update::Post-Invoke; do
+  echo "$hook:: \"touch $WORK/hook-ran\";" >>"$WORK/apt.conf"
+done
 
 # A tree of its own, since the tool keeps apt's state in the tree's build/.
 Tree() {
@@ -91,23 +100,26 @@ done
 [ "$(ls -A "$WORK/unpacked")" = "$(printf 'alpha-1.0\nbeta-1.0')" ] ||
   Fail "the folder holds $(ls -A "$WORK/unpacked" | xargs)"
 [ -z "$(find "$WORK/tree/build/apt" -name '.*' -mindepth 1)" ] || Fail "a run left its work behind"
+[ ! -e "$WORK/hook-ran" ] || Fail "the system's commands around an update ran"
 
 # A source that is there is not fetched again: the archives can be gone.
 mv "$WORK/archive-a" "$WORK/archive-a.away"
+mv "$WORK/archive-b" "$WORK/archive-b.away"
 Run tree alpha "$WORK/unpacked"
 [ "$CODE" -eq 0 ] && [ "$OUT" = "$WORK/unpacked/alpha-1.0" ] || Fail "a second run: exit code $CODE, '$OUT': $ERR"
 
-# Failures: an archive that cannot be reached, and a package no archive has.
+# Failures: archives that cannot be reached, and a package no archive has.
 # Each is one line, and neither leaves lists, sources nor a folder behind.
 Tree offline
 Run offline alpha "$WORK/offline-unpacked"
-[ "$CODE" -ne 0 ] || Fail "an unreachable archive: exit code 0"
-[ "$(wc -l <"$WORK/err")" -eq 1 ] && [[ $ERR == "debian-source: apt-get update"*"; "* ]] ||
-  Fail "an unreachable archive does not say so in one line: $ERR"
+[ "$CODE" -ne 0 ] || Fail "unreachable archives: exit code 0"
+[ "$(wc -l <"$WORK/err")" -eq 1 ] && [[ $ERR == "debian-source: apt-get update fetched no source list"*"; "* ]] ||
+  Fail "unreachable archives do not say so in one line: $ERR"
 [ "$(ls -A "$WORK/offline/build/apt")" = "$(printf 'lock\nupdate.log')" ] ||
-  Fail "an unreachable archive left $(ls -A "$WORK/offline/build/apt" | xargs)"
-[ ! -e "$WORK/offline-unpacked" ] || Fail "an unreachable archive left the folder"
+  Fail "unreachable archives left $(ls -A "$WORK/offline/build/apt" | xargs)"
+[ ! -e "$WORK/offline-unpacked" ] || Fail "unreachable archives left the folder"
 mv "$WORK/archive-a.away" "$WORK/archive-a"
+mv "$WORK/archive-b.away" "$WORK/archive-b"
 Run tree gamma "$WORK/unpacked"
 [ "$CODE" -ne 0 ] || Fail "a missing package: exit code 0"
 [ "$(wc -l <"$WORK/err")" -eq 1 ] && [[ $ERR == "debian-source: apt-get source gamma"*"; "* ]] ||

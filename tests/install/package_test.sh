@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# The Debian package: built by CPack from a configured and built tree, with no
-# error from lintian, and working when unpacked into a root of its own: the
+# The Debian package: built by CPack from a configured and built tree, with
+# nothing lintian finds even when pedantic, a machine-readable copyright file
+# true for what it holds, and working when unpacked into a root of its own: the
 # unpacked glyfo answers --version, and the unpacked glyfo-font carries the
 # unpacked sample fonts into other formats and back without a change to their
 # glyphs, mode or palette. The sample fonts are exactly those the generator
 # makes of the drawings in assets/fonts, whatever fonts/ holds. A tree with
-# the tests off configures with GoogleTest and the test readers out of reach,
+# the tests off configures with GoogleTest and FreeType out of reach,
 # and holds no test.
 #   package_test.sh BUILD-DIR [SOURCE-DIR]
 set -eu
@@ -30,11 +31,47 @@ echo "depends: $depends"
 # dependency on its package.
 readelf -d "$BUILD/glyfo" | grep -q "NEEDED.*\[libSDL2-2\.0\.so\.0\]" || Fail "glyfo does not link the shared libSDL2"
 grep -Eq "(^|, )libsdl2-2\.0-0( |,|$)" <<<"$depends" || Fail "the package does not depend on libsdl2-2.0-0"
-# lintian says it is root; that is no finding.
-lintian --fail-on error "$package" 2> >(grep -v "running with root privileges" >&2) || Fail "lintian reports errors"
+# lintian, pedantic, finds nothing; that it runs as root is no finding.
+findings=$(lintian --pedantic "$package" 2>&1 | grep -v "running with root privileges" || true)
+[ -z "$findings" ] || Fail "lintian --pedantic finds: $findings"
 
 ROOT=$WORK/root
 dpkg-deb -x "$package" "$ROOT"
+
+# The copyright file, read by Debian's own parser of the machine-readable
+# format: every file of the package under a licence whose text it holds, the
+# Glyfo developers' one the tree's LICENSE, and a program that holds GCC's
+# C++ run-time (linked in, not loaded) under that run-time's licence too.
+dpkg-deb -c "$package" | awk '$1 !~ /^d/ {sub(/^\.\//, "", $6); print $6}' >"$WORK/files"
+for program in glyfo glyfo-font; do
+  readelf -d "$ROOT/usr/bin/$program" | grep -q "NEEDED.*\[libstdc++" || echo "usr/bin/$program"
+done >"$WORK/static-runtime"
+/usr/bin/python3 - "$ROOT/usr/share/doc/glyfo/copyright" "$WORK/files" "$WORK/static-runtime" "$SOURCE/LICENSE" <<'PY' ||
+import re, sys
+from debian import copyright
+text, files, static, license_file = sys.argv[1:]
+document = copyright.Copyright(open(text, encoding="utf-8"), strict=True)
+texts = {p.license.synopsis: p.license.text for p in document.all_license_paragraphs()}
+def words(text):
+    return re.sub(r"\s+", " ", text.replace("\n.\n", "\n")).strip()
+ours = open(license_file, encoding="utf-8").read()
+if "Expat" not in texts or words(texts["Expat"]) not in words(ours):
+    sys.exit("the Expat licence's text is not that of LICENSE")
+for name in open(files, encoding="utf-8").read().split():
+    paragraph = document.find_files_paragraph(name)
+    if paragraph is None:
+        sys.exit(f"{name} is under no Files paragraph")
+    for part in re.split(r" and | or ", paragraph.license.synopsis):
+        if not (texts.get(part) or paragraph.license.text):
+            sys.exit(f"{name}: the licence {part} has no text")
+    if "Glyfo developers" not in paragraph.copyright:
+        sys.exit(f"{name}: the Glyfo developers are not named")
+for name in open(static, encoding="utf-8").read().split():
+    if "GCC-exception" not in document.find_files_paragraph(name).license.synopsis:
+        sys.exit(f"{name} holds GCC's C++ run-time, and its paragraph does not say so")
+PY
+  Fail "the copyright file is not true for the package"
+echo "copyright: machine-readable, every file under a licence it holds"
 version=$(env -u DISPLAY -u WAYLAND_DISPLAY "$ROOT/usr/bin/glyfo" --version) || Fail "glyfo --version failed"
 [ "$version" = "glyfo $(dpkg-deb -f "$package" Version)" ] || Fail "glyfo --version says '$version'"
 echo "unpacked: $version"
@@ -72,7 +109,7 @@ done
 # without GoogleTest (find_package refuses it here) configures.
 bare=$WORK/no-tests
 cmake -S "$SOURCE" -B "$bare" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
-  -DCMAKE_DISABLE_FIND_PACKAGE_Freetype=ON -DCMAKE_DISABLE_FIND_PACKAGE_X11=ON >"$WORK/configure.log" 2>&1 ||
+  -DCMAKE_DISABLE_FIND_PACKAGE_Freetype=ON >"$WORK/configure.log" 2>&1 ||
   { cat "$WORK/configure.log"; Fail "a tree with the tests off does not configure without GoogleTest"; }
 targets=$(cmake --build "$bare" --target help)
 for target in glyfo glyfo-font; do

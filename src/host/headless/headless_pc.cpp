@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "editor/screen_layout.h"
 #include "editor/startup.h"
 
 namespace host {
@@ -110,9 +109,19 @@ void HeadlessPc::CloseWindow() {
   WaitUntilIdle(pc_);
 }
 
+bool HeadlessPc::ChooseGlyph(int glyph) {
+  bool passed = host::ChooseGlyph(pc_, glyph);
+  Tick();
+  return passed;
+}
+
 bool HeadlessPc::Ended() { return ProgramHasEnded(pc_); }
 
 int HeadlessPc::ExitCode() { return JoinProgram(pc_); }
+
+// The editor's screen: mode 13h of the adapter's table.
+constexpr VideoModeRecord EditorScreen = VideoModeTable[1];
+static_assert(EditorScreen.ModeNumber == 0x13);
 
 // The program writes video memory through ScreenWindow without the lock, so
 // the tests may read it only while the program waits (every step returns
@@ -121,14 +130,14 @@ uint8_t HeadlessPc::Pixel(int x, int y) {
   std::lock_guard<std::mutex> hold(pc_.Lock);
   assert(ProgramIdle(pc_) && "screen memory read while the program runs");
   const VideoMemory& memory = pc_.Video.Memory;
-  return memory.at(static_cast<size_t>(y * ScreenColumns + x));
+  return memory.at(static_cast<size_t>(y * EditorScreen.Width + x));
 }
 
 std::vector<uint8_t> HeadlessPc::Screen() {
   std::lock_guard<std::mutex> hold(pc_.Lock);
   assert(ProgramIdle(pc_) && "screen memory read while the program runs");
   const VideoMemory& memory = pc_.Video.Memory;
-  return {memory.begin(), memory.begin() + ScreenColumns * ScreenRows};
+  return {memory.begin(), memory.begin() + EditorScreen.Width * EditorScreen.Height};
 }
 
 DacLevels HeadlessPc::Dac(int index) {

@@ -43,6 +43,9 @@ class HeadlessPc {
   void Type(std::string_view text);
   void Key(uint8_t character, uint8_t scan);  // 0 and a scan code for an extended key
   void CloseWindow();
+  // A click on glyph in a host's view of the font, and its tick; false when
+  // the machine did not pass it on.
+  bool ChooseGlyph(int glyph);
 
   bool Ended();
   int ExitCode();  // waits for the end

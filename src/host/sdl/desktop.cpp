@@ -42,6 +42,19 @@ void ServeDesktop(Machine& pc) {
   };
 }
 
+namespace {
+
+// One read serves whoever asked for it: the program, the overview's sample
+// line, or both. True when the program was answered.
+bool DeliverClipboardText(Machine& pc, HostWindow& view, std::string text) {
+  if (view.Overview.PasteWanted) PasteIntoSample(view.Overview, Cp437ToUtf8(text));
+  if (!ClipboardReadWanted(pc)) return false;
+  AnswerClipboardRead(pc, std::move(text));
+  return true;
+}
+
+}  // namespace
+
 bool FollowDesktop(Machine& pc, HostWindow& view, DesktopFollow& follow, TickTime now) {
   std::string text;
   if (TakeNewTitle(pc, follow.TitleVersion, text)) follow.Title = ShortenedHome(Cp437ToUtf8(text));
@@ -49,45 +62,88 @@ bool FollowDesktop(Machine& pc, HostWindow& view, DesktopFollow& follow, TickTim
     SDL_SetWindowTitle(view.Window, follow.Title.c_str());
   if (TakeClipboardWrite(pc, follow.ClipboardVersion, text)) WriteSelection(follow.Selection, view.Window, text);
   std::optional<std::string> answer;
-  if (TakeClipboardRead(pc)) answer = BeginSelectionRead(follow.Selection, view.Window, now);
+  if (TakeClipboardRead(pc) || view.Overview.PasteWanted)
+    answer = BeginSelectionRead(follow.Selection, view.Window, now);
   if (!answer) answer = SelectionTimedOut(follow.Selection, now);
   if (!answer) return false;
-  AnswerClipboardRead(pc, std::move(*answer));
-  return true;
+  return DeliverClipboardText(pc, view, std::move(*answer));
 }
 
-bool FollowDesktopEvent(Machine& pc, DesktopFollow& follow, const SDL_Event& event, TickTime now) {
+bool FollowDesktopEvent(Machine& pc, HostWindow& view, DesktopFollow& follow, const SDL_Event& event, TickTime now) {
   std::optional<std::string> answer = FollowSelectionEvent(follow.Selection, event, now);
   if (!answer) return false;
-  AnswerClipboardRead(pc, std::move(*answer));
-  return true;
+  return DeliverClipboardText(pc, view, std::move(*answer));
 }
 
 namespace {
 std::atomic<bool> QuestionShown{false};  // read by the close signal's thread
+
+// A save asked for by the question's "Save": the tick it was asked at, for
+// telling when the program has had a pass of its main loop after it.
+bool SaveAsked = false;
+uint64_t SaveAskedAt = 0;
+
+// A save can write where the title names the font's file ("NAME (DIR) -
+// Glyfo", not the start-up font's bare "Glyfo") and the program is in its
+// main loop, not reading keys into a text field.
+bool SaveCanWrite(Machine& pc) {
+  std::lock_guard<std::mutex> hold(pc.Lock);
+  return pc.Desktop.Title.find(" - ") != std::string::npos && !pc.WaitingForKey;
+}
 }  // namespace
 
-bool CloseConfirmed(Machine& pc, HostWindow& view) {
-  if (!HasUnsavedWork(pc)) return true;
-  enum Answer { KeepEditing = 0, CloseWithoutSaving = 1 };
-  const SDL_MessageBoxButtonData buttons[] = {
-      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, KeepEditing, "Keep editing"},
-      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, CloseWithoutSaving, "Close without saving"},
+CloseAnswer AskBeforeClose(Machine& pc, HostWindow& view) {
+  if (!HasUnsavedWork(pc)) return CloseAnswer::Close;
+  bool saveOffered = SaveCanWrite(pc);
+  // Enter is never the answer that loses the work: Save where it is offered,
+  // else Keep editing, as Escape is.
+  const SDL_MessageBoxButtonData withSave[] = {
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, static_cast<int>(CloseAnswer::Save), "Save"},
+      {0, static_cast<int>(CloseAnswer::Close), "Close without saving"},
+      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, static_cast<int>(CloseAnswer::KeepEditing), "Keep editing"},
+  };
+  const SDL_MessageBoxButtonData withoutSave[] = {
+      {0, static_cast<int>(CloseAnswer::Close), "Close without saving"},
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
+       static_cast<int>(CloseAnswer::KeepEditing), "Keep editing"},
   };
   SDL_MessageBoxData box{};
   box.flags = SDL_MESSAGEBOX_WARNING;
   box.window = view.Window;
   box.title = "Unsaved changes - Glyfo";
-  box.message = "The font has changes that are not saved. Close Glyfo and lose them?";
-  box.numbuttons = 2;
-  box.buttons = buttons;
-  int answer = KeepEditing;
+  box.message = saveOffered ? "The font has changes that are not saved. Save them before closing?"
+                            : "The font has changes that are not saved. Close Glyfo and lose them?";
+  box.numbuttons = saveOffered ? 3 : 2;
+  box.buttons = saveOffered ? withSave : withoutSave;
+  int answer = static_cast<int>(CloseAnswer::KeepEditing);
   // A box that cannot be shown must not keep the window from closing.
   QuestionShown = true;
   bool shown = SDL_ShowMessageBox(&box, &answer) == 0;
   QuestionShown = false;
-  if (!shown) return true;
-  return answer == CloseWithoutSaving;
+  if (!shown) return CloseAnswer::Close;
+  return static_cast<CloseAnswer>(answer);
+}
+
+// The save is the program's own, asked for as the person would: Ctrl+S.
+void SaveBeforeClose(Machine& pc) {
+  PushKey(pc, 19, 0x1F);
+  std::lock_guard<std::mutex> hold(pc.Lock);
+  SaveAsked = true;
+  SaveAskedAt = pc.Ticks;
+}
+
+bool SaveBeforeClosePending() { return SaveAsked; }
+
+void FinishSaveBeforeClose(Machine& pc) {
+  if (!SaveAsked) return;
+  {
+    std::lock_guard<std::mutex> hold(pc.Lock);
+    // The main loop takes the key at the next tick and waits for the one after.
+    if (!pc.ProgramEnded && !(pc.WaitingForTick && pc.WaitStartTick > SaveAskedAt)) return;
+    SaveAsked = false;
+  }
+  // A failed save keeps the editor, and the frown and its word on the screen.
+  if (!HasUnsavedWork(pc)) RequestClose(pc);
 }
 
 bool CloseQuestionShown() { return QuestionShown; }

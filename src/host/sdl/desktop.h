@@ -22,13 +22,23 @@ struct DesktopFollow {
 void ServeDesktop(Machine& pc);
 // Brings the title and the clipboard in line with the program's calls, and
 // begins a read of the clipboard or gives it up once its owner's patience is
-// out. Call on the thread that runs SDL's events. True when it answered a read.
+// out. Call on the thread that runs SDL's events. True when it answered a
+// read of the program's; a read the overview's sample line asked for is
+// pasted there.
 bool FollowDesktop(Machine& pc, HostWindow& view, DesktopFollow& follow, TickTime now);
 // An event that may carry the clipboard owner's answer: true when it answered a read.
-bool FollowDesktopEvent(Machine& pc, DesktopFollow& follow, const SDL_Event& event, TickTime now);
-// The window manager's close: true when the program is to close, which it
-// is unless it has unsaved work and the person chose to keep editing.
-bool CloseConfirmed(Machine& pc, HostWindow& view);
+bool FollowDesktopEvent(Machine& pc, HostWindow& view, DesktopFollow& follow, const SDL_Event& event, TickTime now);
+// The window manager's close, asked about where the program has unsaved
+// work: "Save" (where a save can write), "Close without saving" or "Keep
+// editing". Close when there is nothing to ask.
+enum class CloseAnswer : int { KeepEditing = 0, Close = 1, Save = 2 };
+CloseAnswer AskBeforeClose(Machine& pc, HostWindow& view);
+// The answer Save: the program saves as at Ctrl+S, and once it has, the
+// window closes if the save left nothing unsaved; a failed save keeps it.
+void SaveBeforeClose(Machine& pc);
+bool SaveBeforeClosePending();
+// Call after each round of events: closes once the asked save is done.
+void FinishSaveBeforeClose(Machine& pc);
 // Whether that question is on the screen now: it holds the window's thread in
 // SDL's own loop until it is answered.
 bool CloseQuestionShown();

@@ -9,6 +9,8 @@ namespace {
 
 constexpr uint16_t AllButtons = 1 | 2 | 4;
 
+}  // namespace
+
 uint16_t ButtonMask(Uint8 button) {
   switch (button) {
     case SDL_BUTTON_LEFT:
@@ -21,6 +23,8 @@ uint16_t ButtonMask(Uint8 button) {
       return 0;
   }
 }
+
+namespace {
 
 // The pointer maps absolutely: the window position names a screen pixel, and
 // the driver takes that pixel in its own units. Over the picture the host's
@@ -39,7 +43,16 @@ void MovePointer(Machine& pc, HostWindow& view, int windowX, int windowY) {
 void HandleWindowEvent(Machine& pc, HostWindow& view, const SDL_WindowEvent& event, bool& repaint) {
   switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE:
-      if (CloseConfirmed(pc, view)) RequestClose(pc);
+      switch (AskBeforeClose(pc, view)) {
+        case CloseAnswer::Close:
+          RequestClose(pc);
+          break;
+        case CloseAnswer::Save:
+          SaveBeforeClose(pc);
+          break;
+        case CloseAnswer::KeepEditing:
+          break;
+      }
       break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -64,6 +77,7 @@ std::string_view TextQueuedAfterPress(SDL_Event& next) {
 }  // namespace
 
 void HandleHostEvent(Machine& pc, HostWindow& view, const SDL_Event& event, bool& repaint) {
+  if (view.Window && HandleOverviewEvent(pc, view, event, repaint)) return;
   switch (event.type) {
     case SDL_QUIT:
       RequestClose(pc);

@@ -22,6 +22,7 @@
 #include "machine/machine.h"
 #include "signals.h"
 #include "window.h"
+#include "window_settings.h"
 
 namespace host {
 namespace {
@@ -60,6 +61,7 @@ void FlushConsole(Machine& pc, size_t& printed) {
 void UpdateWindow(Machine& pc, HostWindow& view, bool repaint) {
   bool newFrame = CopyFrameIfNewer(pc, view.Shown.Version, view.Incoming);
   if (newFrame) TakeFrame(view);
+  bool overviewChanged = (newFrame || view.Overview.Dirty) && TakeOverview(view, repaint);
   bool drawn = view.Shown.Version != 0;  // a frame to show has come
   VideoModeRecord mode = drawn ? VideoModeRecord{view.Shown.Mode, static_cast<int16_t>(view.Shown.Width),
                                                  static_cast<int16_t>(view.Shown.Height)}
@@ -79,7 +81,7 @@ void UpdateWindow(Machine& pc, HostWindow& view, bool repaint) {
   }
   if (!drawn) return;
   PointerPlace pointer = ReadPointer(pc, view.Shown.Width);
-  if (!newFrame && !repaint && !view.FirstFrame && pointer == view.Pointer) return;
+  if (!newFrame && !repaint && !overviewChanged && !view.FirstFrame && pointer == view.Pointer) return;
   view.Pointer = pointer;
   PresentHostWindow(view, repaint || view.FirstFrame);
   if (view.FirstFrame) FinishHostWindow(view);
@@ -158,8 +160,17 @@ const char* DosErrorText(int code) {
   }
 }
 
-// Beside the program's own "Runtime error" line, one that a person can act
-// on: what failed, where, and why.
+// One line a person can act on: what failed, where, and why.
+void TellReason(const StopReasonRecord& reason) {
+  std::string why = reason.HostError == ELOOP ? "it is a symbolic link"
+                    : reason.HostError != 0   ? std::strerror(reason.HostError)
+                                              : DosErrorText(reason.Code);
+  std::string what = reason.Operation.empty() ? "run-time error " + std::to_string(reason.Code)
+                                              : "cannot " + reason.Operation + " " + reason.Name;
+  std::fprintf(stderr, "glyfo: %s in %s: %s\n", what.c_str(), reason.Directory.c_str(), why.c_str());
+}
+
+// Beside the program's own "Runtime error" line, its reason.
 void TellStopReason(Machine& pc) {
   StopReasonRecord reason;
   {
@@ -167,12 +178,17 @@ void TellStopReason(Machine& pc) {
     if (!pc.Stopped) return;
     reason = pc.StopReason;
   }
-  std::string why = reason.HostError == ELOOP ? "it is a symbolic link"
-                    : reason.HostError != 0   ? std::strerror(reason.HostError)
-                                              : DosErrorText(reason.Code);
-  std::string what = reason.Operation.empty() ? "run-time error " + std::to_string(reason.Code)
-                                              : "cannot " + reason.Operation + " " + reason.Name;
-  std::fprintf(stderr, "glyfo: %s in %s: %s\n", what.c_str(), reason.Directory.c_str(), why.c_str());
+  TellReason(reason);
+}
+
+// The failures the program went on after, each as it is reported.
+void TellFailures(Machine& pc) {
+  std::vector<StopReasonRecord> failures;
+  {
+    std::lock_guard<std::mutex> hold(pc.Lock);
+    failures.swap(pc.Failures);
+  }
+  for (const StopReasonRecord& failure : failures) TellReason(failure);
 }
 
 // The answer wakes a program that still waits for it; one that came late is
@@ -185,6 +201,7 @@ void AfterClipboardAnswer(Machine& pc, TickSource& ticks) {
 int RunHost() {
   Machine pc;
   HostWindow view;
+  view.Overview.Shown = OverviewRemembered();
   DesktopFollow desktop;
   // Without a display the editor must not start (it would make its files
   // in the directory); once SDL has one, the program starts up beside the
@@ -215,14 +232,17 @@ int RunHost() {
   bool repaint = false;
   for (;;) {
     FlushConsole(pc, printed);
+    TellFailures(pc);
     if (ProgramHasEnded(pc)) break;
     if (TakeCloseSignal()) RequestClose(pc);
+    FinishSaveBeforeClose(pc);
     UpdateWindow(pc, view, repaint);
     repaint = false;
     if (FollowDesktop(pc, view, desktop, Now())) {
       AfterClipboardAnswer(pc, ticks);
       continue;
     }
+    if (view.Overview.Dirty) continue;  // text pasted into the sample line, to be drawn
 
     SDL_Event event;
     TickTime wake = std::min(NextTickDue(pc, ticks), SelectionDeadline(desktop.Selection));
@@ -235,16 +255,18 @@ int RunHost() {
     bool moved = false, typed = false, answered = false;
     do {
       uint16_t before = HeldButtons(pc);
-      answered = FollowDesktopEvent(pc, desktop, event, Now()) || answered;
+      answered = FollowDesktopEvent(pc, view, desktop, event, Now()) || answered;
       HandleHostEvent(pc, view, event, repaint);
       if (HeldButtons(pc) != before) TickForInput(pc, ticks, Input::ButtonChange, Now(), SettleMilliseconds);
       moved = moved || event.type == SDL_MOUSEMOTION;
-      typed = typed || event.type == SDL_KEYDOWN || event.type == SDL_TEXTINPUT;
+      typed = typed || event.type == SDL_KEYDOWN || event.type == SDL_TEXTINPUT || SaveBeforeClosePending();
     } while (TakeQueuedEvent(event));
     if (moved) TickForInput(pc, ticks, Input::PointerMotion, Now(), SettleMilliseconds);
-    if (typed) TickForInput(pc, ticks, Input::KeyStroke, Now(), SettleMilliseconds);
+    // A glyph chosen in the overview is taken by the main loop as a key is.
+    if (TakeOverviewTick(view) || typed) TickForInput(pc, ticks, Input::KeyStroke, Now(), SettleMilliseconds);
     if (answered) AfterClipboardAnswer(pc, ticks);
     WaitUntilIdleFor(pc, SettleMilliseconds);
+    FinishSaveBeforeClose(pc);
   }
   StopAwaitingCloseSignal();
   closeWaker.join();

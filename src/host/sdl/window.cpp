@@ -10,21 +10,29 @@
 
 #include "font_codec/font_codec.h"
 
+// The icon's pixels, drawn at build time (tools/make_icon.cpp): 8-bit red,
+// green, blue and alpha, row by row.
+extern const uint8_t WindowIcon[];
+extern const size_t WindowIconSize;
+
 namespace host {
 
 namespace {
 
-struct Placement {
-  int Scale;
-  int X, Y;  // top-left corner of the picture in the window
-};
+// Task bars and window switchers show the window by its icon.
+void SetWindowIcon(SDL_Window* window) {
+  constexpr int side = GLYFO_WINDOW_ICON_SIZE;
+  if (WindowIconSize != size_t{side} * side * 4) return;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(WindowIcon), side, side, 32, side * 4,
+                                                         SDL_PIXELFORMAT_RGBA32);
+  if (!icon) return;
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
 
 Placement PlacePicture(const HostWindow& view) {
-  int width = 0, height = 0;
-  SDL_GetWindowSize(view.Window, &width, &height);
-  int pictureWidth = std::max(view.Shown.Width, 1), pictureHeight = std::max(view.Shown.Height, 1);
-  int scale = std::max(1, std::min(width / pictureWidth, height / pictureHeight));
-  return {scale, (width - pictureWidth * scale) / 2, (height - pictureHeight * scale) / 2};
+  WindowLayout layout = LayOutHostWindow(view);
+  return {layout.Scale, layout.ScreenX, layout.ScreenY};
 }
 
 // The picture surface for the current frame, made again when the mode's size
@@ -58,6 +66,31 @@ ScreenRect Clipped(ScreenRect rect, int width, int height) {
   return {left, top, right - left, bottom - top};
 }
 
+// Black around the picture's place, which is drawn over: a new window's
+// surface is fresh memory, and a pass over all of it costs the first frame.
+void FillAround(SDL_Surface* target, SDL_Rect area) {
+  Uint32 black = SDL_MapRGB(target->format, 0, 0, 0);
+  const SDL_Rect bands[] = {{0, 0, target->w, area.y},
+                            {0, area.y + area.h, target->w, target->h - area.y - area.h},
+                            {0, area.y, area.x, area.h},
+                            {area.x + area.w, area.y, target->w - area.x - area.w, area.h}};
+  for (const SDL_Rect& band : bands)
+    if (band.w > 0 && band.h > 0) SDL_FillRect(target, &band, black);
+}
+
+// A new window surface is fresh shared memory, whose every page would fault
+// on its first write, a few microseconds each: made present in one call
+// first. A kernel that does not know the call leaves it to the faults.
+void MakePresent(SDL_Surface* target) {
+  auto start = reinterpret_cast<uintptr_t>(target->pixels);
+  uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  uintptr_t first = start & ~(page - 1);
+  uintptr_t end = start + static_cast<uintptr_t>(target->pitch) * static_cast<uintptr_t>(target->h);
+  madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+}
+
+}  // namespace
+
 // The frame's pixels in rect through its palette, into the picture.
 void ComposeRect(SDL_Surface* picture, const Frame& frame, const Uint32 (&colours)[256], ScreenRect rect) {
   auto* pixels = static_cast<uint32_t*>(picture->pixels);
@@ -87,48 +120,34 @@ void ScaleRect(SDL_Surface* picture, SDL_Surface* target, Placement place, Scree
   }
 }
 
-// Black around the picture's place, which is drawn over: a new window's
-// surface is fresh memory, and a pass over all of it costs the first frame.
-void FillAround(SDL_Surface* target, SDL_Rect area) {
-  Uint32 black = SDL_MapRGB(target->format, 0, 0, 0);
-  const SDL_Rect bands[] = {{0, 0, target->w, area.y},
-                            {0, area.y + area.h, target->w, target->h - area.y - area.h},
-                            {0, area.y, area.x, area.h},
-                            {area.x + area.w, area.y, target->w - area.x - area.w, area.h}};
-  for (const SDL_Rect& band : bands)
-    if (band.w > 0 && band.h > 0) SDL_FillRect(target, &band, black);
-}
-
-// A new window surface is fresh shared memory, whose every page would fault
-// on its first write, a few microseconds each: made present in one call
-// first. A kernel that does not know the call leaves it to the faults.
-void MakePresent(SDL_Surface* target) {
-  auto start = reinterpret_cast<uintptr_t>(target->pixels);
-  uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-  uintptr_t first = start & ~(page - 1);
-  uintptr_t end = start + static_cast<uintptr_t>(target->pitch) * static_cast<uintptr_t>(target->h);
-  madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
-}
-
 SDL_Rect InWindow(Placement place, ScreenRect rect) {
   return {place.X + rect.X * place.Scale, place.Y + rect.Y * place.Scale, rect.Width * place.Scale,
           rect.Height * place.Scale};
 }
 
-}  // namespace
+WindowLayout LayOutHostWindow(const HostWindow& view) {
+  int width = 0, height = 0;
+  SDL_GetWindowSize(view.Window, &width, &height);
+  return LayOutWindow(width, height, std::max(view.Shown.Width, 1), std::max(view.Shown.Height, 1),
+                      view.Overview.Shown && view.Overview.Drawn.Width > 0);
+}
+
+void MapPalette(const Frame& frame, const SDL_PixelFormat* format, Uint32 (&colours)[256]) {
+  for (int i = 0; i < 256; ++i)
+    colours[i] = SDL_MapRGB(format, EightBitLevel(frame.Palette[i][0]), EightBitLevel(frame.Palette[i][1]),
+                            EightBitLevel(frame.Palette[i][2]));
+}
 
 void TakeFrame(HostWindow& view) {
   std::vector<ScreenRect> changed = ChangedRects(view.Shown, view.Incoming);
   std::swap(view.Shown, view.Incoming);
-  view.Changed.insert(view.Changed.end(), changed.begin(), changed.end());
-  if (view.Changed.size() > MostChangedRects) {
-    ScreenRect all;
-    for (const ScreenRect& rect : view.Changed) all = Union(all, rect);
-    view.Changed = {all};
-  }
+  NoteChangedRects(view.Changed, changed);
 }
 
-bool OpenHostWindow(HostWindow& view, int width, int height) {
+bool OpenHostWindow(HostWindow& view, int screenWidth, int screenHeight) {
+  // The overview as remembered: its first picture comes with the screen's.
+  int width = 0, height = 0;
+  ContentSize(screenWidth, screenHeight, view.Overview.Shown, true, width, height);
   SDL_Rect desktop;
   if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) desktop = {0, 0, width, height};
   int scale = std::max(1, std::min(desktop.w * 9 / 10 / width, desktop.h * 9 / 10 / height));
@@ -138,6 +157,7 @@ bool OpenHostWindow(HostWindow& view, int width, int height) {
     std::fprintf(stderr, "glyfo: cannot open a window: %s\n", SDL_GetError());
     return false;
   }
+  SetWindowIcon(view.Window);
   view.FirstFrame = true;
   return true;
 }
@@ -152,6 +172,7 @@ void FinishHostWindow(HostWindow& view) {
 }
 
 void CloseHostWindow(HostWindow& view) {
+  FreeOverview(view.Overview);
   SDL_FreeSurface(view.Picture);
   view.Picture = nullptr;
   if (view.Window) SDL_DestroyWindow(view.Window);
@@ -202,9 +223,7 @@ void PresentHostWindow(HostWindow& view, bool whole) {
     return;
   }
   Uint32 colours[256];
-  for (int i = 0; i < 256; ++i)
-    colours[i] = SDL_MapRGB(picture->format, EightBitLevel(frame.Palette[i][0]), EightBitLevel(frame.Palette[i][1]),
-                            EightBitLevel(frame.Palette[i][2]));
+  MapPalette(frame, picture->format, colours);
   std::vector<ScreenRect> drawn;
   for (ScreenRect rect : rects) {
     rect = Clipped(rect, frame.Width, frame.Height);
@@ -216,19 +235,21 @@ void PresentHostWindow(HostWindow& view, bool whole) {
   auto* pixels = static_cast<uint32_t*>(picture->pixels);
   DrawMousePointer(pixels, picture->pitch / 4, frame.Width, frame.Height, view.Pointer,
                    SDL_MapRGB(picture->format, 255, 255, 255), SDL_MapRGB(picture->format, 0, 0, 0));
+  std::vector<SDL_Rect> sent;
   if (whole) {
     SDL_Rect area = InWindow(place, drawn.front());
     FillAround(target, area);
     if (copied) ScaleRect(picture, target, place, drawn.front());
     else SDL_BlitScaled(picture, nullptr, target, &area);
+    PresentOverview(view, target, LayOutHostWindow(view), true, sent);
     SDL_UpdateWindowSurface(view.Window);
     return;
   }
-  std::vector<SDL_Rect> sent;
   for (const ScreenRect& rect : drawn) {
     ScaleRect(picture, target, place, rect);
     sent.push_back(InWindow(place, rect));
   }
+  PresentOverview(view, target, LayOutHostWindow(view), false, sent);
   if (!sent.empty()) SDL_UpdateWindowSurfaceRects(view.Window, sent.data(), static_cast<int>(sent.size()));
 }
 

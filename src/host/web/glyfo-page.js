@@ -8,7 +8,13 @@
   const context = canvas.getContext("2d");
   const image = context.createImageData(320, 200);
   // The stored fonts are read while the module loads.
-  const store = GlyfoStore(text => { status.textContent = text; });
+  const say = text => { status.textContent = text; };
+  // Another tab's change arrives in the directory as another program's save
+  // would: the editor's next save of that font asks first.
+  const store = GlyfoStore(say, names => {
+    listFonts();
+    say(names.join(", ") + (names.length > 1 ? " were" : " was") + " changed in another tab of this page.");
+  });
   const toolMessages = [];  // glyfo-font's, through standard error
   const glyfo = await GlyfoModule({ printErr: line => toolMessages.push(line) });
   const call = name => glyfo["_" + name];
@@ -28,6 +34,9 @@
     const scale = Math.max(1, Math.floor(room));
     canvas.style.width = (320 * scale / ratio) + "px";
     canvas.style.height = (200 * scale / ratio) + "px";
+    // The overview at the screen's scale, so that each of its pixels is as sharp.
+    glyphsCanvas.style.width = (glyphsCanvas.width * scale / ratio) + "px";
+    glyphsCanvas.style.height = (glyphsCanvas.height * scale / ratio) + "px";
   }
 
   function draw() {
@@ -78,9 +87,10 @@
     // store has failed, which the page has said).
     window.glyfoIdle = false;
     followTitle();
+    followClipboard();
     store.flush().then(() => {
       listFonts();
-      window.glyfoIdle = !tickArmed && !store.storing();
+      window.glyfoIdle = !tickArmed && !store.storing() && !clipboardReading;
     });
   }
 
@@ -98,6 +108,30 @@
       listFonts();
       fontChoice.value = currentFont;
     }
+  }
+
+  // The program's clipboard is the browser's (the async Clipboard API), as
+  // text art both ways. A write happens within the key's own event, as the
+  // browser asks; a read the browser refuses answers "", so a paste takes the
+  // editor's own copy.
+  let clipboardReading = false;
+  function followClipboard() {
+    const pointer = call("GlyfoTakeClipboardWrite")();
+    if (pointer && navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(glyfo.UTF8ToString(pointer)).catch(error =>
+        say("The browser kept the copy off its clipboard (" + (error.message || error.name) +
+            "); Ctrl+V here still pastes it."));
+    }
+    if (clipboardReading || !call("GlyfoClipboardReadWanted")()) return;
+    clipboardReading = true;
+    const reading = navigator.clipboard && navigator.clipboard.readText ? navigator.clipboard.readText()
+                                                                        : Promise.resolve("");
+    reading.catch(() => "").then(text => {
+      clipboardReading = false;
+      if (ended) return;
+      glyfo.ccall("GlyfoAnswerClipboardRead", null, ["string", "number"], [text, performance.now()]);
+      settle();
+    });
   }
 
   function pixelOf(event) {
@@ -143,6 +177,8 @@
   }
   document.addEventListener("keydown", event => {
     if (ended || event.metaKey || ownKeys(event.target)) return;
+    // Tab moves between the page's controls and the canvas.
+    if (event.key === "Tab" && !event.ctrlKey && !event.altKey) return;
     // The browser's own keys for reloading and its tools stay the browser's.
     if (event.key === "F5" || event.key === "F12" || (event.ctrlKey && /^[rR]$/.test(event.key))) return;
     event.preventDefault();
@@ -152,7 +188,7 @@
     settle();
   });
   document.addEventListener("keyup", event => {
-    if (ended || ownKeys(event.target)) return;
+    if (ended || ownKeys(event.target) || (event.key === "Tab" && !event.ctrlKey && !event.altKey)) return;
     glyfo.ccall("GlyfoReleaseKey", null, ["string", "string"], [event.code, event.key]);
     settle();
   });
@@ -218,52 +254,43 @@
     listFonts();
   });
 
-  // All 100 glyphs and a line of sample text, drawn from the font the program
-  // holds, whenever a settled frame is new.
-  const glyphs = document.getElementById("glyphs").getContext("2d");
+  // The overview of the font: the window's own renderer draws it in the
+  // module, from the frame the screen shows; the page's field sets its
+  // sample line, and a click on a glyph shows it in the editor.
+  const glyphsCanvas = document.getElementById("glyphs");
+  const glyphs = glyphsCanvas.getContext("2d");
   const sample = document.getElementById("sample");
-  const sampleText = document.getElementById("sample-text").getContext("2d");
-  // The font comes with the frame the screen shows, through the module's
-  // accessors: Colour values in registers 0 to 15, Mono ink in the screen's ink.
-  function fontView() {
-    if (!call("GlyfoHasFontView")()) return null;
-    const count = call("GlyfoFontViewGlyphCount")();
-    const colours = [];
-    for (let index = 0; index < 16; ++index) colours.push(call("GlyfoFontViewColour")(index));
-    return {
-      count,
-      pixels: new Uint8Array(glyfo.HEAPU8.buffer, call("GlyfoFontViewPixels")(), count * 64),
-      isColour: call("GlyfoFontViewIsColour")() === 1,
-      colours,
-      ink: call("GlyfoFontViewColour")(64),
-    };
-  }
-  function drawGlyph(target, font, glyph, left, top) {
-    const cell = target.createImageData(8, 8);
-    const out = new Uint32Array(cell.data.buffer);
-    for (let i = 0; i < 64; ++i) {
-      const value = font.pixels[glyph * 64 + i];
-      out[i] = font.isColour ? font.colours[value & 15] : (value === 1 ? font.ink : 0xFF000000);
-    }
-    target.putImageData(cell, left, top);
-  }
   function drawOverview() {
-    const font = fontView();
-    if (!font) return;
-    for (let glyph = 0; glyph < font.count; ++glyph) drawGlyph(glyphs, font, glyph, (glyph % 50) * 8, Math.floor(glyph / 50) * 8 + 12);
-    sampleText.fillStyle = "black";
-    sampleText.fillRect(0, 0, 480, 16);
-    [...sample.value].forEach((character, place) => {
-      const code = character.codePointAt(0);
-      if (code >= 33 && code <= 126) drawGlyph(sampleText, font, code - 33, place * 8, 4);
-    });
+    const width = call("GlyfoOverviewWidth")(), height = call("GlyfoOverviewHeight")();
+    if (!width) return;
+    const picture = new ImageData(width, height);
+    picture.data.set(new Uint8Array(glyfo.HEAPU8.buffer, call("GlyfoOverviewPicture")(), width * height * 4));
+    glyphs.putImageData(picture, 0, 0);
   }
-  sample.addEventListener("input", drawOverview);
+  sample.addEventListener("input", () => {
+    if (ended) return;
+    glyfo.ccall("GlyfoSetSample", null, ["string"], [sample.value]);
+    settle();
+  });
+  glyphsCanvas.addEventListener("pointerdown", event => {
+    if (ended || event.button !== 0) return;
+    const box = glyphsCanvas.getBoundingClientRect();
+    const x = Math.floor((event.clientX - box.left) * glyphsCanvas.width / box.width);
+    const y = Math.floor((event.clientY - box.top) * glyphsCanvas.height / box.height);
+    call("GlyfoClickOverview")(x, y, performance.now());
+    settle();
+  });
   window.addEventListener("resize", fit);
   fit();
   await store.open(glyfo);
   listFonts();
+  store.askToLast().then(granted => {
+    document.getElementById("storage-note").textContent = !store.lasting() ? "" : granted
+      ? "" : "Your browser has not promised to keep this page's fonts: it may clear them when space runs short, " +
+             "and a private window forgets them when it closes. Download the fonts you want to keep.";
+  });
   call("GlyfoStart")(performance.now());
+  glyfo.ccall("GlyfoSetSample", null, ["string"], [sample.value]);
   ended = false;
   settle();
 })();

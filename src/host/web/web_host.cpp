@@ -13,13 +13,14 @@
 #include <tuple>
 #include <vector>
 
-#include "codepage/code_page_437.h"
 #include "editor/startup.h"
 #include "font_codec/font_codec.h"
 #if GLYFO_WEB_FORMATS
 #include "formats/format_table.h"
 #include "converter/commands.h"
 #endif
+#include "host/shared/desktop_text.h"
+#include "host/shared/font_overview.h"
 #include "host/shared/pointer.h"
 #include "host/web/web_keys.h"
 #include "machine/desktop.h"
@@ -34,6 +35,12 @@ Frame Shown;
 PointerPlace ShownPointer;
 uint32_t Picture[320 * 200];  // RGBA, the arrow drawn in
 uint32_t PictureVersion = 0;
+// The overview of the font, drawn by the window's own renderer from the
+// frame the picture shows, and the sample line the page's field holds.
+SampleLine Sample = StartingSample();
+bool SampleChanged = true;
+Frame Overview;
+uint32_t OverviewPicture[OverviewWidth * OverviewHeight];  // RGBA
 size_t Printed = 0;
 
 TickTime FromMilliseconds(double milliseconds) {
@@ -51,15 +58,25 @@ uint32_t Rgba(const uint8_t level[3]) {
          uint32_t{EightBitLevel(level[2])} << 16 | 0xFF000000u;
 }
 
+void ComposeIndices(const Frame& frame, uint32_t* picture) {
+  uint32_t colours[256];
+  for (int index = 0; index < 256; ++index) colours[index] = Rgba(frame.Palette[index]);
+  for (size_t i = 0; i < frame.Pixels.size(); ++i) picture[i] = colours[frame.Pixels[i]];
+}
+
 void Compose() {
   bool newFrame = CopyFrameIfNewer(*Pc, Shown.Version, Shown);
   if (Shown.Width != 320 || Shown.Height != 200) return;
   PointerPlace pointer = ReadPointer(*Pc, Shown.Width);
+  if (newFrame || SampleChanged) {
+    DrawFontOverview(Shown, Sample, Overview);
+    if (Overview.Width > 0) ComposeIndices(Overview, OverviewPicture);
+    SampleChanged = false;
+    ++PictureVersion;
+  }
   if (!newFrame && pointer == ShownPointer) return;
   ShownPointer = pointer;
-  uint32_t colours[256];
-  for (int index = 0; index < 256; ++index) colours[index] = Rgba(Shown.Palette[index]);
-  for (size_t i = 0; i < Shown.Pixels.size(); ++i) Picture[i] = colours[Shown.Pixels[i]];
+  ComposeIndices(Shown, Picture);
   if (!Shown.RefreshOn) std::memset(Picture, 0, sizeof Picture);
   DrawMousePointer(Picture, 320, 320, 200, pointer, 0xFFFFFFFFu, 0xFF000000u);
   ++PictureVersion;
@@ -77,6 +94,12 @@ EMSCRIPTEN_KEEPALIVE void GlyfoStart(double now) {
   // away, and glyfo-font gives its outputs what the umask leaves: a shell's.
   umask(022);
   Pc = new Machine;
+  {
+    // The page serves the clipboard from the browser's; it follows the
+    // program after every input, so there is nothing to wake.
+    std::lock_guard<std::mutex> hold(Pc->Lock);
+    Pc->Desktop.HostServesClipboard = true;
+  }
   StartProgram(*Pc, RunGlyfo);
   StartTicks(Ticks, FromMilliseconds(now));
   WaitUntilIdle(*Pc);
@@ -141,12 +164,27 @@ EMSCRIPTEN_KEEPALIVE const char* GlyfoTakeTitle() {
   static std::string shown;
   std::string title;
   if (!TakeNewTitle(*Pc, version, title)) return nullptr;
-  shown.clear();
-  for (char character : title) {
-    auto code = static_cast<uint8_t>(character);
-    AppendUtf8(shown, code < 0x80 ? code : UnicodeOfCodePage(code));
-  }
+  shown = Cp437ToUtf8(title);
   return shown.c_str();
+}
+
+// The text the program put on the clipboard (UTF-8) when it wrote since the
+// last call; else null.
+EMSCRIPTEN_KEEPALIVE const char* GlyfoTakeClipboardWrite() {
+  static uint64_t version = 0;
+  static std::string shown;
+  std::string text;
+  if (!TakeClipboardWrite(*Pc, version, text)) return nullptr;
+  shown = Cp437ToUtf8(text);
+  return shown.c_str();
+}
+
+// Whether the program waits for the clipboard's text, and the browser's
+// answer (UTF-8; "" when the browser refused it), with its tick.
+EMSCRIPTEN_KEEPALIVE int GlyfoClipboardReadWanted() { return ClipboardReadWanted(*Pc) ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE void GlyfoAnswerClipboardRead(const char* utf8, double now) {
+  AnswerClipboardRead(*Pc, Utf8ToText(utf8));
+  TickForInput(*Pc, Ticks, Input::ClipboardAnswer, FromMilliseconds(now), 0);
 }
 
 EMSCRIPTEN_KEEPALIVE int GlyfoHasUnsavedWork() { return HasUnsavedWork(*Pc) ? 1 : 0; }
@@ -167,17 +205,23 @@ EMSCRIPTEN_KEEPALIVE uint32_t GlyfoPictureVersion() {
 }
 EMSCRIPTEN_KEEPALIVE int GlyfoTextMode() { return Shown.Width == 0 ? 1 : 0; }
 
-// The font the program edits, for the page's overview: the view the machine
-// published with the frame the picture shows (GlyfoPictureVersion composes
-// both). The glyphs' pixel values (glyph g, row r, column c at g * 64 + r * 8
-// + c), whether they are Colour, the current glyph, and a colour register as
-// RGBA (0 to 15 for a Colour font's values, 64 the screen's ink).
-EMSCRIPTEN_KEEPALIVE int GlyfoHasFontView() { return Shown.HasFontView ? 1 : 0; }
-EMSCRIPTEN_KEEPALIVE const uint8_t* GlyfoFontViewPixels() { return Shown.FontView.Pixels; }
-EMSCRIPTEN_KEEPALIVE int GlyfoFontViewGlyphCount() { return FontViewGlyphCount; }
-EMSCRIPTEN_KEEPALIVE int GlyfoFontViewIsColour() { return Shown.FontView.Colour ? 1 : 0; }
-EMSCRIPTEN_KEEPALIVE int GlyfoFontViewCurrentGlyph() { return Shown.FontView.CurrentGlyph; }
-EMSCRIPTEN_KEEPALIVE uint32_t GlyfoFontViewColour(int index) { return Rgba(Shown.Palette[index & 0xFF]); }
+// The overview of the font (host/shared/font_overview.h), composed with the
+// picture from the same frame: OverviewWidth x OverviewHeight RGBA, 0 wide
+// while there is none. The page's field sets the sample line (UTF-8).
+EMSCRIPTEN_KEEPALIVE const uint32_t* GlyfoOverviewPicture() { return OverviewPicture; }
+EMSCRIPTEN_KEEPALIVE int GlyfoOverviewWidth() { return Overview.Width; }
+EMSCRIPTEN_KEEPALIVE int GlyfoOverviewHeight() { return Overview.Height; }
+EMSCRIPTEN_KEEPALIVE void GlyfoSetSample(const char* utf8) {
+  Sample.Codes.clear();
+  AppendToSample(Sample, utf8);
+  SampleChanged = true;
+}
+// A click on the overview's pixel (x, y): a glyph there is shown in the
+// editor as its arrows would step there (nothing while a text field reads
+// keys), with its tick.
+EMSCRIPTEN_KEEPALIVE void GlyfoClickOverview(int x, int y, double now) {
+  if (ChooseGlyph(*Pc, OverviewGlyphAt(x, y))) TickForInput(*Pc, Ticks, Input::KeyStroke, FromMilliseconds(now), 0);
+}
 
 #if GLYFO_WEB_FORMATS
 // glyfo-font's own command, run on the page's file system: the arguments one
@@ -211,7 +255,8 @@ EMSCRIPTEN_KEEPALIVE const char* GlyfoPageFormats() {
     std::string title = std::string(format.Title) + (format.NeedsColour ? ", for a Colour font" : "") + " (" +
                         format.Extension + (*format.Beside ? std::string(" and ") + format.Beside : "") + ")";
     std::string endings;
-    for (std::string_view rest = format.Import ? format.Endings : ""; !rest.empty();) {
+    // The page imports one file: no format that reads files beside it.
+    for (std::string_view rest = format.Import && !*format.Beside ? format.Endings : ""; !rest.empty();) {
       size_t space = std::min(rest.find(' '), rest.size());
       endings += (endings.empty() ? "" : ",") + quoted(rest.substr(0, space));
       rest.remove_prefix(std::min(space + 1, rest.size()));

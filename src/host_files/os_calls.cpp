@@ -1,13 +1,15 @@
 #include "os_calls.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#ifndef __EMSCRIPTEN__
+#include <sys/xattr.h>
+#endif
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>  // realpath
 #include <string>   // brings renameat: its own header, <stdio.h>, stays out of program code
-
-#include "machine/pc.h"
 
 OsFaultPlan OsFaults;
 
@@ -70,6 +72,14 @@ const char* OsCallName(OsCall call) {
       return "close directory";
     case OsCall::Access:
       return "access";
+    case OsCall::Lock:
+      return "lock";
+    case OsCall::Attributes:
+      return "attributes";
+    case OsCall::SetAttribute:
+      return "set attribute";
+    case OsCall::ReadLink:
+      return "read link";
   }
   return "?";
 }
@@ -162,7 +172,7 @@ int OsAccessAt(int directory, const char* name, int mode, int flags) {
   return Fails(OsCall::Access) ? -1 : faccessat(directory, name, mode, flags);
 }
 
-void OsLookUpMany(int directory, OsLookUp* lookUps, size_t count) {
+void OsLookUpMany(int directory, OsLookUp* lookUps, size_t count, OsSideBySide runSideBySide) {
   if (OsFaults.Batches != nullptr) OsFaults.Batches->push_back(count);
   // Counted one by one first, so that a planned failure falls where it would
   // without the batch; the planned ones are not made.
@@ -175,7 +185,7 @@ void OsLookUpMany(int directory, OsLookUp* lookUps, size_t count) {
     int Directory;
     OsLookUp* LookUps;
   } batch{directory, lookUps};
-  RunSideBySide(
+  runSideBySide(
       count,
       [](size_t index, void* context) {
         const Batch& its = *static_cast<const Batch*>(context);
@@ -189,3 +199,42 @@ void OsLookUpMany(int directory, OsLookUp* lookUps, size_t count) {
       },
       &batch);
 }
+
+ssize_t OsReadLink(const char* path, char* target, size_t size) {
+  return Fails(OsCall::ReadLink) ? -1 : readlink(path, target, size);
+}
+
+int OsLock(int descriptor, int operation) { return Fails(OsCall::Lock) ? -1 : flock(descriptor, operation); }
+
+#ifdef __EMSCRIPTEN__
+// The browser's file system keeps no extended attributes.
+ssize_t OsListAttributes(int, char*, size_t) { return Fails(OsCall::Attributes) ? -1 : 0; }
+ssize_t OsGetAttribute(int, const char*, void*, size_t) {
+  if (!Fails(OsCall::Attributes)) errno = ENOTSUP;
+  return -1;
+}
+int OsSetAttribute(int, const char*, const void*, size_t) {
+  if (!Fails(OsCall::SetAttribute)) errno = ENOTSUP;
+  return -1;
+}
+int OsRemoveAttribute(int, const char*) {
+  if (!Fails(OsCall::SetAttribute)) errno = ENOTSUP;
+  return -1;
+}
+#else
+ssize_t OsListAttributes(int descriptor, char* names, size_t size) {
+  return Fails(OsCall::Attributes) ? -1 : flistxattr(descriptor, names, size);
+}
+
+ssize_t OsGetAttribute(int descriptor, const char* name, void* value, size_t size) {
+  return Fails(OsCall::Attributes) ? -1 : fgetxattr(descriptor, name, value, size);
+}
+
+int OsSetAttribute(int descriptor, const char* name, const void* value, size_t size) {
+  return Fails(OsCall::SetAttribute) ? -1 : fsetxattr(descriptor, name, value, size, 0);
+}
+
+int OsRemoveAttribute(int descriptor, const char* name) {
+  return Fails(OsCall::SetAttribute) ? -1 : fremovexattr(descriptor, name);
+}
+#endif

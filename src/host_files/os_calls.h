@@ -38,6 +38,10 @@ enum class OsCall : uint8_t {
   VolumeStatus,      // fstatvfs
   CloseDirectory,    // closedir
   Access,            // faccessat
+  Lock,              // flock
+  Attributes,        // flistxattr, fgetxattr
+  SetAttribute,      // fsetxattr, fremovexattr
+  ReadLink,          // readlink
 };
 const char* OsCallName(OsCall call);  // for messages
 
@@ -80,6 +84,16 @@ int OsVolumeStatus(int descriptor, struct statvfs* volume);
 // The stream is let go of also when the close fails, as closedir does.
 int OsCloseDirectory(DIR* stream);
 int OsAccessAt(int directory, const char* name, int mode, int flags);
+// What a symbolic link holds, as readlink gives it (no NUL at the end).
+ssize_t OsReadLink(const char* path, char* target, size_t size);
+// flock: the lock of an open file, which every holder of it waits for.
+int OsLock(int descriptor, int operation);
+// A file's extended attributes (its ACL among them): the names, each ended by
+// a NUL, and one's value, as flistxattr and fgetxattr give them.
+ssize_t OsListAttributes(int descriptor, char* names, size_t size);
+ssize_t OsGetAttribute(int descriptor, const char* name, void* value, size_t size);
+int OsSetAttribute(int descriptor, const char* name, const void* value, size_t size);
+int OsRemoveAttribute(int descriptor, const char* name);
 
 // One look-up of a name in a directory, for whether the program may write
 // the file: fstatat following links (Status, which gives Mode) or faccessat
@@ -92,6 +106,9 @@ struct OsLookUp {
   int Error = 0;
   mode_t Mode = 0;
 };
-// Makes every look-up, side by side where the machine can: each is counted,
-// and may be made to fail, as OsStatusAt or OsAccessAt would be, in order.
-void OsLookUpMany(int directory, OsLookUp* lookUps, size_t count);
+// Runs work(0) to work(count - 1), side by side where it can (the machine's
+// RunSideBySide, for the program).
+using OsSideBySide = void (*)(size_t count, void (*work)(size_t index, void* context), void* context);
+// Makes every look-up through runSideBySide: each is counted, and may be made
+// to fail, as OsStatusAt or OsAccessAt would be, in order.
+void OsLookUpMany(int directory, OsLookUp* lookUps, size_t count, OsSideBySide runSideBySide);

@@ -1,0 +1,83 @@
+#include "window_settings.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace host {
+
+namespace {
+
+constexpr const char* OverviewSetting = "overview";
+
+std::string ConfigurationDirectory() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  if (config != nullptr && config[0] == '/') return std::string(config) + "/glyfo";
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || home[0] == 0) return "";
+  return std::string(home) + "/.config/glyfo";
+}
+
+// Each directory of the path made where it is missing, private to the user
+// as a configuration directory is.
+bool MakeDirectories(const std::string& path) {
+  for (size_t end = 1; end <= path.size(); ++end) {
+    if (end < path.size() && path[end] != '/') continue;
+    std::string part = path.substr(0, end);
+    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  return true;
+}
+
+std::string SettingOf(const std::string& line) { return line.substr(0, line.find(' ')); }
+
+}  // namespace
+
+std::string WindowSettingsPath() {
+  std::string directory = ConfigurationDirectory();
+  return directory.empty() ? "" : directory + "/settings";
+}
+
+bool OverviewRemembered() {
+  std::string path = WindowSettingsPath();
+  if (path.empty()) return true;
+  std::ifstream file(path);
+  bool shown = true;
+  for (std::string line; std::getline(file, line);)
+    if (SettingOf(line) == OverviewSetting) shown = line != std::string(OverviewSetting) + " hidden";
+  return shown;
+}
+
+bool RememberOverview(bool shown) {
+  std::string path = WindowSettingsPath();
+  if (path.empty() || !MakeDirectories(path.substr(0, path.rfind('/')))) return false;
+  std::ostringstream kept;
+  {
+    std::ifstream file(path);
+    for (std::string line; std::getline(file, line);)
+      if (SettingOf(line) != OverviewSetting) kept << line << '\n';
+  }
+  kept << OverviewSetting << (shown ? " shown" : " hidden") << '\n';
+  std::string fresh = path + ".new";
+  {
+    std::ofstream file(fresh, std::ios::trunc);
+    file << kept.str();
+    file.flush();
+    if (!file) {
+      std::remove(fresh.c_str());
+      return false;
+    }
+  }
+  if (std::rename(fresh.c_str(), path.c_str()) != 0) {
+    std::remove(fresh.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace host

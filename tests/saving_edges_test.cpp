@@ -1,0 +1,249 @@
+// What a save keeps of the file it replaces, in shared and managed places:
+// its ACL, extended attributes and mode; another user's .BAK in a sticky
+// directory; another editor's save a moment before; another program's change
+// that put the old time back.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "editor_test_support.h"
+#include "font/active_font.h"
+#include "font_codec/font_codec.h"
+#include "platform_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using host::HeadlessPc;
+
+constexpr std::string_view ChangedWarning = "File Changed: Save?   ";
+
+std::string MonoFont(std::string_view description) {
+  FontImage font;
+  std::copy(description.begin(), description.end(), font.Description.begin());
+  font.Mode = Mono;
+  std::string bytes(MonoImageSize, '\0');
+  EncodeFontImage(font, reinterpret_cast<uint8_t*>(bytes.data()));
+  return bytes;
+}
+
+// A directory under the temporary one that anyone may use, removed at the end.
+struct SharedDirectory {
+  std::string Path = (fs::temp_directory_path() / "glyfo-edges-XXXXXX").string();
+  SharedDirectory() {
+    if (mkdtemp(Path.data()) == nullptr) Path.clear();
+    chmod(Path.c_str(), 0777);
+  }
+  ~SharedDirectory() { fs::remove_all(Path); }
+  std::string Of(std::string_view name) const { return Path + "/" + std::string(name); }
+};
+
+// The output of a command, "" when it could not run.
+std::string Output(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return out;
+  char buffer[512];
+  for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, got);
+  pclose(pipe);
+  return out;
+}
+
+bool HasTool(const char* tool) { return system((std::string("command -v ") + tool + " >/dev/null").c_str()) == 0; }
+
+// The editor started in directory, FONT.GLY loaded, a cell painted and saved
+// with the button; the failures of what check then says of the screen.
+std::string EditAndSave(const std::string& directory, const std::function<std::string(HeadlessPc&)>& check) {
+  HeadlessPc pc([&] { return chdir(directory.c_str()) == 0 ? RunGlyfo() : -1; });
+  pc.Start();
+  if (pc.Ended()) return "the editor did not start";
+  SelectNamed(pc, "FONT.GLY");
+  ClickAt(pc, CellPoint(0, 0));
+  PressSave(pc);
+  std::string failures = check(pc);
+  pc.CloseWindow();
+  return failures;
+}
+
+bool HoldsInkAt(const std::string& path, int cell) {
+  std::string bytes = ReadHostFile(path);
+  FontImage font;
+  return DecodeFontImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), font) == FontImageCheck::Whole &&
+         font.Glyphs[static_cast<size_t>(cell)] == 1;
+}
+
+TEST(SavingEdges, ASaveKeepsTheFilesAclAttributesAndModeAndTakesNoDefaultAcl) {
+  if (!HasTool("setfacl") || !HasTool("getfacl") || !HasTool("setfattr")) GTEST_SKIP() << "no acl or attr tools";
+  SharedDirectory shared;
+  std::string font = shared.Of("FONT.GLY");
+  WriteHostFile(font, MonoFont("A font shared by ACL"));
+  ASSERT_EQ(chown(font.c_str(), OrdinaryUser, OrdinaryGroup), 0);
+  // The directory's default would give a new file more than the font has.
+  ASSERT_EQ(system(("setfacl -d -m u:4321:rwx,g::rwx,o::rwx " + shared.Path).c_str()), 0);
+  ASSERT_EQ(system(("setfacl -m u:1234:rw-,g::r-- " + font).c_str()), 0);
+  ASSERT_EQ(system(("setfattr -n user.origin -v drawn-by-hand " + font).c_str()), 0);
+  std::string acl = Output("getfacl -p -n --omit-header " + font);
+  std::string attributes = Output("getfattr -d --absolute-names " + font);
+  struct Case {
+    const char* What;
+    mode_t Mode;
+  };
+  for (Case c : {Case{"an ACL", 0640}, Case{"set-user-id", 04764}, Case{"set-group-id", 02664}}) {
+    if (c.Mode != 0640) {
+      ASSERT_EQ(system(("setfacl -b " + font).c_str()), 0);
+    }
+    WriteHostFile(font, MonoFont("A font shared by ACL"));
+    ASSERT_EQ(chmod(font.c_str(), c.Mode), 0) << c.What;
+    std::string before = Output("getfacl -p -n --omit-header " + font);
+    struct stat old;
+    ASSERT_EQ(stat(font.c_str(), &old), 0);
+    std::string report = RunUnprivileged(
+        [&] { return EditAndSave(shared.Path, [](HeadlessPc& pc) { return ShowsSaved(pc) ? "" : "not saved; "; }); });
+    EXPECT_EQ(report, "") << c.What;
+    struct stat now;
+    ASSERT_EQ(stat(font.c_str(), &now), 0);
+    EXPECT_NE(now.st_ino, old.st_ino) << c.What << ": written through a copy";
+    EXPECT_EQ(now.st_mode & 07777, c.Mode) << c.What;
+    EXPECT_EQ(now.st_uid, OrdinaryUser) << c.What;
+    EXPECT_EQ(Output("getfacl -p -n --omit-header " + font), before) << c.What;
+    EXPECT_EQ(Output("getfattr -d --absolute-names " + font), attributes) << c.What;
+    EXPECT_TRUE(HoldsInkAt(font, 0)) << c.What;
+    fs::remove(shared.Of("FONT.BAK"));
+  }
+  EXPECT_NE(acl.find("user:1234:rw-"), std::string::npos) << acl;
+}
+
+// Another user's FONT.BAK in a sticky shared directory cannot be replaced:
+// the save goes on without it, and says so.
+TEST(SavingEdges, AnotherUsersBackupInAStickyDirectoryIsLeftAndTheSaveSaysSo) {
+  SharedDirectory shared;
+  chmod(shared.Path.c_str(), 03777);
+  std::string font = shared.Of("FONT.GLY"), backup = shared.Of("FONT.BAK");
+  WriteHostFile(font, MonoFont("The user's own font"));
+  ASSERT_EQ(chown(font.c_str(), OrdinaryUser, OrdinaryGroup), 0);
+  WriteHostFile(backup, "another user's backup");
+  chmod(backup.c_str(), 0644);
+  if (geteuid() != 0) GTEST_SKIP() << "another user's file is made by root";
+  for (int save = 0; save < 2; ++save) {
+    WriteHostFile(font, MonoFont("The user's own font"));
+    std::string report = RunUnprivileged([&] {
+      return EditAndSave(shared.Path, [](HeadlessPc& pc) { return ShowsSavedWithout(pc) ? "" : "not said; "; });
+    });
+    EXPECT_EQ(report, "") << save;
+    EXPECT_TRUE(HoldsInkAt(font, 0)) << save;
+    EXPECT_EQ(ReadHostFile(backup), "another user's backup") << save;
+    EXPECT_EQ(HostNames(shared.Path), (std::vector<std::string>{"FONT.BAK", "FONT.GLY", "GLYFO.TMP"})) << save;
+  }
+}
+
+// Another program writes the font in place and puts its old time back: the
+// inode's change time still tells.
+TEST(SavingEdges, AChangeThatPutTheOldTimeBackIsSeen) {
+  HeadlessPc pc;
+  WriteHostFile(pc.PathOf("FONT.GLY"), MonoFont("Changed behind our back"));
+  pc.Start();
+  SelectNamed(pc, "FONT.GLY");
+  ClickAt(pc, CellPoint(0, 0));
+  struct stat before;
+  ASSERT_EQ(stat(pc.PathOf("FONT.GLY").c_str(), &before), 0);
+  std::string other = MonoFont("Another program's font");
+  int descriptor = open(pc.PathOf("FONT.GLY").c_str(), O_WRONLY);
+  ASSERT_GE(descriptor, 0);
+  ASSERT_EQ(pwrite(descriptor, other.data(), other.size(), 0), static_cast<ssize_t>(other.size()));
+  const timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(futimens(descriptor, times), 0);
+  close(descriptor);
+  PressSave(pc);
+  EXPECT_TRUE(Shows(pc, ChangedWarning));
+  EXPECT_TRUE(ReadHostFile(pc.PathOf("FONT.GLY")) == other);
+  PressSave(pc);  // the second press writes over it, keeping it as the backup
+  EXPECT_TRUE(ShowsSaved(pc));
+  EXPECT_TRUE(ReadHostFile(pc.PathOf("FONT.BAK")) == other);
+}
+
+// Every failed save hands the host its cause, for its line on standard error.
+TEST(SavingEdges, AFailedSaveTellsTheHostWhatFailedWhereAndWhy) {
+  HeadlessPc pc;
+  WriteHostFile(pc.PathOf("FONT.GLY"), MonoFont("About to fail"));
+  pc.Start();
+  SelectNamed(pc, "FONT.GLY");
+  ClickAt(pc, CellPoint(0, 0));
+  fs::remove(pc.PathOf("FONT.GLY"));
+  fs::create_directory(pc.PathOf("FONT.GLY"));
+  PressSave(pc);
+  std::lock_guard<std::mutex> hold(pc.Pc().Lock);
+  ASSERT_EQ(pc.Pc().Failures.size(), 1u);
+  const StopReasonRecord& failure = pc.Pc().Failures[0];
+  EXPECT_EQ(failure.Operation, "save");
+  EXPECT_EQ(failure.Name, "FONT.GLY");
+  EXPECT_EQ(fs::path(failure.Directory), fs::canonical(pc.Directory()));
+  EXPECT_EQ(failure.HostError, EISDIR);
+}
+
+// Two editors save the same font within 0 to 10 ms of each other: one saves,
+// the other says the file changed; no edit is ever lost without a word.
+TEST(SavingEdges, OfTwoNearlySimultaneousSavesTheSecondAlwaysSaysTheFileChanged) {
+  SharedDirectory shared;
+  std::string font = shared.Of("FONT.GLY");
+  int lost = 0, bothSaved = 0;
+  for (int pair = 0; pair < 100; ++pair) {
+    WriteHostFile(font, MonoFont("Saved by two at once"));
+    fs::remove(shared.Of("FONT.BAK"));
+    int ready[2], go[2], said[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(go), 0);
+    ASSERT_EQ(pipe(said), 0);
+    pid_t editors[2];
+    for (int editor = 0; editor < 2; ++editor) {
+      editors[editor] = fork();
+      if (editors[editor] != 0) continue;
+      HeadlessPc pc([&] { return chdir(shared.Path.c_str()) == 0 ? RunGlyfo() : -1; });
+      pc.Start();
+      SelectNamed(pc, "FONT.GLY");
+      ClickAt(pc, CellPoint(0, editor));  // each its own cell
+      char byte = 'r';
+      ssize_t ignored = write(ready[1], &byte, 1);
+      ignored = read(go[0], &byte, 1);
+      if (editor == 1) std::this_thread::sleep_for(std::chrono::microseconds((pair % 11) * 1000));
+      PressSave(pc);
+      byte = ShowsSaved(pc) ? 'S' : Shows(pc, ChangedWarning) ? 'C' : '?';
+      char message[2] = {static_cast<char>('0' + editor), byte};
+      ignored = write(said[1], message, 2);
+      (void)ignored;
+      _exit(0);
+    }
+    char byte = 0;
+    for (int editor = 0; editor < 2; ++editor) ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    ASSERT_EQ(write(go[1], "gg", 2), 2);
+    char answers[2] = {};
+    for (int editor = 0; editor < 2; ++editor) {
+      char message[2];
+      ASSERT_EQ(read(said[0], message, 2), 2);
+      answers[message[0] - '0'] = message[1];
+    }
+    for (pid_t editor : editors) waitpid(editor, nullptr, 0);
+    for (int* ends : {ready, go, said}) {
+      close(ends[0]);
+      close(ends[1]);
+    }
+    std::string both = std::string(answers, 2);
+    bool oneEach = both == "SC" || both == "CS";
+    if (both == "SS") ++bothSaved;
+    EXPECT_TRUE(oneEach) << "pair " << pair << ": " << both;
+    // The file holds the edit of the one that said it saved, and only that.
+    int saver = answers[0] == 'S' ? 0 : 1;
+    if (oneEach && (!HoldsInkAt(font, saver) || HoldsInkAt(font, 1 - saver))) ++lost;
+  }
+  EXPECT_EQ(lost, 0);
+  EXPECT_EQ(bothSaved, 0);
+}
+
+}  // namespace
