@@ -89,21 +89,22 @@ void TakeLoadedFont(const String& path) {
 // path would not do in a directory deeper than a path can name. The font as
 // it was, its file included, goes into the history before the load replaces it.
 void LoadListedFont(const FileListEntry& slot) {
-  Text<12> name = ListedName(slot);
-  FontStateRecord before;
-  TakeFontState(before);
-  FileRecord loaded;
-  if (LoadFontFile(name.View(), loaded)) {
-    EditorState.FontFileRecord = loaded;
-    TakeLoadedFont(NamedInCurrentDirectory(name.View()));
-    RecordFontChange(before);
-    MarkSaved();
-  } else {
-    ShowFailure("Error Loading Font    ");
-  }
+  if (!LoadNamedFont(ListedName(slot).View())) ShowFailure("Error Loading Font    ");
 }
 
 }  // namespace
+
+bool LoadNamedFont(std::string_view name) {
+  FontStateRecord before;
+  TakeFontState(before);
+  FileRecord loaded;
+  if (!LoadFontFile(name, loaded)) return false;
+  EditorState.FontFileRecord = loaded;
+  TakeLoadedFont(NamedInCurrentDirectory(name));
+  RecordFontChange(before);
+  MarkSaved();
+  return true;
+}
 
 void BuildFileList() {
   for (FileListEntry& slot : EditorState.FileList) FillSlot(slot, "", false);

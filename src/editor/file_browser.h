@@ -26,3 +26,7 @@ String NamedInCurrentDirectory(std::string_view name);
 void StepListUp();
 void StepListDown();
 void SelectListEntry();
+// Loads the font of a DOS name in the current directory as the list's check
+// does, as one step of the history; false, with nothing changed, when it
+// cannot be loaded.
+bool LoadNamedFont(std::string_view name);

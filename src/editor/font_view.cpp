@@ -10,4 +10,9 @@ void DescribeEditedFont(FontViewRecord& view) {
   FontMode mode = InterfaceBracket.Entered ? InterfaceBracket.SavedMode : ActiveFont.Mode;
   view.Colour = IsColourImage(mode);
   view.CurrentGlyph = EditorState.CurrentGlyph;
+  view.Mode = mode;
+  const FontDescription& description = InterfaceBracket.Entered ? InterfaceBracket.SavedDescription
+                                                                : ActiveFont.Description;
+  std::fill(std::begin(view.Description), std::end(view.Description), 0);
+  std::copy_n(description.Chars, std::min<size_t>(description.Length, sizeof view.Description), view.Description);
 }

@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "editor/recovered_font.h"
 #include "editor/edit_history.h"
 #include "editor/editor_state.h"
 #include "editor/glyph_clipboard.h"
@@ -86,6 +87,7 @@ void StartUp() {
   ActiveFont.Mode = Colour;
   RefreshColourPanel();
   UpdateWindowTitle();
+  RestoreRecoveredFont();
 }
 
 // Whatever way the program ends, the tick hook goes first, and graphics mode

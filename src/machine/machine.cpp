@@ -309,6 +309,15 @@ int TakeGlyphChoice() {
   return glyph;
 }
 
+bool TakeRecoveredFont(RecoveredFontRecord& font) {
+  Machine& pc = Pc();
+  std::lock_guard<std::mutex> hold(pc.Lock);
+  if (!pc.HasRecoveredFont) return false;
+  pc.HasRecoveredFont = false;
+  font = std::move(pc.RecoveredFont);
+  return true;
+}
+
 void ReportFailure(const StopReasonRecord& reason) {
   Machine& pc = Pc();
   std::lock_guard<std::mutex> hold(pc.Lock);

@@ -69,6 +69,8 @@ struct Machine {
   bool Stopped = false;  // a run-time stop recorded why
   StopReasonRecord StopReason;
   std::vector<StopReasonRecord> Failures;  // reported, not yet taken by the host
+  bool HasRecoveredFont = false;           // offered by the host before the start
+  RecoveredFontRecord RecoveredFont;
   Frame Published;
   FontViewHandler FontViewSource = nullptr;  // the program's, called as a frame is published
   int GlyphChoice = -1;                      // chosen in the host's font view, not taken yet

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The PC as the program sees it: software interrupts, I/O ports, the screen
 // window, the vector table, the wait for the next tick and standard output.
@@ -124,6 +125,15 @@ struct StopReasonRecord {
   int HostError = 0;
 };
 void RecordStopReason(const StopReasonRecord& reason);
+// Work the host kept of an earlier run that ended unsaved, which the person
+// chose to restore: the file it belongs to, by its DOS name in the current
+// directory (where the host has started the program), and the font's bytes
+// in the file's format. False when there is none (taken once).
+struct RecoveredFontRecord {
+  std::string Name;
+  std::vector<uint8_t> Image;
+};
+bool TakeRecoveredFont(RecoveredFontRecord& font);
 // A failure the program goes on after (a save that could not write), in the
 // same words, for the host to tell a person at once.
 void ReportFailure(const StopReasonRecord& reason);
@@ -138,6 +148,8 @@ struct FontViewRecord {
   uint8_t Pixels[FontViewGlyphCount * 64] = {};  // glyph g, row r, column c at g * 64 + r * 8 + c
   bool Colour = false;                           // else Mono: a pixel of 1 is ink
   uint8_t CurrentGlyph = 0;
+  uint8_t Mode = 0;              // the font's mode byte, as its file holds it
+  uint8_t Description[22] = {};  // its description, as its file holds it
 };
 using FontViewHandler = void (*)(FontViewRecord& view);
 void SetFontViewHandler(FontViewHandler handler);  // nullptr: nothing to show

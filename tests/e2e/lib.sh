@@ -13,6 +13,9 @@ X11_EVENTS=$5
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/glyfo-e2e-XXXXXX")
 RUN_DIR=$WORK/run
 mkdir "$RUN_DIR"
+# The editor's recovery copies go to the test's own state directory, never
+# the user's, whose copies a start would offer.
+export XDG_STATE_HOME=$WORK/state
 # The window's remembered settings are the test's own: none at first.
 export XDG_CONFIG_HOME=$WORK/config
 XVFB_PID=

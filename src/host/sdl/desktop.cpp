@@ -77,6 +77,7 @@ bool FollowDesktopEvent(Machine& pc, HostWindow& view, DesktopFollow& follow, co
 
 namespace {
 std::atomic<bool> QuestionShown{false};  // read by the close signal's thread
+bool AnsweredCloseWithoutSaving = false;
 
 // A save asked for by the question's "Save": the tick it was asked at, for
 // telling when the program has had a pass of its main loop after it.
@@ -121,6 +122,7 @@ CloseAnswer AskBeforeClose(Machine& pc, HostWindow& view) {
   bool shown = SDL_ShowMessageBox(&box, &answer) == 0;
   QuestionShown = false;
   if (!shown) return CloseAnswer::Close;
+  AnsweredCloseWithoutSaving = static_cast<CloseAnswer>(answer) == CloseAnswer::Close;
   return static_cast<CloseAnswer>(answer);
 }
 
@@ -147,6 +149,8 @@ void FinishSaveBeforeClose(Machine& pc) {
 }
 
 bool CloseQuestionShown() { return QuestionShown; }
+
+bool ClosedWithoutSaving() { return AnsweredCloseWithoutSaving; }
 
 // On X11 SDL shows the box from a child process of its own, which holds the
 // window's connection to the X server: unless it ends too, the window and the

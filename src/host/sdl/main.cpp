@@ -20,6 +20,7 @@
 #include "editor/startup.h"
 #include "events.h"
 #include "machine/machine.h"
+#include "recovery.h"
 #include "signals.h"
 #include "window.h"
 #include "window_settings.h"
@@ -209,6 +210,9 @@ int RunHost() {
   // (in a large directory, not for the listing).
   if (!StartVideo()) return 1;
   ServeDesktop(pc);
+  RecoveryKeeper recovery;
+  OfferRecoveredWork(pc, recovery);
+  BeginRecovery(recovery);
   StartProgram(pc, RunGlyfo);
   // The host may sleep until an input comes: a close signal is one.
   std::thread closeWaker([&pc] {
@@ -237,6 +241,7 @@ int RunHost() {
     if (TakeCloseSignal()) RequestClose(pc);
     FinishSaveBeforeClose(pc);
     UpdateWindow(pc, view, repaint);
+    TickTime recoveryDue = KeepRecoveryCopy(pc, view.Shown, recovery, Now());
     repaint = false;
     if (FollowDesktop(pc, view, desktop, Now())) {
       AfterClipboardAnswer(pc, ticks);
@@ -245,7 +250,7 @@ int RunHost() {
     if (view.Overview.Dirty) continue;  // text pasted into the sample line, to be drawn
 
     SDL_Event event;
-    TickTime wake = std::min(NextTickDue(pc, ticks), SelectionDeadline(desktop.Selection));
+    TickTime wake = std::min({NextTickDue(pc, ticks), SelectionDeadline(desktop.Selection), recoveryDue});
     bool input = WaitForEvent(pc, view, wake, event);
     // The ticks that fell due while the host slept came before these events.
     RunDueTicks(pc, ticks, Now(), SettleMilliseconds);
@@ -271,6 +276,7 @@ int RunHost() {
   StopAwaitingCloseSignal();
   closeWaker.join();
   CloseHostWindow(view);
+  EndRecovery(pc, recovery, ClosedWithoutSaving());
   int code = JoinProgram(pc);
   TellStopReason(pc);
   return view.OpenFailed ? 1 : code;
