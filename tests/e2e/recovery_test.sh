@@ -69,7 +69,10 @@ echo "restored and saved"
 # Kills at random moments of editing: each time the copy is a whole font at
 # most a second behind the last edit before the kill, and a restore (saved at
 # once, to be compared) gives its glyphs exactly.
-for ((kill = 0; kill < 10; ++kill)); do
+# RECOVERY_KILLS sets their number (10 in the suite; 100 by hand, as
+# docs/testing.md says).
+KILLS=${RECOVERY_KILLS:-10}
+for ((kill = 0; kill < KILLS; ++kill)); do
   PickSwatch $((RANDOM % 16))
   for ((edit = 0; edit < 4 + RANDOM % 8; ++edit)); do
     timeout 5 xdotool mousemove --window "$WINDOW" $(PixelInWindow "$(CellX $((RANDOM % 8)))" "$(CellY $((RANDOM % 8)))") \
@@ -87,7 +90,7 @@ for ((kill = 0; kill < 10; ++kill)); do
   RestoreAndSave "kill $kill"
   [ $((edited - written)) -le 1100 ] || Fail "kill $kill: the copy was $((edited - written)) ms behind the last edit"
 done
-echo "10 kills at random moments: each copy whole, at most a second behind, restored exactly"
+echo "$KILLS kills at random moments: each copy whole, at most a second behind, restored exactly"
 
 # Discard: the copy goes, and the editor starts as always.
 PickSwatch 5
