@@ -89,6 +89,7 @@ for ((kill = 0; kill < KILLS; ++kill)); do
   cp "$(TheCopy)" "$WORK/killed.gly"
   RestoreAndSave "kill $kill"
   [ $((edited - written)) -le 1100 ] || Fail "kill $kill: the copy was $((edited - written)) ms behind the last edit"
+  echo "kill $kill: the copy $((edited - written)) ms behind the last edit, restored exactly"
 done
 echo "$KILLS kills at random moments: each copy whole, at most a second behind, restored exactly"
 
@@ -111,3 +112,17 @@ Click 294 5
 AwaitExit
 [ -n "$(Copies)" ] || Fail "the exit button took the unsaved work's copy"
 echo "the exit button keeps the copy"
+
+# That copy was of the start-up font, which belongs to no file: the next
+# start says where it is kept, and no start offers it again.
+Answer Return
+StartGlyfo
+Kept() { ls "$STATE" | grep -q '\.kept\.gly$'; }
+Await 5 Kept || Fail "the start-up font's copy was not kept"
+NoCopy || Fail "the kept copy is still offered: $(Copies)"
+Click 294 5
+AwaitExit
+StartGlyfo  # no question: a window at once
+Click 294 5
+AwaitExit
+echo "the start-up font's copy kept and said once"
