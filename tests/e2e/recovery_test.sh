@@ -14,7 +14,8 @@ TitleIs() { [ "$(Title)" = "$1" ]; }
 Copies() { ls "$STATE" 2>/dev/null | grep '\.gly$' | grep -v '\.kept\.gly$'; }
 NoCopy() { [ -z "$(Copies)" ]; }
 # The one copy, whole: a Colour font file's size and magic, and other than
-# the bytes given (the copy before the last edit).
+# the bytes given (the copy before the last edit; a file that is not there
+# for any copy).
 TheCopy() { echo "$STATE/$(Copies | head -1)"; }
 CopyOtherThan() {
   local c
@@ -80,11 +81,19 @@ for ((kill = 0; kill < KILLS; ++kill)); do
     sleep 0.0$((RANDOM % 10))
   done
   edited=$(Now)
+  # Cells painted in the colour they had change nothing: then one more that does.
+  if TitleIs "FONT.GLY (~/run) - Glyfo"; then
+    PickSwatch $((kill % 2 ? 1 : 2))
+    Click "$(CellX 7)" "$(CellY 7)"
+    PickSwatch $((kill % 2 ? 3 : 4))
+    Click "$(CellX 7)" "$(CellY 7)"
+    edited=$(Now)
+  fi
   sleep 0.$((RANDOM % 10))
-  Await 5 CopyOtherThan "$RUN_DIR/FONT.GLY" || Fail "kill $kill: no copy of the edits"
+  Await 5 CopyOtherThan "$WORK/no-such-file" || Fail "kill $kill: no copy of the edits"
   kill -KILL "$GLYFO_PID"
   AwaitExit
-  CopyOtherThan "$RUN_DIR/FONT.GLY" || Fail "kill $kill: the copy is torn or gone"
+  CopyOtherThan "$WORK/no-such-file" || Fail "kill $kill: the copy is torn or gone"
   written=$(($(stat -c %.3Y "$(TheCopy)" | tr -d .)))
   cp "$(TheCopy)" "$WORK/killed.gly"
   RestoreAndSave "kill $kill"
