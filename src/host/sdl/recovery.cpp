@@ -18,6 +18,7 @@
 
 #include "codepage/code_page_437.h"
 #include "font_codec/font_codec.h"
+#include "host/shared/recovery_image.h"
 
 namespace host {
 
@@ -90,19 +91,6 @@ std::string OriginOfTitle(std::string title) {
   std::string utf8;
   for (char c : directory) AppendUtf8(utf8, UnicodeOfCodePage(static_cast<uint8_t>(c)));
   return utf8 + "\n" + name + "\n";
-}
-
-std::vector<uint8_t> ImageOfFrame(const Frame& shown) {
-  FontImage font;
-  const FontViewRecord& view = shown.FontView;
-  std::copy(std::begin(view.Description), std::end(view.Description), font.Description.begin());
-  font.Mode = view.Mode;
-  std::copy(std::begin(view.Pixels), std::end(view.Pixels), font.Glyphs.begin());
-  for (int i = 0; i < 16; ++i)
-    for (int c = 0; c < 3; ++c) font.Palette[static_cast<size_t>(i * 3 + c)] = shown.Palette[i][c];
-  std::vector<uint8_t> image(static_cast<size_t>(FontImageSize(font.Mode)));
-  EncodeFontImage(font, image.data());
-  return image;
 }
 
 bool Write(RecoveryKeeper& keeper, Machine& pc, TickTime now) {
@@ -269,7 +257,7 @@ TickTime KeepRecoveryCopy(Machine& pc, const Frame& shown, RecoveryKeeper& keepe
     keeper.Latest.clear();
     return NoTickDue;
   }
-  if (shown.HasFontView) keeper.Latest = ImageOfFrame(shown);
+  if (shown.HasFontView) keeper.Latest = RecoveryImageOfFrame(shown);
   if (keeper.Latest.empty() || keeper.Latest == keeper.Written) return NoTickDue;
   if (now - keeper.LastWrite < WriteInterval && !keeper.Written.empty()) return keeper.LastWrite + WriteInterval;
   Write(keeper, pc, now);

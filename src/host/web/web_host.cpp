@@ -22,6 +22,7 @@
 #include "host/shared/desktop_text.h"
 #include "host/shared/font_overview.h"
 #include "host/shared/pointer.h"
+#include "host/shared/recovery_image.h"
 #include "host/web/web_keys.h"
 #include "machine/desktop.h"
 #include "machine/machine.h"
@@ -42,6 +43,10 @@ bool SampleChanged = true;
 Frame Overview;
 uint32_t OverviewPicture[OverviewWidth * OverviewHeight];  // RGBA
 size_t Printed = 0;
+// Work of an earlier visit the person chose to restore, handed to the program at its start.
+RecoveredFontRecord Recovered;
+bool HasRecovered = false;
+std::vector<uint8_t> RecoveryCopy;
 
 TickTime FromMilliseconds(double milliseconds) {
   return std::chrono::duration_cast<TickTime>(std::chrono::duration<double, std::milli>(milliseconds));
@@ -99,11 +104,30 @@ EMSCRIPTEN_KEEPALIVE void GlyfoStart(double now) {
     // program after every input, so there is nothing to wake.
     std::lock_guard<std::mutex> hold(Pc->Lock);
     Pc->Desktop.HostServesClipboard = true;
+    Pc->HasRecoveredFont = HasRecovered;
+    Pc->RecoveredFont = std::move(Recovered);
   }
   StartProgram(*Pc, RunGlyfo);
   StartTicks(Ticks, FromMilliseconds(now));
   WaitUntilIdle(*Pc);
 }
+
+// Before the start: the recovered work of an earlier visit, the font file's
+// DOS name in the directory and the font's bytes as its file would hold them.
+EMSCRIPTEN_KEEPALIVE void GlyfoRestoreAtStart(const char* name, const uint8_t* bytes, int size) {
+  Recovered.Name = name;
+  Recovered.Image.assign(bytes, bytes + size);
+  HasRecovered = true;
+}
+
+// The recovery copy of the work in the editor as the screen shows it now:
+// its size (0 while there is no unsaved work), then its bytes.
+EMSCRIPTEN_KEEPALIVE int GlyfoRecoveryCopySize() {
+  RecoveryCopy.clear();
+  if (HasUnsavedWork(*Pc) && Shown.HasFontView) RecoveryCopy = RecoveryImageOfFrame(Shown);
+  return static_cast<int>(RecoveryCopy.size());
+}
+EMSCRIPTEN_KEEPALIVE const uint8_t* GlyfoRecoveryCopy() { return RecoveryCopy.data(); }
 
 // Runs the ticks due by now; the next one's time in milliseconds, or -1 while
 // the ticks are held back until an input comes.
