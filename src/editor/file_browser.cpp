@@ -84,25 +84,24 @@ void TakeLoadedFont(const String& path) {
   ShowWholeFont();
 }
 
-// By its name in the current directory, which the platform holds open: a
-// path would not do in a directory deeper than a path can name. The font as
-// it was, its file included, goes into the history before the load replaces it.
-void LoadListedFont(const FileListEntry& slot) {
-  Text<12> name = ListedName(slot);
+void LoadListedFont(const FileListEntry& slot) { LoadFontByName(ListedName(slot).View()); }
+
+}  // namespace
+
+bool LoadFontByName(std::string_view name) {
   FontStateRecord before;
   TakeFontState(before);
   FileRecord loaded;
-  if (LoadFontFile(name.View(), loaded)) {
-    EditorState.FontFileRecord = loaded;
-    TakeLoadedFont(NamedInCurrentDirectory(name.View()));
-    RecordFontChange(before);
-    MarkSaved();
-  } else {
+  if (!LoadFontFile(name, loaded)) {
     ShowFailure("Error Loading Font    ");
+    return false;
   }
+  EditorState.FontFileRecord = loaded;
+  TakeLoadedFont(NamedInCurrentDirectory(name));
+  RecordFontChange(before);
+  MarkSaved();
+  return true;
 }
-
-}  // namespace
 
 void BuildFileList() {
   for (FileListEntry& slot : EditorState.FileList) FillSlot(slot, "", false);

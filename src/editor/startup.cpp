@@ -9,6 +9,7 @@
 #include "editor/glyph_editing.h"
 #include "editor/main_loop.h"
 #include "editor/palette_editor.h"
+#include "editor/recovered_font.h"
 #include "editor/screen_layout.h"
 #include "font/active_font.h"
 #include "font/builtin_font.h"
@@ -123,6 +124,7 @@ int RunProgram(void (*body)()) {
 int RunGlyfo() {
   return RunProgram([] {
     StartUp();
+    RestoreRecoveredFont();
     RunMainLoop();
   });
 }

@@ -12,7 +12,10 @@ Machine& Pc() { return *Attached.load(); }
 
 bool SameFontView(const FontViewRecord& a, const FontViewRecord& b) {
   return a.Colour == b.Colour && a.CurrentGlyph == b.CurrentGlyph &&
-         std::memcmp(a.Pixels, b.Pixels, sizeof a.Pixels) == 0;
+         std::memcmp(a.Pixels, b.Pixels, sizeof a.Pixels) == 0 &&
+         std::memcmp(a.Description, b.Description, sizeof a.Description) == 0 &&
+         a.DescriptionLength == b.DescriptionLength && a.Unsaved == b.Unsaved && a.FontDirectory == b.FontDirectory &&
+         a.FontName == b.FontName && a.FontHostName == b.FontHostName;
 }
 
 // Called by the program thread whenever it is about to wait: the picture it
@@ -171,6 +174,12 @@ bool ChooseGlyph(Machine& pc, int glyph) {
   return true;
 }
 
+void HandRecoveredFont(Machine& pc, const RecoveredFontRecord& font) {
+  std::lock_guard<std::mutex> hold(pc.Lock);
+  pc.RecoveredFont = font;
+  pc.HasRecoveredFont = true;
+}
+
 VideoModeRecord CurrentVideoMode(Machine& pc) {
   std::lock_guard<std::mutex> hold(pc.Lock);
   return pc.Video.Mode;
@@ -293,6 +302,15 @@ int TakeGlyphChoice() {
   int glyph = pc.GlyphChoice;
   pc.GlyphChoice = -1;
   return glyph;
+}
+
+bool TakeRecoveredFont(RecoveredFontRecord& font) {
+  Machine& pc = Pc();
+  std::lock_guard<std::mutex> hold(pc.Lock);
+  if (!pc.HasRecoveredFont) return false;
+  font = pc.RecoveredFont;
+  pc.HasRecoveredFont = false;
+  return true;
 }
 
 void ReportFailure(const StopReasonRecord& reason) {

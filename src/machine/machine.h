@@ -72,7 +72,9 @@ struct Machine {
   Frame Published;
   FontViewHandler FontViewSource = nullptr;  // the program's, called as a frame is published
   int GlyphChoice = -1;                      // chosen in the host's font view, not taken yet
-  ProgramRunnerHandle Runner;                // where the program runs: a thread, or a fiber
+  bool HasRecoveredFont = false;             // handed over by the host, not taken yet
+  RecoveredFontRecord RecoveredFont;
+  ProgramRunnerHandle Runner;  // where the program runs: a thread, or a fiber
 
   Machine();
   ~Machine();
@@ -109,6 +111,8 @@ void RequestClose(Machine& pc);
 // reads keys (the program sees no presses then) or the program shows no font.
 // The choice gets its tick as a key stroke does (tick_source.h).
 bool ChooseGlyph(Machine& pc, int glyph);
+// Hands the program work of an earlier run to restore as it starts up.
+void HandRecoveredFont(Machine& pc, const RecoveredFontRecord& font);
 // The mode the program has set, perhaps before any frame of it is published.
 VideoModeRecord CurrentVideoMode(Machine& pc);
 // Copies the published frame when it is newer than version; true when it was.

@@ -138,9 +138,34 @@ struct FontViewRecord {
   uint8_t Pixels[FontViewGlyphCount * 64] = {};  // glyph g, row r, column c at g * 64 + r * 8 + c
   bool Colour = false;                           // else Mono: a pixel of 1 is ink
   uint8_t CurrentGlyph = 0;
+  // The rest of what a save writes, for a host's copy of unsaved work: the
+  // description (all 22 characters a file holds, and how many it shows),
+  // whether anything differs from the font's file, and that file: its host
+  // directory, its name as the file list shows it and its name on the host,
+  // all empty where the font belongs to no file or its directory cannot be told.
+  uint8_t Description[22] = {};
+  uint8_t DescriptionLength = 0;
+  bool Unsaved = false;
+  std::string FontDirectory;
+  std::string FontName;
+  std::string FontHostName;
 };
 using FontViewHandler = void (*)(FontViewRecord& view);
 void SetFontViewHandler(FontViewHandler handler);  // nullptr: nothing to show
+// Work of an earlier run that a person chose to have back, handed over by the
+// host before the program starts: the font file it belongs to, named as the
+// font view names it, and what lay on top of that file's font.
+struct RecoveredFontRecord {
+  std::string FontDirectory;
+  std::string FontName;
+  uint8_t Pixels[FontViewGlyphCount * 64] = {};
+  bool Colour = false;
+  uint8_t Description[22] = {};
+  uint8_t DescriptionLength = 0;
+  uint8_t Levels[48] = {};  // colour registers 0 to 15, three 6-bit levels each
+};
+// True, and the work in font, once, when the host has handed some over.
+bool TakeRecoveredFont(RecoveredFontRecord& font);
 // The glyph a person chose in the host's view of the font, for the program to
 // show as it shows a glyph its own controls step to; -1 when none waits.
 int TakeGlyphChoice();
