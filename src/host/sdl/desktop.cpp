@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "recovery.h"
 #include "selections.h"
 
 namespace host {
@@ -109,6 +110,7 @@ CloseAnswer AskBeforeClose(Machine& pc, HostWindow& view) {
   bool shown = SDL_ShowMessageBox(&box, &answer) == 0;
   QuestionShown = false;
   if (!shown) return CloseAnswer::Close;
+  if (static_cast<CloseAnswer>(answer) == CloseAnswer::Close) DiscardRecoveryAtEnd();
   return static_cast<CloseAnswer>(answer);
 }
 

@@ -20,6 +20,7 @@
 #include "editor/startup.h"
 #include "events.h"
 #include "machine/machine.h"
+#include "recovery.h"
 #include "signals.h"
 #include "window.h"
 #include "window_settings.h"
@@ -201,6 +202,10 @@ int RunHost() {
   // window's opening, which waits only for its mode, not its first picture
   // (in a large directory, not for the listing).
   if (!StartVideo()) return 1;
+  // Work an earlier run left unsaved is offered before the program starts,
+  // so that a restore is its first step.
+  RecoveryCopy recovery;
+  OfferRecoveredWork(pc, recovery);
   ServeDesktop(pc);
   StartProgram(pc, RunGlyfo);
   // The host may sleep until an input comes: a close signal is one.
@@ -230,6 +235,7 @@ int RunHost() {
     if (TakeCloseSignal()) RequestClose(pc);
     FinishSaveBeforeClose(pc);
     UpdateWindow(pc, view, repaint);
+    FollowRecovery(recovery, view.Shown, Now());
     repaint = false;
     if (FollowDesktop(pc, view, desktop, Now())) {
       AfterClipboardAnswer(pc, ticks);
@@ -237,7 +243,8 @@ int RunHost() {
     }
 
     SDL_Event event;
-    bool input = WaitForEvent(pc, view, std::min(NextTickDue(pc, ticks), SelectionDeadline(desktop.Selection)), event);
+    TickTime due = std::min({NextTickDue(pc, ticks), SelectionDeadline(desktop.Selection), RecoveryDue(recovery)});
+    bool input = WaitForEvent(pc, view, due, event);
     // The ticks that fell due while the host slept came before these events.
     RunDueTicks(pc, ticks, Now(), SettleMilliseconds);
     if (!input) continue;
@@ -259,6 +266,7 @@ int RunHost() {
     WaitUntilIdleFor(pc, SettleMilliseconds);
     FinishSaveBeforeClose(pc);
   }
+  FinishRecovery(recovery, Now());
   StopAwaitingCloseSignal();
   closeWaker.join();
   CloseHostWindow(view);
