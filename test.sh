@@ -19,13 +19,13 @@ set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/tools/install-deps" build-essential cmake libgtest-dev libsdl2-dev libx11-dev libxdamage-dev \
   xvfb xdotool x11-utils xclip imagemagick python3 python3-pil \
-  libpng-dev zlib1g-dev libfreetype-dev fonttools bdf2psf console-setup-linux gzip \
+  libpng-dev zlib1g-dev libwoff-dev python3-brotli libfreetype-dev fonttools bdf2psf console-setup-linux gzip \
   python3-numpy python3-debian fontforge python3-fontforge opentype-sanitizer console-data chromium \
   desktop-file-utils mandoc man-db bsdextrautils dpkg-dev lintian \
   clang libclang-rt-dev clang-format-14
 # The real fonts the format tests import, and FontForge, which saves our BDF;
 # X11's font tools (fonttosfnt, bdftopcf), kbd's psfgettable and Pango's pango-view read our exports.
-"$here/tools/install-deps" console-data xfonts-base pcf2bdf fontforge xfonts-utils kbd pango1.0-tools
+"$here/tools/install-deps" console-data xfonts-base fonts-spleen pcf2bdf fontforge xfonts-utils kbd pango1.0-tools
 # setfacl, getfacl and setfattr, for a save's ACL and extended attributes.
 "$here/tools/install-deps" acl attr
 # The web page: emscripten builds it, and the browser suite drives it in chromium.

@@ -11,6 +11,9 @@
 //     --picture WxH    points are pixels of a WxH picture shown at the largest
 //                      whole scale that fits the window, centred (else window
 //                      coordinates)
+//     --beside WxH     with a pane of WxH beside the picture at its scale:
+//                      right of it in a window wider than tall, else below,
+//                      the two centred together (the picture left or on top)
 //     --setup X,Y      a click made first, to set the program up (repeatable)
 //     --edit X,Y[,WX,WY[,HOLD]]
 //                      a click timed to the frame that changes the pixel at
@@ -82,6 +85,7 @@ struct Edit {
 struct Options {
   std::string Dir = ".";
   int PictureWidth = 0, PictureHeight = 0;
+  int BesideWidth = 0, BesideHeight = 0;
   std::vector<Point> Setup;
   std::vector<Edit> Edits;
   bool HasExit = false, ExitByClose = false;
@@ -123,6 +127,9 @@ Options ParseOptions(int argc, char** argv) {
       options.Dir = value;
     } else if (option == "--picture") {
       if (std::sscanf(value, "%dx%d", &options.PictureWidth, &options.PictureHeight) != 2)
+        Die("not a size: " + std::string(value));
+    } else if (option == "--beside") {
+      if (std::sscanf(value, "%dx%d", &options.BesideWidth, &options.BesideHeight) != 2)
         Die("not a size: " + std::string(value));
     } else if (option == "--setup") {
       options.Setup.push_back(ParsePoint(value));
@@ -226,9 +233,16 @@ Target Locate(Display* display, Window window) {
 // Screen coordinates of a point given in the options' terms.
 Point OnScreen(const Options& options, const Target& target, Point point) {
   if (options.PictureWidth > 0) {
-    int scale = std::max(1, std::min(target.Width / options.PictureWidth, target.Height / options.PictureHeight));
-    int left = (target.Width - options.PictureWidth * scale) / 2;
-    int top = (target.Height - options.PictureHeight * scale) / 2;
+    int width = options.PictureWidth, height = options.PictureHeight;
+    if (options.BesideWidth > 0 && target.Width > target.Height) {
+      width += options.BesideWidth;
+      height = std::max(height, options.BesideHeight);
+    } else if (options.BesideWidth > 0) {
+      height += options.BesideHeight;
+    }
+    int scale = std::max(1, std::min(target.Width / width, target.Height / height));
+    int left = (target.Width - width * scale) / 2;
+    int top = (target.Height - height * scale) / 2;
     point = {left + point.X * scale + scale / 2, top + point.Y * scale + scale / 2};
   }
   return {target.RootX + point.X, target.RootY + point.Y};

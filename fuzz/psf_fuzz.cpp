@@ -3,6 +3,6 @@
 #include "import_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FuzzImport(data, size, ImportPsf);
+  FuzzImport(data, size, [](const Bytes& bytes) { return ImportPsf(bytes); });
   return 0;
 }

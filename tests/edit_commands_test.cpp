@@ -31,7 +31,7 @@ struct Stroke {
 };
 constexpr Stroke CtrlZ{26, 0x2C}, CtrlY{25, 0x15}, CtrlC{3, 0x2E}, CtrlX{24, 0x2D}, CtrlV{22, 0x2F}, CtrlS{19, 0x1F},
     CtrlF{6, 0x21}, CtrlG{7, 0x22}, CtrlR{18, 0x13}, CtrlN{14, 0x31}, CtrlE{5, 0x12}, CtrlDelete{0, 147}, AltUp{0, 152},
-    AltDown{0, 160}, AltLeft{0, 155}, AltRight{0, 157};
+    AltDown{0, 160}, AltLeft{0, 155}, AltRight{0, 157}, AltR{0, 0x13}, AltI{0, 0x17};
 
 // A command key and the tick that lets the main loop see it.
 void Press(HeadlessPc& pc, Stroke key) {
@@ -301,7 +301,9 @@ INSTANTIATE_TEST_SUITE_P(EditCommands, TransformKeys,
                                            TransformCase{"FlipHorizontal", CtrlF, GlyphTransform::FlipHorizontal},
                                            TransformCase{"FlipVertical", CtrlG, GlyphTransform::FlipVertical},
                                            TransformCase{"Rotate", CtrlR, GlyphTransform::Rotate},
+                                           TransformCase{"RotateByAltR", AltR, GlyphTransform::Rotate},
                                            TransformCase{"Invert", CtrlN, GlyphTransform::Invert},
+                                           TransformCase{"InvertByAltI", AltI, GlyphTransform::Invert},
                                            TransformCase{"Clear", CtrlE, GlyphTransform::Clear},
                                            TransformCase{"ClearByCtrlDelete", CtrlDelete, GlyphTransform::Clear}),
                          [](const ::testing::TestParamInfo<TransformCase>& param) {
@@ -595,7 +597,7 @@ TEST(CommandKeys, DoNothingWhileATextFieldIsOpen) {
   DesktopClipboard(pc) = "something else";
   OpenDescriptionField(pc);
   for (Stroke key : {CtrlZ, CtrlY, CtrlC, CtrlX, CtrlV, CtrlS, CtrlF, CtrlG, CtrlR, CtrlN, CtrlE, CtrlDelete, AltUp,
-                     AltDown, AltLeft, AltRight})
+                     AltDown, AltLeft, AltRight, AltR, AltI})
     pc.Key(key.Char, key.Scan);
   pc.Type("\r");
   EXPECT_EQ(WorkGlyphs, glyphs);

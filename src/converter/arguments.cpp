@@ -10,8 +10,8 @@ std::string UsageText() {
   return "usage: glyfo-font info FILE.GLY\n"
          "       glyfo-font export FILE.GLY --to FORMAT [-o OUT] [--scale N] [--grid] [--name NAME] [--force]\n"
          "                [--family NAME] [--copyright TEXT] [--version VERSION] [--vendor NAME]\n"
-         "       glyfo-font import FILE [--from FORMAT] -o OUT.GLY [--mode mono|colour] [--description TEXT] "
-         "[--force]\n"
+         "       glyfo-font import FILE [--from FORMAT] -o OUT.GLY [--mode mono|colour] [--description TEXT]\n"
+         "                [--crop[=TOP,LEFT]] [--force]\n"
          "       glyfo-font render FILE.GLY TEXT -o OUT.PNG [--scale N] [--force]\n"
          "       glyfo-font --help | --version\n"
          "export formats: " +
@@ -43,6 +43,7 @@ constexpr OptionRule Rules[] = {
     {"--vendor", "export", true},
     {"--mode", "import", true},
     {"--description", "import", true},
+    {"--crop", "import", false},  // its value, TOP,LEFT, is given only with '='
     {"--force", "export import render", false},
     {"-f", "export import render", false},
 };
@@ -99,7 +100,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         return line;
       }
       value = arguments[++i];
-    } else if (!rule->TakesValue && hasValue) {
+    } else if (!rule->TakesValue && hasValue && argument != "--crop") {
       line.Error = argument + " takes no value";
       return line;
     }
@@ -136,7 +137,22 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     else if (name == "--copyright") line.Names.Copyright = value;
     else if (name == "--version") line.Names.Version = value;
     else if (name == "--vendor") line.Names.Vendor = value;
-    else if (name == "--description") {
+    else if (name == "--crop") {
+      line.Crop.On = true;
+      if (!value.empty()) {
+        size_t comma = value.find(',');
+        auto number = [](std::string_view text, int& out) {
+          auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+          return error == std::errc() && end == text.data() + text.size() && out >= 0 && out < MostCropSide;
+        };
+        if (comma == std::string::npos || !number(std::string_view(value).substr(0, comma), line.Crop.Top) ||
+            !number(std::string_view(value).substr(comma + 1), line.Crop.Left)) {
+          line.Error = "--crop takes TOP,LEFT: the first row and column kept, each 0 to " +
+                       std::to_string(MostCropSide - 1);
+          return line;
+        }
+      }
+    } else if (name == "--description") {
       line.Description = value;
       line.HasDescription = true;
     } else if (name == "--grid") line.Grid = true;

@@ -13,6 +13,7 @@ struct CommandLine {
   std::string Name;                   // --name, for C headers
   FontNames Names;                    // --family, --copyright, --version VERSION, --vendor
   std::string Description;            // --description, for import
+  CropRequest Crop;                   // --crop[=TOP,LEFT], for import
   bool HasDescription = false;
   int Scale = 1;
   bool Grid = false;

@@ -151,7 +151,19 @@ int RunExport(const CommandLine& line) {
     std::fprintf(stderr, "glyfo-font: note: %s is a Colour font; %s keeps every pixel that is not 0 as ink\n",
                  ShownName(input).c_str(), format->Name);
   ExportRequest request{line.Scale, line.Grid, line.Name, Stem(output == "-" ? input : output), line.Names};
-  std::vector<ExportedFile> files = format->Export(font, request);
+  struct Work {
+    const FontFormat* Format;
+    const FontImage& Font;
+    const ExportRequest& Request;
+    std::vector<ExportedFile> Files;
+  } work{format, font, request, {}};
+  WithoutLibraryMessages(
+      [](void* context) {
+        Work& it = *static_cast<Work*>(context);
+        it.Files = it.Format->Export(it.Font, it.Request);
+      },
+      &work);
+  std::vector<ExportedFile>& files = work.Files;
   if (files.empty()) return Complain(ShownOutput(output), "could not be made (out of memory?)");
   // The files beside the output are named as the output names them, in its directory.
   std::string folder(SplitPath(output).Directory);
@@ -192,6 +204,12 @@ int RunImport(const CommandLine& line) {
     return UsageError("cannot tell the format of " + ShownName(input) + " from its name; give --from FORMAT (" +
                       ImportFormatNames() + ")");
   if (!format) return UsageError("unknown import format " + line.Format + " (" + ImportFormatNames() + ")");
+  if (line.Crop.On && !format->Crops) {
+    std::string takers;
+    for (const auto& each : FontFormats())
+      if (each.Import && each.Crops) takers += std::string(takers.empty() ? "" : " ") + each.Name;
+    return UsageError("--crop applies to " + takers + " only, not to " + format->Name);
+  }
   if (line.Colour && !format->ImportsColour) {
     std::string takers;
     for (const auto& each : FontFormats())
@@ -206,7 +224,14 @@ int RunImport(const CommandLine& line) {
   if (!line.Force && OutputExists(line.Output)) return Complain(line.Output, "exists already (--force replaces it)");
   Bytes bytes;
   if (std::string error = ReadInputFile(input, bytes); !error.empty()) return Complain(ShownName(input), error);
-  FontImport import = format->Import(bytes, {line.Colour});
+  ImportRequest request{line.Colour, line.Crop, {}};
+  // The files a descriptor names lie beside it.
+  request.ReadBeside = [&input](const std::string& name, Bytes& beside) {
+    if (input == "-") return std::string("cannot be read from beside standard input");
+    std::string folder(SplitPath(input).Directory);
+    return ReadInputFile(folder.empty() ? name : folder + "/" + name, beside);
+  };
+  FontImport import = format->Import(bytes, request);
   if (!import.Error.empty()) return Complain(ShownName(input), import.Error);
   if (!import.Note.empty())
     std::fprintf(stderr, "glyfo-font: note: %s %s\n", ShownName(input).c_str(), import.Note.c_str());

@@ -18,6 +18,10 @@ constexpr uint8_t AltDown = 160;
 constexpr uint8_t AltLeft = 155;
 constexpr uint8_t AltRight = 157;
 constexpr uint8_t CtrlDelete = 147;
+// Alt with a letter: a browser reserves none of these, as it does Ctrl+R and
+// Ctrl+N, and both text fields ignore them (their scan codes are below 34).
+constexpr uint8_t AltR = 0x13;
+constexpr uint8_t AltI = 0x17;
 
 struct CommandKey {
   uint8_t Char;
@@ -40,7 +44,9 @@ constexpr CommandKey CommandTable[] = {
     {Ctrl('F'), 0, Transform<GlyphTransform::FlipHorizontal>},
     {Ctrl('G'), 0, Transform<GlyphTransform::FlipVertical>},
     {Ctrl('R'), 0, Transform<GlyphTransform::Rotate>},
+    {0, AltR, Transform<GlyphTransform::Rotate>},
     {Ctrl('N'), 0, Transform<GlyphTransform::Invert>},
+    {0, AltI, Transform<GlyphTransform::Invert>},
     {Ctrl('E'), 0, Transform<GlyphTransform::Clear>},
     {0, CtrlDelete, Transform<GlyphTransform::Clear>},
     {0, AltUp, Transform<GlyphTransform::ShiftUp>},
@@ -69,7 +75,7 @@ constexpr int KeysKeptAhead = 7;
 }  // namespace
 
 bool IsCommandKey(KeyRecord key) {
-  if (key.Char == 0) return key.Scan > 131;
+  if (key.Char == 0) return key.Scan > 131 || key.Scan == AltR || key.Scan == AltI;
   return key.Char <= 26 && key.Char != 8 && key.Char != 9 && key.Char != 13;
 }
 

@@ -130,8 +130,9 @@ bool BdfReader::ReadChar(std::string_view name) {
             if (!taken || column >= box[0] || !(nibble & (8 >> bit))) continue;
             long cellRow = top - (box[3] + box[1]) + r;
             long cellColumn = box[2] - left + column;
-            if (!SetImportedPixel(Import.Font, code, static_cast<int>(cellRow), static_cast<int>(cellColumn), 1))
-              return Fail(glyph + " (code " + std::to_string(code) + ") does not fit in 8 x 8");
+            if (!PlaceImportedPixel(Import, code, static_cast<int>(cellRow), static_cast<int>(cellColumn)))
+              return Fail(glyph + " (code " + std::to_string(code) + ") does not fit in " +
+                          (Import.LargeSide ? "64 x 64" : std::string("8 x 8") + CropHint));
           }
         }
       }
@@ -172,8 +173,9 @@ Bytes ExportBdf(const FontImage& font, const FontNames& names) {
   return Bytes(text.begin(), text.end());
 }
 
-FontImport ImportBdf(const Bytes& bytes) {
+FontImport ImportBdf(const Bytes& bytes, const CropRequest& crop) {
   BdfReader reader;
+  reader.Import = StartImport(crop);
   std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   for (size_t at = 0; at < text.size();) {
     size_t end = text.find('\n', at);
@@ -235,6 +237,7 @@ FontImport ImportBdf(const Bytes& bytes) {
     } else if (words[0] == "ENDFONT") {
       if (!reader.Found) reader.Import.Error = NoCodesError();
       SetDescription(reader.Import.Font, family);
+      FinishImport(reader.Import, crop, static_cast<int>(std::max(reader.Ascent, reader.Cell[3] + reader.Cell[1])));
       return reader.Import;
     }
   }

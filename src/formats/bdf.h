@@ -11,4 +11,5 @@ Bytes ExportBdf(const FontImage& font, const FontNames& names = {});
 // note. Each glyph is placed by its own bounding box from its origin: the
 // origin is the cell's left column and the font's ascent its top row. The
 // family name becomes the description.
-FontImport ImportBdf(const Bytes& bytes);
+// With crop on, a larger font is cut to 8 x 8.
+FontImport ImportBdf(const Bytes& bytes, const CropRequest& crop = {});

@@ -88,10 +88,70 @@ std::string VersionText(const FontNames& names) {
   return names.Version.empty() ? "1.0" : PrintableAscii(NameText(names.Version));
 }
 
-FontImport StartImport() {
+FontImport StartImport(const CropRequest& crop) {
   FontImport import;
   import.Font.Mode = Mono;
+  if (crop.On) {
+    import.LargeSide = MostCropSide;
+    import.Large.assign(static_cast<size_t>(GlyphCount * MostCropSide * MostCropSide), 0);
+  }
   return import;
+}
+
+bool PlaceImportedPixel(FontImport& import, int code, int row, int column, uint8_t value) {
+  if (import.LargeSide == 0) return SetImportedPixel(import.Font, code, row, column, value);
+  int side = import.LargeSide;
+  if (code < FirstCode || code > LastCode || row < 0 || row >= side || column < 0 || column >= side) return false;
+  import.Large[static_cast<size_t>(((code - FirstCode) * side + row) * side + column)] = value;
+  return true;
+}
+
+void FinishImport(FontImport& import, const CropRequest& crop, int baseline) {
+  int side = import.LargeSide;
+  if (side == 0 || !import.Error.empty()) return;
+  auto pixel = [&](int code, int row, int column) {
+    return import.Large[static_cast<size_t>(((code - FirstCode) * side + row) * side + column)];
+  };
+  // The extent of the ink, and where most capitals stand (Q and J may reach
+  // below): the baseline of a format that does not tell it.
+  int bottom = -1, right = -1;
+  std::vector<int> standing(static_cast<size_t>(side + 1), 0);
+  for (int code = FirstCode; code <= LastCode; ++code) {
+    int lowest = -1;
+    for (int row = 0; row < side; ++row)
+      for (int column = 0; column < side; ++column)
+        if (pixel(code, row, column)) {
+          bottom = std::max(bottom, row);
+          right = std::max(right, column);
+          lowest = row;
+        }
+    if (code >= 'A' && code <= 'Z' && lowest >= 0) ++standing[static_cast<size_t>(lowest + 1)];
+  }
+  if (baseline < 0) {
+    auto most = std::max_element(standing.begin(), standing.end());
+    baseline = *most > 0 ? static_cast<int>(most - standing.begin()) : bottom + 1;
+  }
+  int top = crop.Top >= 0 ? crop.Top : std::max(0, baseline - AscentRows);
+  int left = crop.Left;
+  int lost = 0;
+  for (int code = FirstCode; code <= LastCode; ++code)
+    for (int row = 0; row < side; ++row)
+      for (int column = 0; column < side; ++column) {
+        if (!pixel(code, row, column)) continue;
+        int r = row - top, c = column - left;
+        if (r >= 0 && r < CellSize && c >= 0 && c < CellSize)
+          import.Font.Glyphs[static_cast<size_t>((code - FirstCode) * 64 + r * 8 + c)] = pixel(code, row, column);
+        else ++lost;
+      }
+  import.Large.clear();
+  import.LargeSide = 0;
+  if (bottom < CellSize && right < CellSize && top == 0 && left == 0) return;  // it fitted as it was
+  std::string note = "is cropped to rows " + std::to_string(top) + " to " + std::to_string(top + CellSize - 1) +
+                     " and columns " + std::to_string(left) + " to " + std::to_string(left + CellSize - 1) +
+                     (crop.Top < 0 ? " (its baseline on the cell's)" : "") + "; " +
+                     CountOf(static_cast<uint64_t>(lost), "pixel") + " of ink outside them " +
+                     (lost == 1 ? "is" : "are") + " lost";
+  import.Note = import.Note.empty() ? note : import.Note + "; it " + note;
 }
 
 bool SetImportedPixel(FontImage& font, int code, int row, int column, uint8_t value) {

@@ -11,6 +11,7 @@
 using Bytes = std::vector<uint8_t>;
 
 constexpr int CellSize = 8;
+constexpr int AscentRows = 7;  // the bottom row of a cell lies below the baseline
 
 // An import gives a whole font or, when Error is not empty, one line saying
 // what is wrong with the input. Note, when not empty, is one line the user
@@ -19,7 +20,21 @@ struct FontImport {
   FontImage Font;
   std::string Error;
   std::string Note;
+  // While a cropping import runs: every glyph in a cell of LargeSide pixels
+  // a side, cut to 8 x 8 when it ends (FinishImport).
+  std::vector<uint8_t> Large;
+  int LargeSide = 0;
 };
+
+// Which 8 rows and columns of a larger font an import keeps (--crop): from
+// Top (-1: those that put the font's baseline on the cell's, above its
+// bottom row) and Left.
+struct CropRequest {
+  bool On = false;
+  int Top = -1;
+  int Left = 0;
+};
+constexpr int MostCropSide = 64;
 
 // The Unicode character a code 32 to 132 stands for: ASCII below 127, the
 // code page 437 characters for 127 to 132. 0 for other codes.
@@ -64,8 +79,18 @@ std::string PrintableAscii(std::u32string_view name, std::string_view also = "")
 // The version as formats write it: "1.0" when none is given.
 std::string VersionText(const FontNames& names);
 
-// A new import: an empty Mono font.
-FontImport StartImport();
+// A new import: an empty Mono font, which with crop on takes glyphs up to
+// MostCropSide pixels a side.
+FontImport StartImport(const CropRequest& crop = {});
+// Sets pixel (row, column) of code's glyph, in the large cell while cropping;
+// false when it lies outside the cell or the code is not one of the 100.
+bool PlaceImportedPixel(FontImport& import, int code, int row, int column, uint8_t value = 1);
+// Ends a cropping import: the 8 x 8 cell the crop picks of each glyph, the
+// baseline (the row below the font's ascent, -1 when the format does not
+// tell) for the default; a note says which rows and columns were kept.
+void FinishImport(FontImport& import, const CropRequest& crop, int baseline);
+// What a refusal of a glyph too large for 8 x 8 adds.
+constexpr const char* CropHint = " (--crop keeps 8 rows and columns of it)";
 // Sets pixel (row, column) of code's glyph; false when it lies outside the
 // 8 x 8 cell or the code is not one of the 100.
 bool SetImportedPixel(FontImage& font, int code, int row, int column, uint8_t value);

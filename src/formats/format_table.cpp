@@ -12,6 +12,11 @@
 #include "psf.h"
 #include "raw.h"
 #include "unifont_hex.h"
+#include "windows_fnt.h"
+#include "yaff.h"
+#if GLYFO_WOFF2
+#include "woff2.h"
+#endif
 
 namespace {
 
@@ -50,6 +55,20 @@ FontImport PlainImport(const Bytes& bytes, const ImportRequest&) {
   return Import(bytes);
 }
 
+template <FontImport (*Import)(const Bytes&, const CropRequest&)>
+FontImport CroppingImport(const Bytes& bytes, const ImportRequest& request) {
+  return Import(bytes, request.Crop);
+}
+
+FontImport BmFontImport(const Bytes& bytes, const ImportRequest& request) {
+  if (!request.ReadBeside) {
+    FontImport refused = StartImport();
+    refused.Error = "has its pages in files beside it, which this import cannot read";
+    return refused;
+  }
+  return ImportBmFont(bytes, request.ReadBeside);
+}
+
 FontImport PngImport(const Bytes& bytes, const ImportRequest& request) { return ImportPngSheet(bytes, request.Colour); }
 
 // clang-format off
@@ -59,33 +78,54 @@ const FontFormat Formats[] = {
      .Keeps = {"every index (Colour); ink (Mono)", "8-bit, exact back", "lost", "by place in the sheet",
                "pixels, and with `--mode colour` indices and palette"}},
     {.Name = "bmfont", .Title = "BMFont", .WebLabel = "BMFont", .Extension = ".fnt", .Beside = "_0.png",
-     .Export = BmFontExport, .ExportOptions = ScaleOption | FamilyOption,
+     .Export = BmFontExport, .Import = BmFontImport, .ExportOptions = ScaleOption | FamilyOption,
      .Keeps = {"as png, in the page", "8-bit, in the page", "`face`, printable ASCII (`\"` as `_`)", "Unicode ids",
-               "no"}},
+               "ink (at any `--scale`) and description"}},
     {.Name = "c", .Title = "C header", .WebLabel = "C", .Extension = ".h",
      .Export = CExport, .ExportOptions = NameOption | FamilyOption,
      .Keeps = {"every index (Colour); ink (Mono)", "8-bit", "a comment, printable ASCII", "by code, from 33", "no"}},
     {.Name = "bdf", .Title = "BDF", .WebLabel = "BDF", .Extension = ".bdf", .Endings = ".bdf",
-     .Export = Named<ExportBdf>, .Import = PlainImport<ImportBdf>, .ExportOptions = NamesOptions,
+     .Export = Named<ExportBdf>, .Import = CroppingImport<ImportBdf>, .ExportOptions = NamesOptions, .Crops = true,
      .KeepsInkOnly = true,
      .Keeps = {"ink only", "lost", "family name, printable ASCII", "Unicode", "ink and description"}},
     {.Name = "pcf", .Title = "PCF", .WebLabel = "PCF", .Extension = ".pcf", .Endings = ".pcf .pcf.gz",
-     .Export = Named<ExportPcf>, .Import = PlainImport<ImportPcf>, .ExportOptions = NamesOptions,
+     .Export = Named<ExportPcf>, .Import = CroppingImport<ImportPcf>, .ExportOptions = NamesOptions, .Crops = true,
      .KeepsInkOnly = true,
      .Keeps = {"ink only", "lost", "family name, printable ASCII", "Unicode", "ink and description"}},
     {.Name = "psf", .Title = "PSF console font", .WebLabel = "PSF", .Extension = ".psf",
-     .Endings = ".psf .psfu .psf.gz .psfu.gz", .Export = Plain<ExportPsf>, .Import = PlainImport<ImportPsf>,
+     .Endings = ".psf .psfu .psf.gz .psfu.gz", .Export = Plain<ExportPsf>, .Import = CroppingImport<ImportPsf>, .Crops = true,
      .KeepsInkOnly = true,
      .Keeps = {"ink only", "lost", "lost", "Unicode table", "ink"}},
     {.Name = "raw", .Title = "raw bitmap", .WebLabel = "raw", .Extension = ".raw", .Endings = ".raw .f08",
      .Export = Plain<ExportRaw>, .Import = PlainImport<ImportRaw>, .KeepsInkOnly = true,
      .Keeps = {"ink only", "lost", "lost", "by code page 437 position", "ink"}},
     {.Name = "hex", .Title = "Unifont hex", .WebLabel = "hex", .Extension = ".hex", .Endings = ".hex",
-     .Export = Plain<ExportUnifontHex>, .Import = PlainImport<ImportUnifontHex>, .KeepsInkOnly = true,
+     .Export = Plain<ExportUnifontHex>, .Import = CroppingImport<ImportUnifontHex>, .Crops = true, .KeepsInkOnly = true,
      .Keeps = {"ink only, in 8 x 16 cells", "lost", "lost", "Unicode code points", "ink"}},
+    {.Name = "yaff", .Title = "yaff text", .WebLabel = "yaff", .Extension = ".yaff", .Endings = ".yaff",
+     .Export = Named<ExportYaff>, .Import = CroppingImport<ImportYaff>, .ExportOptions = NamesOptions, .Crops = true,
+     .KeepsInkOnly = true,
+     .Keeps = {"ink only, as . and @", "lost", "family and name, printable ASCII", "Unicode labels",
+               "ink and description"}},
+    {.Name = "fnt", .Title = "Windows raster font", .WebLabel = "FNT", .Extension = ".fnt",
+     .Endings = ".fnt .fon", .Export = Named<ExportWindowsFnt>, .Import = CroppingImport<ImportWindowsFont>,
+     .ExportOptions = NamesOptions, .Crops = true, .KeepsInkOnly = true,
+     .Keeps = {"ink only", "lost", "face name, printable ASCII", "OEM (code page 437) positions",
+               "ink and description"}},
     {.Name = "ttf", .Title = "TrueType", .WebLabel = "TTF", .Extension = ".ttf",
      .Export = Named<ExportTtf>, .ExportOptions = NamesOptions, .KeepsInkOnly = true, .NeedsInk = true,
      .Keeps = {"ink only, as outlines and 8 to 32 pixel strikes", "lost", "font names, code page 437 text", "Unicode `cmap`", "no"}},
+#if GLYFO_WOFF2  // the browser's build has no WOFF2
+    {.Name = "woff2", .Title = "TrueType as WOFF2", .WebLabel = "WOFF2", .Extension = ".woff2",
+     .Export = Named<ExportTtfWoff2>, .ExportOptions = NamesOptions, .KeepsInkOnly = true, .NeedsInk = true,
+     .OnWebPage = false,
+     .Keeps = {"as ttf", "lost", "font names, code page 437 text", "Unicode `cmap`", "no"}},
+    {.Name = "colr-woff2", .Title = "Colour TrueType as WOFF2", .WebLabel = "COLR WOFF2", .Extension = "-colr.woff2",
+     .Export = Named<ExportColrWoff2>, .ExportOptions = NamesOptions, .NeedsColour = true, .NeedsInk = true,
+     .OnWebPage = false,
+     .Keeps = {"as colr", "8-bit, opaque, index 0 the ground", "font names, code page 437 text", "Unicode `cmap`",
+               "no"}},
+#endif
     {.Name = "otb", .Title = "OpenType bitmap", .WebLabel = "OTB", .Extension = ".otb",
      .Export = Named<ExportOtb>, .ExportOptions = NamesOptions, .KeepsInkOnly = true, .NeedsInk = true,
      .Keeps = {"ink only, as strikes of 8 to 32 pixels an em", "lost", "font names, code page 437 text",
@@ -199,6 +239,7 @@ std::string FormatListMarkdown() {
     }
     std::string options = ExportOptionNames(format.ExportOptions);
     if (format.ImportsColour) options += std::string(options.empty() ? "" : ", ") + "`--mode colour`";
+    if (format.Crops) options += std::string(options.empty() ? "" : ", ") + "`--crop`";
     if (format.NeedsColour) options += std::string(options.empty() ? "" : "; ") + "a Colour font only";
     if (options.empty()) options = "none";
     table += "| " + std::string(format.Name) + " | " + Direction(format) + " | " + names + " | " + options + " | " +

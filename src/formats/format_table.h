@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bmfont.h"
 #include "font_formats.h"
 
 // What an export is asked for beside the font.
@@ -28,6 +29,9 @@ struct ExportedFile {
 
 struct ImportRequest {
   bool Colour = false;  // --mode colour
+  CropRequest Crop;     // --crop
+  // For a format of several files: reads one beside the input, by its name.
+  ReadBesideFile ReadBeside;
 };
 
 // The export options a format takes, as bits.
@@ -64,6 +68,7 @@ struct FontFormat {
   FontImport (*Import)(const Bytes& bytes, const ImportRequest& request) = nullptr;
   unsigned ExportOptions = 0;
   bool ImportsColour = false;  // takes --mode colour
+  bool Crops = false;          // takes --crop
   bool NeedsColour = false;    // refuses a Mono font
   bool KeepsInkOnly = false;   // a Colour font's pixels not 0 become ink, with a note
   bool NeedsInk = false;       // refuses a font with no pixel set

@@ -19,8 +19,7 @@ enum : uint32_t {
   GlyphNames = 1 << 7,
   BdfAccelerators = 1 << 8,
 };
-constexpr uint32_t CompressedMetrics = 0x100, InkBounds = 0x200, MostSignificantByte = 1 << 2,
-                   MostSignificantBit = 1 << 3;
+constexpr uint32_t CompressedMetrics = 0x100, MostSignificantByte = 1 << 2, MostSignificantBit = 1 << 3;
 constexpr uint32_t Written = MostSignificantByte | MostSignificantBit;  // one-byte rows, one-byte units
 
 void Le32(Bytes& out, uint32_t value) {
@@ -216,8 +215,8 @@ constexpr int MostSide = 1024;  // a glyph dimension no bitmap font reaches
 
 }  // namespace
 
-FontImport ImportPcf(const Bytes& input) {
-  FontImport import = StartImport();
+FontImport ImportPcf(const Bytes& input, const CropRequest& crop) {
+  FontImport import = StartImport(crop);
   Bytes unpacked;
   if (IsGzip(input) && !(import.Error = Gunzip(input, unpacked)).empty()) return import;
   const Bytes& file = IsGzip(input) ? unpacked : input;
@@ -373,9 +372,9 @@ FontImport ImportPcf(const Bytes& input) {
           uint8_t byte = file[data + offsets[glyph] + byteAt];
           if (!(byte & (msbBit ? 0x80 >> (c % 8) : 1 << (c % 8)))) continue;
           int row = static_cast<int>(ascent - m.Ascent) + r, column = m.Left - left + c;
-          if (!SetImportedPixel(import.Font, code, row, column, 1))
-            return fail("glyph " + std::to_string(glyph) + " (code " + std::to_string(code) +
-                        ") does not fit in 8 x 8");
+          if (!PlaceImportedPixel(import, code, row, column))
+            return fail("glyph " + std::to_string(glyph) + " (code " + std::to_string(code) + ") does not fit in " +
+                        (import.LargeSide ? "64 x 64" : std::string("8 x 8") + CropHint));
         }
       found = true;
     }
@@ -383,5 +382,6 @@ FontImport ImportPcf(const Bytes& input) {
   std::string family;
   for (char c : text["FAMILY_NAME"]) family += c >= 32 && c < 127 ? c : '_';
   SetDescription(import.Font, family.substr(0, DescriptionSize));
+  FinishImport(import, crop, static_cast<int>(ascent));
   return import;
 }

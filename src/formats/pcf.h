@@ -12,4 +12,5 @@ Bytes ExportPcf(const FontImage& font, const FontNames& names = {});
 // character set as a BDF's are, and each glyph is placed by its own metrics
 // from its origin, the font's ascent the cell's top row. FAMILY_NAME becomes
 // the description.
-FontImport ImportPcf(const Bytes& bytes);
+// With crop on, a larger font is cut to 8 x 8.
+FontImport ImportPcf(const Bytes& bytes, const CropRequest& crop = {});

@@ -32,7 +32,7 @@ struct PsfLayout {
   bool Wide = false;  // PSF2: a UTF-8 table; PSF1: 16-bit entries
 };
 
-std::string ReadLayout(const Bytes& b, PsfLayout& layout) {
+std::string ReadLayout(const Bytes& b, PsfLayout& layout, bool cropping) {
   if (b.size() >= 4 && std::equal(Psf2Magic, Psf2Magic + 4, b.begin())) {
     if (b.size() < Psf2HeaderSize) return "is cut short inside its PSF2 header";
     layout.Wide = true;
@@ -57,9 +57,10 @@ std::string ReadLayout(const Bytes& b, PsfLayout& layout) {
   if (layout.Glyphs == 0 || layout.Glyphs > MostGlyphs)
     return "claims " + CountOf(layout.Glyphs, "glyph") + " (1 to 65536 make sense)";
   if (layout.Width == 0 || layout.Height == 0) return "has glyphs of no size";
-  if (layout.Width > CellSize || layout.Height > CellSize)
-    return "has glyphs of " + std::to_string(layout.Width) + " x " + std::to_string(layout.Height) +
-           "; at most 8 x 8 fit";
+  int most = cropping ? MostCropSide : CellSize;
+  if (layout.Width > static_cast<uint64_t>(most) || layout.Height > static_cast<uint64_t>(most))
+    return "has glyphs of " + std::to_string(layout.Width) + " x " + std::to_string(layout.Height) + "; at most " +
+           std::to_string(most) + " x " + std::to_string(most) + " fit" + (cropping ? "" : CropHint);
   if (layout.GlyphBytes != layout.Height * ((layout.Width + 7) / 8))
     return "gives " + CountOf(layout.GlyphBytes, "byte") + " a glyph for glyphs of " + std::to_string(layout.Width) +
            " x " + std::to_string(layout.Height);
@@ -172,14 +173,14 @@ Bytes ExportPsf(const FontImage& font) {
   return out;
 }
 
-FontImport ImportPsf(const Bytes& bytes) {
-  FontImport import = StartImport();
+FontImport ImportPsf(const Bytes& bytes, const CropRequest& crop) {
+  FontImport import = StartImport(crop);
   Bytes unpacked;
   bool packed = IsGzip(bytes);
   if (packed && !(import.Error = Gunzip(bytes, unpacked)).empty()) return import;
   const Bytes& b = packed ? unpacked : bytes;
   PsfLayout layout;
-  if (!(import.Error = ReadLayout(b, layout)).empty()) return import;
+  if (!(import.Error = ReadLayout(b, layout, crop.On)).empty()) return import;
   std::map<char32_t, uint64_t> glyphOf;
   if (layout.HasTable && !(import.Error = ReadTable(b, layout, glyphOf)).empty()) return import;
   uint64_t rowBytes = (layout.Width + 7) / 8;
@@ -198,9 +199,10 @@ FontImport ImportPsf(const Bytes& bytes) {
     for (uint64_t r = 0; r < layout.Height; ++r)
       for (uint64_t c = 0; c < layout.Width; ++c)
         if (b[start + static_cast<size_t>(r * rowBytes + c / 8)] & (0x80 >> (c % 8)))
-          SetImportedPixel(import.Font, code, static_cast<int>(r), static_cast<int>(c), 1);
+          PlaceImportedPixel(import, code, static_cast<int>(r), static_cast<int>(c));
   }
   if (!found) import.Error = NoCodesError();
   else if (!layout.HasTable) import.Note = "has no Unicode table; its glyphs are read as code page 437, by position";
+  FinishImport(import, crop, -1);  // a PSF tells no baseline: its capitals do
   return import;
 }

@@ -9,4 +9,5 @@
 Bytes ExportPsf(const FontImage& font);
 // With a Unicode table each code takes the glyph listed for its character;
 // without one, the glyph at its position, and a note says so.
-FontImport ImportPsf(const Bytes& bytes);
+// With crop on, a font of larger glyphs is cut to 8 x 8.
+FontImport ImportPsf(const Bytes& bytes, const CropRequest& crop = {});

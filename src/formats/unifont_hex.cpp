@@ -44,8 +44,8 @@ Bytes ExportUnifontHex(const FontImage& font) {
   return Bytes(text.begin(), text.end());
 }
 
-FontImport ImportUnifontHex(const Bytes& bytes) {
-  FontImport import = StartImport();
+FontImport ImportUnifontHex(const Bytes& bytes, const CropRequest& crop) {
+  FontImport import = StartImport(crop);
   std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   bool found = false;
   size_t lineNumber = 0;
@@ -79,19 +79,20 @@ FontImport ImportUnifontHex(const Bytes& bytes) {
       if (HexDigit(c) < 0) return fail("has rows that are not hex digits");
     int code = point <= 0x10FFFF ? CodeOfUnicode(static_cast<char32_t>(point)) : -1;
     if (code < FirstCode) continue;
-    int top = height == HexRows ? HexTopRow : 0;
+    int top = height == HexRows && !crop.On ? HexTopRow : 0;
     size_t digitsPerRow = static_cast<size_t>(width / 4);
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x) {
         int digit = HexDigit(rows[static_cast<size_t>(y) * digitsPerRow + static_cast<size_t>(x / 4)]);
         if (!(digit & (8 >> (x % 4)))) continue;
-        if (!SetImportedPixel(import.Font, code, y - top, x, 1))
+        if (!PlaceImportedPixel(import, code, y - top, x))
           return fail("U+" + std::string(line.substr(0, colon)) + " has ink outside the 8 x 8 cell (" +
                       (height == HexRows ? "rows 7 to 14" : "8 rows") + " of its " + std::to_string(width) + " x " +
-                      std::to_string(height) + ")");
+                      std::to_string(height) + ")" + CropHint);
       }
     found = true;
   }
   if (!found) import.Error = NoCodesError();
+  FinishImport(import, crop, HexTopRow + AscentRows);  // Unifont's ascent: 14 rows
   return import;
 }

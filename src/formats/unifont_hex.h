@@ -10,4 +10,5 @@ Bytes ExportUnifontHex(const FontImage& font);
 // Lines of 16 (8 x 8), 32 (8 x 16) or 64 (16 x 16) digits. A 16-row glyph
 // is taken from rows 7 to 14, as the export places it; one with ink beyond
 // them, or beyond 8 columns, does not fit.
-FontImport ImportUnifontHex(const Bytes& bytes);
+// With crop on, rows and columns as it picks them instead.
+FontImport ImportUnifontHex(const Bytes& bytes, const CropRequest& crop = {});

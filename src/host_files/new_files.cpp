@@ -1,6 +1,8 @@
 #include "new_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -133,4 +135,22 @@ std::string ProcessOfNewFile(std::string_view name) {
   if (dash == std::string_view::npos || rest.substr(dash + 1) != ThisHost()) return "";
   std::string process(rest.substr(1, dash - 1));
   return process.find_first_not_of("0123456789") == std::string::npos ? process : "";
+}
+
+void RemoveLeftOverNewFiles(int directory) {
+  int streamDescriptor = OsDuplicate(directory);
+  DIR* stream = streamDescriptor < 0 ? nullptr : OsOpenDirectoryStream(streamDescriptor);
+  if (stream == nullptr && streamDescriptor >= 0) OsClose(streamDescriptor);
+  while (dirent* entry = stream == nullptr ? nullptr : OsReadDirectory(stream)) {
+    std::string_view name = entry->d_name;
+    std::string process = ProcessOfNewFile(name);
+    if (process.empty()) continue;
+    struct stat status;
+    bool running = process != std::to_string(getpid()) &&
+                   OsStatusAt(AT_FDCWD, ("/proc/" + process).c_str(), &status, 0) == 0;
+    std::string copy(name);
+    if (!running && OsStatusAt(directory, copy.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode))
+      OsUnlink(directory, copy.c_str());
+  }
+  if (stream != nullptr) OsCloseDirectory(stream);
 }

@@ -27,3 +27,7 @@ void DropNewFile(int directory, NewFile& file);
 // The process (its number, as text) that made a hidden new file of this
 // name on this host; empty when the name is no such file's.
 std::string ProcessOfNewFile(std::string_view name);
+// Removes from directory the hidden new files of this host whose process has
+// ended before it named them (a kill, a crash). This process has no file
+// under way while it calls this, so its own are left-overs too.
+void RemoveLeftOverNewFiles(int directory);

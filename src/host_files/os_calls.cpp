@@ -78,6 +78,8 @@ const char* OsCallName(OsCall call) {
       return "attributes";
     case OsCall::SetAttribute:
       return "set attribute";
+    case OsCall::ReadLink:
+      return "read link";
   }
   return "?";
 }
@@ -196,6 +198,10 @@ void OsLookUpMany(int directory, OsLookUp* lookUps, size_t count, OsSideBySide r
         if (lookUp.Result == 0 && lookUp.Call == OsCall::Status) lookUp.Mode = status.st_mode;
       },
       &batch);
+}
+
+ssize_t OsReadLink(const char* path, char* target, size_t size) {
+  return Fails(OsCall::ReadLink) ? -1 : readlink(path, target, size);
 }
 
 int OsLock(int descriptor, int operation) { return Fails(OsCall::Lock) ? -1 : flock(descriptor, operation); }

@@ -41,6 +41,7 @@ enum class OsCall : uint8_t {
   Lock,              // flock
   Attributes,        // flistxattr, fgetxattr
   SetAttribute,      // fsetxattr, fremovexattr
+  ReadLink,          // readlink
 };
 const char* OsCallName(OsCall call);  // for messages
 
@@ -83,6 +84,8 @@ int OsVolumeStatus(int descriptor, struct statvfs* volume);
 // The stream is let go of also when the close fails, as closedir does.
 int OsCloseDirectory(DIR* stream);
 int OsAccessAt(int directory, const char* name, int mode, int flags);
+// What a symbolic link holds, as readlink gives it (no NUL at the end).
+ssize_t OsReadLink(const char* path, char* target, size_t size);
 // flock: the lock of an open file, which every holder of it waits for.
 int OsLock(int descriptor, int operation);
 // A file's extended attributes (its ACL among them): the names, each ended by

@@ -704,21 +704,6 @@ std::string BackupNameOf(std::string_view hostName) {
 void RemoveLeftOverCopies() {
   int directory = OsOpen(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (directory < 0) return;
-  int streamDescriptor = OsDuplicate(directory);
-  DIR* stream = streamDescriptor < 0 ? nullptr : OsOpenDirectoryStream(streamDescriptor);
-  if (stream == nullptr && streamDescriptor >= 0) OsClose(streamDescriptor);
-  while (dirent* entry = stream == nullptr ? nullptr : OsReadDirectory(stream)) {
-    std::string_view name = entry->d_name;
-    std::string process = ProcessOfNewFile(name);
-    if (process.empty()) continue;
-    // This process has no save going on while it starts, so its own are left-overs too.
-    struct stat status;
-    bool running = process != std::to_string(getpid()) &&
-                   OsStatusAt(AT_FDCWD, ("/proc/" + process).c_str(), &status, 0) == 0;
-    std::string copy(name);
-    if (!running && OsStatusAt(directory, copy.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode))
-      OsUnlink(directory, copy.c_str());
-  }
-  if (stream != nullptr) OsCloseDirectory(stream);
+  RemoveLeftOverNewFiles(directory);
   OsClose(directory);
 }

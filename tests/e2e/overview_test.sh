@@ -32,6 +32,11 @@ AwaitShot() {
   }
 }
 Xdo() { timeout 5 xdotool "$@" || Fail "xdotool $*"; }
+WindowIs() {
+  read -r w h < <(xwininfo -id "$WINDOW" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')
+  [ "$w" = "$1" ] && [ "$h" = "$2" ]
+}
+AwaitWindow() { Await 5 WindowIs "$1" "$2" || Fail "the window is ${w}x$h, not $1x$2"; }
 ClickOverview() { Xdo mousemove --window "$WINDOW" $((OVERVIEW_X + $1 * S + S / 2)) $((OVERVIEW_Y + $2 * S + S / 2)) click 1; }
 
 # Load the Colour sample font: the list is ".", "..", EMBER.GLY, LIGHT.GLY.
@@ -55,6 +60,16 @@ TableAsRendered() {
     [ "$(compare -metric AE "$WORK/table.png" "$WORK/render.png" null: 2>&1)" = 0 ]
 }
 AwaitShot "the overview's glyphs differ from glyfo-font's render" TableAsRendered
+# In a window taller than wide the overview is below the screen, at the same scale.
+Xdo windowsize "$WINDOW" $((320 * S)) $(((200 + OVERVIEW_HEIGHT) * S))
+AwaitWindow $((320 * S)) $(((200 + OVERVIEW_HEIGHT) * S))
+LayOut
+[ "$SCALE" = "$S" ] && [ "$OVERVIEW_Y" = $((OFFSET_Y + 200 * S)) ] || Fail "not laid out below at scale $S"
+AwaitShot "the overview below the screen differs from glyfo-font's render" TableAsRendered
+AwaitScreen "$WORK/loaded.png" "rectangle 173,81 184,97"
+Xdo windowsize "$WINDOW" $(((320 + OVERVIEW_WIDTH) * S)) $((200 * S))
+AwaitWindow $(((320 + OVERVIEW_WIDTH) * S)) $((200 * S))
+LayOut
 
 # Glyph 42 (code 75, K) clicked in the overview: the screen as 42 presses on
 # the next-glyph arrow leave it, the arrow where the last click left it.
@@ -87,27 +102,35 @@ Dragged() {
 AwaitShot "the slider's colour is not in the overview in the same frame" Dragged
 Xdo mouseup 1
 
-# The sample line: its field takes the keys while it has the focus.
+# The sample line: its field takes the keys while it has the focus, and
+# Ctrl+V pastes the desktop's clipboard into it.
 ClickOverview 50 120
 Xdo key --delay 20 $(printf 'BackSpace %.0s' $(seq 40))
 Xdo type --delay 40 "J9 fox" # J: not the glyph painted above
-"$FONT_TOOL" render "$RUN_DIR/fonts/EMBER.GLY" "J9 fox" -o "$WORK/sample.png" --scale "$S" 2>>"$WORK/render.log" ||
-  Fail "glyfo-font cannot render the sample"
+sample="J9 fox" characters=6
 SampleAsRendered() {
-  convert "$WORK/window.png" -crop "$((48 * S))x$((8 * S))+$((OVERVIEW_X + 6 * S))+$((OVERVIEW_Y + 110 * S))" +repage \
-    "$WORK/sample-shown.png" && [ "$(compare -metric AE "$WORK/sample-shown.png" "$WORK/sample.png" null: 2>&1)" = 0 ]
+  convert "$WORK/window.png" -crop "$((characters * 8 * S))x$((8 * S))+$((OVERVIEW_X + 6 * S))+$((OVERVIEW_Y + 110 * S))" \
+    +repage "$WORK/sample-shown.png" &&
+    [ "$(compare -metric AE "$WORK/sample-shown.png" "$WORK/sample.png" null: 2>&1)" = 0 ]
 }
-AwaitShot "the sample line does not show what was typed as glyfo-font renders it" SampleAsRendered
+AwaitSample() {
+  "$FONT_TOOL" render "$RUN_DIR/fonts/EMBER.GLY" "$sample" -o "$WORK/sample.png" --scale "$S" --force \
+    2>>"$WORK/render.log" || Fail "glyfo-font cannot render the sample"
+  AwaitShot "the sample line does not show $1 as glyfo-font renders it" SampleAsRendered
+}
+AwaitSample "what was typed"
+ClipboardHolds() { [ "$(timeout 5 xclip -o -selection clipboard 2>/dev/null)" = "$1" ]; }
+printf ' \303\207a' >"$WORK/paste.txt" # " Ça"
+xclip -quiet -selection clipboard -i "$WORK/paste.txt" 2>>"$WORK/xclip.log" &
+Await 5 ClipboardHolds "$(cat "$WORK/paste.txt")" || Fail "xclip did not take the clipboard"
+Xdo key ctrl+v
+sample="J9 fox $(printf '\303\207')a" characters=9
+AwaitSample "the text pasted"
 # A click on the screen (on the panel, where no control is) gives the keys back.
 Click 140 100
 
 # F12 hides the overview (the window shrinks to the screen alone) and shows
 # it again; the choice is remembered for the next start.
-WindowIs() {
-  read -r w h < <(xwininfo -id "$WINDOW" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')
-  [ "$w" = "$1" ] && [ "$h" = "$2" ]
-}
-AwaitWindow() { Await 5 WindowIs "$1" "$2" || Fail "the window is ${w}x$h, not $1x$2"; }
 Xdo key --window "$WINDOW" F12
 AwaitWindow $((320 * S)) $((200 * S))
 grep -qx "overview hidden" "$XDG_CONFIG_HOME/glyfo/settings" || Fail "the hidden overview is not remembered"

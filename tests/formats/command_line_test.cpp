@@ -1,6 +1,9 @@
 // glyfo-font as a Unix tool: usage errors, outputs it will not replace,
 // standard input and output, and what info and render give.
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -94,6 +97,78 @@ TEST(FontToolCommandLine, NeverReplacesAnOutputWithoutForce) {
   for (const auto& entry : std::filesystem::directory_iterator(scratch.Path)) names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"f.gly", "f.psf", "g_0.png"})) << "no temporary file is left";
+}
+
+// Only regular files are made by rename: a device or a FIFO is written as it
+// is and stays what it is, the standard descriptors' names are their
+// descriptors, a link is followed unless --force replaces it, and copies a
+// killed run left are cleared away.
+TEST(FontToolCommandLine, AnOutputThatIsNoRegularFileIsWrittenAsItIsAndALinkIsFollowed) {
+  ScratchDirectory scratch;
+  WriteBytes(scratch / "f.gly", EncodedFont(SampleMonoFont()));
+  Bytes psf = ExportPsf(SampleMonoFont());
+  namespace fs = std::filesystem;
+  // As root a device node of the test's own, the same as /dev/null: a tool
+  // that replaced it must not take the machine's /dev/null with it.
+  std::string null = "/dev/null";
+  if (geteuid() == 0) {
+    null = scratch / "null";
+    ASSERT_EQ(mknod(null.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+  }
+  for (const char* force : {"", " --force"}) {
+    ToolRun run = RunFontTool("export f.gly --to psf -o " + ShellQuote(null) + force, scratch.Path);
+    EXPECT_EQ(run.Exit, 0) << run.Err;
+    EXPECT_TRUE(fs::is_character_file(null)) << force;
+    // Standard output a file the shell made, then a pipe: the names of the
+    // descriptors are the descriptors, never looked up and replaced (the
+    // file's case by /proc's name, which no regression could replace).
+    run = RunFontTool(std::string("export f.gly --to psf -o /proc/self/fd/1") + force, scratch.Path);
+    EXPECT_EQ(run.Exit, 0) << run.Err;
+    EXPECT_EQ(Bytes(run.Out.begin(), run.Out.end()), psf) << force;
+    fs::remove(scratch / "piped.psf");
+    EXPECT_EQ(RunShell("cd " + ShellQuote(scratch.Path) + " && " + ShellQuote(GLYFO_FONT_TOOL) +
+                       " export f.gly --to psf -o /dev/stdout" + force + " | cat >piped.psf"),
+              0);
+    EXPECT_EQ(ReadBytes(scratch / "piped.psf"), psf) << force;
+    EXPECT_TRUE(fs::is_symlink("/dev/stdout"));
+    // A FIFO with a reader at its other end.
+    fs::remove(scratch / "pipe.psf");
+    ASSERT_EQ(mkfifo((scratch / "pipe.psf").c_str(), 0644), 0);
+    EXPECT_EQ(RunShell("cd " + ShellQuote(scratch.Path) + " && { timeout 10 cat pipe.psf >read.psf & " +
+                       ShellQuote(GLYFO_FONT_TOOL) + " export f.gly --to psf -o pipe.psf" + force + "; wait; }"),
+              0);
+    EXPECT_TRUE(fs::is_fifo(scratch / "pipe.psf")) << force;
+    EXPECT_EQ(ReadBytes(scratch / "read.psf"), psf) << force;
+  }
+  // A link to a file: refused without --force; with it, the link is replaced.
+  WriteBytes(scratch / "real.psf", Bytes{'o', 'l', 'd'});
+  fs::create_symlink("real.psf", scratch / "link.psf");
+  ToolRun run = RunFontTool("export f.gly --to psf -o link.psf", scratch.Path);
+  EXPECT_EQ(run.Exit, 1);
+  EXPECT_NE(run.Err.find("exists already (--force replaces it)"), std::string::npos) << run.Err;
+  run = RunFontTool("export f.gly --to psf -o link.psf --force", scratch.Path);
+  EXPECT_EQ(run.Exit, 0) << run.Err;
+  EXPECT_FALSE(fs::is_symlink(scratch / "link.psf"));
+  EXPECT_EQ(ReadBytes(scratch / "link.psf"), psf);
+  EXPECT_EQ(ReadBytes(scratch / "real.psf"), (Bytes{'o', 'l', 'd'}));
+  // A dangling link is followed: its file is made, and the link stays.
+  fs::create_directory(scratch / "sub");
+  fs::create_symlink("sub/made.psf", scratch / "dangling.psf");
+  run = RunFontTool("export f.gly --to psf -o dangling.psf", scratch.Path);
+  EXPECT_EQ(run.Exit, 0) << run.Err;
+  EXPECT_TRUE(fs::is_symlink(scratch / "dangling.psf"));
+  EXPECT_EQ(ReadBytes(scratch / "sub/made.psf"), psf);
+  // A copy a killed run left (its process gone) goes at the next run there.
+  pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  char host[256] = {};
+  gethostname(host, sizeof host - 1);
+  std::string left = ".glyfo-0123456789abcdef-" + std::to_string(gone) + "-" + host + ".tmp";
+  WriteBytes(scratch / left, Bytes{'h', 'a', 'l', 'f'});
+  run = RunFontTool("export f.gly --to psf -o next.psf", scratch.Path);
+  EXPECT_EQ(run.Exit, 0) << run.Err;
+  EXPECT_FALSE(fs::exists(scratch / left));
 }
 
 TEST(FontToolCommandLine, OnlyARegularFileOrDashIsReadAndAFifoDoesNotBlock) {

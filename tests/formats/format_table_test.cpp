@@ -50,9 +50,20 @@ TEST(FormatTable, EveryFormatThatReadsAndWritesGivesTheFontBackAsItKeepsIt) {
       request.Stem = "f";
       std::vector<ExportedFile> files = format.Export(font, request);
       ASSERT_FALSE(files.empty()) << what;
-      FontImport back = format.Import(files[0].Contents, {colour && format.ImportsColour});
+      ImportRequest reading;
+      reading.Colour = colour && format.ImportsColour;
+      reading.ReadBeside = [&files](const std::string& name, Bytes& bytes) {
+        for (const auto& file : files)
+          if (file.Name == name) {
+            bytes = file.Contents;
+            return std::string();
+          }
+        return "is not there: " + name;
+      };
+      FontImport back = format.Import(files[0].Contents, reading);
       ASSERT_EQ(back.Error, "") << what;
-      ExpectSameFont(back.Font, colour && format.KeepsInkOnly ? InkOf(font) : font, what);
+      bool inkOnly = format.KeepsInkOnly || !format.ImportsColour;
+      ExpectSameFont(back.Font, colour && inkOnly ? InkOf(font) : font, what);
     }
   }
 }
@@ -78,8 +89,10 @@ TEST(FormatTable, EachExportWritesTheFilesItsRowNamesAndTellsWhatItDrops) {
       std::set<std::string> expected = {"f.gly", "f" + std::string(format.Extension)};
       if (*format.Beside) expected.insert("f" + std::string(format.Beside));
       EXPECT_EQ(FilesIn(scratch.Path), expected) << what;
-      bool noted = run.Err.find("keeps every pixel that is not 0 as ink") != std::string::npos;
-      EXPECT_EQ(noted, colour && format.KeepsInkOnly) << what << ": " << run.Err;
+      // Nothing on standard error but the note of what a two-colour format keeps.
+      std::string note = "glyfo-font: note: f.gly is a Colour font; " + std::string(format.Name) +
+                         " keeps every pixel that is not 0 as ink\n";
+      EXPECT_EQ(run.Err, colour && format.KeepsInkOnly ? note : "") << what;
     }
   }
 }

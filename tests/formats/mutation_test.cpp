@@ -59,12 +59,12 @@ TEST(FormatMutations, DamagedInputsAreRefusedOrGiveAFontThatFitsItsMode) {
   WriteBytes(scratch / "f.psf", ExportPsf(mono));
   ASSERT_EQ(RunShell("gzip -9n " + ShellQuote(scratch / "f.psf")), 0);
   const std::vector<Importer> importers = {
-      {"bdf", ExportBdf(mono), ImportBdf},
-      {"psf", ExportPsf(mono), ImportPsf},
-      {"psf.gz", ReadBytes(scratch / "f.psf.gz"), ImportPsf},
+      {"bdf", ExportBdf(mono), [](const Bytes& b) { return ImportBdf(b); }},
+      {"psf", ExportPsf(mono), [](const Bytes& b) { return ImportPsf(b); }},
+      {"psf.gz", ReadBytes(scratch / "f.psf.gz"), [](const Bytes& b) { return ImportPsf(b); }},
       {"raw", ExportRaw(mono), ImportRaw},
-      {"pcf", ExportPcf(mono), ImportPcf},
-      {"hex", ExportUnifontHex(mono), ImportUnifontHex},
+      {"pcf", ExportPcf(mono), [](const Bytes& b) { return ImportPcf(b); }},
+      {"hex", ExportUnifontHex(mono), [](const Bytes& b) { return ImportUnifontHex(b); }},
       {"png", ExportPngSheet(mono, {1, true}), [](const Bytes& b) { return ImportPngSheet(b, false); }},
       {"colour png", ExportPngSheet(colour, {2, false}), [](const Bytes& b) { return ImportPngSheet(b, true); }},
   };

@@ -20,9 +20,10 @@ struct TwoColourFormat {
   FontImport (*Import)(const Bytes&);
 };
 
-const TwoColourFormat TwoColourFormats[] = {{"bdf", [](const FontImage& font) { return ExportBdf(font); }, ImportBdf},
-                                            {"psf", ExportPsf, ImportPsf},
-                                            {"raw", ExportRaw, ImportRaw}};
+const TwoColourFormat TwoColourFormats[] = {
+    {"bdf", [](const FontImage& font) { return ExportBdf(font); }, [](const Bytes& b) { return ImportBdf(b); }},
+    {"psf", ExportPsf, [](const Bytes& b) { return ImportPsf(b); }},
+    {"raw", ExportRaw, ImportRaw}};
 
 TEST(FormatRoundTrip, TwoColourFormatsGiveBackMonoFontsAndTheInkOfColourFonts) {
   for (const auto& format : TwoColourFormats)

@@ -223,6 +223,42 @@ class Files(Case):
         self.assertLooksLikeHeadless(self.headless_folder(self.keep("MINE.GLY", bytes(mine))), steps)
         self.assertEqual(bytes(mine), self.download("MINE.GLY"))
 
+    def test_an_upload_over_a_font_keeps_the_old_bytes_as_its_bak_and_says_so(self):
+        page.load()
+        with open(os.path.join(SAMPLES, "EMBER.GLY"), "rb") as file:
+            original = file.read()
+        mine = bytearray(original)
+        mine[:22] = b"Mine, over the sample "
+        page.choose_files("#upload", [self.keep("ember.gly", bytes(mine))])
+        page.page.wait_for("document.getElementById('status').textContent.startsWith('Uploaded')")
+        page.wait_idle()
+        self.assertIn("EMBER.GLY it replaces is kept as EMBER.BAK", page.status())
+        self.assertEqual(bytes(mine), page.stored("EMBER.GLY"))
+        self.assertEqual(original, page.stored("EMBER.BAK"))
+
+    def test_only_files_with_the_fonts_sizes_and_mark_upload(self):
+        page.load()
+        with open(os.path.join(SAMPLES, "EMBER.GLY"), "rb") as file:
+            colour = file.read()
+        mono = colour[:25] + b"\0" + bytes(800)
+        cases = {"short.gly": colour[:100], "unmarked.gly": colour[:22] + b"FNX" + colour[25:],
+                 "moderow.gly": colour[:25] + b"\0" + colour[26:], "colourless.gly": mono[:25] + b"\1" + mono[26:],
+                 "longer.gly": colour + b"\0"}
+        for name, data in cases.items():
+            with self.subTest(name=name):
+                page.page.evaluate("document.getElementById('status').textContent = ''")
+                page.choose_files("#upload", [self.keep(name, data)])
+                page.page.wait_for("document.getElementById('status').textContent !== ''")
+                page.wait_idle()
+                self.assertEqual("Not uploaded: %s is no .GLY font (one is 826 or 12,874 bytes with FNT after its "
+                                 "description); Import converts other fonts." % name, page.status())
+                self.assertEqual(sample_names(), self.listed_fonts())
+        # A Mono font of its own size is one.
+        page.choose_files("#upload", [self.keep("mono.gly", mono)])
+        page.page.wait_for("document.getElementById('status').textContent.startsWith('Uploaded')")
+        page.wait_idle()
+        self.assertEqual(mono, page.stored("MONO.GLY"))
+
     def overview(self):
         """The page's overview as its canvas holds it: rows of (r, g, b)."""
         width, height, data = page.page.evaluate(
@@ -315,6 +351,78 @@ class Files(Case):
         self.assertEqual(sample_names(), self.listed_fonts())
 
 
+class Keys(Case):
+    def cells(self):
+        """The colours of the shown glyph's 8 x 8 cells, row by row, as the page shows them,
+        the arrow moved off them first."""
+        page.mouse("mouseMoved", 300, 190, False)
+        page.wait_idle()
+        shown = page.picture()
+        return [[shown[cell(r, c)[1] * 320 + cell(r, c)[0]] for c in range(8)] for r in range(8)]
+
+    def test_tab_moves_through_the_canvas_and_every_control_of_the_page(self):
+        page.load()
+        controls = page.page.evaluate(
+            "[...document.querySelectorAll('canvas[tabindex], select, button, input')]"
+            ".filter(e => e.checkVisibility()).map(e => e.id || e.dataset.format)")
+        self.assertIn("screen", controls)
+        page.page.evaluate("document.activeElement.blur()")
+        reached, rings = [], []
+        for _ in controls:
+            page.key("Tab", "Tab", 9)
+            reached.append(page.page.evaluate("document.activeElement.id || document.activeElement.dataset.format"))
+            if reached[-1] == "screen":
+                rings.append(page.page.evaluate("getComputedStyle(document.activeElement).outlineStyle"))
+        self.assertEqual(controls, reached)
+        self.assertEqual(["solid"], rings, "the canvas shows no focus")
+        # Shift+Tab goes back, and keys reach the program again once the canvas has focus.
+        for _ in controls[controls.index("screen") + 1:]:
+            page.key("Tab", "Tab", 9, modifiers=SHIFT)
+        self.assertEqual("screen", page.page.evaluate("document.activeElement.id"))
+        page.click(*NEW_FONT)
+        page.type("tabbed\r")
+        self.assertIn("TABBED.GLY", self.listed_fonts())
+
+    def test_alt_r_rotates_and_alt_i_inverts_as_ctrl_r_and_ctrl_n_do(self):
+        page.load()
+        page.click(*NEW_FONT)
+        page.type("turn\r")
+        page.gestures(clicks(swatch(1), cell(0, 0)))
+        before = page.page.evaluate("performance.timeOrigin")
+        empty, ink = self.cells()[7][7], self.cells()[0][0]
+        self.assertNotEqual(empty, ink)
+        page.key("r", "KeyR", 82, "r", modifiers=ALT)
+        turned = [[empty] * 8 for _ in range(8)]
+        turned[0][7] = ink
+        self.assertEqual(turned, self.cells())
+        page.key("i", "KeyI", 73, "i", modifiers=ALT)
+        inverted = [[ink] * 8 for _ in range(8)]
+        inverted[0][7] = empty
+        self.assertEqual(inverted, self.cells())
+        self.assertEqual(before, page.page.evaluate("performance.timeOrigin"), "the browser acted on the key")
+
+    def test_ctrl_c_and_ctrl_v_use_the_browsers_clipboard_as_text_art(self):
+        page.page.send("Browser.grantPermissions", origin=page.server.origin,
+                       permissions=["clipboardReadWrite", "clipboardSanitizedWrite"])
+        page.load()
+        page.click(*NEW_FONT)
+        page.type("clip\r")
+        page.gestures(clicks(swatch(4), cell(0, 0)))
+        page.key("c", "KeyC", 67, "c", modifiers=CTRL)
+        art = page.page.evaluate("navigator.clipboard.readText()")
+        self.assertEqual("40000000\n" + "00000000\n" * 7, art.replace("\r\n", "\n").rstrip("\n") + "\n")
+        # Text art another program put there lands in the next glyph.
+        page.click(111, 106)
+        empty = self.cells()[0][0]
+        page.page.evaluate("navigator.clipboard.writeText('#......#\\n' + '........\\n'.repeat(6) + '#......#\\n')")
+        page.key("v", "KeyV", 86, "v", modifiers=CTRL)
+        shown = self.cells()
+        ink = shown[0][0]
+        self.assertNotEqual(empty, ink)
+        corners = [[ink if (r, c) in ((0, 0), (0, 7), (7, 0), (7, 7)) else empty for c in range(8)] for r in range(8)]
+        self.assertEqual(corners, shown)
+
+
 class Conversions(Case):
     def native(self, name, *args):
         """glyfo-font's own outputs for a copy of a sample font, name by name."""
@@ -334,9 +442,11 @@ class Conversions(Case):
         page.load()
         self.assertEqual(EXPORT_FORMATS, page.page.evaluate(
             "[...document.querySelectorAll('#export button')].map(b => b.dataset.format)"))
-        page.click_element("#font option[value='EMBER.GLY']")
         for format in EXPORT_FORMATS:
             with self.subTest(format=format):
+                # A page load for each: Chrome holds back a page's downloads after the first ten or so.
+                page.load()
+                page.click_element("#font option[value='EMBER.GLY']")
                 run, expected = self.native("EMBER.GLY", "export", "EMBER.GLY", "--to", format)
                 self.assertEqual(0, run.returncode, run.stderr)
                 page.clear_downloads()
@@ -400,13 +510,21 @@ IDBFactory.prototype.open = function () {
   setTimeout(() => request.onerror && request.onerror.call(request, { target: request, preventDefault() {} }));
   return request;
 };"""
-# While window.storageFull is set, a put fails as a full disk makes it fail.
+# While window.storageFull is set, a put fails as a full disk makes it fail,
+# and the browser closes the database's connection as Chromium does then.
 FULL_STORE = """
 const put = IDBObjectStore.prototype.put;
 IDBObjectStore.prototype.put = function (...args) {
-  if (window.storageFull) throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
+  if (window.storageFull) {
+    this.transaction.db.close();
+    throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
+  }
   return put.apply(this, args);
 };"""
+# The browser's answer to the page's request to keep its storage.
+PERSIST = """
+window.persistAsked = 0;
+navigator.storage.persist = async () => { window.persistAsked += 1; return %s; };"""
 
 
 class Storage(Case):
@@ -416,11 +534,16 @@ class Storage(Case):
         self.assertIn("storage could not be opened", page.status())
         self.assertIn("refused by the test", page.status())
         self.assertLooksLikeHeadless(SAMPLES)
-        # A font made now is the page's: listed and downloadable, then gone with the page.
+        page.page.dialogs = []
+        page.load(fresh=False, reload=True)
+        self.assertEqual([], page.page.dialogs)
+        # A font made now is the page's: listed and downloadable, then gone with the page,
+        # so leaving asks first.
         page.click(*NEW_FONT)
         page.type("temp\r")
         self.assertEqual(sorted(sample_names() + ["TEMP.GLY"]), self.listed_fonts())
         self.assertEqual(12874, len(self.download("TEMP.GLY")))
+        self.assertEqual(["beforeunload"], self.dialogs_of_a_refused_reload())
         page.load(fresh=False, reload=True)
         self.assertEqual(sample_names(), self.listed_fonts())
 
@@ -450,6 +573,61 @@ class Storage(Case):
         self.assertEqual(saved, page.stored("KEEP.GLY"))
         page.load(fresh=False, reload=True)
         self.assertEqual(saved, self.download("KEEP.GLY"))
+
+    def test_the_page_asks_for_lasting_storage_and_says_when_the_browser_will_not_promise_it(self):
+        note = "document.getElementById('storage-note')"
+        for granted in (False, True):
+            with self.subTest(granted=granted):
+                page.drop_scripts()
+                page.before_start(PERSIST % ("true" if granted else "false"))
+                page.load()
+                page.page.wait_for("window.persistAsked === 1")
+                page.wait_idle()
+                text = page.page.evaluate(note + ".textContent")
+                if granted:
+                    self.assertEqual("", text)
+                else:
+                    self.assertIn("may clear them when space runs short", text)
+                    self.assertIn("a private window forgets them", text)
+                    self.assertTrue(page.page.evaluate(note + ".checkVisibility()"))
+
+
+class Tabs(Case):
+    """Two tabs of the page on one store."""
+
+    def setUp(self):
+        super().setUp()
+        self.other = page.another_tab()
+        self.addCleanup(page.front)
+        self.addCleanup(self.other.close_tab)
+
+    def test_a_save_over_another_tabs_save_asks_first_and_keeps_its_version_as_the_bak(self):
+        with open(os.path.join(SAMPLES, "EMBER.GLY"), "rb") as file:
+            original = file.read()
+        load = clicks(LIST_DOWN, LIST_DOWN, LIST_OPEN)  # ".", "..", EMBER.GLY
+        page.load()
+        page.gestures(load)
+        self.other.front()
+        self.other.load(fresh=False)
+        self.other.gestures(load)
+        # This tab paints and saves; the other hears of it.
+        page.front()
+        page.gestures(clicks(swatch(4), cell(0, 0), SAVE))
+        mine = page.stored("EMBER.GLY")
+        self.assertTrue(mine != original, "the first tab's save is not stored")
+        self.other.page.wait_for("document.getElementById('status').textContent === "
+                                 "'EMBER.BAK, EMBER.GLY were changed in another tab of this page.'")
+        # The other paints and saves: its editor finds the file changed and writes nothing.
+        self.other.front()
+        self.other.gestures(clicks(swatch(9), cell(5, 6), SAVE))
+        self.assertEqual("*EMBER.GLY (/glyfo) - Glyfo", self.other.page.evaluate("document.title"))
+        self.assertTrue(mine == page.stored("EMBER.GLY"), "the other tab's save wrote over the first's")
+        # Saved again, it writes over that version and keeps it as the .BAK.
+        self.other.click(*SAVE)
+        self.assertEqual("EMBER.GLY (/glyfo) - Glyfo", self.other.page.evaluate("document.title"))
+        theirs = page.stored("EMBER.GLY")
+        self.assertTrue(theirs not in (original, mine), "the other tab's second save is not stored")
+        self.assertTrue(mine == page.stored("EMBER.BAK"), "EMBER.BAK is not the first tab's version")
 
 
 if __name__ == "__main__":

@@ -48,6 +48,15 @@ class Browser:
                 time.sleep(0.05)
         self.page = Page(page["webSocketDebuggerUrl"])
 
+    def open_tab(self):
+        """Another tab of the same browser (and profile), on about:blank."""
+        request = urllib.request.Request(self.endpoint + "/json/new?about:blank", method="PUT")
+        target = json.load(urllib.request.urlopen(request, timeout=10))
+        return target["id"], Page(target["webSocketDebuggerUrl"])
+
+    def close_tab(self, identifier):
+        urllib.request.urlopen(self.endpoint + "/json/close/" + identifier, timeout=10).read()
+
     def close(self):
         try:
             self.page.close()

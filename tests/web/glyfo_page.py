@@ -4,6 +4,7 @@ screen pixels mapped to the page through the canvas's box; its picture read
 back from the browser's own screenshots; the headless PC's pictures and
 glyfo-font's outputs to compare with."""
 import base64
+import copy
 import functools
 import json
 import http.server
@@ -133,7 +134,28 @@ class GlyfoPage:
         self.server = Server(folder)
         self.browser = Browser()
         self.page = self.browser.page
+        self.tab_id = None
         self.downloads = tempfile.mkdtemp(prefix="glyfo-downloads-")
+        self._prepare()
+
+    def another_tab(self):
+        """A second tab of the same browser on the same server: the same
+        origin's storage; close it with close_tab."""
+        tab = copy.copy(self)
+        tab.tab_id, tab.page = self.browser.open_tab()
+        tab.scripts = []
+        tab._prepare()
+        return tab
+
+    def front(self):
+        """This tab to the front: the browser hands input and downloads to the tab in front."""
+        self.page.send("Page.bringToFront")
+
+    def close_tab(self):
+        self.page.close()
+        self.browser.close_tab(self.tab_id)
+
+    def _prepare(self):
         self.page.send("Page.enable")
         self.page.send("Emulation.setDeviceMetricsOverride", width=1000, height=1000, deviceScaleFactor=1,
                        mobile=False)

@@ -43,6 +43,19 @@ void ServeDesktop(Machine& pc) {
   };
 }
 
+namespace {
+
+// One read serves whoever asked for it: the program, the overview's sample
+// line, or both. True when the program was answered.
+bool DeliverClipboardText(Machine& pc, HostWindow& view, std::string text) {
+  if (view.Overview.PasteWanted) PasteIntoSample(view.Overview, Cp437ToUtf8(text));
+  if (!ClipboardReadWanted(pc)) return false;
+  AnswerClipboardRead(pc, std::move(text));
+  return true;
+}
+
+}  // namespace
+
 bool FollowDesktop(Machine& pc, HostWindow& view, DesktopFollow& follow, TickTime now) {
   std::string text;
   if (TakeNewTitle(pc, follow.TitleVersion, text)) follow.Title = ShortenedHome(Cp437ToUtf8(text));
@@ -50,18 +63,17 @@ bool FollowDesktop(Machine& pc, HostWindow& view, DesktopFollow& follow, TickTim
     SDL_SetWindowTitle(view.Window, follow.Title.c_str());
   if (TakeClipboardWrite(pc, follow.ClipboardVersion, text)) WriteSelection(follow.Selection, view.Window, text);
   std::optional<std::string> answer;
-  if (ClipboardReadWanted(pc)) answer = BeginSelectionRead(follow.Selection, view.Window, now);
+  if (ClipboardReadWanted(pc) || view.Overview.PasteWanted)
+    answer = BeginSelectionRead(follow.Selection, view.Window, now);
   if (!answer) answer = SelectionTimedOut(follow.Selection, now);
   if (!answer) return false;
-  AnswerClipboardRead(pc, std::move(*answer));
-  return true;
+  return DeliverClipboardText(pc, view, std::move(*answer));
 }
 
-bool FollowDesktopEvent(Machine& pc, DesktopFollow& follow, const SDL_Event& event, TickTime now) {
+bool FollowDesktopEvent(Machine& pc, HostWindow& view, DesktopFollow& follow, const SDL_Event& event, TickTime now) {
   std::optional<std::string> answer = FollowSelectionEvent(follow.Selection, event, now);
   if (!answer) return false;
-  AnswerClipboardRead(pc, std::move(*answer));
-  return true;
+  return DeliverClipboardText(pc, view, std::move(*answer));
 }
 
 namespace {

@@ -22,10 +22,12 @@ struct DesktopFollow {
 void ServeDesktop(Machine& pc);
 // Brings the title and the clipboard in line with the program's calls, and
 // begins a read of the clipboard or gives it up once its owner's patience is
-// out. Call on the thread that runs SDL's events. True when it answered a read.
+// out. Call on the thread that runs SDL's events. True when it answered a
+// read of the program's; a read the overview's sample line asked for is
+// pasted there.
 bool FollowDesktop(Machine& pc, HostWindow& view, DesktopFollow& follow, TickTime now);
 // An event that may carry the clipboard owner's answer: true when it answered a read.
-bool FollowDesktopEvent(Machine& pc, DesktopFollow& follow, const SDL_Event& event, TickTime now);
+bool FollowDesktopEvent(Machine& pc, HostWindow& view, DesktopFollow& follow, const SDL_Event& event, TickTime now);
 // The window manager's close, asked about where the program has unsaved
 // work: "Save" (where a save can write), "Close without saving" or "Keep
 // editing". Close when there is nothing to ask.

@@ -241,6 +241,7 @@ int RunHost() {
       AfterClipboardAnswer(pc, ticks);
       continue;
     }
+    if (view.Overview.Dirty) continue;  // text pasted into the sample line, to be drawn
 
     SDL_Event event;
     TickTime due = std::min({NextTickDue(pc, ticks), SelectionDeadline(desktop.Selection), RecoveryDue(recovery)});
@@ -253,7 +254,7 @@ int RunHost() {
     bool moved = false, typed = false, answered = false;
     do {
       uint16_t before = HeldButtons(pc);
-      answered = FollowDesktopEvent(pc, desktop, event, Now()) || answered;
+      answered = FollowDesktopEvent(pc, view, desktop, event, Now()) || answered;
       HandleHostEvent(pc, view, event, repaint);
       if (HeldButtons(pc) != before) TickForInput(pc, ticks, Input::ButtonChange, Now(), SettleMilliseconds);
       moved = moved || event.type == SDL_MOUSEMOTION;

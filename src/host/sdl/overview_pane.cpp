@@ -37,7 +37,9 @@ void SetSampleFocus(OverviewPane& pane, bool focused) {
 void FitWindowToContent(HostWindow& view, int scale) {
   if ((SDL_GetWindowFlags(view.Window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)) != 0) return;
   int width = 0, height = 0;
-  ContentSize(view.Shown.Width, view.Shown.Height, OverviewVisible(view), width, height);
+  SDL_GetWindowSize(view.Window, &width, &height);
+  // The overview keeps its side: a window taller than wide has it below.
+  ContentSize(view.Shown.Width, view.Shown.Height, OverviewVisible(view), width > height, width, height);
   SDL_Rect desktop;
   if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(view.Window), &desktop) == 0)
     scale = std::max(1, std::min({scale, desktop.w / width, desktop.h / height}));
@@ -52,17 +54,6 @@ void ToggleOverview(HostWindow& view, bool& repaint) {
   pane.Dirty = repaint = true;
   RememberOverview(pane.Shown);
   FitWindowToContent(view, scale);
-}
-
-void PasteIntoSample(OverviewPane& pane) {
-  char* text = SDL_GetClipboardText();
-  if (text == nullptr) return;
-  std::string line = text;
-  SDL_free(text);
-  std::replace_if(
-      line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r' || c == '\t'; }, ' ');
-  AppendToSample(pane.Sample, line);
-  pane.Dirty = true;
 }
 
 // While the sample field has the focus, every key is its own.
@@ -80,10 +71,10 @@ void TypeIntoSample(OverviewPane& pane, const SDL_KeyboardEvent& key) {
       SetSampleFocus(pane, false);
       break;
     case SDLK_v:
-      if (ctrl) PasteIntoSample(pane);
+      if (ctrl) pane.PasteWanted = true;
       break;
     case SDLK_INSERT:
-      if (shift) PasteIntoSample(pane);
+      if (shift) pane.PasteWanted = true;
       break;
     default:
       break;
@@ -99,18 +90,18 @@ void PressOnOverview(Machine& pc, OverviewPane& pane, const SDL_MouseButtonEvent
 
 }  // namespace
 
-void ContentSize(int screenWidth, int screenHeight, bool overview, int& width, int& height) {
-  width = screenWidth + (overview ? OverviewWidth : 0);
-  height = std::max(screenHeight, overview ? OverviewHeight : 0);
+void ContentSize(int screenWidth, int screenHeight, bool overview, bool right, int& width, int& height) {
+  width = screenWidth;
+  height = screenHeight;
+  if (!overview) return;
+  width = right ? screenWidth + OverviewWidth : std::max(screenWidth, OverviewWidth);
+  height = right ? std::max(screenHeight, OverviewHeight) : screenHeight + OverviewHeight;
 }
 
 WindowLayout LayOutWindow(int width, int height, int screenWidth, int screenHeight, bool overview) {
   bool right = width > height;
-  int contentWidth = screenWidth, contentHeight = screenHeight;
-  if (overview) {
-    contentWidth = right ? screenWidth + OverviewWidth : std::max(screenWidth, OverviewWidth);
-    contentHeight = right ? std::max(screenHeight, OverviewHeight) : screenHeight + OverviewHeight;
-  }
+  int contentWidth = 0, contentHeight = 0;
+  ContentSize(screenWidth, screenHeight, overview, right, contentWidth, contentHeight);
   WindowLayout layout;
   layout.Scale = std::max(1, std::min(width / contentWidth, height / contentHeight));
   int scale = layout.Scale;
@@ -133,7 +124,7 @@ bool TakeOverview(HostWindow& view, bool& repaint) {
   OverviewPane& pane = view.Overview;
   pane.Dirty = false;
   DrawFontOverview(view.Shown, pane.Sample, pane.Incoming);
-  std::vector<ScreenRect> changed = ChangedRects(pane.Drawn, pane.Incoming);
+  std::vector<ScreenRect> changed = ChangedOverviewRects(pane.Drawn, pane.Incoming);
   // The overview coming or going moves the screen too.
   if (pane.Drawn.Width != pane.Incoming.Width) repaint = true;
   std::swap(pane.Drawn, pane.Incoming);
@@ -175,6 +166,15 @@ void PresentOverview(HostWindow& view, SDL_Surface* target, const WindowLayout& 
     }
     sent.push_back(area);
   }
+}
+
+void PasteIntoSample(OverviewPane& pane, std::string_view utf8) {
+  pane.PasteWanted = false;
+  std::string line(utf8);
+  std::replace_if(
+      line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r' || c == '\t'; }, ' ');
+  AppendToSample(pane.Sample, line);
+  pane.Dirty = true;
 }
 
 void FreeOverview(OverviewPane& pane) {

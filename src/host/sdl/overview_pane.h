@@ -23,6 +23,7 @@ struct OverviewPane {
   SDL_Surface* Picture = nullptr;   // Drawn through its palette, in the window's format
   bool WantsTick = false;           // a glyph was chosen: the program takes it at a tick
   bool Dirty = true;                // the sample or the choice to show it changed
+  bool PasteWanted = false;         // the sample line asked for the clipboard's text
 };
 
 // The key that hides and shows the overview: no command of the program's
@@ -39,9 +40,9 @@ struct WindowLayout {
   int OverviewX = 0, OverviewY = 0;
 };
 WindowLayout LayOutWindow(int width, int height, int screenWidth, int screenHeight, bool overview);
-// What the screen and the overview take together at scale 1, laid out for a
-// window as wide as that.
-void ContentSize(int screenWidth, int screenHeight, bool overview, int& width, int& height);
+// What the screen and the overview take together at scale 1, the overview
+// right of the screen or below it.
+void ContentSize(int screenWidth, int screenHeight, bool overview, bool right, int& width, int& height);
 
 // Draws the overview again from the window's frame and the sample, noting
 // what changed; true when anything did.
@@ -58,6 +59,8 @@ void FreeOverview(OverviewPane& pane);
 // overview (a glyph chosen, the field focused). A press anywhere else gives
 // the keys back to the program and is not taken. True when taken.
 bool HandleOverviewEvent(Machine& pc, HostWindow& view, const SDL_Event& event, bool& repaint);
+// The clipboard's text (UTF-8) the sample line asked for, a line of it.
+void PasteIntoSample(OverviewPane& pane, std::string_view utf8);
 // Whether a glyph was chosen since the last call: it needs its tick.
 bool TakeOverviewTick(HostWindow& view);
 

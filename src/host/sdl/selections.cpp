@@ -6,14 +6,11 @@
 
 #include <climits>
 
-#include "codepage/code_page_437.h"
+#include "host/shared/desktop_text.h"
 
 namespace host {
 
 namespace {
-
-// Line ends and tabs are themselves on both sides.
-bool IsLayout(uint8_t code) { return code == '\n' || code == '\r' || code == '\t'; }
 
 // SDL's connection and the window, and the atoms, the first time they are there.
 bool Connect(SelectionState& state, SDL_Window* window) {
@@ -67,25 +64,6 @@ bool TakeProperty(SelectionState& state, Atom& type, std::string& value) {
 std::optional<std::string> Received(SelectionState& state) { return EndRead(state, Utf8ToText(state.Received)); }
 
 }  // namespace
-
-std::string Cp437ToUtf8(std::string_view text) {
-  std::string out;
-  for (char character : text) {
-    auto code = static_cast<uint8_t>(character);
-    AppendUtf8(out, IsLayout(code) || code < 0x80 ? code : UnicodeOfCodePage(code));
-  }
-  return out;
-}
-
-std::string Utf8ToText(std::string_view utf8) {
-  std::string out;
-  for (char32_t character : CharactersOfUtf8(utf8)) {
-    int code = character < 0x80 ? static_cast<int>(character) : CodePageOfUnicode(character);
-    if (code == 0) break;  // the program's text ends at a 0
-    out.push_back(code < 0 ? '?' : static_cast<char>(code));
-  }
-  return out;
-}
 
 void WriteSelection(SelectionState& state, SDL_Window* window, const std::string& text) {
   SDL_SetClipboardText(Cp437ToUtf8(text).c_str());

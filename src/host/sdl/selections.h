@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "host/shared/desktop_text.h"
 #include "machine/tick_source.h"
 
 struct _XDisplay;
@@ -44,9 +45,5 @@ std::optional<std::string> FollowSelectionEvent(SelectionState& state, const SDL
 std::optional<std::string> SelectionTimedOut(SelectionState& state, TickTime now);
 // When a read gives up: NoTickDue when none is under way.
 TickTime SelectionDeadline(const SelectionState& state);
-
-// The clipboard's text in code page 437 on the program's side and UTF-8 on the desktop's.
-std::string Cp437ToUtf8(std::string_view text);
-std::string Utf8ToText(std::string_view utf8);
 
 }  // namespace host

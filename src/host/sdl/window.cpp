@@ -147,7 +147,7 @@ void TakeFrame(HostWindow& view) {
 bool OpenHostWindow(HostWindow& view, int screenWidth, int screenHeight) {
   // The overview as remembered: its first picture comes with the screen's.
   int width = 0, height = 0;
-  ContentSize(screenWidth, screenHeight, view.Overview.Shown, width, height);
+  ContentSize(screenWidth, screenHeight, view.Overview.Shown, true, width, height);
   SDL_Rect desktop;
   if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) desktop = {0, 0, width, height};
   int scale = std::max(1, std::min(desktop.w * 9 / 10 / width, desktop.h * 9 / 10 / height));

@@ -66,17 +66,49 @@ function GlyfoFiles(glyfo, store, messages) {
     return (stem || "IMPORTED") + ".GLY";
   }
 
-  async function upload(files) {
-    const names = [];
-    for (const file of files) {
-      const name = fontNameFor(file.name);
-      FS.writeFile(store.directory + "/" + name, new Uint8Array(await file.arrayBuffer()));
-      names.push(name);
+  // A font file as the editor reads it: the mark, and the size its mode
+  // calls for (826 bytes Mono, 12,874 Colour). Told from the size first, so
+  // that a large file of anything else is never read whole.
+  const monoSize = 826, colourSize = 12874, markAt = 22, modeAt = 25;
+  async function fontBytesOf(file) {
+    if (file.size !== monoSize && file.size !== colourSize) return null;
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    const mark = String.fromCharCode(...bytes.subarray(markAt, markAt + 3));
+    return mark === "FNT" && bytes.length === (bytes[modeAt] === 1 ? colourSize : monoSize) ? bytes : null;
+  }
+
+  // Puts bytes in the directory under name; a font there already is kept
+  // first as its .BAK, as the editor keeps what a save writes over. What to
+  // say of it, or "".
+  function putKeepingBackup(name, bytes) {
+    const path = store.directory + "/" + name;
+    let said = "";
+    if (fonts().includes(name)) {
+      const backup = store.backupNameOf(name);
+      FS.rename(path, store.directory + "/" + backup);
+      said = " (the " + name + " it replaces is kept as " + backup + ")";
     }
-    store.noteChanged(names);
+    FS.writeFile(path, bytes);
+    return said;
+  }
+
+  async function upload(files) {
+    const taken = [], refused = [];
+    for (const file of files) {
+      const bytes = await fontBytesOf(file);
+      if (!bytes) {
+        refused.push(file.name);
+        continue;
+      }
+      const name = fontNameFor(file.name);
+      taken.push(name + putKeepingBackup(name, bytes));
+      store.noteChanged([name]);
+    }
     await store.flush();
-    return "Uploaded " + names.join(", ") + ": the editor lists it once it reads the directory again " +
-           "(enter \"..\" and come back, or open the directory).";
+    const refusal = refused.length ? "Not uploaded: " + refused.join(", ") + (refused.length > 1 ? " are" : " is") +
+      " no .GLY font (one is 826 or 12,874 bytes with FNT after its description); Import converts other fonts." : "";
+    return (taken.length ? "Uploaded " + taken.join(", ") + ": the editor lists it once it reads the directory " +
+            "again (open \".\")." + (refusal ? " " : "") : "") + refusal;
   }
 
   async function importFont(file) {
@@ -84,14 +116,12 @@ function GlyfoFiles(glyfo, store, messages) {
     const input = file.name.replace(/[\/\\]/g, "_");
     FS.writeFile(scratch + "/" + input, new Uint8Array(await file.arrayBuffer()));
     const name = fontNameFor(file.name);
-    if (fonts().some(existing => existing.toUpperCase() === name))
-      return "Import failed: " + name + " exists already in the editor's directory; rename the file first.";
     const { code, said } = fontTool(["import", input, "-o", name]);
     if (code !== 0) return "Import failed: " + (said || "glyfo-font ended with code " + code);
-    FS.writeFile(store.directory + "/" + name, FS.readFile(scratch + "/" + name));
+    const kept = putKeepingBackup(name, FS.readFile(scratch + "/" + name));
     store.noteChanged([name]);
     await store.flush();
-    return "Imported " + file.name + " as " + name + ": listed once the editor reads the directory again." +
+    return "Imported " + file.name + " as " + name + kept + ": listed once the editor reads the directory again." +
            (said ? " " + said : "");
   }
 

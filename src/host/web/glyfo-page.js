@@ -8,7 +8,13 @@
   const context = canvas.getContext("2d");
   const image = context.createImageData(320, 200);
   // The stored fonts are read while the module loads.
-  const store = GlyfoStore(text => { status.textContent = text; });
+  const say = text => { status.textContent = text; };
+  // Another tab's change arrives in the directory as another program's save
+  // would: the editor's next save of that font asks first.
+  const store = GlyfoStore(say, names => {
+    listFonts();
+    say(names.join(", ") + (names.length > 1 ? " were" : " was") + " changed in another tab of this page.");
+  });
   const toolMessages = [];  // glyfo-font's, through standard error
   const glyfo = await GlyfoModule({ printErr: line => toolMessages.push(line) });
   const call = name => glyfo["_" + name];
@@ -81,9 +87,10 @@
     // store has failed, which the page has said).
     window.glyfoIdle = false;
     followTitle();
+    followClipboard();
     store.flush().then(() => {
       listFonts();
-      window.glyfoIdle = !tickArmed && !store.storing();
+      window.glyfoIdle = !tickArmed && !store.storing() && !clipboardReading;
     });
   }
 
@@ -101,6 +108,30 @@
       listFonts();
       fontChoice.value = currentFont;
     }
+  }
+
+  // The program's clipboard is the browser's (the async Clipboard API), as
+  // text art both ways. A write happens within the key's own event, as the
+  // browser asks; a read the browser refuses answers "", so a paste takes the
+  // editor's own copy.
+  let clipboardReading = false;
+  function followClipboard() {
+    const pointer = call("GlyfoTakeClipboardWrite")();
+    if (pointer && navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(glyfo.UTF8ToString(pointer)).catch(error =>
+        say("The browser kept the copy off its clipboard (" + (error.message || error.name) +
+            "); Ctrl+V here still pastes it."));
+    }
+    if (clipboardReading || !call("GlyfoClipboardReadWanted")()) return;
+    clipboardReading = true;
+    const reading = navigator.clipboard && navigator.clipboard.readText ? navigator.clipboard.readText()
+                                                                        : Promise.resolve("");
+    reading.catch(() => "").then(text => {
+      clipboardReading = false;
+      if (ended) return;
+      glyfo.ccall("GlyfoAnswerClipboardRead", null, ["string", "number"], [text, performance.now()]);
+      settle();
+    });
   }
 
   function pixelOf(event) {
@@ -146,6 +177,8 @@
   }
   document.addEventListener("keydown", event => {
     if (ended || event.metaKey || ownKeys(event.target)) return;
+    // Tab moves between the page's controls and the canvas.
+    if (event.key === "Tab" && !event.ctrlKey && !event.altKey) return;
     // The browser's own keys for reloading and its tools stay the browser's.
     if (event.key === "F5" || event.key === "F12" || (event.ctrlKey && /^[rR]$/.test(event.key))) return;
     event.preventDefault();
@@ -155,7 +188,7 @@
     settle();
   });
   document.addEventListener("keyup", event => {
-    if (ended || ownKeys(event.target)) return;
+    if (ended || ownKeys(event.target) || (event.key === "Tab" && !event.ctrlKey && !event.altKey)) return;
     glyfo.ccall("GlyfoReleaseKey", null, ["string", "string"], [event.code, event.key]);
     settle();
   });
@@ -251,6 +284,11 @@
   fit();
   await store.open(glyfo);
   listFonts();
+  store.askToLast().then(granted => {
+    document.getElementById("storage-note").textContent = !store.lasting() ? "" : granted
+      ? "" : "Your browser has not promised to keep this page's fonts: it may clear them when space runs short, " +
+             "and a private window forgets them when it closes. Download the fonts you want to keep.";
+  });
   call("GlyfoStart")(performance.now());
   glyfo.ccall("GlyfoSetSample", null, ["string"], [sample.value]);
   ended = false;

@@ -3,24 +3,50 @@
 // written back after every change the program makes to a file. One
 // transaction stores a change whole or not at all, so a store that fails
 // (storage full) leaves the copies stored before, and the same files are
-// tried again at the next change. (Emscripten's IDBFS loses the error of a
-// failed store and never calls back, so its files are stored here instead.)
+// tried again at the next change, on a database opened anew. (Emscripten's
+// IDBFS loses the error of a failed store and never calls back, so its files
+// are stored here instead.)
+//
+// Tabs of the page share the store. Each stored file has a generation, one
+// more at each store; a tab knows the generation of each file as it last
+// read or stored it. A store is one read-write transaction, which IndexedDB
+// never runs beside another tab's, and it tells the other tabs by a
+// BroadcastChannel; they bring the new bytes into their own directory as
+// another program's save would arrive on a disk, so the editor's own check
+// there says "File Changed: Save?". A tab that stores over a version it never
+// saw (the two stores raced) keeps that version as the file's .BAK.
 "use strict";
 // Reading starts at once, beside the module's loading; open(glyfo) puts what
-// was read into the module's file system.
-function GlyfoStore(say) {
+// was read into the module's file system. say(text) tells the person;
+// arrived(names) is called when other tabs changed these files here.
+function GlyfoStore(say, arrived) {
   let FS = null;
+  // The name the editor keeps a file's bytes under before it writes over
+  // them, as its file services name it: NAME.BAK beside NAME.EXT (.bak beside
+  // a small-letter extension).
+  const backupNameOf = name => {
+    const dot = name.lastIndexOf(".") > 0 ? name.lastIndexOf(".") : name.length;
+    const extension = name.slice(dot + 1);
+    return name.slice(0, dot) + (/[a-z]/.test(extension) && !/[A-Z]/.test(extension) ? ".bak" : ".BAK");
+  };
   const directory = "/glyfo";
   const changed = new Set();  // paths under directory written since the last store
+  const known = new Map();    // name: the generation this tab holds
+  const held = new Map();     // name: the bytes of that generation (none: no such file)
   let database = null;        // null: the directory lasts as long as the page
+  let lasting = false;        // whether there is a database at all
+  let reopen = false;         // the last store failed: open the database anew first
   let syncing = null;
   let failed = false;
+  let applying = false;       // the store's own writes into the directory, not the program's
+  const channel = typeof BroadcastChannel === "function" ? new BroadcastChannel("glyfo-store") : null;
 
   const request = (operation) => new Promise((resolve, reject) => {
     operation.onsuccess = () => resolve(operation.result);
     operation.onerror = event => { event.preventDefault(); reject(operation.error); };
   });
   const reason = error => (error && (error.message || error.name)) || String(error);
+  const nameOf = path => path.slice(directory.length + 1);
 
   function openDatabase() {
     return new Promise((resolve, reject) => {
@@ -29,19 +55,26 @@ function GlyfoStore(say) {
         opening.result.createObjectStore("files");
         opening.result.createObjectStore("state");
       };
-      opening.onsuccess = () => resolve(opening.result);
+      opening.onsuccess = () => {
+        // Another tab's newer page may need the database changed.
+        opening.result.onversionchange = () => opening.result.close();
+        resolve(opening.result);
+      };
       opening.onerror = event => { event.preventDefault(); reject(opening.error); };
       opening.onblocked = () => reject(new Error("another page holds an older copy of the store open"));
     });
   }
 
-  // The stored files, and whether this is a later visit.
+  // The stored files, their generations, and whether this is a later visit.
   async function readStored() {
     const reading = database.transaction(["files", "state"], "readonly");
     const files = reading.objectStore("files");
-    const [seeded, names, contents] = await Promise.all([
-      request(reading.objectStore("state").get("seeded")), request(files.getAllKeys()), request(files.getAll())]);
-    return { seeded: seeded === true, files: names.map((name, i) => [name, contents[i]]) };
+    const state = reading.objectStore("state");
+    const [seeded, generations, names, contents] = await Promise.all([
+      request(state.get("seeded")), request(state.get("generations")), request(files.getAllKeys()),
+      request(files.getAll())]);
+    return { seeded: seeded === true, generations: generations || {},
+             files: names.map((name, i) => [name, contents[i]]) };
   }
 
   async function fetchSamples() {
@@ -54,18 +87,39 @@ function GlyfoStore(say) {
     try {
       if (typeof indexedDB === "undefined") throw new Error("this browser offers no IndexedDB");
       database = await openDatabase();
+      lasting = true;
       const stored = await readStored();
+      for (const [name, generation] of Object.entries(stored.generations)) known.set(name, generation);
+      for (const [name, contents] of stored.files) held.set(name, contents);
       return stored.seeded ? { files: stored.files, samples: [] } : { files: stored.files, samples: await fetchSamples() };
     } catch (error) {
       // Storage refused (private mode, a policy, a broken database): the editor
       // still runs, on a directory that lasts as long as the page.
       database = null;
+      lasting = false;
       say("Your browser's storage could not be opened (" + reason(error) +
           "): fonts are kept only until the page is closed. Download them to keep them.");
       return { files: [], samples: await fetchSamples() };
     }
   }
   const reading = read();
+
+  // Bytes from the store into the directory, as another program's save puts
+  // a new file in place; null removes the file.
+  function place(name, contents) {
+    const path = directory + "/" + name;
+    applying = true;
+    try {
+      if (contents) {
+        FS.writeFile(directory + "/.glyfo-arriving", contents);
+        FS.rename(directory + "/.glyfo-arriving", path);
+      } else if (contentsOf(path)) {
+        FS.unlink(path);
+      }
+    } finally {
+      applying = false;
+    }
+  }
 
   async function open(glyfo) {
     FS = glyfo.FS;
@@ -85,7 +139,7 @@ function GlyfoStore(say) {
     // The program's closes, renames and deletions reach the file system
     // through these; each one marks what is to be stored.
     const note = path => {
-      if (typeof path === "string" && path.startsWith(directory + "/")) changed.add(path);
+      if (!applying && typeof path === "string" && path.startsWith(directory + "/")) changed.add(path);
     };
     const watch = (name, ...pathsOf) => {
       const original = FS[name];
@@ -99,6 +153,7 @@ function GlyfoStore(say) {
     watch("close", stream => stream && (stream.flags & 3) !== 0 ? stream.path : null);
     watch("rename", from => absolute(from), (from, to) => absolute(to));
     watch("unlink", path => absolute(path));
+    if (channel) channel.onmessage = message => receive(message.data);
   }
 
   function absolute(path) {
@@ -112,52 +167,143 @@ function GlyfoStore(say) {
     return null;
   }
 
-  // One transaction for what changed: each file's contents, or its removal.
+  function same(a, b) {
+    if (!a || !b) return !a && !b;
+    return a.length === b.length && a.every((byte, i) => byte === b[i]);
+  }
+
+  // Another tab stored these files: those this tab has not changed since are
+  // brought in (a change of its own is stored next, and settles it there).
+  async function receive(names) {
+    if (!database || !Array.isArray(names)) return;
+    let stored;
+    try {
+      stored = await readStored();
+    } catch (error) {
+      return;  // the next change here stores over it as over any unseen version
+    }
+    const contents = new Map(stored.files);
+    const brought = [];
+    for (const name of names) {
+      const generation = stored.generations[name] || 0;
+      if (changed.has(directory + "/" + name) || generation <= (known.get(name) || 0)) continue;
+      place(name, contents.get(name) || null);
+      known.set(name, generation);
+      held.set(name, contents.get(name));
+      brought.push(name);
+    }
+    if (brought.length) arrived(brought.sort());
+  }
+
+  // One transaction for what changed: each file's contents, or its removal,
+  // each with its next generation. A file another tab stored since this tab
+  // knew it keeps that tab's version as its .BAK. Its answer: the names kept
+  // that way.
   function store(paths) {
     return new Promise((resolve, reject) => {
       const writing = database.transaction(["files", "state"], "readwrite");
-      writing.oncomplete = () => resolve();
+      const kept = [];
+      const bringIn = [];
+      const settled = [];  // [name, generation, bytes]: what this tab holds once stored
+      writing.oncomplete = () => {
+        for (const [name, generation, contents] of settled) {
+          known.set(name, generation);
+          held.set(name, contents);
+        }
+        for (const [name, contents] of bringIn) place(name, contents);
+        resolve(kept);
+      };
       writing.onabort = () => reject(writing.error || new Error("the browser gave up storing it"));
+      const refused = error => {
+        // A put refused at once (storage full): none of this change is kept.
+        try { writing.abort(); } catch (closed) { /* aborted already */ }
+        reject(error);
+      };
       try {
         const files = writing.objectStore("files");
-        writing.objectStore("state").put(true, "seeded");
-        for (const path of paths) {
-          const name = path.slice(directory.length + 1);
-          const contents = contentsOf(path);
-          if (contents) files.put(contents, name);
-          else files.delete(name);
-        }
+        const state = writing.objectStore("state");
+        const stamps = state.get("generations");
+        stamps.onsuccess = () => {
+          try {
+            const generations = stamps.result || {};
+            const next = name => (generations[name] = Math.max(generations[name] || 0, known.get(name) || 0) + 1);
+            state.put(true, "seeded");
+            for (const path of paths) {
+              const name = nameOf(path);
+              const contents = contentsOf(path);
+              const unseen = (generations[name] || 0) !== (known.get(name) || 0);
+              if (unseen && contents) {
+                const backup = backupNameOf(name);
+                const theirs = files.get(name);
+                theirs.onsuccess = () => {
+                  if (!theirs.result || backup === name) return;
+                  try {
+                    files.put(theirs.result, backup);
+                    settled.push([backup, next(backup), theirs.result]);
+                    state.put(generations, "generations");
+                    kept.push(name);
+                    bringIn.push([backup, theirs.result]);
+                  } catch (error) {
+                    refused(error);
+                  }
+                };
+              }
+              if (contents) files.put(contents, name);
+              else files.delete(name);
+              settled.push([name, next(name), contents || undefined]);
+            }
+            state.put(generations, "generations");
+          } catch (error) {
+            refused(error);
+          }
+        };
       } catch (error) {
-        // A put refused at once (storage full): none of this change is kept.
-        writing.abort();
-        reject(error);
+        refused(error);
       }
     });
+  }
+
+  async function storeAnew(paths) {
+    if (reopen) {
+      // A failed store may leave the connection closing: every later one would fail on it.
+      try { database.close(); } catch (closed) { /* closed already */ }
+      database = await openDatabase();
+      reopen = false;
+    }
+    return store(paths);
   }
 
   // Stores what changed; a failure says which files were not stored, keeps
   // what was stored before, and is tried again at the next change.
   function flush() {
-    if (!database || changed.size === 0) return syncing || Promise.resolve();
+    if (!lasting || changed.size === 0) return syncing || Promise.resolve();
     if (syncing) return syncing.then(flush);
+    // A file opened for writing and closed unwritten (the editor opens a font
+    // so) is no change: storing it would tell other tabs of one.
+    for (const path of changed) {
+      if (same(contentsOf(path), held.get(nameOf(path)))) changed.delete(path);
+    }
+    if (changed.size === 0) return Promise.resolve();
     const paths = [...changed];
     // The files a person would miss: those still there (not a save's
     // temporary file, renamed away since).
-    const names = paths.filter(path => contentsOf(path) !== null).map(path => path.slice(directory.length + 1));
+    const names = paths.filter(path => contentsOf(path) !== null).map(nameOf);
     changed.clear();
-    let storing;
-    try {
-      storing = store(paths);
-    } catch (error) {
-      storing = Promise.reject(error);
-    }
-    syncing = storing.then(() => {
+    syncing = storeAnew(paths).then(kept => {
       syncing = null;
-      if (failed) say("Stored in your browser: " + (names.join(", ") || "the changes") + ".");
+      if (channel) channel.postMessage(paths.map(nameOf).concat(kept.map(backupNameOf)));
+      if (kept.length) {
+        say("Another tab of this page changed " + kept.join(", ") + " at the same time: its version is kept as " +
+            kept.map(backupNameOf).join(", ") + ".");
+        arrived(kept.map(backupNameOf));
+      } else if (failed) {
+        say("Stored in your browser: " + (names.join(", ") || "the changes") + ".");
+      }
       failed = false;
     }, error => {
       syncing = null;
       failed = true;
+      reopen = true;
       paths.forEach(path => changed.add(path));
       say("Not stored in your browser: " + (names.join(", ") || "a removal") + " (" + reason(error) +
           "). The copy stored before is kept; storing it is tried again at the next change.");
@@ -167,8 +313,20 @@ function GlyfoStore(say) {
 
   function noteChanged(names) { for (const name of names) changed.add(directory + "/" + name); }
 
+  // Asks the browser to keep the store under pressure; false when it will not
+  // promise to (a private window, or it may evict the site's data).
+  async function askToLast() {
+    if (!lasting) return false;
+    try {
+      return !!(navigator.storage && navigator.storage.persist && await navigator.storage.persist());
+    } catch (refused) {
+      return false;
+    }
+  }
+
   // storing: a store is under way; pending: changes not stored yet, also
-  // those whose store failed.
-  return { open, flush, noteChanged, directory, storing: () => syncing !== null,
-           pending: () => syncing !== null || (database !== null && changed.size > 0) };
+  // those whose store failed, and every change while there is no store.
+  return { open, flush, noteChanged, directory, askToLast, backupNameOf,
+           lasting: () => lasting, storing: () => syncing !== null,
+           pending: () => syncing !== null || changed.size > 0 };
 }

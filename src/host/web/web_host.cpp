@@ -13,13 +13,13 @@
 #include <tuple>
 #include <vector>
 
-#include "codepage/code_page_437.h"
 #include "editor/startup.h"
 #include "font_codec/font_codec.h"
 #if GLYFO_WEB_FORMATS
 #include "formats/format_table.h"
 #include "converter/commands.h"
 #endif
+#include "host/shared/desktop_text.h"
 #include "host/shared/font_overview.h"
 #include "host/shared/pointer.h"
 #include "host/web/web_keys.h"
@@ -94,6 +94,12 @@ EMSCRIPTEN_KEEPALIVE void GlyfoStart(double now) {
   // away, and glyfo-font gives its outputs what the umask leaves: a shell's.
   umask(022);
   Pc = new Machine;
+  {
+    // The page serves the clipboard from the browser's; it follows the
+    // program after every input, so there is nothing to wake.
+    std::lock_guard<std::mutex> hold(Pc->Lock);
+    Pc->Desktop.HostServesClipboard = true;
+  }
   StartProgram(*Pc, RunGlyfo);
   StartTicks(Ticks, FromMilliseconds(now));
   WaitUntilIdle(*Pc);
@@ -158,12 +164,27 @@ EMSCRIPTEN_KEEPALIVE const char* GlyfoTakeTitle() {
   static std::string shown;
   std::string title;
   if (!TakeNewTitle(*Pc, version, title)) return nullptr;
-  shown.clear();
-  for (char character : title) {
-    auto code = static_cast<uint8_t>(character);
-    AppendUtf8(shown, code < 0x80 ? code : UnicodeOfCodePage(code));
-  }
+  shown = Cp437ToUtf8(title);
   return shown.c_str();
+}
+
+// The text the program put on the clipboard (UTF-8) when it wrote since the
+// last call; else null.
+EMSCRIPTEN_KEEPALIVE const char* GlyfoTakeClipboardWrite() {
+  static uint64_t version = 0;
+  static std::string shown;
+  std::string text;
+  if (!TakeClipboardWrite(*Pc, version, text)) return nullptr;
+  shown = Cp437ToUtf8(text);
+  return shown.c_str();
+}
+
+// Whether the program waits for the clipboard's text, and the browser's
+// answer (UTF-8; "" when the browser refused it), with its tick.
+EMSCRIPTEN_KEEPALIVE int GlyfoClipboardReadWanted() { return ClipboardReadWanted(*Pc) ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE void GlyfoAnswerClipboardRead(const char* utf8, double now) {
+  AnswerClipboardRead(*Pc, Utf8ToText(utf8));
+  TickForInput(*Pc, Ticks, Input::ClipboardAnswer, FromMilliseconds(now), 0);
 }
 
 EMSCRIPTEN_KEEPALIVE int GlyfoHasUnsavedWork() { return HasUnsavedWork(*Pc) ? 1 : 0; }
@@ -234,7 +255,8 @@ EMSCRIPTEN_KEEPALIVE const char* GlyfoPageFormats() {
     std::string title = std::string(format.Title) + (format.NeedsColour ? ", for a Colour font" : "") + " (" +
                         format.Extension + (*format.Beside ? std::string(" and ") + format.Beside : "") + ")";
     std::string endings;
-    for (std::string_view rest = format.Import ? format.Endings : ""; !rest.empty();) {
+    // The page imports one file: no format that reads files beside it.
+    for (std::string_view rest = format.Import && !*format.Beside ? format.Endings : ""; !rest.empty();) {
       size_t space = std::min(rest.find(' '), rest.size());
       endings += (endings.empty() ? "" : ",") + quoted(rest.substr(0, space));
       rest.remove_prefix(std::min(space + 1, rest.size()));

@@ -1,0 +1,18 @@
+// The BMFont importer on any descriptor, its page a sheet of glyfo-font's.
+#include "formats/bmfont.h"
+#include "import_fuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const Bytes page = [] {
+    FontImage font;
+    for (size_t i = 0; i < font.Glyphs.size(); i += 3) font.Glyphs[i] = 1;
+    return ExportBmFont(font, 1, "f_0.png").Page;
+  }();
+  FuzzImport(data, size, [](const Bytes& bytes) {
+    return ImportBmFont(bytes, [](const std::string&, Bytes& out) {
+      out = page;
+      return std::string();
+    });
+  });
+  return 0;
+}

@@ -1,0 +1,190 @@
+#include "windows_fnt.h"
+
+#include <algorithm>
+
+#include "x11_fonts.h"
+
+namespace {
+
+constexpr size_t HeaderSize2 = 118, HeaderSize3 = 148;
+constexpr uint8_t OemCharacterSet = 255;
+
+void Put16(Bytes& out, size_t at, uint32_t value) {
+  out[at] = static_cast<uint8_t>(value);
+  out[at + 1] = static_cast<uint8_t>(value >> 8);
+}
+void Put32(Bytes& out, size_t at, uint32_t value) {
+  Put16(out, at, value & 0xFFFF);
+  Put16(out, at + 2, value >> 16);
+}
+uint32_t Get16(const Bytes& in, size_t at) { return in[at] | in[at + 1] << 8; }
+uint32_t Get32(const Bytes& in, size_t at) { return Get16(in, at) | Get16(in, at + 2) << 16; }
+
+// The iconv name of a Windows character set, or "" for one it cannot take.
+const char* CharacterSetName(uint8_t set) {
+  switch (set) {
+    case 0:
+      return "CP1252";
+    case 204:
+      return "CP1251";
+    case 238:
+      return "CP1250";
+    case 161:
+      return "CP1253";
+    case 162:
+      return "CP1254";
+    case 177:
+      return "CP1255";
+    case 178:
+      return "CP1256";
+    case 186:
+      return "CP1257";
+    default:
+      return "";
+  }
+}
+
+// Reads one FNT at start, of size bytes at most.
+FontImport ReadFnt(const Bytes& file, size_t start, size_t size, const CropRequest& crop) {
+  FontImport import = StartImport(crop);
+  auto fail = [&](const std::string& what) {
+    import.Error = what;
+    return import;
+  };
+  if (size >= 5 &&
+      std::equal(file.begin() + static_cast<long>(start), file.begin() + static_cast<long>(start) + 5, "info "))
+    return fail("is a BMFont descriptor, not a Windows font: give --from bmfont");
+  if (size < HeaderSize2) return fail("is too short for a Windows font header");
+  uint32_t version = Get16(file, start);
+  if (version != 0x200 && version != 0x300)
+    return fail("is a Windows font of version " + std::to_string(version >> 8) + "." + std::to_string(version & 0xFF) +
+                "; glyfo-font reads 2.0 and 3.0");
+  if (Get16(file, start + 66) & 1) return fail("is a vector font; glyfo-font reads raster fonts");
+  uint32_t ascent = Get16(file, start + 74), height = Get16(file, start + 88);
+  uint8_t set = file[start + 85];
+  uint32_t first = file[start + 95], last = file[start + 96];
+  uint32_t face = Get32(file, start + 105);
+  bool three = version == 0x300;
+  size_t table = start + (three ? HeaderSize3 : HeaderSize2), entry = three ? 6 : 4;
+  if (three && size < HeaderSize3) return fail("is too short for a Windows 3.0 font header");
+  if (last < first) return fail("has a last character before its first");
+  if (table + (last - first + 1) * entry > start + size) return fail("is cut short inside its character table");
+  BitmapEncoding map;
+  if (set == OemCharacterSet) {
+    map.Kind = BitmapEncoding::Position;
+  } else if (std::string name = CharacterSetName(set); name.empty()) {
+    return fail("is in Windows character set " + std::to_string(set) + ", which glyfo-font cannot map to Unicode");
+  } else if (std::string error = ChooseBitmapEncoding("MICROSOFT", name, map, import.Note); !error.empty()) {
+    return fail(error);
+  }
+  bool found = false;
+  for (uint32_t character = first; character <= last; ++character) {
+    size_t at = table + (character - first) * entry;
+    uint32_t width = Get16(file, at), offset = three ? Get32(file, at + 2) : Get16(file, at + 2);
+    int code = CodeOfEncoding(map, character);
+    if (code < FirstCode || code > LastCode) continue;
+    size_t columns = (width + 7) / 8;
+    if (offset > size || columns * height > size - offset) return fail("has a glyph past its end");
+    // Each column of 8 pixels a byte a row, column after column.
+    for (size_t column = 0; column < columns; ++column)
+      for (uint32_t r = 0; r < height; ++r) {
+        uint8_t byte = file[start + offset + column * height + r];
+        for (int bit = 0; bit < 8; ++bit) {
+          if (!(byte & (0x80 >> bit))) continue;
+          int c = static_cast<int>(column * 8) + bit;
+          if (c >= static_cast<int>(width)) continue;
+          if (!PlaceImportedPixel(import, code, static_cast<int>(r), c))
+            return fail("has a glyph (code " + std::to_string(code) + ") that does not fit in " +
+                        (import.LargeSide ? "64 x 64" : std::string("8 x 8") + CropHint));
+        }
+      }
+    found = true;
+  }
+  if (!found) return fail(NoCodesError());
+  std::string name;
+  for (size_t at = start + face; face != 0 && at < start + size && file[at] != 0; ++at)
+    name += file[at] >= 32 && file[at] < 127 ? static_cast<char>(file[at]) : '_';
+  SetDescription(import.Font, name.substr(0, DescriptionSize));
+  FinishImport(import, crop, static_cast<int>(ascent));
+  return import;
+}
+
+}  // namespace
+
+Bytes ExportWindowsFnt(const FontImage& font, const FontNames& names) {
+  constexpr uint32_t First = 32, Last = LastCode, Count = Last - First + 1;
+  std::string face = PrintableAscii(FamilyName(font, names));
+  if (face.empty()) face = "Glyfo";
+  face = face.substr(0, 31);
+  size_t table = HeaderSize2, bitmaps = table + (Count + 1) * 4, faceAt = bitmaps + Count * CellSize;
+  Bytes out(faceAt + face.size() + 1, 0);
+  Put16(out, 0, 0x200);
+  Put32(out, 2, static_cast<uint32_t>(out.size()));
+  std::string copyright = PrintableAscii(NameText(names.Copyright)).substr(0, 59);
+  std::copy(copyright.begin(), copyright.end(), out.begin() + 6);
+  Put16(out, 66, 0);                   // raster
+  Put16(out, 68, CellSize * 72 / 96);  // points at 96 dpi
+  Put16(out, 70, 96);
+  Put16(out, 72, 96);
+  Put16(out, 74, AscentRows);
+  Put16(out, 83, 400);        // regular weight
+  out[85] = OemCharacterSet;  // code page 437
+  Put16(out, 86, CellSize);   // fixed width
+  Put16(out, 88, CellSize);
+  out[90] = 0x30;  // modern, fixed pitch
+  Put16(out, 91, CellSize);
+  Put16(out, 93, CellSize);
+  out[95] = First;
+  out[96] = Last;
+  out[97] = 0;  // the default character: the space
+  out[98] = 0;  // the break character: the space
+  Put16(out, 99, 2);
+  Put32(out, 105, static_cast<uint32_t>(faceAt));
+  Put32(out, 113, static_cast<uint32_t>(bitmaps));
+  for (uint32_t i = 0; i <= Count; ++i) {  // the last entry: the sentinel Windows expects
+    Put16(out, table + i * 4, CellSize);
+    Put16(out, table + i * 4 + 2, static_cast<uint32_t>(bitmaps + std::min(i, Count - 1) * CellSize));
+  }
+  for (uint32_t i = 0; i < Count; ++i)
+    for (int r = 0; r < CellSize; ++r)
+      out[bitmaps + i * CellSize + static_cast<size_t>(r)] = i == 0 ? 0 : InkRow(font, static_cast<int>(First + i), r);
+  std::copy(face.begin(), face.end(), out.begin() + static_cast<long>(faceAt));
+  return out;
+}
+
+FontImport ImportWindowsFont(const Bytes& bytes, const CropRequest& crop) {
+  if (bytes.size() < 2 || bytes[0] != 'M' || bytes[1] != 'Z') return ReadFnt(bytes, 0, bytes.size(), crop);
+  // A .FON: the NE header, its resource table, the font resources (type 0x8008).
+  FontImport refused = StartImport();
+  auto fail = [&](const std::string& what) {
+    refused.Error = what;
+    return refused;
+  };
+  if (bytes.size() < 0x40) return fail("is cut short inside its executable header");
+  size_t ne = Get32(bytes, 0x3C);
+  if (ne + 0x40 > bytes.size() || bytes[ne] != 'N' || bytes[ne + 1] != 'E')
+    return fail("is an executable but no 16-bit one (no NE header): no .FON");
+  size_t resources = ne + Get16(bytes, ne + 0x24);
+  if (resources + 2 > bytes.size()) return fail("has a resource table past its end");
+  uint32_t shift = Get16(bytes, resources);
+  if (shift > 16) return fail("has a resource table that makes no sense");
+  FontImport first;
+  bool any = false;
+  for (size_t at = resources + 2; at + 8 <= bytes.size();) {
+    uint32_t type = Get16(bytes, at), count = Get16(bytes, at + 2);
+    if (type == 0) break;
+    at += 8;
+    for (uint32_t i = 0; i < count && at + 12 <= bytes.size(); ++i, at += 12) {
+      if (type != 0x8008) continue;
+      size_t offset = static_cast<size_t>(Get16(bytes, at)) << shift, length = static_cast<size_t>(Get16(bytes, at + 2))
+                                                                               << shift;
+      if (offset >= bytes.size()) return fail("has a font resource past its end");
+      FontImport font = ReadFnt(bytes, offset, std::min(length, bytes.size() - offset), crop);
+      if (font.Error.empty()) return font;  // the first that fits
+      if (!any) first = font;
+      any = true;
+    }
+  }
+  if (!any) return fail("has no font resources");
+  return first;
+}

@@ -1,0 +1,131 @@
+// Windows raster fonts: FreeType's Windows font driver reads the .FNT export,
+// and the import reads it back, its face name and every glyph.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_WINFONTS_H
+
+#include "format_test_support.h"
+#include "formats/windows_fnt.h"
+
+namespace {
+
+FontImage InkOf(FontImage font) {
+  font.Mode = Mono;
+  for (auto& pixel : font.Glyphs) pixel = pixel != 0;
+  return font;
+}
+
+TEST(WindowsFnt, FreeTypeReadsTheExportAsAnOemFontOfItsPixels) {
+  FontNames names;
+  names.Family = "Tiny";
+  names.Copyright = "(c) 2027 Someone";
+  FontImage font = SampleColourFont();
+  FreeTypeFace face(ExportWindowsFnt(font, names));
+  ASSERT_NE(face.Face, nullptr);
+  EXPECT_EQ(std::string(face.Face->family_name), "Tiny");
+  FT_WinFNT_HeaderRec header;
+  ASSERT_EQ(FT_Get_WinFNT_Header(face.Face, &header), 0);
+  EXPECT_EQ(header.charset, FT_WinFNT_ID_OEM);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(header.copyright)), "(c) 2027 Someone");
+  EXPECT_EQ(header.ascent, 7);
+  ASSERT_EQ(face.Face->num_fixed_sizes, 1);
+  ASSERT_EQ(FT_Select_Size(face.Face, 0), 0);
+  // An OEM font's one character map has no encoding FreeType picks by itself.
+  ASSERT_EQ(face.Face->num_charmaps, 1);
+  ASSERT_EQ(FT_Set_Charmap(face.Face, face.Face->charmaps[0]), 0);
+  for (int code = 32; code <= LastCode; ++code) {
+    // An OEM font's characters are its code page 437 positions.
+    FT_UInt index = FT_Get_Char_Index(face.Face, static_cast<FT_ULong>(code));
+    ASSERT_NE(index, 0u) << code;
+    ASSERT_EQ(FT_Load_Glyph(face.Face, index, FT_LOAD_RENDER | FT_LOAD_MONOCHROME), 0) << code;
+    FT_GlyphSlot slot = face.Face->glyph;
+    EXPECT_EQ(slot->advance.x, 8 * 64);
+    ASSERT_EQ(slot->bitmap.rows, 8u);
+    EXPECT_EQ(slot->bitmap_top, 7);
+    for (int r = 0; r < 8; ++r)
+      EXPECT_EQ(slot->bitmap.buffer[r * slot->bitmap.pitch], code == 32 ? 0 : InkRow(font, code, r))
+          << "code " << code << " row " << r;
+  }
+}
+
+TEST(WindowsFnt, TheImportReadsTheExportAndRefusesWhatItCannotRead) {
+  FontImage font = SampleColourFont();
+  SetDescription(font, "Tiny");
+  Bytes fnt = ExportWindowsFnt(font);
+  FontImport back = ImportWindowsFont(fnt);
+  ASSERT_EQ(back.Error, "");
+  ExpectSameFont(back.Font, InkOf(font), "fnt");
+  EXPECT_EQ(DescriptionText(back.Font), "Tiny");
+  Bytes vector = fnt, version1 = fnt, bmfont = {'i', 'n', 'f', 'o', ' ', 'f', 'a', 'c', 'e'};
+  vector[66] = 1;
+  version1[1] = 1;
+  Bytes cut(fnt.begin(), fnt.begin() + 200), fon = {'M', 'Z'};
+  fon.resize(0x40, 0);
+  const std::pair<Bytes, std::string> cases[] = {
+      {vector, "is a vector font"},
+      {version1, "of version 1.0; glyfo-font reads 2.0 and 3.0"},
+      {bmfont, "is a BMFont descriptor"},
+      {cut, "is cut short inside its character table"},
+      {fon, "no NE header"},
+  };
+  for (const auto& [bytes, said] : cases) {
+    FontImport import = ImportWindowsFont(bytes);
+    EXPECT_NE(import.Error.find(said), std::string::npos) << said << ": " << import.Error;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A .FON as small as FreeType takes it: an MZ stub, an NE header and a
+// resource table of font resources (shift 4), each FNT at its offset.
+Bytes FonOf(const std::vector<Bytes>& fonts) {
+  Bytes fon(0x40, 0);
+  fon[0] = 'M';
+  fon[1] = 'Z';
+  fon[0x3C] = 0x40;
+  Bytes ne(0x40, 0);
+  ne[0] = 'N';
+  ne[1] = 'E';
+  ne[0x24] = 0x40;  // the resource table, after the header
+  size_t tableSize = 2 + 8 + 12 * fonts.size() + 2 + 1;
+  ne[0x26] = static_cast<uint8_t>(0x40 + tableSize);  // the resident names: none
+  ne[0x28] = ne[0x26];
+  ne[0x2A] = ne[0x26];
+  Bytes table = {4, 0, 0x08, 0x80, static_cast<uint8_t>(fonts.size()), 0, 0, 0, 0, 0};
+  size_t at = (0x80 + tableSize + 15) / 16 * 16;
+  Bytes data;
+  for (size_t i = 0; i < fonts.size(); ++i) {
+    size_t offset = at + data.size(), length = (fonts[i].size() + 15) / 16;
+    for (size_t value : {offset >> 4, length, size_t{0x1C30}, size_t{0x8001 + i}, size_t{0}, size_t{0}}) {
+      table.push_back(static_cast<uint8_t>(value));
+      table.push_back(static_cast<uint8_t>(value >> 8));
+    }
+    data.insert(data.end(), fonts[i].begin(), fonts[i].end());
+    data.resize((data.size() + 15) / 16 * 16, 0);
+  }
+  table.insert(table.end(), {0, 0, 0});
+  fon.insert(fon.end(), ne.begin(), ne.end());
+  fon.insert(fon.end(), table.begin(), table.end());
+  fon.resize(at, 0);
+  fon.insert(fon.end(), data.begin(), data.end());
+  return fon;
+}
+
+TEST(WindowsFnt, AFonIsReadByItsFirstFontThatFitsAsFreeTypeReadsIt) {
+  FontImage small = SampleMonoFont(), large = SampleColourFont();
+  SetDescription(small, "Small");
+  Bytes tall = ExportWindowsFnt(large);
+  tall[88] = 16;  // sixteen rows a glyph, the next glyph's in the lower half: the first resource does not fit
+  Bytes fon = FonOf({tall, ExportWindowsFnt(small)});
+  FreeTypeFace face(fon);
+  ASSERT_NE(face.Face, nullptr) << "FreeType does not take the .FON";
+  EXPECT_EQ(face.Face->num_faces, 2);
+  FontImport import = ImportWindowsFont(fon);
+  ASSERT_EQ(import.Error, "");
+  EXPECT_EQ(DescriptionText(import.Font), "Small");
+  EXPECT_EQ(import.Font.Glyphs, InkOf(small).Glyphs);
+}
+
+}  // namespace
