@@ -69,7 +69,7 @@ PY
     continue
   fi
   read -r _ held edits lost <<<"$result"
-  echo "kill $kill: the copy holds $held of $edits edits; the newest left out was sent $lost ms before the kill"
+  echo "kill $kill: the copy holds $held of $edits edits; the oldest left out was sent $lost ms before the kill"
   [ "$lost" -gt "$worst" ] && worst=$lost
   cp "$copy" "$WORK/kept.gly"
   LaunchGlyfo
@@ -83,4 +83,4 @@ PY
     Fail "kill $kill: the restored and saved glyphs are not the copy's"
   Await 5 NoCopy || Fail "kill $kill: the copy stayed after the save"
 done
-echo "$KILLS kills: every copy whole, restored exactly; the most lost: edits of the last $worst ms"
+echo "$KILLS kills: every copy whole, restored exactly; the oldest edit lost was sent $worst ms before its kill"

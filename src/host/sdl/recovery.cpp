@@ -183,7 +183,8 @@ void SyncDirectory(const std::string& directory) {
 }
 
 void TellCopyFailure(RecoveryCopy& copy, const char* what) {
-  if (copy.Failed) return;  // once, until a write succeeds again
+  if (copy.Told) return;
+  copy.Told = true;
   std::fprintf(stderr, "glyfo: cannot %s the recovery copy in %s: %s\n", what, copy.Directory.c_str(),
                std::strerror(errno));
 }
@@ -418,6 +419,7 @@ void FollowRecovery(RecoveryCopy& copy, const Frame& frame, TickTime now) {
   }
   if (WriteCopy(copy, now)) {
     copy.Adopted = false;
+    copy.Told = false;
     return;
   }
   TellCopyFailure(copy, "write");

@@ -21,6 +21,7 @@ struct RecoveryCopy {
   bool Adopted = false;   // an earlier run's, restored: replaced once this run has work of its own
   bool Followed = false;  // this run has shown unsaved work
   bool Failed = false;    // the last write failed: tried again at the next change
+  bool Told = false;      // a failure was told on standard error: not again until a write succeeds
   uint64_t FrameVersion = 0;
   std::string Written;  // what the copy holds but its time
   std::string Pending;  // what the next write is to hold; empty: nothing waits
