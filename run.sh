@@ -5,7 +5,7 @@
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/tools/install-deps" build-essential cmake libsdl2-dev \
-  libpng-dev zlib1g-dev libwoff-dev python3
+  libpng-dev zlib1g-dev libwoff-dev libfreetype-dev python3
 # The programs alone, without the tests: the same tree makes the package.
 cmake -S "$here" -B "$here/build/release" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$here/build/release" --target glyfo glyfo_sample_fonts -j"$(nproc)"

@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 
 #include <chrono>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "editor_test_support.h"
 #include "font/active_font.h"
 #include "font_codec/font_codec.h"
+#include "host_files/os_calls.h"
 #include "platform_fixture.h"
 
 namespace {
@@ -399,6 +401,38 @@ TEST_F(PlatformSaving, ACopyThatCouldNotKeepTheOwnerGroupAndModeIsNotUsed) {
     EXPECT_EQ(HostNames(directory_), (std::vector<std::string>{"font.bak", "font.gly"})) << c.What;
     fs::remove(PathOf("font.bak"));
   }
+}
+
+// Where the copy cannot be given the file's extended attributes, the save
+// writes into the file itself, which keeps them.
+TEST_F(PlatformSaving, AFontWhoseAttributesTheCopyCannotTakeIsWrittenInPlace) {
+  std::string old = Pattern(ColourImageSize, 7), mono = Pattern(MonoImageSize, 8);
+  WriteHostFile(PathOf("font.gly"), old);
+  if (setxattr(PathOf("font.gly").c_str(), "user.origin", "by hand", 7, 0) != 0)
+    GTEST_SKIP() << "no user attributes here";
+  // Where in its calls the save gives the copy an attribute.
+  std::vector<OsCall> made;
+  OsFaults = {};
+  OsFaults.Trace = &made;
+  ASSERT_EQ(SaveBytes("FONT.GLY", old), 0);
+  OsFaults = {};
+  std::vector<uint32_t> settings;
+  for (size_t i = 0; i < made.size(); ++i)
+    if (made[i] == OsCall::SetAttribute) settings.push_back(static_cast<uint32_t>(i + 1));
+  ASSERT_EQ(settings.size(), 2u);  // the backup's copy, then the font's
+  fs::remove(PathOf("font.bak"));
+  ino_t inode = InodeOf(PathOf("font.gly"));
+  OsFaults.FailCall = settings[1];
+  OsFaults.Error = EPERM;
+  EXPECT_EQ(SaveBytes("FONT.GLY", mono), 0);
+  OsFaults = {};
+  EXPECT_EQ(InodeOf(PathOf("font.gly")), inode);
+  EXPECT_TRUE(ReadHostFile(PathOf("font.gly")) == mono + old.substr(mono.size()));
+  char value[16] = {};
+  EXPECT_EQ(getxattr(PathOf("font.gly").c_str(), "user.origin", value, sizeof value), 7);
+  EXPECT_STREQ(value, "by hand");
+  EXPECT_TRUE(ReadHostFile(PathOf("font.bak")) == old);
+  EXPECT_EQ(HostNames(directory_), (std::vector<std::string>{"font.bak", "font.gly"}));
 }
 
 TEST_F(PlatformSaving, ASparseFontIsSavedWithoutFillingItsHoles) {

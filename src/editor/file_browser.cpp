@@ -41,6 +41,7 @@ void ListEntries(std::string_view pattern, uint8_t mask, bool directories) {
       FillSlot(EditorState.FileList[EditorState.FileListCount++], entry.Name.View(), directories);
     FindNextEntry(entry);
   }
+  EndSearch();  // a full list leaves the rest of a large directory's listing unread
 }
 
 // Slot first in the name field and the ten slots after it in the list lines.
@@ -84,18 +85,20 @@ void TakeLoadedFont(const String& path) {
   ShowWholeFont();
 }
 
-void LoadListedFont(const FileListEntry& slot) { LoadFontByName(ListedName(slot).View()); }
+// By its name in the current directory, which the platform holds open: a
+// path would not do in a directory deeper than a path can name. The font as
+// it was, its file included, goes into the history before the load replaces it.
+void LoadListedFont(const FileListEntry& slot) {
+  if (!LoadNamedFont(ListedName(slot).View())) ShowFailure("Error Loading Font    ");
+}
 
 }  // namespace
 
-bool LoadFontByName(std::string_view name) {
+bool LoadNamedFont(std::string_view name) {
   FontStateRecord before;
   TakeFontState(before);
   FileRecord loaded;
-  if (!LoadFontFile(name, loaded)) {
-    ShowFailure("Error Loading Font    ");
-    return false;
-  }
+  if (!LoadFontFile(name, loaded)) return false;
   EditorState.FontFileRecord = loaded;
   TakeLoadedFont(NamedInCurrentDirectory(name));
   RecordFontChange(before);

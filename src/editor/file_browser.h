@@ -26,9 +26,7 @@ String NamedInCurrentDirectory(std::string_view name);
 void StepListUp();
 void StepListDown();
 void SelectListEntry();
-// The font file of this name in the current directory loaded as the list
-// loads it: by name, which the platform finds in the directory it holds open
-// (a path would not do in a directory deeper than a path can name); the font
-// as it was, its file included, goes into the history first. A font that
-// does not load is reported with the frown; false then.
-bool LoadFontByName(std::string_view name);
+// Loads the font of a DOS name in the current directory as the list's check
+// does, as one step of the history; false, with nothing changed, when it
+// cannot be loaded.
+bool LoadNamedFont(std::string_view name);

@@ -21,7 +21,10 @@ void RestoreRecoveredFont() {
   }
   EditorState.FileListIndex = 1;
   BuildFileList();
-  if (!LoadFontByName(recovered.FontName)) return;
+  if (!LoadNamedFont(recovered.FontName)) {
+    ShowFailure("Error Loading Font    ");
+    return;
+  }
   FontStateRecord before;
   TakeFontContents(before);
   FontStateRecord work = before;

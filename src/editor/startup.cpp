@@ -87,6 +87,7 @@ void StartUp() {
   ActiveFont.Mode = Colour;
   RefreshColourPanel();
   UpdateWindowTitle();
+  RestoreRecoveredFont();
 }
 
 // Whatever way the program ends, the tick hook goes first, and graphics mode
@@ -124,7 +125,6 @@ int RunProgram(void (*body)()) {
 int RunGlyfo() {
   return RunProgram([] {
     StartUp();
-    RestoreRecoveredFont();
     RunMainLoop();
   });
 }

@@ -17,6 +17,9 @@
 #if GLYFO_WOFF2
 #include "woff2.h"
 #endif
+#if GLYFO_FREETYPE
+#include "pixel_outlines.h"
+#endif
 
 namespace {
 
@@ -71,6 +74,14 @@ FontImport BmFontImport(const Bytes& bytes, const ImportRequest& request) {
 
 FontImport PngImport(const Bytes& bytes, const ImportRequest& request) { return ImportPngSheet(bytes, request.Colour); }
 
+// TrueType and OpenType pixel fonts are read through FreeType, which the
+// browser's build goes without.
+#if GLYFO_FREETYPE
+constexpr auto PixelFontImport = CroppingImport<ImportPixelFont>;
+#else
+constexpr FontImport (*PixelFontImport)(const Bytes&, const ImportRequest&) = nullptr;
+#endif
+
 // clang-format off
 const FontFormat Formats[] = {
     {.Name = "png", .Title = "PNG sheet", .WebLabel = "PNG", .Extension = ".png", .Endings = ".png",
@@ -79,6 +90,7 @@ const FontFormat Formats[] = {
                "pixels, and with `--mode colour` indices and palette"}},
     {.Name = "bmfont", .Title = "BMFont", .WebLabel = "BMFont", .Extension = ".fnt", .Beside = "_0.png",
      .Export = BmFontExport, .Import = BmFontImport, .ExportOptions = ScaleOption | FamilyOption,
+     .ImportOnWebPage = false,
      .Keeps = {"as png, in the page", "8-bit, in the page", "`face`, printable ASCII (`\"` as `_`)", "Unicode ids",
                "ink (at any `--scale`) and description"}},
     {.Name = "c", .Title = "C header", .WebLabel = "C", .Extension = ".h",
@@ -112,9 +124,10 @@ const FontFormat Formats[] = {
      .ExportOptions = NamesOptions, .Crops = true, .KeepsInkOnly = true,
      .Keeps = {"ink only", "lost", "face name, printable ASCII", "OEM (code page 437) positions",
                "ink and description"}},
-    {.Name = "ttf", .Title = "TrueType", .WebLabel = "TTF", .Extension = ".ttf",
-     .Export = Named<ExportTtf>, .ExportOptions = NamesOptions, .KeepsInkOnly = true, .NeedsInk = true,
-     .Keeps = {"ink only, as outlines and 8 to 32 pixel strikes", "lost", "font names, code page 437 text", "Unicode `cmap`", "no"}},
+    {.Name = "ttf", .Title = "TrueType", .WebLabel = "TTF", .Extension = ".ttf", .Endings = ".ttf .otf",
+     .Export = Named<ExportTtf>, .Import = PixelFontImport, .ExportOptions = NamesOptions, .Crops = true,
+     .KeepsInkOnly = true, .NeedsInk = true, .ImportOnWebPage = false,
+     .Keeps = {"ink only, as outlines and 8 to 32 pixel strikes", "lost", "font names, code page 437 text", "Unicode `cmap`", "ink and family, through FreeType"}},
 #if GLYFO_WOFF2  // the browser's build has no WOFF2
     {.Name = "woff2", .Title = "TrueType as WOFF2", .WebLabel = "WOFF2", .Extension = ".woff2",
      .Export = Named<ExportTtfWoff2>, .ExportOptions = NamesOptions, .KeepsInkOnly = true, .NeedsInk = true,
@@ -126,10 +139,11 @@ const FontFormat Formats[] = {
      .Keeps = {"as colr", "8-bit, opaque, index 0 the ground", "font names, code page 437 text", "Unicode `cmap`",
                "no"}},
 #endif
-    {.Name = "otb", .Title = "OpenType bitmap", .WebLabel = "OTB", .Extension = ".otb",
-     .Export = Named<ExportOtb>, .ExportOptions = NamesOptions, .KeepsInkOnly = true, .NeedsInk = true,
+    {.Name = "otb", .Title = "OpenType bitmap", .WebLabel = "OTB", .Extension = ".otb", .Endings = ".otb",
+     .Export = Named<ExportOtb>, .Import = PixelFontImport, .ExportOptions = NamesOptions, .Crops = true,
+     .KeepsInkOnly = true, .NeedsInk = true, .ImportOnWebPage = false,
      .Keeps = {"ink only, as strikes of 8 to 32 pixels an em", "lost", "font names, code page 437 text",
-               "Unicode `cmap`", "no"}},
+               "Unicode `cmap`", "ink and family, through FreeType"}},
     {.Name = "colr", .Title = "Colour TrueType", .WebLabel = "COLR", .Extension = "-colour.ttf",
      .Export = Named<ExportColr>, .ExportOptions = NamesOptions, .NeedsColour = true, .NeedsInk = true,
      .Keeps = {"every index as a colour layer; ink as the plain glyph", "8-bit, opaque, index 0 the ground",
@@ -161,6 +175,12 @@ std::string NamesOf(Keep keep) {
   for (const auto& format : Formats)
     if (keep(format)) names += std::string(names.empty() ? "" : " ") + format.Name;
   return names;
+}
+
+// What the web page offers of a format.
+std::string WebPage(const FontFormat& format) {
+  if (!format.OnWebPage) return "no";
+  return format.Import && format.ImportOnWebPage ? "export, import" : "export";
 }
 
 std::string Direction(const FontFormat& format) {
@@ -243,7 +263,7 @@ std::string FormatListMarkdown() {
     if (format.NeedsColour) options += std::string(options.empty() ? "" : "; ") + "a Colour font only";
     if (options.empty()) options = "none";
     table += "| " + std::string(format.Name) + " | " + Direction(format) + " | " + names + " | " + options + " | " +
-             (format.OnWebPage ? "yes" : "no") + " |\n";
+             WebPage(format) + " |\n";
   }
   return table;
 }

@@ -67,12 +67,13 @@ struct FontFormat {
   std::vector<ExportedFile> (*Export)(const FontImage& font, const ExportRequest& request) = nullptr;
   FontImport (*Import)(const Bytes& bytes, const ImportRequest& request) = nullptr;
   unsigned ExportOptions = 0;
-  bool ImportsColour = false;  // takes --mode colour
-  bool Crops = false;          // takes --crop
-  bool NeedsColour = false;    // refuses a Mono font
-  bool KeepsInkOnly = false;   // a Colour font's pixels not 0 become ink, with a note
-  bool NeedsInk = false;       // refuses a font with no pixel set
-  bool OnWebPage = true;       // the page offers the export (and the import, where there is one)
+  bool ImportsColour = false;   // takes --mode colour
+  bool Crops = false;           // takes --crop
+  bool NeedsColour = false;     // refuses a Mono font
+  bool KeepsInkOnly = false;    // a Colour font's pixels not 0 become ink, with a note
+  bool NeedsInk = false;        // refuses a font with no pixel set
+  bool OnWebPage = true;        // the page offers the export
+  bool ImportOnWebPage = true;  // and the import, where there is one: not one of several files, nor through FreeType
   FormatKeeps Keeps;
 };
 

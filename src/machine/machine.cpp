@@ -18,6 +18,8 @@ bool SameFontView(const FontViewRecord& a, const FontViewRecord& b) {
          a.FontName == b.FontName && a.FontHostName == b.FontHostName;
 }
 
+}  // namespace
+
 // Called by the program thread whenever it is about to wait: the picture it
 // has drawn so far is complete, so this is the moment to show it.
 void PublishFrame(Machine& pc) {
@@ -47,6 +49,8 @@ void PublishFrame(Machine& pc) {
   frame.FontView = hasView ? view : FontViewRecord{};
   ++frame.Version;
 }
+
+namespace {
 
 void RunEntry(Machine* pc, const std::function<int()>& entry) {
   int code = 0;
@@ -116,11 +120,15 @@ void Tick(Machine& pc) {
   pc.Changed.notify_all();
 }
 
-bool ProgramIdle(Machine& pc) {
+bool ProgramWaitsForInput(Machine& pc) {
   if (!pc.ProgramRunning) return true;
   if (pc.WaitingForTick && pc.Ticks == pc.WaitStartTick && !pc.CloseRequested) return true;
-  if (pc.Desktop.WaitingForClipboard && !pc.Desktop.ClipboardAnswered && !pc.CloseRequested) return true;
   return pc.WaitingForKey && pc.Keys.Count == 0 && !pc.CloseRequested;
+}
+
+bool ProgramIdle(Machine& pc) {
+  if (pc.Desktop.WaitingForClipboard && !pc.Desktop.ClipboardAnswered && !pc.CloseRequested) return true;
+  return ProgramWaitsForInput(pc);
 }
 
 bool ProgramHasEnded(Machine& pc) {
@@ -136,6 +144,12 @@ void WaitUntilIdle(Machine& pc) {
 bool WaitUntilIdleFor(Machine& pc, int milliseconds) {
   std::unique_lock<std::mutex> hold(pc.Lock);
   return WaitForIdleProgram(pc, hold, milliseconds);
+}
+
+bool WaitUntilWaitingForInputFor(Machine& pc, int milliseconds) {
+  std::unique_lock<std::mutex> hold(pc.Lock);
+  return WaitForProgram(
+      pc, hold, [&] { return ProgramWaitsForInput(pc); }, milliseconds);
 }
 
 void MoveMouseToPixel(Machine& pc, int x, int y) {
@@ -308,8 +322,8 @@ bool TakeRecoveredFont(RecoveredFontRecord& font) {
   Machine& pc = Pc();
   std::lock_guard<std::mutex> hold(pc.Lock);
   if (!pc.HasRecoveredFont) return false;
-  font = pc.RecoveredFont;
   pc.HasRecoveredFont = false;
+  font = std::move(pc.RecoveredFont);
   return true;
 }
 

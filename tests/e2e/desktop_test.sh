@@ -96,6 +96,18 @@ timeout 5 xdotool mousemove --window "$WINDOW" "$x" "$y" || Fail "xdotool could 
 Await 5 ArrowAt 250 150 || Fail "the editor shows no pointer after Keep editing"
 Running "$GLYFO_PID" || Fail "Keep editing ended the editor"
 echo "kept editing"
+# While a text field is open no save can write: no Save is offered, and
+# Enter keeps editing.
+Click 276 4  # the new font's name field
+AwaitIdle
+AskToClose
+timeout 5 xdotool key --window "$BOX" Return || Fail "xdotool could not answer"
+Await 5 BoxGone || Fail "the question stayed after its answer"
+AwaitIdle
+Running "$GLYFO_PID" || Fail "Enter with a text field open ended the editor"
+timeout 5 xdotool windowfocus --sync "$WINDOW" key Return || Fail "xdotool could not press Return"
+AwaitIdle
+AwaitTitle "*OTHER.GLY (~/run) - Glyfo" "kept editing with the name field open"
 # Where a save can write (a font loaded or made), Enter is "Save". A save that
 # fails (a directory now in the font's place) keeps the editor and the work.
 mv "$RUN_DIR/OTHER.GLY" "$WORK/OTHER.GLY"

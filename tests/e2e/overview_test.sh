@@ -143,8 +143,7 @@ OVERVIEW_SHOWN=0
 LayOut
 Click 294 4 # the exit button, which does not ask about the painted cell
 AwaitExit
-# The copy of the painted cell would be offered first: this start is about the overview.
-rm -rf "$XDG_STATE_HOME"
+rm -rf "$XDG_STATE_HOME"  # whose recovery copy of it the next start would offer first
 StartGlyfo "$RUN_DIR/fonts"
 [ $((WINDOW_WIDTH % 320)) -eq 0 ] && [ $((WINDOW_WIDTH / 320 * 200)) -eq "$WINDOW_HEIGHT" ] ||
   Fail "started again at ${WINDOW_WIDTH}x$WINDOW_HEIGHT: the hidden overview was not remembered"

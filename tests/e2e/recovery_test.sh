@@ -79,3 +79,14 @@ Running "$FIRST_PID" || Fail "the first window ended"
 HasCopy || Fail "the running window's copy went"
 kill -KILL "$FIRST_PID"
 echo "a running window's copy is not offered"
+
+# The exit button asks nothing and leaves the copy of unsaved work for the next start.
+PickSwatch 4
+ClickCell 4 4
+AwaitTitle "*Glyfo" "an edit in the second window"
+TwoCopies() { [ "$(Copies | wc -l)" = 2 ]; }
+Await 5 TwoCopies || Fail "no copy of the second window's work"
+ClickOn ExitElement
+AwaitExit
+TwoCopies || Fail "the exit button took the copy of the unsaved work"
+echo "the exit button keeps the copy"

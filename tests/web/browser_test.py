@@ -38,11 +38,10 @@ def page_formats():
     heading = [cell.strip() for cell in rows[0].strip().strip("|").split("|")]
     for row in rows[1:]:
         cells = dict(zip(heading, (cell.strip() for cell in row.strip().strip("|").split("|"))))
-        if cells["web page"] == "yes":
-            if "export" in cells["direction"]:
-                exports.append(cells["format"])
-            if "import" in cells["direction"]:
-                imports.append(cells["format"])
+        if "export" in cells["web page"]:
+            exports.append(cells["format"])
+        if "import" in cells["web page"]:
+            imports.append(cells["format"])
     return exports, imports
 
 

@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "recovery.h"
 #include "selections.h"
 
 namespace host {
@@ -63,7 +62,7 @@ bool FollowDesktop(Machine& pc, HostWindow& view, DesktopFollow& follow, TickTim
     SDL_SetWindowTitle(view.Window, follow.Title.c_str());
   if (TakeClipboardWrite(pc, follow.ClipboardVersion, text)) WriteSelection(follow.Selection, view.Window, text);
   std::optional<std::string> answer;
-  if (ClipboardReadWanted(pc) || view.Overview.PasteWanted)
+  if (TakeClipboardRead(pc) || view.Overview.PasteWanted)
     answer = BeginSelectionRead(follow.Selection, view.Window, now);
   if (!answer) answer = SelectionTimedOut(follow.Selection, now);
   if (!answer) return false;
@@ -78,6 +77,7 @@ bool FollowDesktopEvent(Machine& pc, HostWindow& view, DesktopFollow& follow, co
 
 namespace {
 std::atomic<bool> QuestionShown{false};  // read by the close signal's thread
+bool AnsweredCloseWithoutSaving = false;
 
 // A save asked for by the question's "Save": the tick it was asked at, for
 // telling when the program has had a pass of its main loop after it.
@@ -122,7 +122,7 @@ CloseAnswer AskBeforeClose(Machine& pc, HostWindow& view) {
   bool shown = SDL_ShowMessageBox(&box, &answer) == 0;
   QuestionShown = false;
   if (!shown) return CloseAnswer::Close;
-  if (static_cast<CloseAnswer>(answer) == CloseAnswer::Close) DiscardRecoveryAtEnd();
+  AnsweredCloseWithoutSaving = static_cast<CloseAnswer>(answer) == CloseAnswer::Close;
   return static_cast<CloseAnswer>(answer);
 }
 
@@ -149,6 +149,8 @@ void FinishSaveBeforeClose(Machine& pc) {
 }
 
 bool CloseQuestionShown() { return QuestionShown; }
+
+bool ClosedWithoutSaving() { return AnsweredCloseWithoutSaving; }
 
 // On X11 SDL shows the box from a child process of its own, which holds the
 // window's connection to the X server: unless it ends too, the window and the

@@ -42,6 +42,8 @@ void FinishSaveBeforeClose(Machine& pc);
 // Whether that question is on the screen now: it holds the window's thread in
 // SDL's own loop until it is answered.
 bool CloseQuestionShown();
+// Whether the person answered the question with "Close without saving".
+bool ClosedWithoutSaving();
 // Takes the question off the screen for a process about to end unanswered.
 void EndCloseQuestion();
 

@@ -116,6 +116,13 @@ bool WaitForEvent(Machine& pc, const HostWindow& view, TickTime due, SDL_Event& 
   return SDL_PollEvent(&event) != 0;
 }
 
+// The next event SDL's wait already read, without asking the server again:
+// every event of the batch came in that one read, and each pass of SDL's
+// own poll would read the connection anew, a few system calls each.
+bool TakeQueuedEvent(SDL_Event& event) {
+  return SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+}
+
 uint16_t HeldButtons(Machine& pc) {
   std::lock_guard<std::mutex> hold(pc.Lock);
   return pc.Mouse.Buttons;
@@ -259,7 +266,7 @@ int RunHost() {
       if (HeldButtons(pc) != before) TickForInput(pc, ticks, Input::ButtonChange, Now(), SettleMilliseconds);
       moved = moved || event.type == SDL_MOUSEMOTION;
       typed = typed || event.type == SDL_KEYDOWN || event.type == SDL_TEXTINPUT || SaveBeforeClosePending();
-    } while (SDL_PollEvent(&event));
+    } while (TakeQueuedEvent(event));
     if (moved) TickForInput(pc, ticks, Input::PointerMotion, Now(), SettleMilliseconds);
     // A glyph chosen in the overview is taken by the main loop as a key is.
     if (TakeOverviewTick(view) || typed) TickForInput(pc, ticks, Input::KeyStroke, Now(), SettleMilliseconds);
@@ -267,7 +274,7 @@ int RunHost() {
     WaitUntilIdleFor(pc, SettleMilliseconds);
     FinishSaveBeforeClose(pc);
   }
-  FinishRecovery(recovery, Now());
+  FinishRecovery(recovery, Now(), ClosedWithoutSaving());
   StopAwaitingCloseSignal();
   closeWaker.join();
   CloseHostWindow(view);

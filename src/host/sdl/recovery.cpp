@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -28,8 +27,6 @@ namespace {
 constexpr auto WriteInterval = std::chrono::seconds(1);
 // What follows the font's bytes: lines of "key value", the last "end".
 constexpr std::string_view TrailerStart = "\nglyfo recovery\n";
-
-std::atomic<bool> DiscardAtEnd{false};
 
 std::string StateDirectory() {
   const char* state = std::getenv("XDG_STATE_HOME");
@@ -429,10 +426,8 @@ void FollowRecovery(RecoveryCopy& copy, const Frame& frame, TickTime now) {
 
 TickTime RecoveryDue(const RecoveryCopy& copy) { return copy.Pending.empty() || copy.Failed ? NoTickDue : copy.Due; }
 
-void DiscardRecoveryAtEnd() { DiscardAtEnd = true; }
-
-void FinishRecovery(RecoveryCopy& copy, TickTime now) {
-  if (DiscardAtEnd) {
+void FinishRecovery(RecoveryCopy& copy, TickTime now, bool closedWithoutSaving) {
+  if (closedWithoutSaving) {
     RemoveCopy(copy);
     return;
   }

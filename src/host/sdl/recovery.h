@@ -41,10 +41,8 @@ void OfferRecoveredWork(Machine& pc, RecoveryCopy& copy);
 void FollowRecovery(RecoveryCopy& copy, const Frame& frame, TickTime now);
 // When the host must wake for a write that waits; NoTickDue when none does.
 TickTime RecoveryDue(const RecoveryCopy& copy);
-// The close question's "Close without saving": the copy goes at the end.
-void DiscardRecoveryAtEnd();
 // As the window ends: a write that waits is made now, or the copy removed
 // when the person closed without saving; the lock goes with the process.
-void FinishRecovery(RecoveryCopy& copy, TickTime now);
+void FinishRecovery(RecoveryCopy& copy, TickTime now, bool closedWithoutSaving);
 
 }  // namespace host

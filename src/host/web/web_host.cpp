@@ -255,8 +255,7 @@ EMSCRIPTEN_KEEPALIVE const char* GlyfoPageFormats() {
     std::string title = std::string(format.Title) + (format.NeedsColour ? ", for a Colour font" : "") + " (" +
                         format.Extension + (*format.Beside ? std::string(" and ") + format.Beside : "") + ")";
     std::string endings;
-    // The page imports one file: no format that reads files beside it.
-    for (std::string_view rest = format.Import && !*format.Beside ? format.Endings : ""; !rest.empty();) {
+    for (std::string_view rest = format.Import && format.ImportOnWebPage ? format.Endings : ""; !rest.empty();) {
       size_t space = std::min(rest.find(' '), rest.size());
       endings += (endings.empty() ? "" : ",") + quoted(rest.substr(0, space));
       rest.remove_prefix(std::min(space + 1, rest.size()));
