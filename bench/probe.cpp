@@ -33,14 +33,31 @@
 //                      a press at X,Y held while the pointer moves COUNT times
 //                      between X+DX and X, each motion timed to the frame that
 //                      changes the pixel WO right of where it went
+//     --drag-cpu SECONDS
+//                      then the CPU of the program and of the X server during
+//                      a drag from the same place, to and fro over DX at 100 Hz
+//     --paste NX,NY,WX,WY,CX,CY,CWX,CWY,COUNT
+//                      Ctrl+V timed to the frame that changes WX,WY of a fresh
+//                      glyph (the button at NX,NY shows the next one first),
+//                      COUNT times with each owner of the clipboard: the
+//                      program itself (its Ctrl+C of what the set-up drew),
+//                      the probe answering at once, the probe never answering
+//                      (then a click at CX,CY right after the key, timed to
+//                      the frame that changes CWX,CWY, and whether the probe
+//                      still owns the clipboard at the end)
+//     --settle MS      how long after the map the first frames are watched
+//                      for the one the window settles on (1000 unless given);
+//                      the memory is read then
 //
 // Prints one line of figures as name=value: launch (ms to MapNotify), frame
-// (ms to the first frame that shows what the window settles on), rss (kB),
+// (ms to the first frame that shows what the window settles on), rss and pss
+// (kB), paste_own, paste_outside, paste_silent and silent_click (ms, comma-
+// separated), owner_kept (1 or 0), drag_cpu and drag_server_cpu (ns),
 // for each edit N pressN and releaseN (ms from the press and from the
 // release), drag (ms for each motion, comma-separated), exit (ms), idle_cpu
 // (ns), switches (a second), move_cpu and server_cpu (ns); a figure not
 // measured is "-". The setup clicks come first, then the idle measure, the
-// moving pointer, the edits, the drag, the exit.
+// moving pointer, the edits, the drag, the pastes, the drag's CPU, the exit.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -68,6 +85,7 @@
 #include <vector>
 
 #include "close_request.h"
+#include "selection_reply.h"
 
 namespace {
 
@@ -99,6 +117,11 @@ struct Options {
   bool HasDrag = false;
   Point DragFrom{};
   int DragDistance = 0, DragCount = 0, DragWatchOffset = 0;
+  int DragSeconds = 0;
+  int SettleMs = 1000;
+  bool HasPaste = false;
+  Point PasteNext{}, PasteWatch{}, PasteClick{}, PasteClickWatch{};
+  int PasteCount = 0;
   char** Command = nullptr;
 };
 
@@ -155,6 +178,16 @@ Options ParseOptions(int argc, char** argv) {
       options.MoveSeconds = std::atoi(value);
     } else if (option == "--server") {
       options.Server = static_cast<pid_t>(std::atoi(value));
+    } else if (option == "--drag-cpu") {
+      options.DragSeconds = std::atoi(value);
+    } else if (option == "--settle") {
+      options.SettleMs = std::atoi(value);
+    } else if (option == "--paste") {
+      int got = std::sscanf(value, "%d,%d,%d,%d,%d,%d,%d,%d,%d", &options.PasteNext.X, &options.PasteNext.Y,
+                            &options.PasteWatch.X, &options.PasteWatch.Y, &options.PasteClick.X, &options.PasteClick.Y,
+                            &options.PasteClickWatch.X, &options.PasteClickWatch.Y, &options.PasteCount);
+      options.HasPaste = got == 9;
+      if (!options.HasPaste) Die(std::string("not a paste: ") + value);
     } else if (option == "--drag") {
       options.HasDrag = std::sscanf(value, "%d,%d,%d,%d,%d", &options.DragFrom.X, &options.DragFrom.Y,
                                     &options.DragDistance, &options.DragCount, &options.DragWatchOffset) == 5;
@@ -187,8 +220,10 @@ bool AwaitEvent(Display* display, double timeoutMs, XEvent& event, Match match) 
   }
 }
 
-long StatusField(pid_t pid, const char* field) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+// A field of /proc/PID/FILE in kB: status's VmRSS, or smaps_rollup's Pss
+// (each shared page counted in part, by how many processes map it).
+long ProcField(pid_t pid, const char* file, const char* field) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/" + file);
   std::string line;
   while (std::getline(status, line))
     if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field));
@@ -367,6 +402,36 @@ double AwaitChangedPixel(Display* display, int damageEvent, Damage damage, Windo
   }
 }
 
+// A drag's start: the pointer there, then the button held, each seen.
+void PressAt(Display* display, Point at) {
+  MovePointer(display, at);
+  Rest(300);
+  XTestFakeButtonEvent(display, 1, True, CurrentTime);
+  XFlush(display);
+  Rest(300);
+}
+
+void PressKey(Display* display, KeySym modifier, KeySym key) {
+  KeyCode held = XKeysymToKeycode(display, modifier), pressed = XKeysymToKeycode(display, key);
+  XTestFakeKeyEvent(display, held, True, CurrentTime);
+  XTestFakeKeyEvent(display, pressed, True, CurrentTime);
+  XTestFakeKeyEvent(display, pressed, False, CurrentTime);
+  XTestFakeKeyEvent(display, held, False, CurrentTime);
+  XFlush(display);
+}
+
+// The probe as the clipboard's owner: text answers a request for UTF8_STRING
+// or STRING at once.
+void AnswerSelectionRequest(Display* display, const XSelectionRequestEvent& request, const std::string& text) {
+  Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+  Atom property = request.property == None ? request.target : request.property;
+  if (request.target == utf8 || request.target == XA_STRING)
+    XChangeProperty(display, request.requestor, property, request.target, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+  else property = None;
+  SendSelectionNotify(display, request, property);
+}
+
 std::string Figure(double value) {
   if (value < 0) return "-";
   std::ostringstream out;
@@ -452,8 +517,9 @@ int main(int argc, char** argv) {
       frames.emplace_back(at, hash);
     };
     readFrame();
-    while (MillisecondsSince(launched) < launchMs + 1000) {  // past start-up
-      if (!AwaitEvent(display, launchMs + 1000 - MillisecondsSince(launched), event, [&](const XEvent& e) {
+    double settle = options.SettleMs;
+    while (MillisecondsSince(launched) < launchMs + settle) {  // past start-up
+      if (!AwaitEvent(display, launchMs + settle - MillisecondsSince(launched), event, [&](const XEvent& e) {
             return e.type == damageEvent + XDamageNotify &&
                    reinterpret_cast<const XDamageNotifyEvent&>(e).drawable == window;
           }))
@@ -470,7 +536,8 @@ int main(int argc, char** argv) {
       frameMs = at;
       break;
     }
-  long rssKb = StatusField(pid, "VmRSS:");
+  long rssKb = ProcField(pid, "status", "VmRSS:");
+  long pssKb = ProcField(pid, "smaps_rollup", "Pss:");
 
   for (Point point : options.Setup) {
     MovePointer(display, OnScreen(options, target, point));
@@ -573,11 +640,7 @@ int main(int argc, char** argv) {
   if (options.HasDrag) {
     dragFigures.clear();
     Point from = options.DragFrom;
-    MovePointer(display, OnScreen(options, target, from));
-    Rest(300);
-    XTestFakeButtonEvent(display, 1, True, CurrentTime);
-    XFlush(display);
-    Rest(300);
+    PressAt(display, OnScreen(options, target, from));
     Damage damage = XDamageCreate(display, window, XDamageReportNonEmpty);
     for (int n = 0; n < options.DragCount; ++n) {
       Point to = {from.X + (n % 2 == 0 ? options.DragDistance : 0), from.Y};
@@ -594,6 +657,100 @@ int main(int argc, char** argv) {
       Rest(37 + 11 * (n % 5));  // off the tick's phase
     }
     XDamageDestroy(display, damage);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XFlush(display);
+    Rest(300);
+  }
+
+  // Ctrl+V to the frame that changes the watched cell of a fresh glyph (the
+  // next one, shown first), the clipboard held by the program itself (its
+  // own copy of the glyph shown after the set-up, made with Ctrl+C), by the
+  // probe answering at once, and by the probe never answering: then a cell
+  // clicked right after the key is timed to its frame too, and whether the
+  // probe still owns the clipboard afterwards is told.
+  std::string pasteFigures = " paste_own=- paste_outside=- paste_silent=- silent_click=- owner_kept=-";
+  if (options.HasPaste) {
+    Atom clipboard = XInternAtom(display, "CLIPBOARD", False);
+    Window owner = XCreateSimpleWindow(display, root, 0, 0, 1, 1, 0, 0, 0);
+    const std::string art = "#......#\n........\n........\n........\n........\n........\n........\n#......#\n";
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    MovePointer(display, OnScreen(options, target, options.PasteNext));
+    Rest(300);
+    PressKey(display, XK_Control_L, XK_c);
+    Rest(300);
+    std::string figures[3], clicks;
+    bool kept = false;
+    for (int mode = 0; mode < 3; ++mode) {
+      bool silent = mode == 2;
+      if (mode > 0) {
+        XSetSelectionOwner(display, clipboard, owner, CurrentTime);
+        XSync(display, False);
+      }
+      for (int n = 0; n < options.PasteCount; ++n) {
+        MovePointer(display, OnScreen(options, target, options.PasteNext));
+        Rest(100);
+        Click(display, 1);
+        Rest(300);
+        Point watch = OnScreen(options, target, options.PasteWatch);
+        watch = {watch.X - target.RootX, watch.Y - target.RootY};
+        Point clickWatch = OnScreen(options, target, options.PasteClickWatch);
+        clickWatch = {clickWatch.X - target.RootX, clickWatch.Y - target.RootY};
+        unsigned long before = PixelAt(display, window, watch), clickBefore = PixelAt(display, window, clickWatch);
+        Damage damage = XDamageCreate(display, window, XDamageReportNonEmpty);
+        XDamageSubtract(display, damage, None, None);
+        XSync(display, False);
+        while (XPending(display) > 0) XNextEvent(display, &event);
+        Clock::time_point asked = Clock::now();
+        PressKey(display, XK_Control_L, XK_v);
+        if (silent) {
+          MovePointer(display, OnScreen(options, target, options.PasteClick));
+          Click(display, 1);
+        }
+        double pasteMs = -1, clickMs = silent ? -1 : 0;
+        while ((pasteMs < 0 || clickMs < 0) && MillisecondsSince(asked) < 3000) {
+          bool damaged = AwaitEvent(display, 3000 - MillisecondsSince(asked), event, [&](const XEvent& e) {
+            if (e.type == SelectionRequest && !silent) AnswerSelectionRequest(display, e.xselectionrequest, art);
+            return e.type == damageEvent + XDamageNotify;
+          });
+          if (!damaged) break;
+          XDamageSubtract(display, damage, None, None);
+          if (pasteMs < 0 && PixelAt(display, window, watch) != before) pasteMs = MillisecondsSince(asked);
+          if (clickMs < 0 && PixelAt(display, window, clickWatch) != clickBefore) clickMs = MillisecondsSince(asked);
+        }
+        XDamageDestroy(display, damage);
+        figures[mode] += (n == 0 ? "" : ",") + Figure(pasteMs);
+        if (silent) {
+          clicks += (n == 0 ? "" : ",") + Figure(clickMs);
+          kept = XGetSelectionOwner(display, clipboard) == owner;
+        }
+        Rest(300);
+      }
+    }
+    pasteFigures = " paste_own=" + figures[0] + " paste_outside=" + figures[1] + " paste_silent=" + figures[2] +
+                   " silent_click=" + clicks + " owner_kept=" + (kept ? "1" : "0");
+  }
+
+  // The CPU of the program and of the server while a drag moves at 100 Hz.
+  double dragCpuNs = -1, dragServerNs = -1;
+  if (options.HasDrag && options.DragSeconds > 0) {
+    Point from = options.DragFrom;
+    PressAt(display, OnScreen(options, target, from));
+    unsigned long long cpuBefore, cpuAfter, serverBefore = 0, serverAfter = 0, ignored;
+    ThreadCounters(pid, cpuBefore, ignored);
+    if (options.Server > 0) ThreadCounters(options.Server, serverBefore, ignored);
+    Clock::time_point start = Clock::now();
+    int steps = options.DragSeconds * 100;
+    for (int step = 0; step < steps; ++step) {
+      // To and fro over the drag's distance, a pixel of the picture a step.
+      int span = std::max(1, options.DragDistance);
+      int offset = step % (2 * span) < span ? step % span : span - step % span;
+      MovePointer(display, OnScreen(options, target, {from.X + offset, from.Y}));
+      std::this_thread::sleep_until(start + std::chrono::milliseconds(10 * (step + 1)));
+    }
+    ThreadCounters(pid, cpuAfter, ignored);
+    if (options.Server > 0) ThreadCounters(options.Server, serverAfter, ignored);
+    dragCpuNs = static_cast<double>(cpuAfter - cpuBefore);
+    if (options.Server > 0) dragServerNs = static_cast<double>(serverAfter - serverBefore);
     XTestFakeButtonEvent(display, 1, False, CurrentTime);
     XFlush(display);
     Rest(300);
@@ -630,10 +787,13 @@ int main(int argc, char** argv) {
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
   }
-  std::printf("launch=%s frame=%s rss=%ld%s drag=%s exit=%s idle_cpu=%s switches=%s move_cpu=%s server_cpu=%s\n",
-              Figure(launchMs).c_str(), Figure(frameMs).c_str(), rssKb, editFigures.c_str(), dragFigures.c_str(),
-              Figure(exitMs).c_str(), Figure(idleCpuNs).c_str(), Figure(switchesPerSecond).c_str(),
-              Figure(moveCpuNs).c_str(), Figure(serverCpuNs).c_str());
+  std::printf(
+      "launch=%s frame=%s rss=%ld pss=%ld%s drag=%s%s drag_cpu=%s drag_server_cpu=%s exit=%s idle_cpu=%s switches=%s "
+      "move_cpu=%s server_cpu=%s\n",
+      Figure(launchMs).c_str(), Figure(frameMs).c_str(), rssKb, pssKb, editFigures.c_str(), dragFigures.c_str(),
+      pasteFigures.c_str(), Figure(dragCpuNs).c_str(), Figure(dragServerNs).c_str(), Figure(exitMs).c_str(),
+      Figure(idleCpuNs).c_str(), Figure(switchesPerSecond).c_str(), Figure(moveCpuNs).c_str(),
+      Figure(serverCpuNs).c_str());
   XCloseDisplay(display);
   return 0;
 }

@@ -44,11 +44,27 @@ TEST(FrameChanges, EachRunOfChangedRowsIsOneRectangleAsWideAsItsChanges) {
   EXPECT_EQ(ChangedRects(before, after), (std::vector<ScreenRect>{{9, 5, 1, 1}, {50, 62, 5, 5}, {30, 159, 95, 8}}));
 }
 
-TEST(FrameChanges, ThePaletteTheModeOrTheRefreshSwitchChangesTheWholeScreen) {
+// A colour register's change shows where its pixels are, beside the pixels
+// drawn anew; a register no pixel shows changes nothing yet (a pixel drawn in
+// it later is a changed pixel then).
+TEST(FrameChanges, AColourRegisterChangesThePixelsThatShowIt) {
+  Frame before = Screen();
+  Paint(before, {40, 130, 10, 10}, 4);
+  Paint(before, {300, 20, 3, 2}, 4);
+  Frame after = before;
+  after.Palette[200][1] = 63;
+  EXPECT_TRUE(ChangedRects(before, after).empty());
+  after.Palette[4][0] = 42;
+  Paint(after, {120, 60, 2, 2}, 9);
+  EXPECT_EQ(ChangedRects(before, after),
+            (std::vector<ScreenRect>{{300, 20, 3, 2}, {120, 60, 2, 2}, {40, 130, 10, 10}}));
+  after.Palette[7][2] = 1;  // the background: everywhere
+  EXPECT_EQ(ChangedRects(before, after), (std::vector<ScreenRect>{{0, 0, 320, 200}}));
+}
+
+TEST(FrameChanges, TheModeOrTheRefreshSwitchChangesTheWholeScreen) {
   const ScreenRect whole{0, 0, 320, 200};
   Frame before = Screen();
-  Frame palette = Screen();
-  palette.Palette[200][1] = 63;  // a colour no pixel shows yet: it may be drawn anywhere next
   Frame refresh = Screen();
   refresh.RefreshOn = false;
   Frame mode = Screen();
@@ -56,7 +72,7 @@ TEST(FrameChanges, ThePaletteTheModeOrTheRefreshSwitchChangesTheWholeScreen) {
   mode.Width = 640;
   mode.Height = 480;
   mode.Pixels.assign(640 * 480, 7);
-  for (const Frame* after : {&palette, &refresh}) EXPECT_EQ(ChangedRects(before, *after), (std::vector{whole}));
+  EXPECT_EQ(ChangedRects(before, refresh), (std::vector{whole}));
   EXPECT_EQ(ChangedRects(before, mode), (std::vector<ScreenRect>{{0, 0, 640, 480}}));
   Frame text;  // back in text mode: nothing to draw
   EXPECT_TRUE(ChangedRects(before, text).empty());

@@ -163,6 +163,25 @@ TEST_F(PlatformDirectory, ASearchHandsOutTheDirectoryAsItsFirstStepReadItEachEnt
   EXPECT_EQ(ReadThrough("BB.GLY"), "new");
 }
 
+// A search ended before its last entry lets its directory go (and its
+// listing's memory with it): no descriptor stays open, and no entry follows.
+TEST_F(PlatformDirectory, ASearchEndedEarlyLetsItsDirectoryGo) {
+  for (int k = 0; k < 300; ++k) WriteHostFile(PathOf("f" + std::to_string(k) + ".gly"), "");
+  auto openDescriptors = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator());
+  };
+  auto before = openDescriptors();
+  SearchEntry entry;
+  FindFirstEntry("*.GLY", 0x27, entry);
+  ASSERT_EQ(SearchError, 0);
+  FindNextEntry(entry);
+  EXPECT_GT(openDescriptors(), before);
+  EndSearch();
+  EXPECT_EQ(openDescriptors(), before);
+  FindNextEntry(entry);
+  EXPECT_EQ(SearchError, NoMoreFiles);
+}
+
 // The files of a listing of any size are looked up in stretches that double
 // from 1 to 8192, each one batch: no size makes an entry cost a batch of
 // its own.

@@ -193,6 +193,10 @@ TEST(SavingEdges, AFailedSaveTellsTheHostWhatFailedWhereAndWhy) {
 TEST(SavingEdges, OfTwoNearlySimultaneousSavesTheSecondAlwaysSaysTheFileChanged) {
   SharedDirectory shared;
   std::string font = shared.Of("FONT.GLY");
+  // Made before: of two editors starting at once in a directory without it,
+  // the one whose GLYFO.TMP the other made first stops, as it must not empty
+  // a file that appeared meanwhile.
+  WriteHostFile(shared.Of("GLYFO.TMP"), "");
   int lost = 0, bothSaved = 0;
   for (int pair = 0; pair < 100; ++pair) {
     WriteHostFile(font, MonoFont("Saved by two at once"));

@@ -166,7 +166,9 @@ TEST(TickSource, AKeyForAProgramWaitingForAKeyGetsNoTick) {
   EXPECT_EQ(ticks.Run, 0u);
 }
 
-TEST_F(TickSourceTest, AHeldButtonOrAMovingPointerGetsEveryTick) {
+// A held button gets every tick; a pointer moving with none held gets none:
+// its place counts once a press comes, whose own tick polls it.
+TEST_F(TickSourceTest, AHeldButtonGetsEveryTickAPointerMovingWithoutOneNone) {
   At(TickPeriod);
   pc.Press(host::Button::Left);
   ChangeButtons(TickPeriod + TickPeriod / 2);
@@ -176,15 +178,18 @@ TEST_F(TickSourceTest, AHeldButtonOrAMovingPointerGetsEveryTick) {
   }
   pc.Release();
   ChangeButtons(ticks.Next - TickPeriod / 2);
+  TickTime beatAt = ticks.Next;
   for (int beat = 1; beat <= 10; ++beat) {
     pc.MoveTo(beat * 3, beat);
-    EXPECT_EQ(NextDue(), ticks.Next) << "moving, beat " << beat;
-    EXPECT_TRUE(At(ticks.Next)) << "moving, beat " << beat;
-    EXPECT_EQ(Seen.back().X, beat * 3 - 1);
+    EXPECT_EQ(NextDue(), host::NoTickDue) << "moving, beat " << beat;
+    EXPECT_FALSE(At(beatAt)) << "moving, beat " << beat;
+    beatAt += TickPeriod;
   }
-  EXPECT_EQ(ticks.HeldBack, 0u);
-  EXPECT_EQ(Seen.size(), 1u + 1 + 10 + 1 + 10);
-  EXPECT_EQ(NextDue(), host::NoTickDue);
+  EXPECT_EQ(ticks.HeldBack, 10u);
+  EXPECT_EQ(Seen.size(), 1u + 1 + 10 + 1);
+  pc.Press(host::Button::Left);
+  ChangeButtons(beatAt);
+  EXPECT_EQ(Seen.back().X, 10 * 3 - 1) << "the press's tick finds the pointer where it went";
 }
 
 TEST_F(TickSourceTest, AMotionWithAButtonHeldIsDeliveredAtOnceOncePerChangeItMakes) {
@@ -246,17 +251,18 @@ TEST_F(TickSourceTest, AMotionWithAButtonHeldIsDeliveredAtOnceOncePerChangeItMak
 
 TEST_F(TickSourceTest, TheBiosTickCountStaysTrueAcrossHeldBackTicks) {
   At(TickPeriod);
-  // The host slept through a long rest and wakes for a move.
+  // The host slept through a long rest and wakes for a press held since.
   TickTime wake = 1000 * TickPeriod + TickPeriod / 2;
   EXPECT_FALSE(At(wake));
   EXPECT_EQ(BiosTicks(), 1000u);
   EXPECT_EQ(ticks.HeldBack, 999u);
   EXPECT_EQ(Seen.size(), 1u) << "the program slept through them";
   pc.MoveTo(100, 100);
+  pc.Press(host::Button::Left);
   EXPECT_TRUE(At(1001 * TickPeriod));
-  EXPECT_EQ(Seen.back(), (Sight{99, 99, 0, 1001})) << "the count it reads on waking is true";
+  EXPECT_EQ(Seen.back(), (Sight{99, 99, 1, 1001})) << "the count it reads on waking is true";
 
-  // Ticks that fell behind while the pointer moves run as one, and count all.
+  // Ticks that fell behind while the button is held run as one, and count all.
   pc.MoveTo(10, 10);
   EXPECT_TRUE(At(1006 * TickPeriod));
   EXPECT_EQ(ticks.Late, 4u);
@@ -264,9 +270,11 @@ TEST_F(TickSourceTest, TheBiosTickCountStaysTrueAcrossHeldBackTicks) {
   EXPECT_EQ(Seen.back().BiosTicks, 1006u);
 }
 
-TEST_F(TickSourceTest, HeldBackTicksNeverHideAChangeOfMouseState) {
+TEST_F(TickSourceTest, HeldBackTicksNeverHideAChangeOfTheButtons) {
   // Any mix of rests, moves, presses and releases at any moments: whenever a
-  // tick is held back, running it instead changes nothing the program sees.
+  // tick is held back, running it instead changes no button the program sees
+  // (the pointer's place it looks at only with a button down, and a press's
+  // own tick gives it).
   std::mt19937 random(1977);
   std::uniform_int_distribution<int> action(0, 9), x(0, 319), y(0, 199);
   std::uniform_int_distribution<int64_t> gap(TickPeriod.count() / 5, TickPeriod.count() * 5 / 2);
@@ -289,9 +297,7 @@ TEST_F(TickSourceTest, HeldBackTicksNeverHideAChangeOfMouseState) {
       host::Tick(pc.Pc());  // the tick that was held back, run after all
       host::WaitUntilIdle(pc.Pc());
       ++probes;
-      Sight after = Look();
-      after.BiosTicks = before.BiosTicks;
-      EXPECT_EQ(after, before) << "a held-back tick would have changed MouseState at step " << step;
+      EXPECT_EQ(Look().Buttons, before.Buttons) << "a held-back tick would have changed the buttons at step " << step;
     }
     switch (action(random)) {
       case 0:

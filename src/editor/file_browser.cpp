@@ -41,6 +41,7 @@ void ListEntries(std::string_view pattern, uint8_t mask, bool directories) {
       FillSlot(EditorState.FileList[EditorState.FileListCount++], entry.Name.View(), directories);
     FindNextEntry(entry);
   }
+  EndSearch();  // a full list leaves the rest of a large directory's listing unread
 }
 
 // Slot first in the name field and the ten slots after it in the list lines.

@@ -28,15 +28,20 @@ bool RefreshClipboard(Machine& pc, std::unique_lock<std::mutex>& hold) {
   DesktopRecord& desktop = pc.Desktop;
   if (!desktop.HostServesClipboard) return true;
   // Only the call that asks waits; one that asks again takes what has come.
-  if (!desktop.ClipboardReadWanted && !desktop.ClipboardAnswered) {
+  if (!desktop.ClipboardReadWanted && !desktop.ClipboardReadTaken && !desktop.ClipboardAnswered) {
     desktop.ClipboardReadWanted = true;
     WakeHost(pc);
     if (desktop.AnswerWaitMilliseconds > 0) {
+      // What the program drew before the paste's key shows while it waits.
+      hold.unlock();
+      PublishFrame(pc);
+      hold.lock();
       desktop.WaitingForClipboard = true;
       pc.Changed.notify_all();
       WaitInProgramFor(
           pc, hold, [&] { return desktop.ClipboardAnswered || pc.CloseRequested; }, desktop.AnswerWaitMilliseconds);
       desktop.WaitingForClipboard = false;
+      pc.Changed.notify_all();
     }
   }
   if (pc.CloseRequested) throw CloseRequest{};
@@ -135,13 +140,21 @@ bool TakeClipboardWrite(Machine& pc, uint64_t& version, std::string& text) {
 
 bool ClipboardReadWanted(Machine& pc) {
   std::lock_guard<std::mutex> hold(pc.Lock);
-  return pc.Desktop.ClipboardReadWanted;
+  return pc.Desktop.ClipboardReadWanted || pc.Desktop.ClipboardReadTaken;
+}
+
+bool TakeClipboardRead(Machine& pc) {
+  std::lock_guard<std::mutex> hold(pc.Lock);
+  if (!pc.Desktop.ClipboardReadWanted) return false;
+  pc.Desktop.ClipboardReadWanted = false;
+  pc.Desktop.ClipboardReadTaken = true;
+  return true;
 }
 
 void AnswerClipboardRead(Machine& pc, std::string text) {
   std::lock_guard<std::mutex> hold(pc.Lock);
   pc.Desktop.Clipboard = std::move(text);
-  pc.Desktop.ClipboardReadWanted = false;
+  pc.Desktop.ClipboardReadWanted = pc.Desktop.ClipboardReadTaken = false;
   pc.Desktop.ClipboardAnswered = true;
   ++pc.Desktop.ClipboardReadsAnswered;
   pc.Changed.notify_all();

@@ -24,6 +24,7 @@ struct DesktopRecord {
   // program asks again later, so a slow owner never holds it up for more
   // than a frame.
   bool ClipboardReadWanted = false;
+  bool ClipboardReadTaken = false;  // the host has begun it
   bool ClipboardAnswered = false;
   bool WaitingForClipboard = false;  // the program waits within AnswerWait
   int AnswerWaitMilliseconds = 16;
@@ -41,9 +42,12 @@ bool HasUnsavedWork(Machine& pc);
 bool TakeNewTitle(Machine& pc, uint64_t& version, std::string& title);
 // The program's last clipboard text, when it wrote one since version.
 bool TakeClipboardWrite(Machine& pc, uint64_t& version, std::string& text);
-// Whether the program waits for the host's clipboard, and the answer to it
-// (an answer after the program stopped waiting is kept for its next ask).
+// Whether the program waits for the host's clipboard (begun by the host or
+// not), and the answer to it (an answer after the program stopped waiting is
+// kept for its next ask).
 bool ClipboardReadWanted(Machine& pc);
+// True once for each read the program asks for: the host begins it then.
+bool TakeClipboardRead(Machine& pc);
 void AnswerClipboardRead(Machine& pc, std::string text);
 
 }  // namespace host

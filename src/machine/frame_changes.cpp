@@ -26,23 +26,37 @@ std::vector<ScreenRect> ChangedRects(const Frame& before, const Frame& after) {
   size_t size = static_cast<size_t>(after.Width) * static_cast<size_t>(after.Height);
   if (size == 0) return {};
   if (before.Mode != after.Mode || before.Width != after.Width || before.Height != after.Height ||
-      before.RefreshOn != after.RefreshOn || before.Pixels.size() != size || after.Pixels.size() != size ||
-      std::memcmp(before.Palette, after.Palette, sizeof before.Palette) != 0)
+      before.RefreshOn != after.RefreshOn || before.Pixels.size() != size || after.Pixels.size() != size)
     return {whole};
+  // A pixel changes where its colour register does (a slider's every step
+  // changes one), and only there.
+  bool recoloured[256] = {};
+  bool anyRecoloured = false;
+  for (int i = 0; i < 256; ++i) {
+    recoloured[i] = std::memcmp(before.Palette[i], after.Palette[i], sizeof before.Palette[i]) != 0;
+    anyRecoloured = anyRecoloured || recoloured[i];
+  }
+  auto differs = [&](const uint8_t* old, const uint8_t* now, int x) { return old[x] != now[x] || recoloured[now[x]]; };
   std::vector<ScreenRect> rects;
   ScreenRect run;  // the run of changed rows so far
   auto width = static_cast<size_t>(after.Width);
   for (int y = 0; y < after.Height; ++y) {
     const uint8_t* old = before.Pixels.data() + static_cast<size_t>(y) * width;
     const uint8_t* now = after.Pixels.data() + static_cast<size_t>(y) * width;
-    if (std::memcmp(old, now, width) == 0) {
+    int first = 0, last = after.Width - 1;
+    if (anyRecoloured) {
+      while (first < after.Width && !differs(old, now, first)) ++first;
+    } else if (std::memcmp(old, now, width) != 0) {
+      while (old[first] == now[first]) ++first;
+    } else {
+      first = after.Width;
+    }
+    if (first == after.Width) {
       if (run.Height > 0) rects.push_back(run);
       run = {};
       continue;
     }
-    int first = 0, last = after.Width - 1;
-    while (old[first] == now[first]) ++first;
-    while (old[last] == now[last]) --last;
+    while (!differs(old, now, last)) --last;
     run = Union(run, {first, y, last - first + 1, 1});
   }
   if (run.Height > 0) rects.push_back(run);

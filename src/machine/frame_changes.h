@@ -15,9 +15,9 @@ struct ScreenRect {
 // At most this many rectangles; more become the one that holds them all.
 constexpr size_t MostChangedRects = 16;
 
-// The rectangles that hold every pixel that differs between the two frames:
-// none when they show the same, the whole screen when the mode, its size, the
-// refresh switch or a colour register differ (a colour may be anywhere).
+// The rectangles that hold every pixel that differs between the two frames,
+// in its index or its colour register's levels: none when they show the
+// same, the whole screen when the mode, its size or the refresh switch differ.
 // Each run of changed rows is one rectangle as wide as its changes.
 std::vector<ScreenRect> ChangedRects(const Frame& before, const Frame& after);
 

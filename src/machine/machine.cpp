@@ -15,6 +15,8 @@ bool SameFontView(const FontViewRecord& a, const FontViewRecord& b) {
          std::memcmp(a.Pixels, b.Pixels, sizeof a.Pixels) == 0;
 }
 
+}  // namespace
+
 // Called by the program thread whenever it is about to wait: the picture it
 // has drawn so far is complete, so this is the moment to show it.
 void PublishFrame(Machine& pc) {
@@ -44,6 +46,8 @@ void PublishFrame(Machine& pc) {
   frame.FontView = hasView ? view : FontViewRecord{};
   ++frame.Version;
 }
+
+namespace {
 
 void RunEntry(Machine* pc, const std::function<int()>& entry) {
   int code = 0;
@@ -113,11 +117,15 @@ void Tick(Machine& pc) {
   pc.Changed.notify_all();
 }
 
-bool ProgramIdle(Machine& pc) {
+bool ProgramWaitsForInput(Machine& pc) {
   if (!pc.ProgramRunning) return true;
   if (pc.WaitingForTick && pc.Ticks == pc.WaitStartTick && !pc.CloseRequested) return true;
-  if (pc.Desktop.WaitingForClipboard && !pc.Desktop.ClipboardAnswered && !pc.CloseRequested) return true;
   return pc.WaitingForKey && pc.Keys.Count == 0 && !pc.CloseRequested;
+}
+
+bool ProgramIdle(Machine& pc) {
+  if (pc.Desktop.WaitingForClipboard && !pc.Desktop.ClipboardAnswered && !pc.CloseRequested) return true;
+  return ProgramWaitsForInput(pc);
 }
 
 bool ProgramHasEnded(Machine& pc) {
@@ -133,6 +141,12 @@ void WaitUntilIdle(Machine& pc) {
 bool WaitUntilIdleFor(Machine& pc, int milliseconds) {
   std::unique_lock<std::mutex> hold(pc.Lock);
   return WaitForIdleProgram(pc, hold, milliseconds);
+}
+
+bool WaitUntilWaitingForInputFor(Machine& pc, int milliseconds) {
+  std::unique_lock<std::mutex> hold(pc.Lock);
+  return WaitForProgram(
+      pc, hold, [&] { return ProgramWaitsForInput(pc); }, milliseconds);
 }
 
 void MoveMouseToPixel(Machine& pc, int x, int y) {

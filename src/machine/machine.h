@@ -82,6 +82,9 @@ struct Machine {
   Machine& operator=(const Machine&) = delete;
 };
 
+// The program side's copy of what it has drawn, before each of its waits.
+void PublishFrame(Machine& pc);
+
 // The machine the program side of pc.h talks to.
 Machine* CurrentMachine();
 
@@ -98,7 +101,12 @@ void Tick(Machine& pc);
 void WaitUntilIdle(Machine& pc);
 // As WaitUntilIdle, for at most the given milliseconds; true when idle.
 bool WaitUntilIdleFor(Machine& pc, int milliseconds);
-bool ProgramIdle(Machine& pc);  // call with pc.Lock held
+// Idle: waiting for a tick, a key or the host's clipboard; the first two are
+// what an input's tick must find, so that the program sees it.
+bool ProgramIdle(Machine& pc);           // call with pc.Lock held
+bool ProgramWaitsForInput(Machine& pc);  // call with pc.Lock held
+// As WaitUntilIdleFor, until the program waits for a tick or a key.
+bool WaitUntilWaitingForInputFor(Machine& pc, int milliseconds);
 // True once the program's entry has returned (or thrown its way out).
 bool ProgramHasEnded(Machine& pc);
 void MoveMouseToPixel(Machine& pc, int x, int y);

@@ -89,7 +89,7 @@ MouseAnswer PendingMouseAnswer(const MouseDriver& mouse) {
 }
 
 bool MouseAtRest(const MouseDriver& mouse) {
-  return mouse.Answered && mouse.LastAnswer.Buttons == 0 && PendingMouseAnswer(mouse) == mouse.LastAnswer;
+  return mouse.Answered && mouse.LastAnswer.Buttons == 0 && PendingMouseAnswer(mouse).Buttons == 0;
 }
 
 }  // namespace host

@@ -36,8 +36,8 @@ void ReleaseMouseButtons(MouseDriver& mouse, uint16_t mask);
 bool MousePointerShown(const MouseDriver& mouse);
 // What a position query would return now, without asking it.
 MouseAnswer PendingMouseAnswer(const MouseDriver& mouse);
-// True when a position query now would return what the last one did and no
-// button was down for either: the mouse has rested since it was last asked.
+// True when no button was down at the last position query nor would be at
+// one now: whatever way the pointer went since, its buttons have rested.
 bool MouseAtRest(const MouseDriver& mouse);
 
 // Driver units per screen pixel in x: two in the 320-wide mode, one elsewhere.

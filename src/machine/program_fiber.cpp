@@ -85,9 +85,14 @@ bool WaitInProgramFor(Machine& pc, std::unique_lock<std::mutex>& hold, const std
   return ready();
 }
 
-bool WaitForIdleProgram(Machine& pc, std::unique_lock<std::mutex>& hold, int) {
-  while (RunnerStarted(pc) && !ProgramIdle(pc)) RunProgram(*pc.Runner, hold);
-  return ProgramIdle(pc);
+bool WaitForProgram(Machine& pc, std::unique_lock<std::mutex>& hold, const std::function<bool()>& done, int) {
+  while (RunnerStarted(pc) && !done()) RunProgram(*pc.Runner, hold);
+  return done();
+}
+
+bool WaitForIdleProgram(Machine& pc, std::unique_lock<std::mutex>& hold, int milliseconds) {
+  return WaitForProgram(
+      pc, hold, [&] { return ProgramIdle(pc); }, milliseconds);
 }
 
 }  // namespace host

@@ -37,5 +37,8 @@ bool WaitInProgramFor(Machine& pc, std::unique_lock<std::mutex>& hold, const std
 // runs the program to its next wait, however long that takes). True when idle.
 bool WaitForIdleProgram(Machine& pc, std::unique_lock<std::mutex>& hold, int milliseconds);
 constexpr int WaitAsLongAsItTakes = -1;
+// As WaitForIdleProgram, until done() is true.
+bool WaitForProgram(Machine& pc, std::unique_lock<std::mutex>& hold, const std::function<bool()>& done,
+                    int milliseconds);
 
 }  // namespace host

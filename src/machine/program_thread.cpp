@@ -36,13 +36,18 @@ bool WaitInProgramFor(Machine& pc, std::unique_lock<std::mutex>& hold, const std
   return pc.Changed.wait_for(hold, std::chrono::milliseconds(milliseconds), ready);
 }
 
-bool WaitForIdleProgram(Machine& pc, std::unique_lock<std::mutex>& hold, int milliseconds) {
-  auto idle = [&] { return ProgramIdle(pc); };
+bool WaitForProgram(Machine& pc, std::unique_lock<std::mutex>& hold, const std::function<bool()>& done,
+                    int milliseconds) {
   if (milliseconds == WaitAsLongAsItTakes) {
-    pc.Changed.wait(hold, idle);
+    pc.Changed.wait(hold, done);
     return true;
   }
-  return pc.Changed.wait_for(hold, std::chrono::milliseconds(milliseconds), idle);
+  return pc.Changed.wait_for(hold, std::chrono::milliseconds(milliseconds), done);
+}
+
+bool WaitForIdleProgram(Machine& pc, std::unique_lock<std::mutex>& hold, int milliseconds) {
+  return WaitForProgram(
+      pc, hold, [&] { return ProgramIdle(pc); }, milliseconds);
 }
 
 }  // namespace host

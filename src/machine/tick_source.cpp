@@ -49,10 +49,16 @@ bool InputTicksAtOnce(Machine& pc, Input input) {
 }
 
 bool TickForInput(Machine& pc, TickSource& ticks, Input input, TickTime now, int settleMilliseconds) {
-  {
+  // The program may be busy (a paste waiting for the clipboard's owner): its
+  // input's tick comes once it waits again, so that a press and its release
+  // are both seen.
+  auto ticksAtOnce = [&] {
     std::lock_guard<std::mutex> hold(pc.Lock);
-    if (!InputTicksAtOnce(pc, input)) return false;
-  }
+    return InputTicksAtOnce(pc, input);
+  };
+  if (input != Input::ButtonChange && !ticksAtOnce()) return false;
+  WaitUntilWaitingForInputFor(pc, settleMilliseconds);
+  if (!ticksAtOnce()) return false;
   if (input == Input::PointerMotion) {
     pc.Vectors.CountingTicks.store(false);
     Tick(pc);

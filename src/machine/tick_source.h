@@ -11,15 +11,17 @@ struct Machine;
 //
 // The held-back tick. The program's tick handler polls the mouse driver, and
 // each of the program's loops is a function of what that poll leaves behind
-// and of the keys. So a tick that comes while the program waits (for a tick
-// or a key) and finds the mouse at rest -- a position query now would answer
-// what the last one did, with no button down for either -- changes nothing
-// the program can see. Such a tick is held back: no handler runs and the
-// program does not wake, but the BIOS tick count counts it, so the count
-// stays true to the time. A moving pointer, a held button or a drag gets
-// every tick. Ticks are held back only once a tick's handlers have polled the
-// mouse, so a program that does not poll it from its tick handler gets every
-// tick.
+// and of the keys; the pointer's place counts only while a button is down
+// (a press is tested where it falls, a drag follows it, and the arrow is the
+// host's to draw). So a tick that comes while the program waits (for a tick
+// or a key) and finds the mouse's buttons at rest -- none down at the last
+// position query nor for one now, wherever the pointer went -- changes
+// nothing the program can see. Such a tick is held back: no handler runs and
+// the program does not wake, but the BIOS tick count counts it, so the count
+// stays true to the time. A held button or a drag gets every tick; a press
+// gets its own at once, whose poll finds the pointer where it is. Ticks are
+// held back only once a tick's handlers have polled the mouse, so a program
+// that does not poll it from its tick handler gets every tick.
 //
 // The tick at once. An input the program follows as it comes does not wait
 // for the period: it gets a tick of its own at once. A button change is such
@@ -63,10 +65,10 @@ bool RunDueTicks(Machine& pc, TickSource& ticks, TickTime now, int settleMillise
 enum class Input { ButtonChange, PointerMotion, KeyStroke, ClipboardAnswer };
 // Whether the input gets its tick at once (above); call with pc.Lock held.
 bool InputTicksAtOnce(Machine& pc, Input input);
-// After the host fed the input to the machine: its own tick now when it gets
-// one, which the program has taken when this returns (or settleMilliseconds
-// have passed), so that the next change finds it waiting again and a press
-// and a release are both seen. True when a tick ran.
+// After the host fed the input to the machine: its own tick when it gets one,
+// once the program waits again (or settleMilliseconds have passed), which the
+// program has taken when this returns (or settleMilliseconds have passed), so
+// that a press and a release are both seen. True when a tick ran.
 bool TickForInput(Machine& pc, TickSource& ticks, Input input, TickTime now, int settleMilliseconds);
 // When the host must wake for the next tick: NoTickDue while the ticks may be
 // held back until an input comes.

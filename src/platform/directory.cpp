@@ -63,6 +63,11 @@ void FindNextEntry(SearchEntry& entry) {
   SearchError = NoMoreFiles;
 }
 
+void EndSearch() {
+  ReleaseListing(Search.Listing);
+  Search.NextListed = 0;
+}
+
 String GetCurrentDirectory(uint8_t) {
   char path[PATH_MAX];
   // A directory that cannot be told (removed, or too long to join) gives a

@@ -27,6 +27,10 @@ extern uint16_t SearchError;
 
 void FindFirstEntry(std::string_view pattern, uint8_t mask, SearchEntry& entry);
 void FindNextEntry(SearchEntry& entry);
+// Ends the running search before its last entry: its listing (all of a large
+// directory's names) is given back and the directory let go of; a
+// FindNextEntry after it finds no more.
+void EndSearch();
 // The host path of the current directory (drive 0: the current drive), with
 // no final separator but in the root; "?", which names nothing, when it
 // cannot be told or is too long to be joined with a name in a String.

@@ -16,6 +16,8 @@
 #include <iterator>
 #include <string>
 
+#include "selection_reply.h"
+
 namespace {
 
 struct Transfer {
@@ -26,15 +28,7 @@ struct Transfer {
 };
 
 void Answer(Display* display, const XSelectionRequestEvent& request, Atom property) {
-  XEvent reply{};
-  reply.xselection.type = SelectionNotify;
-  reply.xselection.requestor = request.requestor;
-  reply.xselection.selection = request.selection;
-  reply.xselection.target = request.target;
-  reply.xselection.property = property;
-  reply.xselection.time = request.time;
-  XSendEvent(display, request.requestor, False, 0, &reply);
-  XFlush(display);
+  SendSelectionNotify(display, request, property);
 }
 
 }  // namespace

@@ -8,12 +8,6 @@
 
 namespace {
 
-FontImage InkOf(FontImage font) {
-  font.Mode = Mono;
-  for (auto& pixel : font.Glyphs) pixel = pixel != 0;
-  return font;
-}
-
 TEST(BmFontImport, TheExportComesBackAtEveryScaleFromTheCommandLine) {
   for (int scale : {1, 3}) {
     ScratchDirectory scratch;

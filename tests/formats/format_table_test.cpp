@@ -9,12 +9,6 @@
 
 namespace {
 
-FontImage InkOf(FontImage font) {
-  font.Mode = Mono;
-  for (auto& pixel : font.Glyphs) pixel = pixel != 0;
-  return font;
-}
-
 std::set<std::string> FilesIn(const std::string& directory) {
   std::set<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(directory)) names.insert(entry.path().filename());

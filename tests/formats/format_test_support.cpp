@@ -51,6 +51,27 @@ FontImage SampleColourFont() {
   return font;
 }
 
+FontImage InkOf(FontImage font) {
+  font.Mode = Mono;
+  for (auto& pixel : font.Glyphs) pixel = pixel != 0;
+  return font;
+}
+
+void ExpectFreeTypeDrawsTheCells(FT_Face face, const FontImage& font, unsigned long (*codeOf)(int code)) {
+  for (int code = 32; code <= LastCode; ++code) {
+    FT_UInt index = FT_Get_Char_Index(face, codeOf(code));
+    ASSERT_NE(index, 0u) << code;
+    ASSERT_EQ(FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_MONOCHROME), 0) << code;
+    FT_GlyphSlot slot = face->glyph;
+    EXPECT_EQ(slot->advance.x, 8 * 64);
+    ASSERT_EQ(slot->bitmap.rows, 8u);
+    EXPECT_EQ(slot->bitmap_top, 7);
+    for (int r = 0; r < 8; ++r)
+      EXPECT_EQ(slot->bitmap.buffer[r * slot->bitmap.pitch], code == 32 ? 0 : InkRow(font, code, r))
+          << "code " << code << " row " << r;
+  }
+}
+
 void ExpectSameFont(const FontImage& actual, const FontImage& expected, const std::string& what) {
   EXPECT_EQ(actual.Mode, expected.Mode) << what;
   int wrong = 0;

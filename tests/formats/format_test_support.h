@@ -19,6 +19,13 @@ Bytes ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const Bytes& bytes);
 Bytes EncodedFont(const FontImage& font);
 
+// The same font as a two-colour format keeps it: every pixel not 0 is ink.
+FontImage InkOf(FontImage font);
+// FreeType draws each of the space and the 100 glyphs, loaded by the
+// character codeOf gives for its code, as its 8 x 8 cell: rows 0 to 7 from
+// 7 above the baseline, advancing 8.
+void ExpectFreeTypeDrawsTheCells(FT_Face face, const FontImage& font, unsigned long (*codeOf)(int code));
+
 // The glyphs and mode, and for Colour the palette: what a format carries.
 void ExpectSameFont(const FontImage& actual, const FontImage& expected, const std::string& what);
 

@@ -11,12 +11,6 @@
 
 namespace {
 
-FontImage InkOf(FontImage font) {
-  font.Mode = Mono;
-  for (auto& pixel : font.Glyphs) pixel = pixel != 0;
-  return font;
-}
-
 TEST(Pcf, FreeTypeReadsTheExportWithItsNamesMetricsAndEveryGlyph) {
   FontNames names;
   names.Family = "Tiny";
@@ -32,16 +26,8 @@ TEST(Pcf, FreeTypeReadsTheExportWithItsNamesMetricsAndEveryGlyph) {
   ASSERT_EQ(FT_Select_Size(face.Face, 0), 0);
   EXPECT_EQ(face.Face->size->metrics.ascender, 7 * 64);
   EXPECT_EQ(face.Face->size->metrics.descender, -64);
-  for (int code = 32; code <= LastCode; ++code) {
-    ASSERT_EQ(FT_Load_Char(face.Face, UnicodeOfCode(code), FT_LOAD_RENDER | FT_LOAD_MONOCHROME), 0) << code;
-    FT_GlyphSlot slot = face.Face->glyph;
-    EXPECT_EQ(slot->advance.x, 8 * 64);
-    ASSERT_EQ(slot->bitmap.rows, 8u);
-    EXPECT_EQ(slot->bitmap_top, 7);
-    for (int r = 0; r < 8; ++r)
-      EXPECT_EQ(slot->bitmap.buffer[r * slot->bitmap.pitch], code == 32 ? 0 : InkRow(font, code, r))
-          << "code " << code << " row " << r;
-  }
+  ExpectFreeTypeDrawsTheCells(face.Face, font,
+                              [](int code) { return static_cast<unsigned long>(UnicodeOfCode(code)); });
 }
 
 TEST(Pcf, Pcf2bdfReadsTheExportAndTheImportReadsBdftopcfsInEveryLayout) {

@@ -7,13 +7,6 @@
 
 namespace {
 
-// The same font as a two-colour format keeps it: every pixel not 0 is ink.
-FontImage TwoColour(FontImage font) {
-  font.Mode = Mono;
-  for (auto& pixel : font.Glyphs) pixel = pixel != 0;
-  return font;
-}
-
 struct TwoColourFormat {
   const char* Name;
   Bytes (*Export)(const FontImage&);
@@ -30,7 +23,7 @@ TEST(FormatRoundTrip, TwoColourFormatsGiveBackMonoFontsAndTheInkOfColourFonts) {
     for (const FontImage& font : {SampleMonoFont(), SampleColourFont()}) {
       FontImport back = format.Import(format.Export(font));
       ASSERT_EQ(back.Error, "") << format.Name;
-      ExpectSameFont(back.Font, TwoColour(font), format.Name);
+      ExpectSameFont(back.Font, InkOf(font), format.Name);
     }
 }
 
@@ -65,8 +58,8 @@ TEST(FormatRoundTrip, MonoFontWithPixelsAboveOneExportsThemAsInk) {
   for (size_t i = 0; i < font.Glyphs.size(); ++i)
     if (font.Glyphs[i]) font.Glyphs[i] = static_cast<uint8_t>(2 + i % 14);
   for (const auto& format : TwoColourFormats)
-    ExpectSameFont(format.Import(format.Export(font)).Font, TwoColour(font), format.Name);
-  ExpectSameFont(ImportPngSheet(ExportPngSheet(font, {}), false).Font, TwoColour(font), "png");
+    ExpectSameFont(format.Import(format.Export(font)).Font, InkOf(font), format.Name);
+  ExpectSameFont(ImportPngSheet(ExportPngSheet(font, {}), false).Font, InkOf(font), "png");
 }
 
 }  // namespace

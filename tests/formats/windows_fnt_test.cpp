@@ -9,12 +9,6 @@
 
 namespace {
 
-FontImage InkOf(FontImage font) {
-  font.Mode = Mono;
-  for (auto& pixel : font.Glyphs) pixel = pixel != 0;
-  return font;
-}
-
 TEST(WindowsFnt, FreeTypeReadsTheExportAsAnOemFontOfItsPixels) {
   FontNames names;
   names.Family = "Tiny";
@@ -33,19 +27,8 @@ TEST(WindowsFnt, FreeTypeReadsTheExportAsAnOemFontOfItsPixels) {
   // An OEM font's one character map has no encoding FreeType picks by itself.
   ASSERT_EQ(face.Face->num_charmaps, 1);
   ASSERT_EQ(FT_Set_Charmap(face.Face, face.Face->charmaps[0]), 0);
-  for (int code = 32; code <= LastCode; ++code) {
-    // An OEM font's characters are its code page 437 positions.
-    FT_UInt index = FT_Get_Char_Index(face.Face, static_cast<FT_ULong>(code));
-    ASSERT_NE(index, 0u) << code;
-    ASSERT_EQ(FT_Load_Glyph(face.Face, index, FT_LOAD_RENDER | FT_LOAD_MONOCHROME), 0) << code;
-    FT_GlyphSlot slot = face.Face->glyph;
-    EXPECT_EQ(slot->advance.x, 8 * 64);
-    ASSERT_EQ(slot->bitmap.rows, 8u);
-    EXPECT_EQ(slot->bitmap_top, 7);
-    for (int r = 0; r < 8; ++r)
-      EXPECT_EQ(slot->bitmap.buffer[r * slot->bitmap.pitch], code == 32 ? 0 : InkRow(font, code, r))
-          << "code " << code << " row " << r;
-  }
+  // An OEM font's characters are its code page 437 positions.
+  ExpectFreeTypeDrawsTheCells(face.Face, font, [](int code) { return static_cast<unsigned long>(code); });
 }
 
 TEST(WindowsFnt, TheImportReadsTheExportAndRefusesWhatItCannotRead) {

@@ -62,7 +62,7 @@ bool FollowDesktop(Machine& pc, HostWindow& view, DesktopFollow& follow, TickTim
     SDL_SetWindowTitle(view.Window, follow.Title.c_str());
   if (TakeClipboardWrite(pc, follow.ClipboardVersion, text)) WriteSelection(follow.Selection, view.Window, text);
   std::optional<std::string> answer;
-  if (ClipboardReadWanted(pc) || view.Overview.PasteWanted)
+  if (TakeClipboardRead(pc) || view.Overview.PasteWanted)
     answer = BeginSelectionRead(follow.Selection, view.Window, now);
   if (!answer) answer = SelectionTimedOut(follow.Selection, now);
   if (!answer) return false;

@@ -116,6 +116,13 @@ bool WaitForEvent(Machine& pc, const HostWindow& view, TickTime due, SDL_Event& 
   return SDL_PollEvent(&event) != 0;
 }
 
+// The next event SDL's wait already read, without asking the server again:
+// every event of the batch came in that one read, and each pass of SDL's
+// own poll would read the connection anew, a few system calls each.
+bool TakeQueuedEvent(SDL_Event& event) {
+  return SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+}
+
 uint16_t HeldButtons(Machine& pc) {
   std::lock_guard<std::mutex> hold(pc.Lock);
   return pc.Mouse.Buttons;
@@ -243,8 +250,8 @@ int RunHost() {
     if (view.Overview.Dirty) continue;  // text pasted into the sample line, to be drawn
 
     SDL_Event event;
-    bool input = WaitForEvent(
-        pc, view, std::min({NextTickDue(pc, ticks), SelectionDeadline(desktop.Selection), recoveryDue}), event);
+    TickTime wake = std::min({NextTickDue(pc, ticks), SelectionDeadline(desktop.Selection), recoveryDue});
+    bool input = WaitForEvent(pc, view, wake, event);
     // The ticks that fell due while the host slept came before these events.
     RunDueTicks(pc, ticks, Now(), SettleMilliseconds);
     if (!input) continue;
@@ -258,7 +265,7 @@ int RunHost() {
       if (HeldButtons(pc) != before) TickForInput(pc, ticks, Input::ButtonChange, Now(), SettleMilliseconds);
       moved = moved || event.type == SDL_MOUSEMOTION;
       typed = typed || event.type == SDL_KEYDOWN || event.type == SDL_TEXTINPUT || SaveBeforeClosePending();
-    } while (SDL_PollEvent(&event));
+    } while (TakeQueuedEvent(event));
     if (moved) TickForInput(pc, ticks, Input::PointerMotion, Now(), SettleMilliseconds);
     // A glyph chosen in the overview is taken by the main loop as a key is.
     if (TakeOverviewTick(view) || typed) TickForInput(pc, ticks, Input::KeyStroke, Now(), SettleMilliseconds);

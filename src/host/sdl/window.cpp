@@ -202,8 +202,15 @@ void PresentHostWindow(HostWindow& view, bool whole) {
   } else {
     rects = view.Changed;
     if (view.Pointer != view.Drawn) {
-      rects.push_back(ArrowRect(view.Drawn));
-      rects.push_back(ArrowRect(view.Pointer));
+      // A pointer's motion is a few pixels: its old and new places are sent
+      // as one rectangle where that is not much more, one put for the server.
+      ScreenRect before = ArrowRect(view.Drawn), after = ArrowRect(view.Pointer), both = Union(before, after);
+      if (both.Width * both.Height <= 2 * (before.Width * before.Height + after.Width * after.Height)) {
+        rects.push_back(both);
+      } else {
+        rects.push_back(before);
+        rects.push_back(after);
+      }
     }
   }
   view.Changed.clear();
