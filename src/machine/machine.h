@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dac.h"
@@ -74,6 +75,8 @@ struct Machine {
   int GlyphChoice = -1;                      // chosen in the host's font view, not taken yet
   bool HasRecoveredFont = false;             // handed over by the host, not taken yet
   RecoveredFontRecord RecoveredFont;
+  std::string FontChoice;      // a font chosen in the host's list of its files, not taken yet
+  bool RelistWanted = false;   // the host changed the program's directory
   ProgramRunnerHandle Runner;  // where the program runs: a thread, or a fiber
 
   Machine();
@@ -121,6 +124,15 @@ void RequestClose(Machine& pc);
 bool ChooseGlyph(Machine& pc, int glyph);
 // Hands the program work of an earlier run to restore as it starts up.
 void HandRecoveredFont(Machine& pc, const RecoveredFontRecord& font);
+// Asks the program to load a font file of its current directory, by its DOS
+// name, as its list's select button loads it, at its main loop's next pass.
+// False, and nothing asked, while a text field reads keys.
+bool ChooseFont(Machine& pc, std::string_view name);
+// Tells the program that its directory changed under it (a file put there
+// from outside): it lists it again at its main loop's next pass.
+void RelistFiles(Machine& pc);
+// A choice of the host's waits for the program's main loop (pc.Lock held).
+bool HostChoiceWaits(const Machine& pc);
 // The mode the program has set, perhaps before any frame of it is published.
 VideoModeRecord CurrentVideoMode(Machine& pc);
 // Copies the published frame when it is newer than version; true when it was.
