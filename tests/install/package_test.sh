@@ -106,10 +106,11 @@ for trip in "LIGHT.GLY bdf" "LIGHT.GLY psf" "EMBER.GLY png --mode colour"; do
 done
 
 # What an install builds: nothing of the tests is looked for, so a machine
-# without GoogleTest (find_package refuses it here) configures.
+# without GoogleTest (find_package refuses it here) configures. FreeType is
+# glyfo-font's own now (it reads TrueType pixel fonts in), so it stays.
 bare=$WORK/no-tests
 cmake -S "$SOURCE" -B "$bare" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
-  -DCMAKE_DISABLE_FIND_PACKAGE_Freetype=ON >"$WORK/configure.log" 2>&1 ||
+  >"$WORK/configure.log" 2>&1 ||
   { cat "$WORK/configure.log"; Fail "a tree with the tests off does not configure without GoogleTest"; }
 targets=$(cmake --build "$bare" --target help)
 for target in glyfo glyfo-font; do
