@@ -425,4 +425,67 @@ TEST(SaveButton, RightAfterStartUpItWritesAndShowsNothing) {
   EXPECT_TRUE(PointerShown(pc));
 }
 
+// The host's own list of the directory: a font chosen there loads as the
+// select button loads it, and a file put there from outside is listed.
+void StartWithTwoFonts(HeadlessPc& pc) {
+  WriteFont(pc.PathOf("FIRST.GLY"), MakeFont(Colour, "First", 3));
+  WriteFont(pc.PathOf("SECOND.GLY"), MakeFont(Mono, "Second", 5));
+  pc.Start();
+}
+
+TEST(HostFontList, AFontChosenThereLoadsExactlyAsTheSelectButtonLoadsIt) {
+  Bytes expected;
+  {
+    HeadlessPc selected;
+    StartWithTwoFonts(selected);
+    SelectNamed(selected, "SECOND.GLY");
+    expected = selected.Screen();
+  }
+  HeadlessPc chosen;
+  StartWithTwoFonts(chosen);
+  ASSERT_TRUE(host::ChooseFont(chosen.Pc(), "SECOND.GLY"));
+  chosen.Tick();
+  ExpectSamePicture(chosen.Screen(), expected, "HostFontList_Chosen", DacPalette8(chosen.Pc()));
+  std::lock_guard<std::mutex> hold(chosen.Pc().Lock);
+  EXPECT_EQ(chosen.Pc().Desktop.Title, "SECOND.GLY (" + chosen.Directory() + ") - Glyfo");
+}
+
+TEST(HostFontList, AFilePutThereFromOutsideIsListedAndCanBeChosen) {
+  Bytes expected;
+  {
+    HeadlessPc fresh;  // started with the third font there already
+    StartWithTwoFonts(fresh);
+    WriteFont(fresh.PathOf("THIRD.GLY"), MakeFont(Colour, "Third", 7));
+    PressSelect(fresh);  // "." read again
+    expected = fresh.Screen();
+  }
+  HeadlessPc pc;
+  StartWithTwoFonts(pc);
+  WriteFont(pc.PathOf("THIRD.GLY"), MakeFont(Colour, "Third", 7));
+  host::RelistFiles(pc.Pc());
+  pc.Tick();
+  EXPECT_EQ(ListedNames(), (std::vector<std::string>{"./", "../", "FIRST.GLY", "SECOND.GLY", "THIRD.GLY"}));
+  ExpectSamePicture(pc.Screen(), expected, "HostFontList_Relisted", DacPalette8(pc.Pc()));
+  // One put there after the last listing is listed as it is chosen.
+  WriteFont(pc.PathOf("FOURTH.GLY"), MakeFont(Mono, "Fourth", 9));
+  ASSERT_TRUE(host::ChooseFont(pc.Pc(), "FOURTH.GLY"));
+  pc.Tick();
+  EXPECT_EQ(ListedNames(),
+            (std::vector<std::string>{"./", "../", "FIRST.GLY", "FOURTH.GLY", "SECOND.GLY", "THIRD.GLY"}));
+  EXPECT_EQ(ActiveFont.Description.View().substr(0, 6), "Fourth");
+}
+
+TEST(HostFontList, AChoiceWhileATextFieldReadsKeysIsRefusedAndAMissingFontSaysSo) {
+  HeadlessPc pc;
+  StartWithTwoFonts(pc);
+  OpenDescriptionField(pc);
+  EXPECT_FALSE(host::ChooseFont(pc.Pc(), "SECOND.GLY"));
+  pc.Type("\r");
+  pc.Tick(2);
+  EXPECT_NE(ActiveFont.Description.View().substr(0, 6), "Second");
+  ASSERT_TRUE(host::ChooseFont(pc.Pc(), "GONE.GLY"));
+  pc.Tick();
+  EXPECT_TRUE(Shows(pc, "Error Loading Font    "));
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include "file_browser.h"
 
+#include <string>
+
 #include "editor/edit_history.h"
 #include "editor/editor_state.h"
 #include "editor/glyph_editing.h"
@@ -10,6 +12,7 @@
 #include "font/font_file.h"
 #include "font/text_drawing.h"
 #include "input/mouse.h"
+#include "machine/pc.h"
 #include "platform/directory.h"
 #include "platform/runtime.h"
 #include "screen/palette.h"
@@ -164,6 +167,44 @@ void StepListDown() {
   if (EditorState.FileListIndex < EditorState.FileListCount - 1) {
     ++EditorState.FileListIndex;
     DrawFileList();
+  }
+  MouseShow();
+}
+
+namespace {
+
+// The listed font of that name, or 0.
+uint16_t ListedFont(std::string_view name) {
+  for (uint16_t k = 1; k < EditorState.FileListCount; ++k) {
+    const FileListEntry& slot = EditorState.FileList[k];
+    if (!slot.IsDirectory && ListedName(slot).View() == name) return k;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void FollowHostFiles() {
+  bool relist = TakeRelistRequest();
+  std::string chosen;
+  bool choice = TakeFontChoice(chosen);
+  if (!relist && !choice) return;
+  MouseHide();
+  // A font put in the directory since it was listed is listed first.
+  if (relist || (choice && ListedFont(chosen) == 0)) {
+    uint16_t index = EditorState.FileListIndex;
+    BuildFileList();
+    EditorState.FileListIndex = index < EditorState.FileListCount ? index : 1;
+    DrawFileList();
+  }
+  if (choice) {
+    if (uint16_t k = ListedFont(chosen); k != 0) {
+      EditorState.FileListIndex = k;
+      DrawFileList();
+      LoadListedFont(EditorState.FileList[k]);
+    } else {
+      ShowFailure("Error Loading Font    ");
+    }
   }
   MouseShow();
 }

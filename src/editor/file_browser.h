@@ -26,6 +26,10 @@ String NamedInCurrentDirectory(std::string_view name);
 void StepListUp();
 void StepListDown();
 void SelectListEntry();
+// What the host asked of the directory: listed again after a change from
+// outside, and a font chosen in the host's own list loaded as the select
+// button loads it (the list moved to it).
+void FollowHostFiles();
 // Loads the font of a DOS name in the current directory as the list's check
 // does, as one step of the history; false, with nothing changed, when it
 // cannot be loaded.

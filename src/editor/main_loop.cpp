@@ -130,6 +130,7 @@ void RunMainLoop() {
   for (;;) {
     if (MouseState.Buttons.load() == 1) TestHitRegions();
     if (int glyph = TakeGlyphChoice(); glyph >= 0) ShowChosenGlyph(static_cast<uint8_t>(glyph));
+    FollowHostFiles();
     FinishAwaitedPaste();
     TakeCommandKeys();
     UpdateWindowTitle();

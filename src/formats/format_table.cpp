@@ -124,7 +124,13 @@ const FontFormat Formats[] = {
      .ExportOptions = NamesOptions, .Crops = true, .KeepsInkOnly = true,
      .Keeps = {"ink only", "lost", "face name, printable ASCII", "OEM (code page 437) positions",
                "ink and description"}},
-    {.Name = "ttf", .Title = "TrueType", .WebLabel = "TTF", .Extension = ".ttf", .Endings = ".ttf .otf",
+#ifndef __EMSCRIPTEN__  // the page leaves it out, so that its first visit stays as it was; fnt reads .fon
+    {.Name = "fon", .Title = "Windows font library", .WebLabel = "FON", .Extension = ".fon",
+     .Export = Named<ExportWindowsFon>, .ExportOptions = NamesOptions, .KeepsInkOnly = true, .OnWebPage = false,
+     .Keeps = {"as fnt, in a 16-bit Windows executable", "lost", "as fnt", "as fnt", "no (fnt reads it)"}},
+#endif
+    {.Name = "ttf", .Title = "TrueType", .WebLabel = "TTF", .Extension = ".ttf",
+     .Endings = ".ttf .otf .ttc .woff .woff2",
      .Export = Named<ExportTtf>, .Import = PixelFontImport, .ExportOptions = NamesOptions, .Crops = true,
      .KeepsInkOnly = true, .NeedsInk = true, .ImportOnWebPage = false,
      .Keeps = {"ink only, as outlines and 8 to 32 pixel strikes", "lost", "font names, code page 437 text", "Unicode `cmap`", "ink and family, through FreeType"}},

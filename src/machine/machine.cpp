@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <utility>
 
 namespace host {
 namespace {
@@ -185,6 +186,22 @@ bool ChooseGlyph(Machine& pc, int glyph) {
   return true;
 }
 
+bool ChooseFont(Machine& pc, std::string_view name) {
+  std::lock_guard<std::mutex> hold(pc.Lock);
+  if (name.empty() || pc.WaitingForKey) return false;
+  pc.FontChoice = name;
+  pc.Changed.notify_all();
+  return true;
+}
+
+void RelistFiles(Machine& pc) {
+  std::lock_guard<std::mutex> hold(pc.Lock);
+  pc.RelistWanted = true;
+  pc.Changed.notify_all();
+}
+
+bool HostChoiceWaits(const Machine& pc) { return pc.GlyphChoice >= 0 || !pc.FontChoice.empty() || pc.RelistWanted; }
+
 VideoModeRecord CurrentVideoMode(Machine& pc) {
   std::lock_guard<std::mutex> hold(pc.Lock);
   return pc.Video.Mode;
@@ -240,6 +257,7 @@ void Int16h(Registers& regs) {
   PublishFrame(pc);
   std::unique_lock<std::mutex> hold(pc.Lock);
   pc.GlyphChoice = -1;  // a choice made before a text field opened is no press it sees
+  pc.FontChoice.clear();
   KeyStroke key{};
   while (!TakeKey(pc.Keys, key)) {
     if (pc.CloseRequested) throw CloseRequest{};
@@ -307,6 +325,21 @@ int TakeGlyphChoice() {
   int glyph = pc.GlyphChoice;
   pc.GlyphChoice = -1;
   return glyph;
+}
+
+bool TakeFontChoice(std::string& name) {
+  Machine& pc = Pc();
+  std::lock_guard<std::mutex> hold(pc.Lock);
+  if (pc.FontChoice.empty()) return false;
+  name = std::move(pc.FontChoice);
+  pc.FontChoice.clear();
+  return true;
+}
+
+bool TakeRelistRequest() {
+  Machine& pc = Pc();
+  std::lock_guard<std::mutex> hold(pc.Lock);
+  return std::exchange(pc.RelistWanted, false);
 }
 
 bool TakeRecoveredFont(RecoveredFontRecord& font) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dac.h"
@@ -74,6 +75,8 @@ struct Machine {
   Frame Published;
   FontViewHandler FontViewSource = nullptr;  // the program's, called as a frame is published
   int GlyphChoice = -1;                      // chosen in the host's font view, not taken yet
+  std::string FontChoice;                    // a font chosen in the host's list of its files, not taken yet
+  bool RelistWanted = false;                 // the host changed the program's directory
   ProgramRunnerHandle Runner;                // where the program runs: a thread, or a fiber
 
   Machine();
@@ -119,6 +122,15 @@ void RequestClose(Machine& pc);
 // reads keys (the program sees no presses then) or the program shows no font.
 // The choice gets its tick as a key stroke does (tick_source.h).
 bool ChooseGlyph(Machine& pc, int glyph);
+// Asks the program to load a font file of its current directory, by its DOS
+// name, as its list's select button loads it, at its main loop's next pass.
+// False, and nothing asked, while a text field reads keys.
+bool ChooseFont(Machine& pc, std::string_view name);
+// Tells the program that its directory changed under it (a file put there
+// from outside): it lists it again at its main loop's next pass.
+void RelistFiles(Machine& pc);
+// A choice of the host's waits for the program's main loop (pc.Lock held).
+bool HostChoiceWaits(const Machine& pc);
 // The mode the program has set, perhaps before any frame of it is published.
 VideoModeRecord CurrentVideoMode(Machine& pc);
 // Copies the published frame when it is newer than version; true when it was.

@@ -156,6 +156,13 @@ void SetFontViewHandler(FontViewHandler handler);  // nullptr: nothing to show
 // The glyph a person chose in the host's view of the font, for the program to
 // show as it shows a glyph its own controls step to; -1 when none waits.
 int TakeGlyphChoice();
+// The font file a person chose in the host's list of the directory's files,
+// by its DOS name, for the program to load as its own list loads one; false
+// when none waits.
+bool TakeFontChoice(std::string& name);
+// Whether the host changed the directory under the program since the last
+// call (a file put there from outside): its list is read again.
+bool TakeRelistRequest();
 // The host's processors, for work the program splits into pieces that touch
 // nothing of one another's: runs work(index, context) for every index below
 // count, several at once where the host has cores to give, and returns when

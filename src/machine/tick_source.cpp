@@ -9,7 +9,8 @@ namespace host {
 void StartTicks(TickSource& ticks, TickTime now) { ticks.Next = now + TickPeriod; }
 
 bool TickMayBeHeldBack(Machine& pc) {
-  return pc.ProgramRunning && ProgramIdle(pc) && pc.LastTickPolledMouse && MouseAtRest(pc.Mouse) && pc.GlyphChoice < 0;
+  return pc.ProgramRunning && ProgramIdle(pc) && pc.LastTickPolledMouse && MouseAtRest(pc.Mouse) &&
+         !HostChoiceWaits(pc);
 }
 
 bool RunDueTicks(Machine& pc, TickSource& ticks, TickTime now, int settleMilliseconds) {
@@ -41,7 +42,7 @@ bool InputTicksAtOnce(Machine& pc, Input input) {
     case Input::PointerMotion:
       return pc.Mouse.Buttons != 0 && !(pc.Mouse.Answered && PendingMouseAnswer(pc.Mouse) == pc.Mouse.LastAnswer);
     case Input::KeyStroke:
-      return pc.WaitingForTick && !pc.WaitingForKey && (pc.Keys.Count > 0 || pc.GlyphChoice >= 0);
+      return pc.WaitingForTick && !pc.WaitingForKey && (pc.Keys.Count > 0 || HostChoiceWaits(pc));
     case Input::ClipboardAnswer:
       return pc.WaitingForTick && !pc.WaitingForKey;
   }

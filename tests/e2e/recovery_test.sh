@@ -14,7 +14,8 @@ TitleIs() { [ "$(Title)" = "$1" ]; }
 Copies() { ls "$STATE" 2>/dev/null | grep '\.gly$' | grep -v '\.kept\.gly$'; }
 NoCopy() { [ -z "$(Copies)" ]; }
 # The one copy, whole: a Colour font file's size and magic, and other than
-# the bytes given (the copy before the last edit).
+# the bytes given (the copy before the last edit; a file that is not there
+# for any copy).
 TheCopy() { echo "$STATE/$(Copies | head -1)"; }
 CopyOtherThan() {
   local c
@@ -80,15 +81,24 @@ for ((kill = 0; kill < KILLS; ++kill)); do
     sleep 0.0$((RANDOM % 10))
   done
   edited=$(Now)
+  # Cells painted in the colour they had change nothing: then one more that does.
+  if TitleIs "FONT.GLY (~/run) - Glyfo"; then
+    PickSwatch $((kill % 2 ? 1 : 2))
+    Click "$(CellX 7)" "$(CellY 7)"
+    PickSwatch $((kill % 2 ? 3 : 4))
+    Click "$(CellX 7)" "$(CellY 7)"
+    edited=$(Now)
+  fi
   sleep 0.$((RANDOM % 10))
-  Await 5 CopyOtherThan "$RUN_DIR/FONT.GLY" || Fail "kill $kill: no copy of the edits"
+  Await 5 CopyOtherThan "$WORK/no-such-file" || Fail "kill $kill: no copy of the edits"
   kill -KILL "$GLYFO_PID"
   AwaitExit
-  CopyOtherThan "$RUN_DIR/FONT.GLY" || Fail "kill $kill: the copy is torn or gone"
+  CopyOtherThan "$WORK/no-such-file" || Fail "kill $kill: the copy is torn or gone"
   written=$(($(stat -c %.3Y "$(TheCopy)" | tr -d .)))
   cp "$(TheCopy)" "$WORK/killed.gly"
   RestoreAndSave "kill $kill"
   [ $((edited - written)) -le 1100 ] || Fail "kill $kill: the copy was $((edited - written)) ms behind the last edit"
+  echo "kill $kill: the copy $((edited - written)) ms behind the last edit, restored exactly"
 done
 echo "$KILLS kills at random moments: each copy whole, at most a second behind, restored exactly"
 
@@ -111,3 +121,17 @@ Click 294 5
 AwaitExit
 [ -n "$(Copies)" ] || Fail "the exit button took the unsaved work's copy"
 echo "the exit button keeps the copy"
+
+# That copy was of the start-up font, which belongs to no file: the next
+# start says where it is kept, and no start offers it again.
+Answer Return
+StartGlyfo
+Kept() { ls "$STATE" | grep -q '\.kept\.gly$'; }
+Await 5 Kept || Fail "the start-up font's copy was not kept"
+NoCopy || Fail "the kept copy is still offered: $(Copies)"
+Click 294 5
+AwaitExit
+StartGlyfo  # no question: a window at once
+Click 294 5
+AwaitExit
+echo "the start-up font's copy kept and said once"

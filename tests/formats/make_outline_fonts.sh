@@ -1,6 +1,7 @@
 #!/bin/sh
 # make_outline_fonts.sh GLYFO-FONT SAMPLES OUT: the outline fonts the reader
-# tests check. OUT gets the sample fonts and every 8-pixel-high console font
+# tests check. OUT gets the sample fonts, the adversarial fonts of
+# adversarial_fonts.py (checkerboards, edges, every colour), and every 8-pixel-high console font
 # Debian installs, imported, each as NAME.GLY, NAME.ttf, and for a Colour
 # font NAME-colour.ttf, and NAME.png, its glyphs as a sheet (the pixels the
 # fonts must draw, for readers that see no .GLY). With MORE, a folder of
@@ -30,6 +31,16 @@ for psf in /usr/share/consolefonts/*.psf*; do
   fi
   found=$((found + 1))
 done
+# The sample fonts as WOFF2 too, for the browser.
+"$tool" export "$out/LIGHT.GLY" --to woff2 -o "$out/LIGHT.woff2"
+"$tool" export "$out/EMBER.GLY" --to colr-woff2 -o "$out/EMBER-colr.woff2"
+# The fonts no renderer setting may distort: checkerboards, edges, every colour.
+python=/usr/bin/python3  # the system's, where Debian's PIL is
+[ -x "$python" ] || python=python3
+"$python" "$(dirname "$0")/adversarial_fonts.py" "$out/adversarial"
+"$tool" import "$out/adversarial/checkers.yaff" -o "$out/CHECKERS.GLY"
+"$tool" import "$out/adversarial/edges.yaff" -o "$out/EDGES.GLY"
+"$tool" import "$out/adversarial/colours.png" --mode colour -o "$out/COLOURS.GLY"
 [ "$found" -ge 10 ] || { echo "only $found 8-pixel-high console fonts in /usr/share/consolefonts (console-data, console-setup-linux)"; exit 1; }
 for font in "$out"/*.GLY; do
   base=${font%.GLY}

@@ -6,12 +6,14 @@ key input through the browser, against the headless PC and glyfo-font:
 
 One browser serves every case; each case starts from a first visit unless it
 tests what a visit leaves behind."""
+import io
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
 import unittest
+import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from glyfo_page import ALT, CTRL, SHIFT, GlyfoPage, Tools  # noqa: E402
@@ -216,11 +218,21 @@ class Files(Case):
         self.assertIn("MINE.GLY", page.status())
         self.assertEqual(sample_names() + ["MINE.GLY"], self.listed_fonts())
         self.assertEqual(bytes(mine), page.stored("MINE.GLY"))
-        # The editor lists it once it reads the directory again: open ".", go down to it, open it.
-        steps = clicks(LIST_OPEN, *[LIST_DOWN] * (len(sample_names()) + 2), LIST_OPEN, (110, 106))
+        # The editor lists it at once, as at a start with it there; down to it, open it.
+        folder = self.headless_folder(self.keep("MINE.GLY", bytes(mine)))
+        self.assertLooksLikeHeadless(folder)
+        steps = clicks(*[LIST_DOWN] * (len(sample_names()) + 2), LIST_OPEN, (110, 106))
         page.gestures(steps)
-        self.assertLooksLikeHeadless(self.headless_folder(self.keep("MINE.GLY", bytes(mine))), steps)
+        self.assertLooksLikeHeadless(folder, steps)
         self.assertEqual(bytes(mine), self.download("MINE.GLY"))
+
+    def test_a_font_chosen_in_the_pages_list_opens_in_the_editor_as_its_own_list_opens_it(self):
+        page.load()
+        page.click_element("#font option[value='LIGHT.GLY']")
+        page.wait_idle()
+        self.assertEqual("LIGHT.GLY (/glyfo) - Glyfo", page.page.evaluate("document.title"))
+        # ".", "..", EMBER.GLY, LIGHT.GLY
+        self.assertLooksLikeHeadless(SAMPLES, clicks(LIST_DOWN, LIST_DOWN, LIST_DOWN, LIST_OPEN))
 
     def test_an_upload_over_a_font_keeps_the_old_bytes_as_its_bak_and_says_so(self):
         page.load()
@@ -288,13 +300,8 @@ class Files(Case):
         self.assertEqual([], problems[:10], "%d pixels of the overview differ from the font" % len(problems))
 
         # Glyph 42 (K) clicked: the screen as 42 presses on the next-glyph arrow leave it.
-        box = page.page.evaluate(
-            "(() => { const b = document.getElementById('glyphs').getBoundingClientRect();"
-            " return [b.left, b.top, b.width / 108]; })()")
-        x, y = box[0] + (25 + 4) * box[2], box[1] + (45 + 4) * box[2]
-        for kind in ("mouseMoved", "mousePressed", "mouseReleased"):
-            page.page.send("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left",
-                           buttons=1 if kind == "mousePressed" else 0, clickCount=0 if kind == "mouseMoved" else 1)
+        scale = page.page.evaluate("document.getElementById('glyphs').getBoundingClientRect().width / 108")
+        page.click_element("#glyphs", ((25 + 4) * scale, (45 + 4) * scale))
         page.wait_idle()
         self.assertLooksLikeHeadless(SAMPLES, load + clicks(*[(111, 106)] * 42))
 
@@ -363,7 +370,7 @@ class Keys(Case):
         page.load()
         controls = page.page.evaluate(
             "[...document.querySelectorAll('canvas[tabindex], select, button, input')]"
-            ".filter(e => e.checkVisibility()).map(e => e.id || e.dataset.format)")
+            ".filter(e => e.checkVisibility() && !e.disabled).map(e => e.id || e.dataset.format)")
         self.assertIn("screen", controls)
         page.page.evaluate("document.activeElement.blur()")
         reached, rings = [], []
@@ -437,6 +444,16 @@ class Conversions(Case):
                     outputs[made] = file.read()
         return run, outputs
 
+    def exported(self, expected, format, stem="EMBER"):
+        """The files one export downloaded, by name: one file as it is, several from their one zip."""
+        if len(expected) == 1:
+            name = next(iter(expected))
+            return {name: page.downloaded(name)}
+        bundle = "%s-%s.zip" % (stem, format)
+        with zipfile.ZipFile(io.BytesIO(page.downloaded(bundle))) as archive:
+            self.assertIsNone(archive.testzip())
+            return {name: archive.read(name) for name in archive.namelist()}
+
     def test_each_export_equals_glyfo_fonts_output(self):
         page.load()
         self.assertEqual(EXPORT_FORMATS, page.page.evaluate(
@@ -450,21 +467,64 @@ class Conversions(Case):
                 self.assertEqual(0, run.returncode, run.stderr)
                 page.clear_downloads()
                 page.click_element("#export button[data-format='%s']" % format)
-                for name, data in expected.items():
-                    self.assertEqual(data, page.downloaded(name), name)
-                self.assertEqual(sorted(expected), sorted(os.listdir(page.downloads)))
+                self.assertEqual(expected, self.exported(expected, format))
+                self.assertEqual(1, len(os.listdir(page.downloads)), "one download an export")
                 self.assertTrue(page.status().startswith("Exported " + " and ".join(sorted(expected))), page.status())
                 for line in run.stderr.splitlines():
                     self.assertIn(line, page.status())
 
+    def test_the_scale_reaches_the_formats_that_take_one(self):
+        for format, scale in (("png", "3"), ("bmfont", "2")):
+            with self.subTest(format=format):
+                page.load()
+                page.click_element("#font option[value='EMBER.GLY']")
+                page.click_element("#scale")
+                page.key("a", "KeyA", 65, "a", modifiers=CTRL)
+                page.type(scale)
+                run, expected = self.native("EMBER.GLY", "export", "EMBER.GLY", "--to", format, "--scale", scale)
+                self.assertEqual(0, run.returncode, run.stderr)
+                page.clear_downloads()
+                page.click_element("#export button[data-format='%s']" % format)
+                self.assertEqual(expected, self.exported(expected, format))
+
+    def test_colour_only_formats_are_offered_for_colour_fonts_only(self):
+        page.load()
+        colour_only = page.page.evaluate(
+            "[...document.querySelectorAll('#export button')].filter(b => b.title.includes('Colour font'))"
+            ".map(b => b.dataset.format)")
+        self.assertIn("colr", colour_only)
+        for font, offered in (("LIGHT.GLY", False), ("EMBER.GLY", True)):
+            page.click_element("#font option[value='%s']" % font)
+            for format in colour_only:
+                self.assertEqual(offered, not page.page.evaluate(
+                    "document.querySelector(\"#export button[data-format='%s']\").disabled" % format), font)
+
     def test_an_export_glyfo_font_refuses_shows_its_message(self):
         page.load()
-        run, _ = self.native("LIGHT.GLY", "export", "LIGHT.GLY", "--to", "colr")
+        page.click(*NEW_FONT)
+        page.type("blank\r")
+        folder = os.path.join(self.work, "native")
+        os.makedirs(folder)
+        self.keep(os.path.join("native", "BLANK.GLY"), self.download("BLANK.GLY"))
+        run = tools.convert("export", "BLANK.GLY", "--to", "ttf", cwd=folder)
         self.assertNotEqual(0, run.returncode)
-        page.click_element("#font option[value='LIGHT.GLY']")
-        page.click_element("#export button[data-format='colr']")
+        page.clear_downloads()
+        page.click_element("#export button[data-format='ttf']")
         self.assertEqual("Export failed: " + " ".join(run.stderr.splitlines()), page.status())
         self.assertEqual([], os.listdir(page.downloads))
+
+    def test_download_and_export_say_when_the_editor_holds_unsaved_changes(self):
+        page.load()
+        page.click_element("#font option[value='EMBER.GLY']")
+        page.wait_idle()
+        page.gestures(clicks(swatch(4), cell(0, 0)))
+        self.assertEqual("*EMBER.GLY (/glyfo) - Glyfo", page.page.evaluate("document.title"))
+        for control in ("#download", "#export button[data-format='psf']"):
+            page.click_element(control)
+            self.assertIn("The editor holds changes of EMBER.GLY not saved yet", page.status())
+        page.click(*SAVE)
+        page.click_element("#download")
+        self.assertEqual("Downloaded EMBER.GLY.", page.status())
 
     def test_an_import_makes_the_font_glyfo_font_makes(self):
         page.load()

@@ -254,14 +254,21 @@ class GlyfoPage:
         for gesture in gestures:
             self.gesture(*gesture)
 
-    def click_element(self, selector):
-        """A click with the mouse in the middle of the page's element."""
+    def click_element(self, selector, at=None):
+        """A click with the mouse in the middle of the page's element, or at
+        (x, y) CSS pixels from its top left; scrolled to first where it lies
+        out of view, and the page scrolled back after, so that the screen's
+        box stays where it was measured."""
         x, y = self.page.evaluate(
-            "(() => { const e = document.querySelector(%s); const b = e.getBoundingClientRect();"
-            " return [b.left + b.width / 2, b.top + b.height / 2]; })()" % json.dumps(selector))
+            "(() => { const e = document.querySelector(%s); let b = e.getBoundingClientRect();"
+            " if (b.bottom > innerHeight || b.top < 0) { e.scrollIntoView({block: 'center'});"
+            " b = e.getBoundingClientRect(); }"
+            " const at = %s; return at ? [b.left + at[0], b.top + at[1]] : [b.left + b.width / 2, b.top + b.height / 2];"
+            " })()" % (json.dumps(selector), json.dumps(at)))
         for kind in ("mouseMoved", "mousePressed", "mouseReleased"):
             self.page.send("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left",
                            buttons=1 if kind == "mousePressed" else 0, clickCount=0 if kind == "mouseMoved" else 1)
+        self.page.evaluate("scrollTo(0, 0)")
 
     def choose_files(self, selector, paths):
         """Clicks the file input and picks these files in the chooser it opens."""

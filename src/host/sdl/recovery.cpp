@@ -269,7 +269,11 @@ TickTime KeepRecoveryCopy(Machine& pc, const Frame& shown, RecoveryKeeper& keepe
     keeper.Latest.clear();
     return NoTickDue;
   }
-  if (shown.HasFontView) keeper.Latest = ImageOfFrame(shown);
+  // A frame is encoded once: the pointer's moves come round here far more often.
+  if (shown.HasFontView && (shown.Version != keeper.FrameVersion || keeper.Latest.empty())) {
+    keeper.Latest = ImageOfFrame(shown);
+    keeper.FrameVersion = shown.Version;
+  }
   if (keeper.Latest.empty() || keeper.Latest == keeper.Written) return NoTickDue;
   if (now - keeper.LastWrite < WriteInterval && !keeper.Written.empty()) return keeper.LastWrite + WriteInterval;
   Write(keeper, pc, now);

@@ -22,6 +22,7 @@ struct RecoveryKeeper {
   int Lock = -1;
   std::vector<uint8_t> Written;  // the font as the copy holds it
   std::vector<uint8_t> Latest;   // as the window last showed it
+  uint64_t FrameVersion = 0;     // of the frame Latest was taken from
   std::string Origin;            // as ID.origin holds it
   TickTime LastWrite{0};
   std::string Inherited;  // the restored copy of an earlier run, removed once this one has its own

@@ -13,7 +13,7 @@ function GlyfoFiles(glyfo, store, messages) {
 
   function save(name, bytes) {
     const link = document.createElement("a");
-    link.href = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
+    link.href = URL.createObjectURL(bytes instanceof Blob ? bytes : new Blob([bytes], { type: "application/octet-stream" }));
     link.download = name;
     document.body.appendChild(link);
     link.click();
@@ -48,15 +48,68 @@ function GlyfoFiles(glyfo, store, messages) {
     save(name, FS.readFile(store.directory + "/" + name));
   }
 
-  // The outputs are named as glyfo-font names them beside its input.
-  function exportFont(name, format) {
+  // The outputs are named as glyfo-font names them beside its input; an
+  // export of several files is one download, a zip of them.
+  function exportFont(name, format, scale) {
     clearScratch();
     FS.writeFile(scratch + "/" + name, FS.readFile(store.directory + "/" + name));
-    const { code, said } = fontTool(["export", name, "--to", format]);
+    const { code, said } = fontTool(["export", name, "--to", format, ...(scale > 1 ? ["--scale", String(scale)] : [])]);
     if (code !== 0) return "Export failed: " + (said || "glyfo-font ended with code " + code);
     const made = FS.readdir(scratch).filter(file => file !== "." && file !== ".." && file !== name).sort();
-    for (const file of made) save(file, FS.readFile(scratch + "/" + file));
-    return "Exported " + made.join(" and ") + "." + (said ? " " + said : "");
+    if (made.length === 1) {
+      save(made[0], FS.readFile(scratch + "/" + made[0]));
+      return "Exported " + made[0] + "." + (said ? " " + said : "");
+    }
+    const bundle = name.replace(/\.[^.]*$/, "") + "-" + format + ".zip";
+    save(bundle, zip(made.map(file => [file, FS.readFile(scratch + "/" + file)])));
+    return "Exported " + made.join(" and ") + " in " + bundle + "." + (said ? " " + said : "");
+  }
+
+  // A zip archive of the files as they are (stored, not compressed): every
+  // system opens it.
+  const crcTable = Array.from({ length: 256 }, (_, n) => {
+    let c = n;
+    for (let k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
+    return c >>> 0;
+  });
+  function crc32(bytes) {
+    let c = 0xFFFFFFFF;
+    for (const byte of bytes) c = crcTable[(c ^ byte) & 255] ^ (c >>> 8);
+    return (c ^ 0xFFFFFFFF) >>> 0;
+  }
+  function zip(files) {
+    const parts = [], directory = [];
+    let offset = 0;
+    const header = (size, fill) => { const b = new Uint8Array(size); fill(new DataView(b.buffer)); return b; };
+    for (const [name, contents] of files) {
+      const named = new TextEncoder().encode(name), crc = crc32(contents);
+      const fields = (view, at) => {
+        view.setUint16(at, 20, true);  // the version needed: 2.0
+        view.setUint16(at + 4, 0, true);  // stored
+        view.setUint16(at + 8, 0x21, true);  // 1980-01-01, the date of no date
+        view.setUint32(at + 10, crc, true);
+        view.setUint32(at + 14, contents.length, true);
+        view.setUint32(at + 18, contents.length, true);
+        view.setUint16(at + 22, named.length, true);
+      };
+      parts.push(header(30, view => { view.setUint32(0, 0x04034B50, true); fields(view, 4); }), named, contents);
+      directory.push(header(46, view => {
+        view.setUint32(0, 0x02014B50, true);
+        view.setUint16(4, 20, true);
+        fields(view, 6);
+        view.setUint32(42, offset, true);
+      }), named);
+      offset += 30 + named.length + contents.length;
+    }
+    const size = directory.reduce((sum, part) => sum + part.length, 0);
+    const end = header(22, view => {
+      view.setUint32(0, 0x06054B50, true);
+      view.setUint16(8, files.length, true);
+      view.setUint16(10, files.length, true);
+      view.setUint32(12, size, true);
+      view.setUint32(16, offset, true);
+    });
+    return new Blob([...parts, ...directory, end]);
   }
 
   // A DOS name the editor lists as it is: 8 characters of the stem, capitals.
@@ -107,8 +160,7 @@ function GlyfoFiles(glyfo, store, messages) {
     await store.flush();
     const refusal = refused.length ? "Not uploaded: " + refused.join(", ") + (refused.length > 1 ? " are" : " is") +
       " no .GLY font (one is 826 or 12,874 bytes with FNT after its description); Import converts other fonts." : "";
-    return (taken.length ? "Uploaded " + taken.join(", ") + ": the editor lists it once it reads the directory " +
-            "again (open \".\")." + (refusal ? " " : "") : "") + refusal;
+    return (taken.length ? "Uploaded " + taken.join(", ") + "." + (refusal ? " " : "") : "") + refusal;
   }
 
   async function importFont(file) {
@@ -121,9 +173,17 @@ function GlyfoFiles(glyfo, store, messages) {
     const kept = putKeepingBackup(name, FS.readFile(scratch + "/" + name));
     store.noteChanged([name]);
     await store.flush();
-    return "Imported " + file.name + " as " + name + kept + ": listed once the editor reads the directory again." +
-           (said ? " " + said : "");
+    return "Imported " + file.name + " as " + name + kept + "." + (said ? " " + said : "");
   }
 
-  return { fonts, download, exportFont, upload, importFont };
+  // Whether a font of the directory is a Colour one (its mode byte).
+  function isColour(name) {
+    try {
+      return FS.readFile(store.directory + "/" + name)[modeAt] === 1;
+    } catch (missing) {
+      return false;
+    }
+  }
+
+  return { fonts, download, exportFont, upload, importFont, isColour };
 }

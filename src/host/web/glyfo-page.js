@@ -13,6 +13,7 @@
   // would: the editor's next save of that font asks first.
   const store = GlyfoStore(say, names => {
     listFonts();
+    relist();
     say(names.join(", ") + (names.length > 1 ? " were" : " was") + " changed in another tab of this page.");
   });
   const toolMessages = [];  // glyfo-font's, through standard error
@@ -90,6 +91,7 @@
     followClipboard();
     store.flush().then(() => {
       listFonts();
+      offerFormats();
       window.glyfoIdle = !tickArmed && !store.storing() && !clipboardReading;
     });
   }
@@ -107,6 +109,7 @@
     if (currentFont && fontChoice.value !== currentFont) {
       listFonts();
       fontChoice.value = currentFont;
+      offerFormats();
     }
   }
 
@@ -232,26 +235,64 @@
     if (names.join("/") === [...fontChoice.options].map(option => option.value).join("/")) return;
     const chosen = fontChoice.value;
     fontChoice.replaceChildren(...names.map(name => new Option(name, name, false, name === chosen)));
+    offerFormats();
+  }
+  // The editor lists the directory again once the page changed it.
+  function relist() {
+    if (ended) return;
+    call("GlyfoRelistFiles")(performance.now());
+    settle();
+  }
+  // A font chosen in the page's list opens in the editor, as its own list's tick opens it.
+  fontChoice.addEventListener("change", () => {
+    if (ended || !fontChoice.value || fontChoice.value === currentFont) return;
+    if (!glyfo.ccall("GlyfoChooseFont", "number", ["string", "number"], [fontChoice.value, performance.now()]))
+      say("The editor is reading a name or a description: press Enter there first, then choose the font again.");
+    settle();
+  });
+  // Download and export take the file as last saved: said when the editor
+  // holds changes of it not saved yet.
+  function unsavedNote(name) {
+    return name === currentFont && document.title.startsWith("*")
+      ? " The editor holds changes of " + name + " not saved yet: this is the file as last saved; save " +
+        "(Ctrl+S) to take them along." : "";
   }
   document.getElementById("download").addEventListener("click", () => {
-    if (fontChoice.value) files.download(fontChoice.value);
-    else status.textContent = "Choose a font in the list first.";
+    if (!fontChoice.value) return say("Choose a font in the list first.");
+    files.download(fontChoice.value);
+    say("Downloaded " + fontChoice.value + "." + unsavedNote(fontChoice.value));
   });
+  const scale = document.getElementById("scale");
   for (const button of document.querySelectorAll("#export button")) {
     button.addEventListener("click", () => {
-      status.textContent = fontChoice.value ? files.exportFont(fontChoice.value, button.dataset.format)
-                                            : "Choose a font in the list first.";
+      if (!fontChoice.value) return say("Choose a font in the list first.");
+      const takesScale = formats.some(format => format.name === button.dataset.format && format.scales);
+      say(files.exportFont(fontChoice.value, button.dataset.format,
+                           takesScale ? Math.min(64, Math.max(1, Math.round(Number(scale.value) || 1))) : 1) +
+          unsavedNote(fontChoice.value));
     });
   }
+  // A format for Colour fonts only is offered only for one.
+  function offerFormats() {
+    const colour = fontChoice.value ? files.isColour(fontChoice.value) : false;
+    for (const button of document.querySelectorAll("#export button")) {
+      const needsColour = formats.some(format => format.name === button.dataset.format && format.colour);
+      button.disabled = needsColour && !colour;
+    }
+  }
+  fontChoice.addEventListener("change", offerFormats);
+  document.getElementById("scaling").hidden = !formats.some(format => format.scales);
   document.getElementById("upload").addEventListener("change", async event => {
     status.textContent = await files.upload([...event.target.files]);
     event.target.value = "";
     listFonts();
+    relist();
   });
   document.getElementById("import").addEventListener("change", async event => {
     status.textContent = await files.importFont(event.target.files[0]);
     event.target.value = "";
     listFonts();
+    relist();
   });
 
   // The overview of the font: the window's own renderer draws it in the
@@ -284,6 +325,13 @@
   fit();
   await store.open(glyfo);
   listFonts();
+  // A first visitor is told what the page is, until they start.
+  const intro = document.getElementById("intro");
+  intro.hidden = !store.firstVisit();
+  document.getElementById("intro-done").addEventListener("click", () => {
+    intro.hidden = true;
+    canvas.focus();
+  });
   store.askToLast().then(granted => {
     document.getElementById("storage-note").textContent = !store.lasting() ? "" : granted
       ? "" : "Your browser has not promised to keep this page's fonts: it may clear them when space runs short, " +

@@ -38,6 +38,7 @@ function GlyfoStore(say, arrived) {
   let reopen = false;         // the last store failed: open the database anew first
   let syncing = null;
   let failed = false;
+  let firstVisit = false;     // the samples were fetched: nothing was stored here before
   let applying = false;       // the store's own writes into the directory, not the program's
   const channel = typeof BroadcastChannel === "function" ? new BroadcastChannel("glyfo-store") : null;
 
@@ -124,6 +125,7 @@ function GlyfoStore(say, arrived) {
   async function open(glyfo) {
     FS = glyfo.FS;
     const { files, samples } = await reading;
+    firstVisit = samples.length > 0 && lasting;
     FS.mkdir(directory);
     for (const [name, contents] of files) {
       const path = directory + "/" + name;
@@ -327,6 +329,6 @@ function GlyfoStore(say, arrived) {
   // storing: a store is under way; pending: changes not stored yet, also
   // those whose store failed, and every change while there is no store.
   return { open, flush, noteChanged, directory, askToLast, backupNameOf,
-           lasting: () => lasting, storing: () => syncing !== null,
+           lasting: () => lasting, firstVisit: () => firstVisit, storing: () => syncing !== null,
            pending: () => syncing !== null || changed.size > 0 };
 }

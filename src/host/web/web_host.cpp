@@ -223,6 +223,20 @@ EMSCRIPTEN_KEEPALIVE void GlyfoClickOverview(int x, int y, double now) {
   if (ChooseGlyph(*Pc, OverviewGlyphAt(x, y))) TickForInput(*Pc, Ticks, Input::KeyStroke, FromMilliseconds(now), 0);
 }
 
+// A font chosen in the page's list of the directory (its DOS name): the
+// editor loads it as its own list's select button does; false while a text
+// field reads keys. And the directory changed from the page (an upload, an
+// import, another tab's save): the editor lists it again.
+EMSCRIPTEN_KEEPALIVE int GlyfoChooseFont(const char* name, double now) {
+  if (!ChooseFont(*Pc, name)) return 0;
+  TickForInput(*Pc, Ticks, Input::KeyStroke, FromMilliseconds(now), 0);
+  return 1;
+}
+EMSCRIPTEN_KEEPALIVE void GlyfoRelistFiles(double now) {
+  RelistFiles(*Pc);
+  TickForInput(*Pc, Ticks, Input::KeyStroke, FromMilliseconds(now), 0);
+}
+
 #if GLYFO_WEB_FORMATS
 // glyfo-font's own command, run on the page's file system: the arguments one
 // a line. Its messages go to the page through standard error.
@@ -240,8 +254,9 @@ EMSCRIPTEN_KEEPALIVE int GlyfoRunFontTool(const char* lines) {
 }
 
 // The formats the page offers, from glyfo-font's table, as JSON: each one's
-// name, button label and title, whether it exports, and the file names an
-// import of it is told by (none when it does not import).
+// name, button label and title, whether it exports, whether it needs a
+// Colour font, whether it takes a scale, and the file names an import of it
+// is told by (none when it does not import).
 EMSCRIPTEN_KEEPALIVE const char* GlyfoPageFormats() {
   static std::string list;
   auto quoted = [](std::string_view text) {
@@ -262,7 +277,10 @@ EMSCRIPTEN_KEEPALIVE const char* GlyfoPageFormats() {
     }
     list += std::string(list.size() > 1 ? "," : "") + "{\"name\":" + quoted(format.Name) +
             ",\"label\":" + quoted(format.WebLabel) + ",\"title\":" + quoted(title) +
-            ",\"exports\":" + (format.Export ? "true" : "false") + ",\"endings\":[" + endings + "]}";
+            ",\"exports\":" + (format.Export ? "true" : "false") +
+            ",\"colour\":" + (format.NeedsColour ? "true" : "false") +
+            ",\"scales\":" + ((format.ExportOptions & ScaleOption) ? "true" : "false") + ",\"endings\":[" + endings +
+            "]}";
   }
   list += "]";
   return list.c_str();
