@@ -13,11 +13,10 @@ X11_EVENTS=$5
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/glyfo-e2e-XXXXXX")
 RUN_DIR=$WORK/run
 mkdir "$RUN_DIR"
-# The editor's recovery copies go to the test's own state directory, never
-# the user's, whose copies a start would offer.
-export XDG_STATE_HOME=$WORK/state
 # The window's remembered settings are the test's own: none at first.
 export XDG_CONFIG_HOME=$WORK/config
+# So are its copies of unsaved work, which a killed editor leaves.
+export XDG_STATE_HOME=$WORK/state
 XVFB_PID=
 GLYFO_PID=
 WATCH_PID=
@@ -131,8 +130,16 @@ DisplayNamed() {
 # waits for its window; GLYFO_LAUNCHER, when set, is a command (such as env)
 # that runs it.
 StartGlyfo() {
+  LaunchGlyfo "$@"
+  WatchGlyfo
+}
+# The two halves, for a test that answers something the editor asks before
+# its window opens.
+LaunchGlyfo() {
   (cd "${1:-$RUN_DIR}" && exec ${GLYFO_LAUNCHER:-} "$GLYFO" >"$WORK/glyfo-stdout.log" 2>"$WORK/glyfo-stderr.log") &
   GLYFO_PID=$!
+}
+WatchGlyfo() {
   WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --pid "$GLYFO_PID" 2>/dev/null | head -1)
   [ -n "$WINDOW" ] || Fail "no window appeared"
   # The events of the window before are of no more interest.

@@ -118,7 +118,8 @@ done
 echo "description: each format it names is one glyfo-font exports"
 
 # What an install builds: nothing of the tests is looked for, so a machine
-# without GoogleTest (find_package refuses it here) configures.
+# without GoogleTest (find_package refuses it here) configures. FreeType is
+# glyfo-font's own now (it reads TrueType pixel fonts in), so it stays.
 bare=$WORK/no-tests
 cmake -S "$SOURCE" -B "$bare" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
   >"$WORK/configure.log" 2>&1 ||
