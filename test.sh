@@ -23,9 +23,10 @@ here=$(cd "$(dirname "$0")" && pwd)
   python3-numpy python3-debian fontforge python3-fontforge opentype-sanitizer console-data chromium \
   desktop-file-utils mandoc man-db bsdextrautils dpkg-dev lintian \
   clang libclang-rt-dev clang-format-14
-# The real fonts the format tests import, and FontForge, which saves our BDF;
+# The real fonts the format tests import (console, X11 and TrueType pixel fonts), and FontForge, which saves our BDF;
 # X11's font tools (fonttosfnt, bdftopcf), kbd's psfgettable and Pango's pango-view read our exports.
-"$here/tools/install-deps" console-data xfonts-base fonts-spleen fonts-misaki pcf2bdf fontforge xfonts-utils kbd pango1.0-tools
+"$here/tools/install-deps" console-data xfonts-base fonts-spleen fonts-misaki fonts-sixtyfour pcf2bdf fontforge \
+  xfonts-utils kbd pango1.0-tools
 # setfacl, getfacl and setfattr, for a save's ACL and extended attributes.
 "$here/tools/install-deps" acl attr
 # The web page: emscripten builds it, and the browser suite drives it in chromium.

@@ -356,7 +356,7 @@ struct LoadedEditor {
     Before = ReadHostFile(Path);
     Pc.Start();
     SelectNamed(Pc, "FONT.GLY");
-    ClickAt(Pc, 16, 26);  // an edit that a save makes visible in the file
+    ClickAt(Pc, CellPoint(0, 0));  // an edit that a save makes visible in the file
   }
   bool Saved() { return ReadHostFile(Path) != Before; }
 };

@@ -12,7 +12,7 @@
 
 namespace {
 
-enum class StepKind : uint8_t { Glyph, Mode, Description, Register, Font };
+enum class StepKind : uint8_t { Glyph, Mode, Description, Register, Font, Contents };
 
 // The states the editor passes through are numbered, so that "what the file
 // holds" is one number and an undo back to it is seen as saved.
@@ -119,15 +119,19 @@ void ReadRegisters(FontPaletteBytes& levels) {
 void SwapFont(FontStateRecord& other) {
   FontStateRecord now;
   TakeFontState(now);
-  WorkGlyphs = other.Glyphs;
-  ActiveFont.Glyphs = WorkGlyphs;
-  ActiveFont.Mode = other.Mode;
-  ActiveFont.Description = other.Description;
-  SetFontPalette(0, other.Levels);
+  PutFontContents(other);
   EditorState.CurrentFontFile = other.FontFile;
   EditorState.FontFileRecord = other.File;
-  EditorState.CurrentGlyph = other.Glyph;
   History.SavedState = other.SavedState;
+  other = now;
+  ShowWholeFont();
+}
+
+// The font's contents alone: the file stays, and with it what a save writes to.
+void SwapContents(FontStateRecord& other) {
+  FontStateRecord now;
+  TakeFontContents(now);
+  PutFontContents(other);
   other = now;
   ShowWholeFont();
 }
@@ -148,6 +152,9 @@ void SwapStep(EditStep& step) {
       break;
     case StepKind::Font:
       SwapFont(History.FontStates[SlotOfStep(step)].State);
+      break;
+    case StepKind::Contents:
+      SwapContents(History.FontStates[SlotOfStep(step)].State);
       break;
   }
 }
@@ -183,19 +190,39 @@ void RecordRegisterChange(uint8_t index, DacColour before) {
   step.Levels = before;
 }
 
-void TakeFontState(FontStateRecord& state) {
+void TakeFontContents(FontStateRecord& state) {
   state.Glyphs = WorkGlyphs;
   state.Mode = ActiveFont.Mode;
   state.Description = ActiveFont.Description;
   ReadRegisters(state.Levels);
+  state.Glyph = EditorState.CurrentGlyph;
+}
+
+void TakeFontState(FontStateRecord& state) {
+  TakeFontContents(state);
   state.FontFile = EditorState.CurrentFontFile;
   state.File = EditorState.FontFileRecord;
-  state.Glyph = EditorState.CurrentGlyph;
   state.SavedState = History.SavedState;
 }
 
 void RecordFontChange(const FontStateRecord& before) {
   std::construct_at(&History.FontStates[SlotOfStep(PushStep(StepKind::Font))].State, before);
+}
+
+void PutFontContents(const FontStateRecord& state) {
+  WorkGlyphs = state.Glyphs;
+  ActiveFont.Glyphs = WorkGlyphs;
+  ActiveFont.Mode = state.Mode;
+  ActiveFont.Description = state.Description;
+  SetFontPalette(0, state.Levels);
+  EditorState.CurrentGlyph = state.Glyph;
+}
+
+void RecordContentsChange(const FontStateRecord& before) {
+  FontStateRecord contents = before;
+  contents.FontFile = {};
+  contents.File = FileRecord{};
+  std::construct_at(&History.FontStates[SlotOfStep(PushStep(StepKind::Contents))].State, contents);
 }
 
 void MarkSaved() { History.SavedState = History.State; }

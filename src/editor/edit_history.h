@@ -41,6 +41,13 @@ void RecordRegisterChange(uint8_t index, DacColour before);
 // whose file's record the history takes over.
 void TakeFontState(FontStateRecord& state);
 void RecordFontChange(const FontStateRecord& before);
+// The same for what a font holds alone (glyphs, mode, description, colour
+// registers 0 to 15, the glyph shown), all changed in one step while the
+// file stays: TakeFontContents fills only those, and the step keeps no file.
+void TakeFontContents(FontStateRecord& state);
+void RecordContentsChange(const FontStateRecord& before);
+// Makes the editor hold those contents, drawing nothing.
+void PutFontContents(const FontStateRecord& state);
 
 // What the editor holds is what its file holds (after a load, a new font or a save).
 void MarkSaved();

@@ -7,34 +7,34 @@
 #include "editor/file_browser.h"
 #include "editor/window_title.h"
 #include "font/active_font.h"
-#include "font_codec/font_codec.h"
 #include "machine/pc.h"
-#include "screen/palette.h"
+#include "platform/directory.h"
+#include "platform/runtime.h"
 
 void RestoreRecoveredFont() {
   RecoveredFontRecord recovered;
   if (!TakeRecoveredFont(recovered)) return;
-  FontImage font;
-  if (DecodeFontImage(recovered.Image.data(), recovered.Image.size(), font) != FontImageCheck::Whole) return;
-  if (recovered.Name.empty() || !LoadNamedFont(recovered.Name)) {
+  ChangeToHostDirectory(recovered.FontDirectory);
+  if (TakeIoError() != 0) {
+    ShowFailure("Error Opening Dir     ");
+    return;
+  }
+  EditorState.FileListIndex = 1;
+  BuildFileList();
+  if (!LoadNamedFont(recovered.FontName)) {
     ShowFailure("Error Loading Font    ");
     return;
   }
-  // The loaded font is the step's other side, its file with it; the editor
-  // keeps a record of the same file, which a save writes.
-  FontStateRecord loaded;
-  TakeFontState(loaded);
-  if (!CopyFileRecord(loaded.File, EditorState.FontFileRecord)) EditorState.FontFileRecord = {};
-  WorkGlyphs = font.Glyphs;
-  ActiveFont.Glyphs = WorkGlyphs;
-  ActiveFont.Mode = font.Mode;
-  std::copy(font.Description.begin(), font.Description.end(), ActiveFont.Description.Chars);
-  ActiveFont.Description.Length = DescriptionSize;
-  if (IsColourImage(font.Mode)) {
-    ActiveFont.Palette = font.Palette;
-    SetFontPalette(0, font.Palette);
-  }
+  FontStateRecord before;
+  TakeFontContents(before);
+  FontStateRecord work = before;
+  std::copy_n(recovered.Pixels, work.Glyphs.size(), work.Glyphs.begin());
+  work.Mode = recovered.Colour ? Colour : Mono;
+  std::copy_n(recovered.Description, DescriptionSize, work.Description.Chars);
+  work.Description.Length = std::min<uint8_t>(recovered.DescriptionLength, DescriptionSize);
+  std::copy_n(recovered.Levels, work.Levels.size(), work.Levels.begin());
+  PutFontContents(work);
   ShowWholeFont();
-  RecordFontChange(loaded);
+  RecordContentsChange(before);
   UpdateWindowTitle();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-// Work of an earlier run that ended unsaved, which the host kept and the
-// person chose to restore: its font is loaded from the current directory as
-// the list loads it, and the recovered glyphs, mode, description and palette
-// go on top as one step of the history, unsaved. Nothing happens where the
-// host offers none; a font that will not load keeps the start-up font.
+// Work of an earlier run that the host hands over at start-up (pc.h): its
+// font's directory becomes the current one, the font is loaded as the list
+// loads it, and what lay on top of it goes on as one step of the history, so
+// the title shows unsaved work and nothing is written until a save. A font
+// that will not load leaves the editor as it started, with the frown.
 void RestoreRecoveredFont();

@@ -1,6 +1,5 @@
 #include "startup.h"
 
-#include "editor/recovered_font.h"
 #include "editor/edit_history.h"
 #include "editor/editor_state.h"
 #include "editor/glyph_clipboard.h"
@@ -10,6 +9,7 @@
 #include "editor/glyph_editing.h"
 #include "editor/main_loop.h"
 #include "editor/palette_editor.h"
+#include "editor/recovered_font.h"
 #include "editor/screen_layout.h"
 #include "font/active_font.h"
 #include "font/builtin_font.h"

@@ -4,6 +4,9 @@
 
 #include "bdf.h"
 #include "bmfont.h"
+#ifndef __EMSCRIPTEN__
+#include "bmfont_forms.h"
+#endif
 #include "c_header.h"
 #include "colr.h"
 #include "otb.h"
@@ -69,7 +72,17 @@ FontImport BmFontImport(const Bytes& bytes, const ImportRequest& request) {
     refused.Error = "has its pages in files beside it, which this import cannot read";
     return refused;
   }
+#ifdef __EMSCRIPTEN__  // the page does not import BMFont; its first visit stays as it was
   return ImportBmFont(bytes, request.ReadBeside);
+#else
+  BmFontText text = BmFontDescriptorText(bytes);
+  if (!text.Error.empty()) {
+    FontImport refused = StartImport();
+    refused.Error = text.Error;
+    return refused;
+  }
+  return ImportBmFont(text.Text, request.ReadBeside);
+#endif
 }
 
 FontImport PngImport(const Bytes& bytes, const ImportRequest& request) { return ImportPngSheet(bytes, request.Colour); }
@@ -124,7 +137,13 @@ const FontFormat Formats[] = {
      .ExportOptions = NamesOptions, .Crops = true, .KeepsInkOnly = true,
      .Keeps = {"ink only", "lost", "face name, printable ASCII", "OEM (code page 437) positions",
                "ink and description"}},
-    {.Name = "ttf", .Title = "TrueType", .WebLabel = "TTF", .Extension = ".ttf", .Endings = ".ttf .otf",
+#ifndef __EMSCRIPTEN__  // the page leaves it out, so that its first visit stays as it was; fnt reads .fon
+    {.Name = "fon", .Title = "Windows font library", .WebLabel = "FON", .Extension = ".fon",
+     .Export = Named<ExportWindowsFon>, .ExportOptions = NamesOptions, .KeepsInkOnly = true, .OnWebPage = false,
+     .Keeps = {"as fnt, in a 16-bit Windows executable", "lost", "as fnt", "as fnt", "no (fnt reads it)"}},
+#endif
+    {.Name = "ttf", .Title = "TrueType", .WebLabel = "TTF", .Extension = ".ttf",
+     .Endings = ".ttf .otf .ttc .woff .woff2",
      .Export = Named<ExportTtf>, .Import = PixelFontImport, .ExportOptions = NamesOptions, .Crops = true,
      .KeepsInkOnly = true, .NeedsInk = true, .ImportOnWebPage = false,
      .Keeps = {"ink only, as outlines and 8 to 32 pixel strikes", "lost", "font names, code page 437 text", "Unicode `cmap`", "ink and family, through FreeType"}},

@@ -4,8 +4,9 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
+#include <cmath>
 #include <cstdlib>
-#include <numeric>
+#include <vector>
 
 namespace {
 
@@ -19,21 +20,75 @@ struct FreeTypeFace {
   }
 };
 
-// The pixel size at which the outlines' grid is whole pixels, or 0.
-int PixelSizeOfOutlines(FT_Face face) {
-  long unit = 0;
+// The steps between the points on the outlines of the 100 codes' glyphs (a
+// curve's control points lie anywhere), and between the places of a
+// composite glyph's parts (a font of one round dot placed on a grid), in
+// font units; the advances too.
+std::vector<long> GridSteps(FT_Face face) {
+  std::vector<long> steps;
+  auto step = [&](long value) {
+    if (value) steps.push_back(value);
+  };
   for (int code = FirstCode; code <= LastCode; ++code) {
     FT_UInt glyph = FT_Get_Char_Index(face, UnicodeOfCode(code));
-    if (glyph == 0 || FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0 ||
-        face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+    if (glyph == 0 ||
+        FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | FT_LOAD_NO_RECURSE) != 0)
       continue;
-    const FT_Outline& outline = face->glyph->outline;
-    for (int i = 0; i < outline.n_points; ++i)
-      unit = std::gcd(unit, std::gcd(std::labs(outline.points[i].x), std::labs(outline.points[i].y)));
-    unit = std::gcd(unit, std::labs(face->glyph->metrics.horiAdvance));
+    FT_GlyphSlot slot = face->glyph;
+    step(slot->metrics.horiAdvance);
+    if (slot->format == FT_GLYPH_FORMAT_COMPOSITE) {
+      FT_Int lastX = 0, lastY = 0;
+      for (FT_UInt part = 0; part < slot->num_subglyphs; ++part) {
+        FT_Int index, x, y;
+        FT_UInt flags;
+        FT_Matrix transform;
+        if (FT_Get_SubGlyph_Info(slot, part, &index, &flags, &x, &y, &transform) != 0 ||
+            !(flags & FT_SUBGLYPH_FLAG_ARGS_ARE_XY_VALUES))
+          continue;
+        if (part > 0) {
+          step(x - lastX);
+          step(y - lastY);
+        }
+        lastX = x;
+        lastY = y;
+      }
+      continue;
+    }
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE) continue;
+    const FT_Outline& outline = slot->outline;
+    int start = 0;
+    for (int contour = 0; contour < outline.n_contours; ++contour) {
+      const FT_Vector* last = nullptr;
+      for (int i = start; i <= outline.contours[contour]; ++i) {
+        if (FT_CURVE_TAG(outline.tags[i]) != FT_CURVE_TAG_ON) continue;
+        if (last) {
+          step(outline.points[i].x - last->x);
+          step(outline.points[i].y - last->y);
+        }
+        last = &outline.points[i];
+      }
+      start = outline.contours[contour] + 1;
+    }
   }
-  if (unit <= 0 || face->units_per_EM % unit != 0) return 0;
-  return static_cast<int>(face->units_per_EM / unit);
+  return steps;
+}
+
+// The fewest pixels an em at which the steps are whole pixels (each within a
+// twentieth of one, as fonts round; 98 in 100 of them, as a font may hold a
+// stray point), up to most; 0 for none.
+int PixelSizeOfOutlines(FT_Face face, int most) {
+  std::vector<long> steps = GridSteps(face);
+  if (steps.empty()) return 0;
+  for (int pixels = 1; pixels <= most; ++pixels) {
+    double unit = static_cast<double>(face->units_per_EM) / pixels;
+    size_t whole = 0;
+    for (long value : steps) {
+      double inPixels = static_cast<double>(value) / unit;
+      whole += std::abs(inPixels - std::round(inPixels)) <= 0.05;
+    }
+    if (whole * 100 >= steps.size() * 98) return pixels;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -63,9 +118,8 @@ FontImport ImportPixelFont(const Bytes& bytes, const CropRequest& crop) {
     if (FT_Select_Size(face.Face, best) != 0) return fail("has a strike FreeType cannot select");
     drawn = "its strike of " + std::to_string(face.Face->available_sizes[best].height) + " pixels";
   } else if (FT_IS_SCALABLE(face.Face)) {
-    int pixels = PixelSizeOfOutlines(face.Face);
-    if (pixels <= 0 || pixels > limit * 4)
-      return fail("has outlines on no grid of whole pixels; it is no pixel font glyfo-font can read");
+    int pixels = PixelSizeOfOutlines(face.Face, limit * 4);
+    if (pixels <= 0) return fail("has outlines on no grid of whole pixels; it is no pixel font glyfo-font can read");
     if (FT_Set_Pixel_Sizes(face.Face, 0, static_cast<FT_UInt>(pixels)) != 0)
       return fail("cannot be drawn at " + std::to_string(pixels) + " pixels an em");
     load |= FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP;  // its own grid, unmoved

@@ -1,6 +1,7 @@
 #include "windows_fnt.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "x11_fonts.h"
 
@@ -16,6 +17,19 @@ void Put16(Bytes& out, size_t at, uint32_t value) {
 void Put32(Bytes& out, size_t at, uint32_t value) {
   Put16(out, at, value & 0xFFFF);
   Put16(out, at + 2, value >> 16);
+}
+void Append16(Bytes& out, uint32_t value) {
+  out.push_back(static_cast<uint8_t>(value));
+  out.push_back(static_cast<uint8_t>(value >> 8));
+}
+void Append32(Bytes& out, uint32_t value) {
+  Append16(out, value & 0xFFFF);
+  Append16(out, value >> 16);
+}
+// A length byte and the text, as the NE tables hold names.
+void AppendCounted(Bytes& out, std::string_view text) {
+  out.push_back(static_cast<uint8_t>(text.size()));
+  out.insert(out.end(), text.begin(), text.end());
 }
 uint32_t Get16(const Bytes& in, size_t at) { return in[at] | in[at + 1] << 8; }
 uint32_t Get32(const Bytes& in, size_t at) { return Get16(in, at) | Get16(in, at + 2) << 16; }
@@ -149,6 +163,102 @@ Bytes ExportWindowsFnt(const FontImage& font, const FontNames& names) {
     for (int r = 0; r < CellSize; ++r)
       out[bitmaps + i * CellSize + static_cast<size_t>(r)] = i == 0 ? 0 : InkRow(font, static_cast<int>(First + i), r);
   std::copy(face.begin(), face.end(), out.begin() + static_cast<long>(faceAt));
+  return out;
+}
+
+Bytes ExportWindowsFon(const FontImage& font, const FontNames& names) {
+  Bytes fnt = ExportWindowsFnt(font, names);
+  std::string face(fnt.begin() + static_cast<long>(Get32(fnt, 105)), fnt.end() - 1);
+  std::string module;
+  for (char c : face)
+    if (c != ' ' && module.size() < 8) module += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+  // The DOS header, and the stub that says what the file is when DOS runs it.
+  constexpr size_t Ne = 0x80, NeHeader = 0x40;
+  constexpr uint32_t Shift = 4;  // resources at 16-byte boundaries
+  constexpr uint8_t Stub[] = {0x0E, 0x1F, 0xBA, 0x0E, 0x00, 0xB4, 0x09, 0xCD, 0x21, 0xB8, 0x01, 0x4C, 0xCD, 0x21};
+  constexpr std::string_view Message = "This program cannot be run in DOS mode.\r\r\n$";
+  Bytes out(Ne, 0);
+  out[0] = 'M';
+  out[1] = 'Z';
+  Put16(out, 2, Ne);  // bytes in its one page
+  Put16(out, 4, 1);
+  Put16(out, 8, 4);  // a header of 4 paragraphs
+  Put16(out, 0x0C, 0xFFFF);
+  Put16(out, 0x10, 0xB8);
+  Put16(out, 0x18, 0x40);
+  Put32(out, 0x3C, Ne);
+  std::copy(std::begin(Stub), std::end(Stub), out.begin() + 0x40);
+  std::copy(Message.begin(), Message.end(), out.begin() + 0x40 + sizeof Stub);
+
+  // The NE header's tables: resources (the font directory and the font),
+  // resident names (the module), imported names and entries (none), and the
+  // description Windows shows, among the non-resident names.
+  Bytes resources;
+  Append16(resources, Shift);
+  for (uint32_t type : {0x8007u, 0x8008u}) {  // RT_FONTDIR, RT_FONT: one each, placed below
+    Append16(resources, type);
+    Append16(resources, 1);
+    Append32(resources, 0);
+    for (int field = 0; field < 6; ++field) Append16(resources, 0);
+  }
+  Append16(resources, 0);
+  size_t directoryName = resources.size();
+  AppendCounted(resources, "FONTDIR");
+  resources.push_back(0);
+  Bytes resident;
+  AppendCounted(resident, module.empty() ? "FONT" : module);
+  Append16(resident, 0);
+  resident.push_back(0);
+  Bytes nonresident;
+  AppendCounted(nonresident, ("FONTRES 100,96,96 : " + face + " 8").substr(0, 255));
+  Append16(nonresident, 0);
+  nonresident.push_back(0);
+  size_t residentAt = NeHeader + resources.size(), importsAt = residentAt + resident.size(), entriesAt = importsAt + 1;
+  Bytes ne(NeHeader, 0);
+  ne[0] = 'N';
+  ne[1] = 'E';
+  ne[2] = 5;  // linker version
+  Put16(ne, 0x04, static_cast<uint32_t>(entriesAt));
+  Put16(ne, 0x06, 2);
+  Put16(ne, 0x0C, 0x8000);  // a library module
+  Put16(ne, 0x20, static_cast<uint32_t>(nonresident.size()));
+  Put16(ne, 0x22, NeHeader);  // no segments
+  Put16(ne, 0x24, NeHeader);
+  Put16(ne, 0x26, static_cast<uint32_t>(residentAt));
+  Put16(ne, 0x28, static_cast<uint32_t>(importsAt));
+  Put16(ne, 0x2A, static_cast<uint32_t>(importsAt));
+  Put32(ne, 0x2C, static_cast<uint32_t>(Ne + entriesAt + 2));
+  Put16(ne, 0x32, Shift);
+  ne[0x36] = 2;             // for Windows
+  Put16(ne, 0x3E, 0x030A);  // 3.10
+  out.insert(out.end(), ne.begin(), ne.end());
+  size_t resourcesAt = out.size();
+  for (const Bytes* part : {&resources, &resident}) out.insert(out.end(), part->begin(), part->end());
+  out.insert(out.end(), {0, 0, 0});  // no imported names; no entries
+  out.insert(out.end(), nonresident.begin(), nonresident.end());
+
+  // The font directory: one entry, the font's header up to its face
+  // offset, then its device name (none) and its face name.
+  Bytes directory;
+  Append16(directory, 1);
+  Append16(directory, 1);
+  directory.insert(directory.end(), fnt.begin(), fnt.begin() + 113);
+  directory.push_back(0);
+  directory.insert(directory.end(), face.begin(), face.end());
+  directory.push_back(0);
+  auto place = [&](const Bytes& resource, size_t entry, uint32_t flags, uint32_t id) {
+    constexpr size_t Unit = size_t{1} << Shift;
+    out.resize((out.size() + Unit - 1) / Unit * Unit, 0);
+    size_t at = out.size();
+    out.insert(out.end(), resource.begin(), resource.end());
+    out.resize((out.size() + Unit - 1) / Unit * Unit, 0);
+    Put16(out, resourcesAt + entry, static_cast<uint32_t>(at >> Shift));
+    Put16(out, resourcesAt + entry + 2, static_cast<uint32_t>((out.size() - at) >> Shift));
+    Put16(out, resourcesAt + entry + 4, flags);
+    Put16(out, resourcesAt + entry + 6, id);
+  };
+  place(directory, 2 + 8, 0x0C50, static_cast<uint32_t>(directoryName));  // moveable, preloaded; named
+  place(fnt, 2 + 20 + 8, 0x1C30, 0x8001);                                 // moveable, pure, discardable; number 1
   return out;
 }
 

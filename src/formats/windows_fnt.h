@@ -7,6 +7,10 @@
 // set (code page 437, the codes' own), with the family as its face name and
 // the copyright given.
 Bytes ExportWindowsFnt(const FontImage& font, const FontNames& names = {});
+// The .FNT above as a .FON, a 16-bit (NE) font library as Windows installs
+// fonts: its font directory, the font, and the description Windows shows
+// ("FONTRES 100,96,96 : Family 8").
+Bytes ExportWindowsFon(const FontImage& font, const FontNames& names = {});
 // A .FNT, or a .FON's first font resource that fits (or, with crop on, its
 // first): raster fonts of version 2 or 3 in the OEM (code page 437), ANSI
 // (Windows-1252) or another Windows character set iconv maps. Each glyph's

@@ -13,7 +13,10 @@ Machine& Pc() { return *Attached.load(); }
 
 bool SameFontView(const FontViewRecord& a, const FontViewRecord& b) {
   return a.Colour == b.Colour && a.CurrentGlyph == b.CurrentGlyph &&
-         std::memcmp(a.Pixels, b.Pixels, sizeof a.Pixels) == 0;
+         std::memcmp(a.Pixels, b.Pixels, sizeof a.Pixels) == 0 &&
+         std::memcmp(a.Description, b.Description, sizeof a.Description) == 0 &&
+         a.DescriptionLength == b.DescriptionLength && a.Unsaved == b.Unsaved && a.FontDirectory == b.FontDirectory &&
+         a.FontName == b.FontName && a.FontHostName == b.FontHostName;
 }
 
 }  // namespace
@@ -184,6 +187,12 @@ bool ChooseGlyph(Machine& pc, int glyph) {
   pc.GlyphChoice = glyph;
   pc.Changed.notify_all();
   return true;
+}
+
+void HandRecoveredFont(Machine& pc, const RecoveredFontRecord& font) {
+  std::lock_guard<std::mutex> hold(pc.Lock);
+  pc.RecoveredFont = font;
+  pc.HasRecoveredFont = true;
 }
 
 bool ChooseFont(Machine& pc, std::string_view name) {

@@ -70,14 +70,14 @@ struct Machine {
   bool Stopped = false;  // a run-time stop recorded why
   StopReasonRecord StopReason;
   std::vector<StopReasonRecord> Failures;  // reported, not yet taken by the host
-  bool HasRecoveredFont = false;           // offered by the host before the start
-  RecoveredFontRecord RecoveredFont;
   Frame Published;
   FontViewHandler FontViewSource = nullptr;  // the program's, called as a frame is published
   int GlyphChoice = -1;                      // chosen in the host's font view, not taken yet
-  std::string FontChoice;                    // a font chosen in the host's list of its files, not taken yet
-  bool RelistWanted = false;                 // the host changed the program's directory
-  ProgramRunnerHandle Runner;                // where the program runs: a thread, or a fiber
+  bool HasRecoveredFont = false;             // handed over by the host, not taken yet
+  RecoveredFontRecord RecoveredFont;
+  std::string FontChoice;      // a font chosen in the host's list of its files, not taken yet
+  bool RelistWanted = false;   // the host changed the program's directory
+  ProgramRunnerHandle Runner;  // where the program runs: a thread, or a fiber
 
   Machine();
   ~Machine();
@@ -122,6 +122,8 @@ void RequestClose(Machine& pc);
 // reads keys (the program sees no presses then) or the program shows no font.
 // The choice gets its tick as a key stroke does (tick_source.h).
 bool ChooseGlyph(Machine& pc, int glyph);
+// Hands the program work of an earlier run to restore as it starts up.
+void HandRecoveredFont(Machine& pc, const RecoveredFontRecord& font);
 // Asks the program to load a font file of its current directory, by its DOS
 // name, as its list's select button loads it, at its main loop's next pass.
 // False, and nothing asked, while a text field reads keys.

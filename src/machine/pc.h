@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 // The PC as the program sees it: software interrupts, I/O ports, the screen
 // window, the vector table, the wait for the next tick and standard output.
@@ -125,15 +124,6 @@ struct StopReasonRecord {
   int HostError = 0;
 };
 void RecordStopReason(const StopReasonRecord& reason);
-// Work the host kept of an earlier run that ended unsaved, which the person
-// chose to restore: the file it belongs to, by its DOS name in the current
-// directory (where the host has started the program), and the font's bytes
-// in the file's format. False when there is none (taken once).
-struct RecoveredFontRecord {
-  std::string Name;
-  std::vector<uint8_t> Image;
-};
-bool TakeRecoveredFont(RecoveredFontRecord& font);
 // A failure the program goes on after (a save that could not write), in the
 // same words, for the host to tell a person at once.
 void ReportFailure(const StopReasonRecord& reason);
@@ -148,11 +138,34 @@ struct FontViewRecord {
   uint8_t Pixels[FontViewGlyphCount * 64] = {};  // glyph g, row r, column c at g * 64 + r * 8 + c
   bool Colour = false;                           // else Mono: a pixel of 1 is ink
   uint8_t CurrentGlyph = 0;
-  uint8_t Mode = 0;              // the font's mode byte, as its file holds it
-  uint8_t Description[22] = {};  // its description, as its file holds it
+  // The rest of what a save writes, for a host's copy of unsaved work: the
+  // description (all 22 characters a file holds, and how many it shows),
+  // whether anything differs from the font's file, and that file: its host
+  // directory, its name as the file list shows it and its name on the host,
+  // all empty where the font belongs to no file or its directory cannot be told.
+  uint8_t Description[22] = {};
+  uint8_t DescriptionLength = 0;
+  bool Unsaved = false;
+  std::string FontDirectory;
+  std::string FontName;
+  std::string FontHostName;
 };
 using FontViewHandler = void (*)(FontViewRecord& view);
 void SetFontViewHandler(FontViewHandler handler);  // nullptr: nothing to show
+// Work of an earlier run that a person chose to have back, handed over by the
+// host before the program starts: the font file it belongs to, named as the
+// font view names it, and what lay on top of that file's font.
+struct RecoveredFontRecord {
+  std::string FontDirectory;
+  std::string FontName;
+  uint8_t Pixels[FontViewGlyphCount * 64] = {};
+  bool Colour = false;
+  uint8_t Description[22] = {};
+  uint8_t DescriptionLength = 0;
+  uint8_t Levels[48] = {};  // colour registers 0 to 15, three 6-bit levels each
+};
+// True, and the work in font, once, when the host has handed some over.
+bool TakeRecoveredFont(RecoveredFontRecord& font);
 // The glyph a person chose in the host's view of the font, for the program to
 // show as it shows a glyph its own controls step to; -1 when none waits.
 int TakeGlyphChoice();

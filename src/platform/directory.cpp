@@ -98,6 +98,11 @@ void ChangeDirectory(std::string_view name) {
     if (OsChangeDirectory("..") != 0) break;
 }
 
+void ChangeToHostDirectory(std::string_view path) {
+  std::string hostPath(path);
+  if (OsChangeDirectory(hostPath.c_str()) != 0) SetIoError(DirectoryErrorOf(errno));
+}
+
 void ResetDirectoryVariables() {
   ReleaseListing(Search.Listing);
   Search.NextListed = 0;

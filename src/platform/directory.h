@@ -37,4 +37,6 @@ void EndSearch();
 String GetCurrentDirectory(uint8_t drive);
 // A listed directory name, "." and ".." included; failure sets PendingIoError.
 void ChangeDirectory(std::string_view name);
+// A whole host path, as a DOS program changes to C:\FONTS; failure sets PendingIoError.
+void ChangeToHostDirectory(std::string_view path);
 void ResetDirectoryVariables();

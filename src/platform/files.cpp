@@ -689,8 +689,6 @@ void ForgetFile(FileRecord& record) {
   record = FileRecord{};
 }
 
-bool CopyFileRecord(const FileRecord& from, FileRecord& to) { return CopyRecord(from, to); }
-
 bool IsRecorded(const FileRecord& record) { return record.DirectoryHandle >= 0; }
 
 std::string BackupNameOf(std::string_view hostName) {

@@ -101,9 +101,6 @@ uint32_t FileLength(FileHandle& file);
 // False, with the record as it was, when the directory cannot be held.
 bool RecordFile(const FileHandle& file, FileRecord& record);
 void ForgetFile(FileRecord& record);
-// A second record of the same file, which holds its place as the first does;
-// false, with to as it was, when it cannot be had.
-bool CopyFileRecord(const FileRecord& from, FileRecord& to);
 bool IsRecorded(const FileRecord& record);
 // The name beside host name NAME.EXT that keeps its bytes: NAME.BAK.
 std::string BackupNameOf(std::string_view hostName);

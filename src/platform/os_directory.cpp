@@ -128,10 +128,21 @@ bool MayPassMask(std::string_view name, uint8_t type, uint8_t mask) {
   return (mask & (type == DT_DIR ? DirectoryAttribute : SystemAttribute)) != 0;
 }
 
-// glibc's call; a browser's memory only grows, whatever its C library does.
+// glibc's calls; a browser's memory only grows, whatever its C library does.
 void GiveBackFreeMemory() {
 #ifdef __GLIBC__
   malloc_trim(0);
+#endif
+}
+
+// A large listing's buffers are mappings of their own, which go back whole
+// when they are freed. Left to itself, glibc raises its threshold for that to
+// the size of the first such buffer freed, and the next listing's buffers
+// come from the program thread's heap, whose top malloc_trim does not give
+// back: 12 MB held among 1,000,000 entries.
+void KeepLargeBuffersMapped() {
+#ifdef __GLIBC__
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);  // a setting, the same every time
 #endif
 }
 
@@ -201,6 +212,7 @@ void SortListing(OsListing& listing) {
 }  // namespace
 
 uint16_t ListOsDirectory(const std::string& path, std::string_view pattern, uint8_t mask, OsListing& listing) {
+  KeepLargeBuffersMapped();
   off_t size = 0;
   uint16_t code = OpenDirectory(path, listing, size);
   // Room at once for as many names as a directory of its size can hold (no

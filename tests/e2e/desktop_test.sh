@@ -148,8 +148,10 @@ StartEditAndAsk() {
   PickSwatch 4
   ClickCell 3 3
   AwaitTitle "*Glyfo" "an edit of the start-up font"
+  Await 5 RecoveryCopyKept || Fail "no copy of the unsaved work"
   AskToClose
 }
+RecoveryCopyKept() { [ -n "$(ls "$XDG_STATE_HOME"/glyfo/recovery/R*.GLY 2>/dev/null)" ]; }
 StartEditAndAsk
 timeout 5 xdotool key --window "$BOX" Return || Fail "xdotool could not answer"
 Await 5 BoxGone || Fail "the question stayed after its answer"
@@ -167,6 +169,7 @@ left=$(convert "$WORK/box.png" -crop "${BOX_WIDTH}x1+0+$row" +repage -depth 8 tx
 timeout 5 xdotool mousemove --window "$BOX" $((left + 20)) "$row" click 1 || Fail "xdotool could not click"
 AwaitExit
 [ "$EXIT_CODE" -eq 0 ] || Fail "closed without saving: exit code $EXIT_CODE"
+RecoveryCopyKept && Fail "the copy of the unsaved work stayed after Close without saving"
 echo "closed without saving"
 
 # A close signal (a log-out) while the question waits for an answer ends the
@@ -176,6 +179,7 @@ StartEditAndAsk
 kill -TERM "$GLYFO_PID"
 AwaitExit 5
 [ "$EXIT_CODE" -eq 0 ] || Fail "a close signal over the question: exit code $EXIT_CODE"
+RecoveryCopyKept || Fail "a close signal lost the copy of the unsaved work"
 WindowGone() { ! xwininfo -id "$WINDOW" >/dev/null 2>&1; }
 Await 5 BoxGone || Fail "the question stayed after the close signal"
 Await 5 WindowGone || Fail "the window stayed after the close signal"

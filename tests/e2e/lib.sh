@@ -13,11 +13,10 @@ X11_EVENTS=$5
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/glyfo-e2e-XXXXXX")
 RUN_DIR=$WORK/run
 mkdir "$RUN_DIR"
-# The editor's recovery copies go to the test's own state directory, never
-# the user's, whose copies a start would offer.
-export XDG_STATE_HOME=$WORK/state
 # The window's remembered settings are the test's own: none at first.
 export XDG_CONFIG_HOME=$WORK/config
+# So are its copies of unsaved work, which a killed editor leaves.
+export XDG_STATE_HOME=$WORK/state
 XVFB_PID=
 GLYFO_PID=
 WATCH_PID=
@@ -112,8 +111,10 @@ Running() {
 }
 
 # An X server on the first free display; -displayfd names it once it listens.
+# -noreset: when its last client goes (a killed editor, its watcher ended) the
+# server would reset, and an editor started meanwhile could not connect.
 StartX() {
-  Xvfb -displayfd 3 -screen 0 "${SCREEN_WIDTH}x${SCREEN_HEIGHT}x24" -nolisten tcp \
+  Xvfb -displayfd 3 -screen 0 "${SCREEN_WIDTH}x${SCREEN_HEIGHT}x24" -nolisten tcp -noreset \
     3>"$WORK/display" 2>"$WORK/xvfb.log" &
   XVFB_PID=$!
   Await 10 DisplayNamed || Fail "Xvfb did not name its display"
@@ -131,8 +132,16 @@ DisplayNamed() {
 # waits for its window; GLYFO_LAUNCHER, when set, is a command (such as env)
 # that runs it.
 StartGlyfo() {
+  LaunchGlyfo "$@"
+  WatchGlyfo
+}
+# The two halves, for a test that answers something the editor asks before
+# its window opens.
+LaunchGlyfo() {
   (cd "${1:-$RUN_DIR}" && exec ${GLYFO_LAUNCHER:-} "$GLYFO" >"$WORK/glyfo-stdout.log" 2>"$WORK/glyfo-stderr.log") &
   GLYFO_PID=$!
+}
+WatchGlyfo() {
   WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --pid "$GLYFO_PID" 2>/dev/null | head -1)
   [ -n "$WINDOW" ] || Fail "no window appeared"
   # The events of the window before are of no more interest.

@@ -31,6 +31,9 @@ for psf in /usr/share/consolefonts/*.psf*; do
   fi
   found=$((found + 1))
 done
+# The sample fonts as WOFF2 too, for the browser.
+"$tool" export "$out/LIGHT.GLY" --to woff2 -o "$out/LIGHT.woff2"
+"$tool" export "$out/EMBER.GLY" --to colr-woff2 -o "$out/EMBER-colr.woff2"
 # The fonts no renderer setting may distort: checkerboards, edges, every colour.
 python=/usr/bin/python3  # the system's, where Debian's PIL is
 [ -x "$python" ] || python=python3

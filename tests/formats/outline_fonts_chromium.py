@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 # Headless Chromium drawing glyfo-font's outline fonts through @font-face:
 #   outline_fonts_chromium.py DIR
-# DIR holds LIGHT.ttf, EMBER-colour.ttf and their glyph sheets LIGHT.png and
-# EMBER.png (as make_outline_fonts.sh makes them). One page draws all 100
+# DIR holds LIGHT.ttf, EMBER-colour.ttf, the same as WOFF2 (LIGHT.woff2,
+# EMBER-colr.woff2) and their glyph sheets LIGHT.png and EMBER.png (as
+# make_outline_fonts.sh makes them). One page draws all 100
 # glyphs of each at 8, 16, 32 and 64 pixels, and a line with an underline at
 # 32, and the screenshot must show every glyph's pixels exactly: black on
 # white, or the palette's colours; the underline must fill the bottom row.
@@ -20,7 +21,8 @@ CODES = list(range(33, 127)) + [0x2302, 0xC7, 0xFC, 0xE9, 0xE2, 0xE4]
 SIZES = [8, 16, 32, 64]
 SIZE = 32  # of the underline
 SCALE = SIZE // 8
-FONTS = [('LIGHT.ttf', 'LIGHT.png', False), ('EMBER-colour.ttf', 'EMBER.png', True)]
+FONTS = [('LIGHT.ttf', 'LIGHT.png', False), ('EMBER-colour.ttf', 'EMBER.png', True),
+         ('LIGHT.woff2', 'LIGHT.png', False), ('EMBER-colr.woff2', 'EMBER.png', True)]
 
 browser = shutil.which('chromium') or shutil.which('chromium-browser')
 if not browser:
@@ -91,5 +93,5 @@ if not numpy.array_equal(underline, want):
     problems.append('the underline is drawn on rows %s of the line, not %d to %d' % (rows, SIZE - SCALE, SIZE - 1))
 if (drawn[top + SIZE:] != 255).any():
     problems.append('ink below the underlined line')
-print('\n'.join(problems[:10]) if problems else 'Chromium draws both fonts exactly')
+print('\n'.join(problems[:10]) if problems else 'Chromium draws every font exactly, TrueType and WOFF2')
 sys.exit(1 if problems else 0)

@@ -55,6 +55,45 @@ TEST(PixelFontImport, AFontOfPixelSquaresComesInPixelForPixel) {
   }
 }
 
+// A font drawn as some pixel fonts are: 'A' of round dots (one 'dot' glyph,
+// its points on its curve off the grid) placed as components at pixel
+// columns 1 and 2, rows 2 and 3 up; 'B' a square whose grid is 40 units off
+// the origin and rounded a unit astray, at the top left.
+constexpr const char* DotsScript =
+    "import sys\n"
+    "from fontTools.fontBuilder import FontBuilder\n"
+    "from fontTools.pens.ttGlyphPen import TTGlyphPen\n"
+    "dot = TTGlyphPen(None)\n"
+    "dot.moveTo((50, 5)); dot.qCurveTo((95, 5), (95, 50)); dot.qCurveTo((95, 95), (50, 95))\n"
+    "dot.qCurveTo((5, 95), (5, 50)); dot.qCurveTo((5, 5), (50, 5)); dot.closePath()\n"
+    "a = TTGlyphPen({'dot': None})\n"
+    "for x, y in ((100, 200), (200, 200), (100, 300), (200, 300)): a.addComponent('dot', (1, 0, 0, 1, x, y))\n"
+    "b = TTGlyphPen(None)\n"
+    "b.moveTo((40, 640)); b.lineTo((40, 741)); b.lineTo((140, 740)); b.lineTo((140, 640)); b.closePath()\n"
+    "glyphs = {'.notdef': TTGlyphPen(None).glyph(), 'dot': dot.glyph(), 'A': a.glyph(), 'B': b.glyph()}\n"
+    "fb = FontBuilder(800, isTTF=True)\n"
+    "fb.setupGlyphOrder(list(glyphs))\n"
+    "fb.setupCharacterMap({65: 'A', 66: 'B'})\n"
+    "fb.setupGlyf(glyphs)\n"
+    "fb.setupHorizontalMetrics({'.notdef': (800, 0), 'dot': (100, 5), 'A': (800, 105), 'B': (800, 40)})\n"
+    "fb.setupHorizontalHeader(ascent=700, descent=-100)\n"
+    "fb.setupNameTable({'familyName': 'Dots', 'styleName': 'Regular'})\n"
+    "fb.setupOS2(sTypoAscender=700, sTypoDescender=-100, usWinAscent=700, usWinDescent=100)\n"
+    "fb.setupPost()\n"
+    "fb.save(sys.argv[1])\n";
+
+TEST(PixelFontImport, DotsPlacedOnAGridAndAGridOffTheOriginComeInPixelForPixel) {
+  ScratchDirectory scratch;
+  WriteBytes(scratch / "build.py", Bytes(DotsScript, DotsScript + std::string(DotsScript).size()));
+  ASSERT_EQ(RunShell(Python() + " " + ShellQuote(scratch / "build.py") + " " + ShellQuote(scratch / "f.ttf")), 0);
+  FontImport import = ImportPixelFont(ReadBytes(scratch / "f.ttf"));
+  ASSERT_EQ(import.Error, "");
+  for (int r = 0; r < 8; ++r) {
+    EXPECT_EQ(InkRow(import.Font, 'A', r), r == 3 || r == 4 ? 0x60 : 0) << "A row " << r;
+    EXPECT_EQ(InkRow(import.Font, 'B', r), r == 0 ? 0x80 : 0) << "B row " << r;
+  }
+}
+
 TEST(PixelFontImport, OutlinesOnNoGridOfWholePixelsAreRefused) {
   ScratchDirectory scratch;
   FontImport import = ImportPixelFont(BuiltFont(scratch, true));

@@ -1,5 +1,6 @@
-// Windows raster fonts: FreeType's Windows font driver reads the .FNT export,
-// and the import reads it back, its face name and every glyph.
+// Windows raster fonts: FreeType's Windows font driver reads the .FNT and
+// .FON exports (FontForge the .FON), and the import reads them back, their
+// face name and every glyph.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_WINFONTS_H
@@ -29,6 +30,40 @@ TEST(WindowsFnt, FreeTypeReadsTheExportAsAnOemFontOfItsPixels) {
   ASSERT_EQ(FT_Set_Charmap(face.Face, face.Face->charmaps[0]), 0);
   // An OEM font's characters are its code page 437 positions.
   ExpectFreeTypeDrawsTheCells(face.Face, font, [](int code) { return static_cast<unsigned long>(code); });
+}
+
+TEST(WindowsFnt, FreeTypeAndFontForgeReadTheFonExportAndTheImportReadsItBack) {
+  FontNames names;
+  names.Family = "Tiny Light";
+  FontImage font = SampleColourFont();
+  Bytes fon = ExportWindowsFon(font, names);
+  ASSERT_GE(fon.size(), 2u);
+  EXPECT_EQ(std::string(fon.begin(), fon.begin() + 2), "MZ");
+  std::string text(fon.begin(), fon.end());
+  EXPECT_NE(text.find("FONTRES 100,96,96 : Tiny Light 8"), std::string::npos);
+  {
+    FreeTypeFace face(fon);
+    ASSERT_NE(face.Face, nullptr);
+    EXPECT_EQ(face.Face->num_faces, 1);
+    EXPECT_EQ(std::string(face.Face->family_name), "Tiny Light");
+    FT_WinFNT_HeaderRec header;
+    ASSERT_EQ(FT_Get_WinFNT_Header(face.Face, &header), 0);
+    EXPECT_EQ(header.charset, FT_WinFNT_ID_OEM);
+    ASSERT_EQ(FT_Select_Size(face.Face, 0), 0);
+    ASSERT_EQ(FT_Set_Charmap(face.Face, face.Face->charmaps[0]), 0);
+    ExpectFreeTypeDrawsTheCells(face.Face, font, [](int code) { return static_cast<unsigned long>(code); });
+  }
+  ScratchDirectory scratch;
+  WriteBytes(scratch / "f.fon", fon);
+  EXPECT_EQ(RunShell("fontforge -lang=py -c \"import fontforge, sys; f = fontforge.open(sys.argv[1]); "
+                     "assert f.familyname == 'Tiny Light', f.familyname; assert list(f.bitmapSizes) == [8]; "
+                     "assert f['A'].isWorthOutputting()\" " +
+                     ShellQuote(scratch / "f.fon") + " > /dev/null 2>&1"),
+            0);
+  FontImport back = ImportWindowsFont(fon);
+  ASSERT_EQ(back.Error, "");
+  ExpectSameFont(back.Font, InkOf(font), "fon");
+  EXPECT_EQ(DescriptionText(back.Font), "Tiny Light");
 }
 
 TEST(WindowsFnt, TheImportReadsTheExportAndRefusesWhatItCannotRead) {

@@ -6,8 +6,8 @@
 # unpacked sample fonts into other formats and back without a change to their
 # glyphs, mode or palette. The sample fonts are exactly those the generator
 # makes of the drawings in assets/fonts, whatever fonts/ holds. A tree with
-# the tests off configures with GoogleTest and FreeType out of reach,
-# and holds no test.
+# the tests off configures with GoogleTest out of reach, holds no test, and
+# makes the same package with the README's command once ./run.sh built it.
 #   package_test.sh BUILD-DIR [SOURCE-DIR]
 set -eu
 BUILD=$1
@@ -105,11 +105,25 @@ for trip in "LIGHT.GLY bdf" "LIGHT.GLY psf" "EMBER.GLY png --mode colour"; do
   rm -f "trip.$format" BACK.GLY
 done
 
+# The description's formats, as people call them, are each one that the
+# packaged glyfo-font exports, and it sends the reader to the manual for all.
+description=$(dpkg-deb -f "$package" Description | tr '\n' ' ' | tr -s ' ')
+exports=" $("$font_tool" --help | sed -n 's/^export formats: \([^;]*\);.*/\1/p') "
+for named in BDF=bdf PCF=pcf PSF=psf FNT=fnt "PNG sheets=png" BMFont=bmfont "C headers=c" TrueType=ttf \
+  "colour (COLR)=colr" "OpenType bitmap=otb" WOFF2=woff2; do
+  [[ $description == *"${named%=*}"* ]] || Fail "the description does not name ${named%=*}"
+  [[ $exports == *" ${named#*=} "* ]] || Fail "the description names ${named%=*}, which glyfo-font does not export"
+done
+[[ $description == *"glyfo-font(1)"* ]] && [ -f "$ROOT/usr/share/man/man1/glyfo-font.1.gz" ] ||
+  Fail "the description does not send its reader to glyfo-font(1)"
+echo "description: each format it names is one glyfo-font exports"
+
 # What an install builds: nothing of the tests is looked for, so a machine
-# without GoogleTest (find_package refuses it here) configures.
+# without GoogleTest (find_package refuses it here) configures. FreeType is
+# glyfo-font's own now (it reads TrueType pixel fonts in), so it stays.
 bare=$WORK/no-tests
 cmake -S "$SOURCE" -B "$bare" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
-  -DCMAKE_DISABLE_FIND_PACKAGE_Freetype=ON >"$WORK/configure.log" 2>&1 ||
+  >"$WORK/configure.log" 2>&1 ||
   { cat "$WORK/configure.log"; Fail "a tree with the tests off does not configure without GoogleTest"; }
 targets=$(cmake --build "$bare" --target help)
 for target in glyfo glyfo-font; do
@@ -118,3 +132,15 @@ done
 grep -q "_tests\$" <<<"$targets" && Fail "a tree with the tests off has test targets: $(grep "_tests\$" <<<"$targets" | xargs)"
 [ ! -e "$bare/CTestTestfile.cmake" ] || Fail "a tree with the tests off has tests for ctest"
 echo "a tree with the tests off: configures without GoogleTest, no test in it"
+
+# The README's package command from the tree ./run.sh leaves (the editor and
+# the sample fonts built, nothing else): cpack builds the rest itself, with a
+# job a core, and makes the same package.
+cmake --build "$bare" --target glyfo glyfo_sample_fonts -j"${GLYFO_JOBS:-$(nproc)}" >"$WORK/bare-build.log" 2>&1 ||
+  { cat "$WORK/bare-build.log"; Fail "the tree with the tests off does not build the editor"; }
+started=$(date +%s%N)
+(cd "$bare" && cpack -G DEB >"$WORK/bare-cpack.log" 2>&1) || { cat "$WORK/bare-cpack.log"; Fail "cpack in the tree ./run.sh builds"; }
+took=$((($(date +%s%N) - started) / 1000000))
+[ "$(dpkg-deb -c "$bare"/glyfo_*.deb | awk '{print $6}')" = "$(dpkg-deb -c "$package" | awk '{print $6}')" ] ||
+  Fail "the package made in the tree ./run.sh builds holds other files"
+echo "the package from the tree ./run.sh builds: the same files, in $((took / 1000)).$((took % 1000 / 100)) s"

@@ -209,10 +209,11 @@ int RunHost() {
   // window's opening, which waits only for its mode, not its first picture
   // (in a large directory, not for the listing).
   if (!StartVideo()) return 1;
-  ServeDesktop(pc);
-  RecoveryKeeper recovery;
+  // Work an earlier run left unsaved is offered before the program starts,
+  // so that a restore is its first step.
+  RecoveryCopy recovery;
   OfferRecoveredWork(pc, recovery);
-  BeginRecovery(recovery);
+  ServeDesktop(pc);
   StartProgram(pc, RunGlyfo);
   // The host may sleep until an input comes: a close signal is one.
   std::thread closeWaker([&pc] {
@@ -241,7 +242,7 @@ int RunHost() {
     if (TakeCloseSignal()) RequestClose(pc);
     FinishSaveBeforeClose(pc);
     UpdateWindow(pc, view, repaint);
-    TickTime recoveryDue = KeepRecoveryCopy(pc, view.Shown, recovery, Now());
+    FollowRecovery(recovery, view.Shown, Now());
     repaint = false;
     if (FollowDesktop(pc, view, desktop, Now())) {
       AfterClipboardAnswer(pc, ticks);
@@ -250,8 +251,8 @@ int RunHost() {
     if (view.Overview.Dirty) continue;  // text pasted into the sample line, to be drawn
 
     SDL_Event event;
-    TickTime wake = std::min({NextTickDue(pc, ticks), SelectionDeadline(desktop.Selection), recoveryDue});
-    bool input = WaitForEvent(pc, view, wake, event);
+    TickTime due = std::min({NextTickDue(pc, ticks), SelectionDeadline(desktop.Selection), RecoveryDue(recovery)});
+    bool input = WaitForEvent(pc, view, due, event);
     // The ticks that fell due while the host slept came before these events.
     RunDueTicks(pc, ticks, Now(), SettleMilliseconds);
     if (!input) continue;
@@ -273,10 +274,10 @@ int RunHost() {
     WaitUntilIdleFor(pc, SettleMilliseconds);
     FinishSaveBeforeClose(pc);
   }
+  FinishRecovery(recovery, Now(), ClosedWithoutSaving());
   StopAwaitingCloseSignal();
   closeWaker.join();
   CloseHostWindow(view);
-  EndRecovery(pc, recovery, ClosedWithoutSaving());
   int code = JoinProgram(pc);
   TellStopReason(pc);
   return view.OpenFailed ? 1 : code;

@@ -9,22 +9,24 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
-#include <fstream>
 #include <random>
-#include <sstream>
+#include <string_view>
+#include <vector>
 
-#include "codepage/code_page_437.h"
 #include "font_codec/font_codec.h"
-#include "host/shared/recovery_image.h"
+#include "selections.h"
 
 namespace host {
-
 namespace {
 
-constexpr TickTime WriteInterval = std::chrono::seconds(1);
+constexpr auto WriteInterval = std::chrono::seconds(1);
+// What follows the font's bytes: lines of "key value", the last "end".
+constexpr std::string_view TrailerStart = "\nglyfo recovery\n";
 
 std::string StateDirectory() {
   const char* state = std::getenv("XDG_STATE_HOME");
@@ -34,249 +36,402 @@ std::string StateDirectory() {
   return std::string(home) + "/.local/state/glyfo/recovery";
 }
 
-// Each missing directory of path, made for the user alone.
+// Each directory of the path made where it is missing, private to the user.
 bool MakeDirectories(const std::string& path) {
-  for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
-    std::string part = path.substr(0, slash);
-    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    if (slash == std::string::npos) break;
+  for (size_t end = 1; end <= path.size(); ++end) {
+    if (end < path.size() && path[end] != '/') continue;
+    if (mkdir(path.substr(0, end).c_str(), 0700) != 0 && errno != EEXIST) return false;
   }
-  struct stat info;
-  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-std::string Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-// Whole or not at all: written under a name of its own, made lasting, then
-// renamed into place.
-bool WriteWhole(const std::string& path, const void* bytes, size_t size) {
-  std::string part = path + ".part";
-  int fd = open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  const auto* at = static_cast<const uint8_t*>(bytes);
-  size_t done = 0;
-  while (done < size) {
-    ssize_t n = write(fd, at + done, size - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
-  bool whole = done == size && fsync(fd) == 0;
-  whole = close(fd) == 0 && whole;
-  if (whole && rename(part.c_str(), path.c_str()) == 0) return true;
-  unlink(part.c_str());
-  return false;
-}
-
-void RemoveCopy(const std::string& directory, const std::string& id) {
-  for (const char* ending : {".gly", ".origin", ".lock"}) unlink((directory + "/" + id + ending).c_str());
-}
-
-// The file the title names: "[*]NAME (DIRECTORY) - Glyfo" gives the
-// directory and then the DOS name, a line each; "" for the start-up font or
-// a directory too long for the title.
-std::string OriginOfTitle(std::string title) {
-  constexpr std::string_view Tail = " - Glyfo";
-  if (!title.empty() && title[0] == '*') title.erase(0, 1);
-  if (title.size() <= Tail.size() || !title.ends_with(Tail)) return "";
-  title.resize(title.size() - Tail.size());
-  size_t open = title.find(" (");
-  if (open == std::string::npos || title.back() != ')') return "";
-  std::string name = title.substr(0, open), directory = title.substr(open + 2, title.size() - open - 3);
-  std::string utf8;
-  for (char c : directory) AppendUtf8(utf8, UnicodeOfCodePage(static_cast<uint8_t>(c)));
-  return utf8 + "\n" + name + "\n";
-}
-
-bool Write(RecoveryKeeper& keeper, Machine& pc, TickTime now) {
-  // The title names the file while it marks the work unsaved; at the end it
-  // may be gone, and the file is the one named before.
-  std::string origin = keeper.Origin;
-  if (HasUnsavedWork(pc)) {
-    std::lock_guard<std::mutex> hold(pc.Lock);
-    origin = OriginOfTitle(pc.Desktop.Title);
-  }
-  std::string base = keeper.Directory + "/" + keeper.Id;
-  if (origin != keeper.Origin && !WriteWhole(base + ".origin", origin.data(), origin.size())) return false;
-  keeper.Origin = origin;
-  if (!WriteWhole(base + ".gly", keeper.Latest.data(), keeper.Latest.size())) return false;
-  keeper.Written = keeper.Latest;
-  keeper.LastWrite = now;
-  if (!keeper.Inherited.empty()) RemoveCopy(keeper.Directory, keeper.Inherited);
-  keeper.Inherited.clear();
   return true;
 }
 
-void Drop(RecoveryKeeper& keeper) {
-  if (!keeper.Inherited.empty()) RemoveCopy(keeper.Directory, keeper.Inherited);
-  keeper.Inherited.clear();
-  if (keeper.Written.empty()) return;
-  std::string base = keeper.Directory + "/" + keeper.Id;
-  unlink((base + ".gly").c_str());
-  unlink((base + ".origin").c_str());
-  keeper.Written.clear();
-  keeper.Origin.clear();
+// A copy is R and seven hex digits; one kept, not to be offered again, K and the same.
+bool IsCopyName(std::string_view name, char first) {
+  if (name.size() != 12 || name[0] != first || name.substr(8) != ".GLY") return false;
+  return std::all_of(name.begin() + 1, name.begin() + 8,
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); });
+}
+std::string TemporaryName(const std::string& name) { return "." + name + ".tmp"; }
+
+std::string FreshCopyName() {
+  static std::mt19937 random{std::random_device{}()};
+  char name[16];
+  std::snprintf(name, sizeof name, "R%07X.GLY", static_cast<unsigned>(random() & 0xFFFFFFF));
+  return name;
 }
 
-std::string TimeOf(time_t moment) {
-  char text[64];
-  std::tm local{};
-  localtime_r(&moment, &local);
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+// What was on top of the font's file, as a copy holds it.
+struct KeptWork {
+  RecoveredFontRecord Font;
+  std::string HostName;  // the font file's name on the host
+  int64_t Time = 0;
+};
+
+std::string Hex(const uint8_t* bytes, size_t count) {
+  static constexpr char Digits[] = "0123456789abcdef";
+  std::string text;
+  for (size_t i = 0; i < count; ++i) {
+    text += Digits[bytes[i] >> 4];
+    text += Digits[bytes[i] & 15];
+  }
   return text;
 }
 
-// Whether a file of the DOS name is in the directory (any case); an alias
-// (with its "#") cannot be told here, and is taken to be there.
-bool FontFileThere(const std::string& directory, const std::string& name) {
-  if (name.find('#') != std::string::npos) return true;
-  DIR* listing = opendir(directory.c_str());
-  if (listing == nullptr) return false;
-  bool found = false;
-  while (dirent* entry = readdir(listing)) {
-    std::string host = entry->d_name;
-    found = host.size() == name.size() && std::equal(host.begin(), host.end(), name.begin(), [](char a, char b) {
-              return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
-            });
-    if (found) break;
+bool FromHex(std::string_view text, uint8_t* bytes, size_t count) {
+  if (text.size() != count * 2) return false;
+  auto digit = [](char c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1; };
+  for (size_t i = 0; i < count; ++i) {
+    int high = digit(text[i * 2]), low = digit(text[i * 2 + 1]);
+    if (high < 0 || low < 0) return false;
+    bytes[i] = static_cast<uint8_t>(high * 16 + low);
   }
-  closedir(listing);
-  return found;
+  return true;
 }
 
-int Ask(const char* title, const std::string& message, const SDL_MessageBoxButtonData* buttons, int count) {
+// The copy's bytes but its time line and end: the font image, then the file
+// it belongs to and what the image cannot hold (the description's length,
+// the colour registers of a Mono font).
+std::string CopyBytes(const Frame& frame) {
+  const FontViewRecord& view = frame.FontView;
+  FontImage image;
+  std::copy_n(view.Description, DescriptionSize, image.Description.begin());
+  image.Mode = view.Colour ? Colour : Mono;
+  std::copy_n(view.Pixels, image.Glyphs.size(), image.Glyphs.begin());
+  for (int i = 0; i < 16; ++i)
+    for (int channel = 0; channel < 3; ++channel) image.Palette[i * 3 + channel] = frame.Palette[i][channel] & 0x3F;
+  std::string bytes(static_cast<size_t>(FontImageSize(image.Mode)), '\0');
+  EncodeFontImage(image, reinterpret_cast<uint8_t*>(bytes.data()));
+  bytes += TrailerStart;
+  // A name with a line break in it cannot be held: such work is kept as belonging to no file.
+  bool named = (view.FontDirectory + view.FontName + view.FontHostName).find('\n') == std::string::npos;
+  bytes += "directory " + (named ? view.FontDirectory : "") + "\n";
+  bytes += "name " + (named ? view.FontName : "") + "\n";
+  bytes += "host-name " + (named ? view.FontHostName : "") + "\n";
+  bytes += "description-length " + std::to_string(view.DescriptionLength) + "\n";
+  bytes += "palette " + Hex(image.Palette.data(), image.Palette.size()) + "\n";
+  return bytes;
+}
+
+std::string Ending(int64_t time) { return "time " + std::to_string(time) + "\nend\n"; }
+
+// A whole copy, or nothing: the image must decode and the trailer end.
+bool ReadCopy(const std::string& bytes, KeptWork& work) {
+  FontImage image;
+  if (DecodeFontImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), image) != FontImageCheck::Whole)
+    return false;
+  size_t at = static_cast<size_t>(FontImageSize(image.Mode));
+  if (bytes.compare(at, TrailerStart.size(), TrailerStart) != 0) return false;
+  at += TrailerStart.size();
+  RecoveredFontRecord& font = work.Font;
+  std::copy(image.Glyphs.begin(), image.Glyphs.end(), font.Pixels);
+  font.Colour = IsColourImage(image.Mode);
+  std::copy(image.Description.begin(), image.Description.end(), font.Description);
+  bool ended = false, palette = false, timed = false;
+  while (at < bytes.size() && !ended) {
+    size_t end = bytes.find('\n', at);
+    if (end == std::string::npos) return false;
+    std::string_view line(bytes.data() + at, end - at);
+    at = end + 1;
+    size_t space = line.find(' ');
+    std::string_view key = line.substr(0, space);
+    std::string_view value = space == std::string_view::npos ? std::string_view{} : line.substr(space + 1);
+    if (key == "end") ended = true;
+    else if (key == "directory") font.FontDirectory = value;
+    else if (key == "name") font.FontName = value;
+    else if (key == "host-name") work.HostName = value;
+    else if (key == "description-length")
+      font.DescriptionLength = static_cast<uint8_t>(std::min(std::atoi(std::string(value).c_str()), DescriptionSize));
+    else if (key == "palette") palette = FromHex(value, font.Levels, sizeof font.Levels);
+    else if (key == "time") {
+      work.Time = std::atoll(std::string(value).c_str());
+      timed = true;
+    }
+  }
+  return ended && palette && timed;
+}
+
+bool WriteAll(int file, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t wrote = write(file, bytes.data() + done, bytes.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return false;
+    done += static_cast<size_t>(wrote);
+  }
+  return true;
+}
+
+bool ReadAll(int file, std::string& bytes) {
+  char buffer[16384];
+  for (;;) {
+    ssize_t got = read(file, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) return true;
+    bytes.append(buffer, static_cast<size_t>(got));
+  }
+}
+
+void SyncDirectory(const std::string& directory) {
+  int handle = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (handle < 0) return;
+  fsync(handle);
+  close(handle);
+}
+
+void TellCopyFailure(RecoveryCopy& copy, const char* what) {
+  if (copy.Told) return;
+  copy.Told = true;
+  std::fprintf(stderr, "glyfo: cannot %s the recovery copy in %s: %s\n", what, copy.Directory.c_str(),
+               std::strerror(errno));
+}
+
+// Written beside under a hidden name of its own, locked before the first
+// byte (so that no start takes it for a leftover), made lasting, then
+// renamed over the copy: a reader finds the old copy or the new one, whole.
+bool WriteCopy(RecoveryCopy& copy, TickTime now) {
+  if (copy.Directory.empty()) {
+    std::string directory = StateDirectory();
+    if (directory.empty() || !MakeDirectories(directory)) return false;
+    copy.Directory = directory;
+  }
+  bool first = copy.Name.empty();
+  if (first) copy.Name = FreshCopyName();
+  std::string temporary = copy.Directory + "/" + TemporaryName(copy.Name);
+  int file = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (file < 0) return false;
+  std::string bytes = copy.Pending + Ending(std::time(nullptr));
+  bool written = flock(file, LOCK_EX | LOCK_NB) == 0 && WriteAll(file, bytes) && fsync(file) == 0;
+  std::string target = copy.Directory + "/" + copy.Name;
+  // The first name must be one no other copy has.
+  while (written && first && renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+    if (errno != EEXIST) written = false;
+    else target = copy.Directory + "/" + (copy.Name = FreshCopyName());
+  }
+  if (written && !first) written = rename(temporary.c_str(), target.c_str()) == 0;
+  if (!written) {
+    int error = errno;
+    unlink(temporary.c_str());
+    close(file);
+    if (first) copy.Name.clear();
+    errno = error;
+    return false;
+  }
+  SyncDirectory(copy.Directory);
+  if (copy.Lock >= 0) close(copy.Lock);
+  copy.Lock = file;
+  copy.Written = copy.Pending;
+  copy.Pending.clear();
+  copy.LastWrite = now;
+  copy.Due = NoTickDue;
+  return true;
+}
+
+void RemoveCopy(RecoveryCopy& copy) {
+  if (copy.Name.empty()) return;
+  std::string path = copy.Directory + "/" + copy.Name;
+  if (unlink(path.c_str()) != 0 && errno != ENOENT) TellCopyFailure(copy, "remove");
+  else SyncDirectory(copy.Directory);
+  if (copy.Lock >= 0) close(copy.Lock);
+  copy.Lock = -1;
+  copy.Name.clear();
+  copy.Written.clear();
+  copy.Adopted = false;
+}
+
+// A copy found in the state directory and locked, so that no other start offers it meanwhile.
+struct FoundCopy {
+  std::string Name;
+  int Lock = -1;
+  KeptWork Work;
+};
+
+// Open and locked, and still the file of that name (not one a rename has
+// just replaced), and whole; else closed and false.
+bool TakeCopy(const std::string& directory, const std::string& name, FoundCopy& found) {
+  std::string path = directory + "/" + name;
+  int file = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (file < 0) return false;
+  struct stat held, named;
+  std::string bytes;
+  bool taken = flock(file, LOCK_EX | LOCK_NB) == 0 && fstat(file, &held) == 0 && held.st_nlink > 0 &&
+               stat(path.c_str(), &named) == 0 && named.st_ino == held.st_ino && named.st_dev == held.st_dev &&
+               ReadAll(file, bytes) && ReadCopy(bytes, found.Work);
+  if (!taken) {
+    close(file);
+    return false;
+  }
+  found.Name = name;
+  found.Lock = file;
+  return true;
+}
+
+// Hidden files a write left when its window ended midway: no one holds them.
+void RemoveLeftOverWrites(const std::string& directory, const std::vector<std::string>& names) {
+  for (const std::string& name : names) {
+    std::string path = directory + "/" + name;
+    int file = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (file < 0) continue;
+    if (flock(file, LOCK_EX | LOCK_NB) == 0) unlink(path.c_str());
+    close(file);
+  }
+}
+
+std::string TimeText(int64_t time) {
+  std::time_t moment = static_cast<std::time_t>(time);
+  std::tm local{};
+  char text[64] = "an unknown time";
+  if (localtime_r(&moment, &local) != nullptr) std::strftime(text, sizeof text, "%H:%M:%S on %d %b %Y", &local);
+  return text;
+}
+
+// The font as a person knows it: its name as the list shows it, in its directory.
+std::string FontNamed(const KeptWork& work) {
+  return Cp437ToUtf8(work.Font.FontName) + " in " + work.Font.FontDirectory;
+}
+
+// The font's file is there and loads: it is what the work lies on.
+bool FontFileLoads(const KeptWork& work) {
+  if (work.Font.FontDirectory.empty() || work.HostName.empty()) return false;
+  int file = open((work.Font.FontDirectory + "/" + work.HostName).c_str(), O_RDONLY | O_CLOEXEC);
+  if (file < 0) return false;
+  std::string bytes;
+  bool read = ReadAll(file, bytes);
+  close(file);
+  FontImage image;
+  return read &&
+         DecodeFontImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), image) == FontImageCheck::Whole;
+}
+
+enum class Offer : int { Discard = 0, Restore = 1 };
+
+bool AskToRestore(const KeptWork& work, Offer& answer) {
+  const SDL_MessageBoxButtonData buttons[] = {
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, static_cast<int>(Offer::Restore), "Restore"},
+      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, static_cast<int>(Offer::Discard), "Discard"},
+  };
+  std::string message = "Glyfo ended with changes to " + FontNamed(work) + " that were not saved (kept at " +
+                        TimeText(work.Time) + "). Restore them? Nothing is written until you save.";
   SDL_MessageBoxData box{};
   box.flags = SDL_MESSAGEBOX_INFORMATION;
-  box.title = title;
+  box.title = "Unsaved work - Glyfo";
   box.message = message.c_str();
-  box.numbuttons = count;
+  box.numbuttons = 2;
   box.buttons = buttons;
-  int answer = -1;
-  return SDL_ShowMessageBox(&box, &answer) == 0 ? answer : -1;
+  int chosen = static_cast<int>(Offer::Discard);
+  if (SDL_ShowMessageBox(&box, &chosen) != 0) return false;
+  answer = static_cast<Offer>(chosen);
+  return true;
+}
+
+void TellKept(const KeptWork& work, const std::string& path) {
+  std::string whose = work.Font.FontDirectory.empty() ? "the start-up font, which belongs to no file"
+                                                      : FontNamed(work) + ", whose file is gone or does not load";
+  std::string message = "Glyfo ended with changes to " + whose + " (kept at " + TimeText(work.Time) +
+                        "). They are kept in " + path +
+                        ", a font file that Glyfo and glyfo-font open; it will not be offered again.";
+  std::fprintf(stderr, "glyfo: unsaved work kept in %s\n", path.c_str());
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Unsaved work kept - Glyfo", message.c_str(), nullptr);
 }
 
 }  // namespace
 
-void OfferRecoveredWork(Machine& pc, RecoveryKeeper& keeper) {
+void OfferRecoveredWork(Machine& pc, RecoveryCopy& copy) {
   std::string directory = StateDirectory();
-  DIR* listing = directory.empty() ? nullptr : opendir(directory.c_str());
+  if (directory.empty()) return;
+  DIR* listing = opendir(directory.c_str());
   if (listing == nullptr) return;
-  std::vector<std::string> ids;
+  std::vector<std::string> copies, leftOvers;
   while (dirent* entry = readdir(listing)) {
     std::string name = entry->d_name;
-    if (name.size() > 4 && name.ends_with(".gly") && !name.ends_with(".kept.gly"))
-      ids.push_back(name.substr(0, name.size() - 4));
+    if (IsCopyName(name, 'R')) copies.push_back(name);
+    else if (name.size() == 17 && name[0] == '.' && name.ends_with(".tmp") && IsCopyName(name.substr(1, 12), 'R'))
+      leftOvers.push_back(name);
   }
   closedir(listing);
-  std::sort(ids.begin(), ids.end());
-  bool restored = false;
-  for (const std::string& id : ids) {
-    std::string base = directory + "/" + id;
-    // A copy whose window still runs is that window's.
-    int lock = open((base + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (lock < 0) continue;
-    if (flock(lock, LOCK_EX | LOCK_NB) != 0) {
-      close(lock);
+  RemoveLeftOverWrites(directory, leftOvers);
+  std::vector<FoundCopy> found;
+  for (const std::string& name : copies) {
+    FoundCopy taken;
+    if (TakeCopy(directory, name, taken)) found.push_back(std::move(taken));
+  }
+  std::sort(found.begin(), found.end(),
+            [](const FoundCopy& a, const FoundCopy& b) { return a.Work.Time > b.Work.Time; });
+  bool restoring = false;
+  for (FoundCopy& each : found) {
+    std::string path = directory + "/" + each.Name;
+    if (restoring) {
+      close(each.Lock);  // offered at a later start
       continue;
     }
-    std::string image = Read(base + ".gly"), origin = Read(base + ".origin");
-    struct stat info {};
-    stat((base + ".gly").c_str(), &info);
-    std::string when = TimeOf(info.st_mtime);
-    FontImage font;
-    bool whole = DecodeFontImage(reinterpret_cast<const uint8_t*>(image.data()), image.size(), font) ==
-                 FontImageCheck::Whole;
-    size_t line = origin.find('\n');
-    std::string fontDirectory = line == std::string::npos ? "" : origin.substr(0, line);
-    std::string name = line == std::string::npos ? "" : origin.substr(line + 1, origin.find('\n', line + 1) - line - 1);
-    struct stat there {};
-    bool offered = whole && !name.empty() && stat(fontDirectory.c_str(), &there) == 0 && S_ISDIR(there.st_mode) &&
-                   FontFileThere(fontDirectory, name);
-    if (offered && !restored) {
-      const SDL_MessageBoxButtonData buttons[] = {
-          {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Discard"},
-          {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Restore"},
-      };
-      std::string message = "Glyfo ended on " + when + " with unsaved changes to " + name + " in " + fontDirectory +
-                            ". Restore them? (Discard removes them.)";
-      int answer = Ask("Unsaved work - Glyfo", message, buttons, 2);
-      if (answer == 1 && chdir(fontDirectory.c_str()) == 0) {
-        std::lock_guard<std::mutex> hold(pc.Lock);
-        pc.RecoveredFont.Name = name;
-        pc.RecoveredFont.Image.assign(image.begin(), image.end());
-        pc.HasRecoveredFont = true;
-        keeper.Inherited = id;  // kept, and locked, until this run has its own copy
-        restored = true;
-        continue;  // the lock stays held
-      }
-      if (answer == 0) RemoveCopy(directory, id);
-    } else if (!offered && whole) {
-      // Nothing to restore it into: kept where it lies, said once.
-      std::string kept = base + ".kept.gly";
-      if (rename((base + ".gly").c_str(), kept.c_str()) == 0) {
-        std::string what = name.empty() ? "the start-up font" : name + " in " + fontDirectory + ", which is gone";
-        const SDL_MessageBoxButtonData buttons[] = {
-            {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"}};
-        Ask("Unsaved work - Glyfo",
-            "Glyfo ended on " + when + " with unsaved changes to " + what + ". They are kept in " + kept +
-                ", a font file that Glyfo and glyfo-font open.",
-            buttons, 1);
-        unlink((base + ".origin").c_str());
-        unlink((base + ".lock").c_str());
-      }
-    } else if (!whole) {
-      RemoveCopy(directory, id);  // never a torn copy: one that does not decode is no work
+    if (!FontFileLoads(each.Work)) {
+      std::string kept = directory + "/K" + each.Name.substr(1);
+      if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, kept.c_str(), RENAME_NOREPLACE) == 0) TellKept(each.Work, kept);
+      close(each.Lock);
+      continue;
     }
-    close(lock);
+    Offer answer = Offer::Discard;
+    if (!AskToRestore(each.Work, answer)) {
+      close(each.Lock);
+      restoring = true;  // no box to ask in: every copy waits for a start that can
+      continue;
+    }
+    if (answer == Offer::Discard) {
+      unlink(path.c_str());
+      close(each.Lock);
+      continue;
+    }
+    HandRecoveredFont(pc, each.Work.Font);
+    copy.Directory = directory;
+    copy.Name = each.Name;
+    copy.Lock = each.Lock;
+    copy.Adopted = true;
+    restoring = true;
   }
 }
 
-void BeginRecovery(RecoveryKeeper& keeper) {
-  keeper.Directory = StateDirectory();
-  if (keeper.Directory.empty() || !MakeDirectories(keeper.Directory)) {
-    keeper.Directory.clear();
+void FollowRecovery(RecoveryCopy& copy, const Frame& frame, TickTime now) {
+  // A frame in text mode is the program's end (or its start): what it shows
+  // of the history is not the work.
+  if (frame.Version != copy.FrameVersion && frame.HasFontView && frame.Width != 0) {
+    copy.FrameVersion = frame.Version;
+    if (frame.FontView.Unsaved) {
+      copy.Followed = true;
+      std::string bytes = CopyBytes(frame);
+      if (bytes != copy.Written || copy.Adopted) copy.Pending = std::move(bytes);
+      else copy.Pending.clear();
+      copy.Failed = false;
+    } else if (copy.Followed || !copy.Adopted) {
+      // Saved, or undone to what the file holds; a restored copy stays until
+      // its work is on the screen.
+      copy.Pending.clear();
+      copy.Due = NoTickDue;
+      RemoveCopy(copy);
+    }
+  }
+  if (copy.Pending.empty() || copy.Failed) return;
+  if (copy.LastWrite != TickTime::min() && now < copy.LastWrite + WriteInterval) {
+    copy.Due = copy.LastWrite + WriteInterval;
     return;
   }
-  std::random_device random;
-  char id[64];
-  std::snprintf(id, sizeof id, "%d-%08x", static_cast<int>(getpid()), random());
-  keeper.Id = id;
-  keeper.Lock = open((keeper.Directory + "/" + keeper.Id + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (keeper.Lock < 0 || flock(keeper.Lock, LOCK_EX) != 0) keeper.Directory.clear();
+  if (WriteCopy(copy, now)) {
+    copy.Adopted = false;
+    copy.Told = false;
+    return;
+  }
+  TellCopyFailure(copy, "write");
+  copy.Failed = true;
+  copy.Due = NoTickDue;
 }
 
-TickTime KeepRecoveryCopy(Machine& pc, const Frame& shown, RecoveryKeeper& keeper, TickTime now) {
-  if (keeper.Directory.empty()) return NoTickDue;
-  if (!HasUnsavedWork(pc)) {
-    Drop(keeper);
-    keeper.Latest.clear();
-    return NoTickDue;
-  }
-  if (shown.HasFontView) keeper.Latest = RecoveryImageOfFrame(shown);
-  if (keeper.Latest.empty() || keeper.Latest == keeper.Written) return NoTickDue;
-  if (now - keeper.LastWrite < WriteInterval && !keeper.Written.empty()) return keeper.LastWrite + WriteInterval;
-  Write(keeper, pc, now);
-  return NoTickDue;
-}
+TickTime RecoveryDue(const RecoveryCopy& copy) { return copy.Pending.empty() || copy.Failed ? NoTickDue : copy.Due; }
 
-void EndRecovery(Machine& pc, RecoveryKeeper& keeper, bool closedWithoutSaving) {
-  if (keeper.Directory.empty()) return;
-  std::string base = keeper.Directory + "/" + keeper.Id;
-  // The title may have gone with the window: the last round said whether
-  // there was unsaved work (Latest is kept only while there is).
-  if (closedWithoutSaving || keeper.Latest.empty()) {
-    Drop(keeper);
-    unlink((base + ".lock").c_str());
-  } else if (keeper.Latest != keeper.Written) {
-    Write(keeper, pc, TickTime{0});
+void FinishRecovery(RecoveryCopy& copy, TickTime now, bool closedWithoutSaving) {
+  if (closedWithoutSaving) {
+    RemoveCopy(copy);
+    return;
   }
-  if (keeper.Lock >= 0) close(keeper.Lock);
-  keeper.Lock = -1;
+  if (!copy.Pending.empty() && !copy.Failed && !WriteCopy(copy, now)) TellCopyFailure(copy, "write");
 }
 
 }  // namespace host

@@ -120,8 +120,9 @@
     if (ended) return store.recovering();
     const size = call("GlyfoRecoveryCopySize")();
     if (!size) return store.dropRecovery();
-    const at = call("GlyfoRecoveryCopy")();
-    return store.keepRecovery(currentFont, glyfo.HEAPU8.slice(at, at + size));
+    const at = call("GlyfoRecoveryCopy")(), image = call("GlyfoRecoveryImage")();
+    return store.keepRecovery(currentFont, glyfo.HEAPU8.slice(at, at + size),
+                              glyfo.HEAPU8.slice(image, image + call("GlyfoRecoveryImageSize")()));
   }
 
   // Work a tab closed or crashed with, offered as the window offers it at
@@ -158,7 +159,8 @@
                                  copy.directory + ". Restore them? (Discard removes them.)",
                                  [["discard", "Discard"], ["restore", "Restore"]]);
         if (answer === "restore") {
-          glyfo.ccall("GlyfoRestoreAtStart", null, ["string", "array", "number"], [copy.name, copy.bytes, copy.bytes.length]);
+          glyfo.ccall("GlyfoRestoreAtStart", null, ["string", "string", "array", "number"],
+                      [copy.directory, copy.name, copy.record, copy.record.length]);
           store.inheritRecovery(copy.key);
           restoring = true;
         } else {
@@ -167,7 +169,7 @@
       } else if (!there) {
         let kept = "RECOVERY.GLY";
         for (let n = 2; files.fonts().includes(kept); ++n) kept = "RECOVER" + n + ".GLY";
-        glyfo.FS.writeFile(store.directory + "/" + kept, copy.bytes);
+        glyfo.FS.writeFile(store.directory + "/" + kept, copy.image);
         store.noteChanged([kept]);
         await store.flush();
         await store.removeRecovery(copy.key);

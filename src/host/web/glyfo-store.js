@@ -363,13 +363,14 @@ function GlyfoStore(say, arrived) {
     }));
     return recovering;
   }
-  function keepRecovery(name, bytes) {
-    if (recoveryKept && same(recoveryKept, bytes)) return recovering;
-    recoveryKept = bytes;
+  // record: the work as the program takes it back; image: as a font file.
+  function keepRecovery(name, record, image) {
+    if (recoveryKept && same(recoveryKept, record)) return recovering;
+    recoveryKept = record;
     const gone = inherited;
     inherited = null;
     return recoveryStore(state => {
-      state.put({ name, directory, bytes, time: Date.now() }, tab);
+      state.put({ name, directory, record, image, time: Date.now() }, tab);
       if (gone) state.delete(gone);
     });
   }
@@ -390,7 +391,7 @@ function GlyfoStore(say, arrived) {
     const [keys, values] = await Promise.all([request(reading.getAllKeys()), request(reading.getAll())]);
     return keys.map((key, i) => ({ key, ...values[i] }))
       .filter(copy => typeof copy.key === "string" && copy.key.startsWith("recovery ") && copy.key !== tab &&
-                      !held.has("glyfo " + copy.key) && copy.bytes)
+                      !held.has("glyfo " + copy.key) && copy.record && copy.image)
       .sort((a, b) => a.time - b.time);
   }
   function removeRecovery(key) { return recoveryStore(state => state.delete(key)); }
