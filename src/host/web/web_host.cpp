@@ -115,7 +115,8 @@ EMSCRIPTEN_KEEPALIVE void GlyfoStart(double now) {
 // Before the start: the recovered work of an earlier visit, as the page
 // kept it (recovery_image.h's record) for the font file of that DOS name in
 // directory.
-EMSCRIPTEN_KEEPALIVE void GlyfoRestoreAtStart(const char* directory, const char* name, const uint8_t* record, int size) {
+EMSCRIPTEN_KEEPALIVE void GlyfoRestoreAtStart(const char* directory, const char* name, const uint8_t* record,
+                                              int size) {
   if (size != RecoveryRecordSize) return;
   Recovered = RecoveredFontOfRecord(record, directory, name);
   HasRecovered = true;
