@@ -135,6 +135,14 @@ class Case(unittest.TestCase):
             page.page.accept_dialogs = True
         return [dialog["type"] for dialog in page.page.dialogs]
 
+    def cells(self):
+        """The colours of the shown glyph's 8 x 8 cells, row by row, as the page shows them,
+        the arrow moved off them first."""
+        page.mouse("mouseMoved", 300, 190, False)
+        page.wait_idle()
+        shown = page.picture()
+        return [[shown[cell(r, c)[1] * 320 + cell(r, c)[0]] for c in range(8)] for r in range(8)]
+
     def keep(self, name, data):
         path = os.path.join(self.work, name)
         with open(path, "wb") as file:
@@ -358,14 +366,6 @@ class Files(Case):
 
 
 class Keys(Case):
-    def cells(self):
-        """The colours of the shown glyph's 8 x 8 cells, row by row, as the page shows them,
-        the arrow moved off them first."""
-        page.mouse("mouseMoved", 300, 190, False)
-        page.wait_idle()
-        shown = page.picture()
-        return [[shown[cell(r, c)[1] * 320 + cell(r, c)[0]] for c in range(8)] for r in range(8)]
-
     def test_tab_moves_through_the_canvas_and_every_control_of_the_page(self):
         page.load()
         controls = page.page.evaluate(
@@ -649,6 +649,76 @@ class Storage(Case):
                     self.assertIn("may clear them when space runs short", text)
                     self.assertIn("a private window forgets them", text)
                     self.assertTrue(page.page.evaluate(note + ".checkVisibility()"))
+
+
+class Recovery(Case):
+    """A tab closed after a paint, its work offered back at the next visit."""
+
+    def leave_after_a_paint(self):
+        page.load()
+        page.gestures(clicks(LIST_DOWN, LIST_DOWN, LIST_OPEN, swatch(12), cell(0, 0)))  # EMBER.GLY
+        self.assertEqual("*EMBER.GLY (/glyfo) - Glyfo", page.page.evaluate("document.title"))
+        # Gone without a word: the leave prompt answered "leave".
+        page.load(fresh=False, reload=True, settled="document.getElementById('recovery').open")
+        return page.page.evaluate("document.querySelector('#recovery p').textContent")
+
+    def answer(self, label):
+        page.click_element("#recovery button:%s" % ("first-child" if label == "Discard" else "last-child"))
+        page.page.wait_for("!document.getElementById('recovery').open")
+        page.wait_idle()
+        self.assertEqual([], page.page.evaluate("[...document.querySelectorAll('#recovery button')]"
+                                                ".map(b => b.textContent).filter(t => t !== 'Discard' && t !== 'Restore')"))
+
+    def copies(self):
+        return page.page.evaluate(
+            "new Promise(r => { const o = indexedDB.open('glyfo'); o.onsuccess = () => {"
+            " const g = o.result.transaction('state').objectStore('state').getAllKeys();"
+            " g.onsuccess = () => { o.result.close(); r(g.result.filter(k => String(k).startsWith('recovery '))); };"
+            " }; })")
+
+    def test_restore_puts_the_work_back_into_its_font_unsaved(self):
+        with open(os.path.join(SAMPLES, "EMBER.GLY"), "rb") as file:
+            original = file.read()
+        message = self.leave_after_a_paint()
+        self.assertRegex(message, r"^Glyfo ended on \d{4}-\d\d-\d\d \d\d:\d\d:\d\d with unsaved changes to "
+                                  r"EMBER.GLY in /glyfo\. Restore them\? \(Discard removes them\.\)$")
+        self.assertEqual(["Discard", "Restore"],
+                         page.page.evaluate("[...document.querySelectorAll('#recovery button')].map(b => b.textContent)"))
+        self.answer("Restore")
+        self.assertEqual("*EMBER.GLY (/glyfo) - Glyfo", page.page.evaluate("document.title"))
+        self.assertEqual(original, page.stored("EMBER.GLY"), "a restore writes nothing until a save")
+        # The painted cell is back: the same as painting it again now shows.
+        restored = self.cells()
+        page.gestures(clicks(swatch(12), cell(0, 0)))
+        self.assertTrue(restored == self.cells(), "the restored glyph is not the painted one")
+        page.click(*SAVE)
+        self.assertNotEqual(original, page.stored("EMBER.GLY"))
+        self.assertEqual([], self.copies())
+
+    def test_work_on_the_start_up_font_is_kept_as_a_font_file_and_said_where(self):
+        page.load()
+        page.gestures(clicks(swatch(12), cell(0, 0)))
+        self.assertEqual("*Glyfo", page.page.evaluate("document.title"))
+        page.load(fresh=False, reload=True, settled="document.getElementById('recovery').open")
+        self.assertRegex(page.page.evaluate("document.querySelector('#recovery p').textContent"),
+                         r"^Glyfo ended on [-0-9 :]+ with unsaved changes to the start-up font\. They are kept in "
+                         r"/glyfo/RECOVERY\.GLY, a font file that Glyfo and glyfo-font open\.$")
+        page.click_element("#recovery button")
+        page.page.wait_for("!document.getElementById('recovery').open")
+        page.wait_idle()
+        self.assertIn("RECOVERY.GLY", self.listed_fonts())
+        self.assertEqual([], self.copies())
+        kept = page.stored("RECOVERY.GLY")
+        self.assertEqual(b"FNT", kept[22:25])
+
+    def test_discard_removes_the_work(self):
+        self.leave_after_a_paint()
+        self.answer("Discard")
+        self.assertEqual("Glyfo", page.page.evaluate("document.title"))
+        self.assertEqual([], self.copies())
+        page.page.dialogs = []
+        page.load(fresh=False, reload=True)
+        self.assertEqual([], page.page.dialogs)
 
 
 class Tabs(Case):
