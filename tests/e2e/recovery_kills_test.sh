@@ -21,6 +21,8 @@ for ((kill = 1; kill <= KILLS; kill++)); do
   read -r -a cells < <(python3 -c "import random; c = random.sample(range(64), random.randint(1, 8)); print(*(f'{x // 8},{x % 8}' for x in c))")
   seen=()
   for cell in "${cells[@]}"; do
+    # A pause of random length between edits: it chooses the moments of
+    # editing and waits for nothing (the waits below are Await's).
     sleep "$(printf '0.%03d' $((RANDOM % 300)))"
     # The pointer first, then the click, whose first frame is the edit (a
     # grid cell changes at the release): so each edit is timed as the editor
@@ -30,6 +32,7 @@ for ((kill = 1; kill <= KILLS; kill++)); do
     AwaitFrame timeout 5 xdotool click 1
     seen+=("$(Now)")
   done
+  # The kill's random moment, up to two seconds after the last edit: it waits for nothing.
   sleep "$(printf '%d.%03d' $((RANDOM % 2)) $((RANDOM % 1000)))"
   killed=$(Now)
   KillGlyfo

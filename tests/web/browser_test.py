@@ -6,9 +6,12 @@ key input through the browser, against the headless PC and glyfo-font:
 
 One browser serves every case; each case starts from a first visit unless it
 tests what a visit leaves behind."""
+import base64
 import io
+import json
 import os
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -719,6 +722,50 @@ class Recovery(Case):
         page.page.dialogs = []
         page.load(fresh=False, reload=True)
         self.assertEqual([], page.page.dialogs)
+
+
+class Offline(Case):
+    def test_after_a_first_visit_the_page_starts_and_exports_without_a_network(self):
+        page.page.send("Network.enable")
+        page.page.send("Network.setCacheDisabled", cacheDisabled=True)  # only the page's own copy answers
+        try:
+            page.load()
+            page.page.wait_for("navigator.serviceWorker.ready.then(r => !!r.active).then(async active => active &&"
+                               " !!(await caches.match('glyfo.wasm')) && !!(await caches.match('samples/LIGHT.GLY')))")
+            page.server.httpd.offline = True
+            asked = len(page.server.httpd.requested)
+            try:
+                page.load(fresh=False, reload=True)
+                self.assertGreater(len(page.server.httpd.requested), asked, "the reload never tried the network")
+                self.assertEqual(sample_names(), self.listed_fonts())
+                self.assertLooksLikeHeadless(SAMPLES)
+                page.click_element("#font option[value='EMBER.GLY']")
+                run, expected = Conversions.native(self, "EMBER.GLY", "export", "EMBER.GLY", "--to", "psf")
+                page.clear_downloads()
+                page.click_element("#export button[data-format='psf']")
+                self.assertEqual(expected["EMBER.psf"], page.downloaded("EMBER.psf"))
+            finally:
+                page.server.httpd.offline = False
+        finally:
+            page.page.send("Network.setCacheDisabled", cacheDisabled=False)
+            page.page.send("Network.disable")
+            page.page.evaluate("navigator.serviceWorker.getRegistrations().then(rs => Promise.all(rs.map(r => r.unregister())))")
+
+    def test_the_page_names_its_icon_and_manifest_and_asks_for_no_favicon_ico(self):
+        page.server.httpd.requested.clear()
+        page.load()
+        page.page.wait_for("navigator.serviceWorker.ready.then(r => !!r.active)")
+        requested = page.server.httpd.requested
+        self.assertNotIn("/favicon.ico", requested)
+        manifest = json.loads(page.page.evaluate("fetch('manifest.webmanifest').then(r => r.text())"))
+        self.assertEqual("Glyfo", manifest["name"])
+        for icon in manifest["icons"] + [{"src": "glyfo-32.png", "sizes": "32x32"}]:
+            size = int(icon["sizes"].split("x")[0])
+            data = base64.b64decode(page.page.evaluate(
+                "fetch(%s).then(r => r.arrayBuffer()).then(b => btoa(String.fromCharCode(...new Uint8Array(b))))"
+                % json.dumps(icon["src"])))
+            self.assertEqual((size, size), struct.unpack(">II", data[16:24]), icon["src"])
+        page.page.evaluate("navigator.serviceWorker.getRegistrations().then(rs => Promise.all(rs.map(r => r.unregister())))")
 
 
 class Tabs(Case):

@@ -410,4 +410,9 @@
   glyfo.ccall("GlyfoSetSample", null, ["string"], [sample.value]);
   ended = false;
   settle();
+  // Kept for a visit without a network, once the first frame is painted.
+  if ("serviceWorker" in navigator) {
+    requestAnimationFrame(() => setTimeout(() => navigator.serviceWorker.register("glyfo-offline.js").catch(error =>
+      console.log("The page will not work offline: " + (error.message || error.name))), 0));
+  }
 })();
