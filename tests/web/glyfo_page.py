@@ -29,10 +29,19 @@ TICK_SECONDS = 0.055
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm",
+                      ".webmanifest": "application/manifest+json"}
 
     def log_message(self, *args):
         pass
+
+    def do_GET(self):
+        self.server.requested.append(self.path.split("?")[0])
+        if self.server.offline:
+            # As with no network: the connection ends without an answer.
+            self.close_connection = True
+            return
+        super().do_GET()
 
 
 class Server:
@@ -41,6 +50,8 @@ class Server:
     def __init__(self, directory):
         handler = functools.partial(QuietHandler, directory=directory)
         self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.httpd.offline = False  # set: every request fails as without a network
+        self.httpd.requested = []   # the paths asked for, in order
         self.origin = "http://127.0.0.1:%d" % self.httpd.server_address[1]
         threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
 

@@ -92,6 +92,8 @@
     store.flush().then(() => {
       listFonts();
       offerFormats();
+      return followRecovery();
+    }).then(() => {
       window.glyfoIdle = !tickArmed && !store.storing() && !clipboardReading;
     });
   }
@@ -110,6 +112,71 @@
       listFonts();
       fontChoice.value = currentFont;
       offerFormats();
+    }
+  }
+
+  // The recovery copy follows the editor's unsaved work as the screen shows it.
+  function followRecovery() {
+    if (ended) return store.recovering();
+    const size = call("GlyfoRecoveryCopySize")();
+    if (!size) return store.dropRecovery();
+    const at = call("GlyfoRecoveryCopy")(), image = call("GlyfoRecoveryImage")();
+    return store.keepRecovery(currentFont, glyfo.HEAPU8.slice(at, at + size),
+                              glyfo.HEAPU8.slice(image, image + call("GlyfoRecoveryImageSize")()));
+  }
+
+  // Work a tab closed or crashed with, offered as the window offers it at
+  // its next start: restored into its font (unsaved), or discarded; where
+  // its font is gone, or it was the start-up font's, kept as a font file.
+  function when(time) {
+    const t = new Date(time), two = n => String(n).padStart(2, "0");
+    return t.getFullYear() + "-" + two(t.getMonth() + 1) + "-" + two(t.getDate()) + " " + two(t.getHours()) + ":" +
+           two(t.getMinutes()) + ":" + two(t.getSeconds());
+  }
+  function ask(message, answers) {
+    const dialog = document.getElementById("recovery");
+    dialog.querySelector("p").textContent = message;
+    const buttons = dialog.querySelector("form");
+    buttons.replaceChildren(...answers.map(([value, label]) => {
+      const button = document.createElement("button");
+      button.value = value;
+      button.textContent = label;
+      return button;
+    }));
+    buttons.lastChild.autofocus = true;
+    return new Promise(resolve => {
+      dialog.onclose = () => resolve(dialog.returnValue || answers[0][0]);
+      dialog.returnValue = "";
+      dialog.showModal();
+    });
+  }
+  async function offerRecoveredWork() {
+    let restoring = false;
+    for (const copy of await store.leftRecoveries()) {
+      const there = copy.name && files.fonts().includes(copy.name);
+      if (there && !restoring) {
+        const answer = await ask("Glyfo ended on " + when(copy.time) + " with unsaved changes to " + copy.name + " in " +
+                                 copy.directory + ". Restore them? (Discard removes them.)",
+                                 [["discard", "Discard"], ["restore", "Restore"]]);
+        if (answer === "restore") {
+          glyfo.ccall("GlyfoRestoreAtStart", null, ["string", "string", "array", "number"],
+                      [copy.directory, copy.name, copy.record, copy.record.length]);
+          store.inheritRecovery(copy.key);
+          restoring = true;
+        } else {
+          await store.removeRecovery(copy.key);
+        }
+      } else if (!there) {
+        let kept = "RECOVERY.GLY";
+        for (let n = 2; files.fonts().includes(kept); ++n) kept = "RECOVER" + n + ".GLY";
+        glyfo.FS.writeFile(store.directory + "/" + kept, copy.image);
+        store.noteChanged([kept]);
+        await store.flush();
+        await store.removeRecovery(copy.key);
+        const what = copy.name ? copy.name + " in " + copy.directory + ", which is gone" : "the start-up font";
+        await ask("Glyfo ended on " + when(copy.time) + " with unsaved changes to " + what + ". They are kept in " +
+                  store.directory + "/" + kept + ", a font file that Glyfo and glyfo-font open.", [["ok", "OK"]]);
+      }
     }
   }
 
@@ -337,8 +404,15 @@
       ? "" : "Your browser has not promised to keep this page's fonts: it may clear them when space runs short, " +
              "and a private window forgets them when it closes. Download the fonts you want to keep.";
   });
+  await offerRecoveredWork();
+  listFonts();
   call("GlyfoStart")(performance.now());
   glyfo.ccall("GlyfoSetSample", null, ["string"], [sample.value]);
   ended = false;
   settle();
+  // Kept for a visit without a network, once the first frame is painted.
+  if ("serviceWorker" in navigator) {
+    requestAnimationFrame(() => setTimeout(() => navigator.serviceWorker.register("glyfo-offline.js").catch(error =>
+      console.log("The page will not work offline: " + (error.message || error.name))), 0));
+  }
 })();
