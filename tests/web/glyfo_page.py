@@ -8,6 +8,7 @@ import copy
 import functools
 import json
 import http.server
+import importlib.machinery
 import os
 import shutil
 import struct
@@ -28,9 +29,12 @@ ARROW_WIDTH, ARROW_HEIGHT = 11, 16
 TICK_SECONDS = 0.055
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm",
-                      ".webmanifest": "application/manifest+json"}
+# The page's own server (./run-web.sh's), whose handler sends the gzip copies.
+_serve_web = importlib.machinery.SourceFileLoader(
+    "serve_web", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "serve-web")).load_module()
+
+
+class QuietHandler(_serve_web.CompressedHandler):
 
     def log_message(self, *args):
         pass
