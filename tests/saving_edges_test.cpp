@@ -85,7 +85,10 @@ TEST(SavingEdges, ASaveKeepsTheFilesAclAttributesAndModeAndTakesNoDefaultAcl) {
   SharedDirectory shared;
   std::string font = shared.Of("FONT.GLY");
   WriteHostFile(font, MonoFont("A font shared by ACL"));
-  ASSERT_EQ(chown(font.c_str(), OrdinaryUser, OrdinaryGroup), 0);
+  // The ordinary user who saves owns the font (an ordinary user running the tests does already).
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(font.c_str(), OrdinaryUser, OrdinaryGroup), 0);
+  }
   // The directory's default would give a new file more than the font has.
   ASSERT_EQ(system(("setfacl -d -m u:4321:rwx,g::rwx,o::rwx " + shared.Path).c_str()), 0);
   ASSERT_EQ(system(("setfacl -m u:1234:rw-,g::r-- " + font).c_str()), 0);
@@ -112,7 +115,7 @@ TEST(SavingEdges, ASaveKeepsTheFilesAclAttributesAndModeAndTakesNoDefaultAcl) {
     ASSERT_EQ(stat(font.c_str(), &now), 0);
     EXPECT_NE(now.st_ino, old.st_ino) << c.What << ": written through a copy";
     EXPECT_EQ(now.st_mode & 07777, c.Mode) << c.What;
-    EXPECT_EQ(now.st_uid, OrdinaryUser) << c.What;
+    EXPECT_EQ(now.st_uid, old.st_uid) << c.What;
     EXPECT_EQ(Output("getfacl -p -n --omit-header " + font), before) << c.What;
     EXPECT_EQ(Output("getfattr -d --absolute-names " + font), attributes) << c.What;
     EXPECT_TRUE(HoldsInkAt(font, 0)) << c.What;
@@ -124,6 +127,7 @@ TEST(SavingEdges, ASaveKeepsTheFilesAclAttributesAndModeAndTakesNoDefaultAcl) {
 // Another user's FONT.BAK in a sticky shared directory cannot be replaced:
 // the save goes on without it, and says so.
 TEST(SavingEdges, AnotherUsersBackupInAStickyDirectoryIsLeftAndTheSaveSaysSo) {
+  if (geteuid() != 0) GTEST_SKIP() << "another user's file is made by root";
   SharedDirectory shared;
   chmod(shared.Path.c_str(), 03777);
   std::string font = shared.Of("FONT.GLY"), backup = shared.Of("FONT.BAK");
@@ -131,7 +135,6 @@ TEST(SavingEdges, AnotherUsersBackupInAStickyDirectoryIsLeftAndTheSaveSaysSo) {
   ASSERT_EQ(chown(font.c_str(), OrdinaryUser, OrdinaryGroup), 0);
   WriteHostFile(backup, "another user's backup");
   chmod(backup.c_str(), 0644);
-  if (geteuid() != 0) GTEST_SKIP() << "another user's file is made by root";
   for (int save = 0; save < 2; ++save) {
     WriteHostFile(font, MonoFont("The user's own font"));
     std::string report = RunUnprivileged([&] {
