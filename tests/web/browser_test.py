@@ -178,6 +178,42 @@ class Pictures(Case):
                            mobile=False)
 
 
+    def test_a_phone_shows_the_screen_across_its_whole_width_and_zooms_for_a_finger(self):
+        # 320 x 568 CSS pixels at two device pixels each: the screen at scale 2, one CSS pixel a screen pixel.
+        page.page.send("Emulation.setDeviceMetricsOverride", width=320, height=568, deviceScaleFactor=2, mobile=True)
+        page.page.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+        # A phone's scroll bar, shown over the page for a while after a scroll, is none of the screen.
+        page.page.send("Emulation.setScrollbarsHidden", hidden=True)
+        try:
+            page.load()
+            self.assertEqual([320, 200], [round(page.box[2]), round(page.box[3])])
+            self.assertEqual(320, page.page.evaluate("document.documentElement.scrollWidth"), "the page scrolls sideways")
+            self.assertLooksLikeHeadless(SAMPLES)
+            # Zoomed, a cell is 22 CSS pixels: a finger's tap paints the cell under it.
+            page.click_element("#zoom")
+            zoomed = page.page.evaluate(
+                "(() => { const b = document.getElementById('screen').getBoundingClientRect();"
+                " return [Math.round(b.left), Math.round(b.top), b.width, b.height]; })()")
+            self.assertEqual([640, 400], [round(zoomed[2]), round(zoomed[3])])
+            fitted, page.box = page.box, zoomed
+            taps = [swatch(4), cell(0, 0), cell(1, 1)]
+            for place in taps:
+                page.tap(*place)
+            page.click_element("#zoom")
+            page.page.wait_for("document.getElementById('screen').getBoundingClientRect().width === 320")
+            page.box = page.page.evaluate(
+                "(() => { const b = document.getElementById('screen').getBoundingClientRect();"
+                " return [Math.round(b.left), Math.round(b.top), b.width, b.height]; })()")
+            self.assertEqual(fitted, page.box)
+            # The arrow brought back to a place of the fitted screen, on the title, which does nothing.
+            page.tap(100, 5)
+            self.assertLooksLikeHeadless(SAMPLES, clicks(*taps, (100, 5)))
+        finally:
+            page.page.send("Emulation.setScrollbarsHidden", hidden=False)
+            page.page.send("Emulation.setTouchEmulationEnabled", enabled=False)
+            page.page.send("Emulation.setDeviceMetricsOverride", width=1000, height=1000, deviceScaleFactor=1,
+                           mobile=False)
+
     def test_a_finger_is_the_left_button(self):
         taps = [swatch(4), cell(2, 3), cell(6, 1)]
         page.page.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)

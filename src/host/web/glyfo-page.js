@@ -27,18 +27,33 @@
   let ended = true;  // until the program has started: no input reaches it before
   const started = () => !ended;
 
-  // The largest whole scale that fits the page, in device pixels, so that
-  // every screen pixel is a sharp square also on high-density screens.
+  // The largest whole scale that fits the page's whole width, in device
+  // pixels, so that every screen pixel is a sharp square also on
+  // high-density screens; zoomed, twice that, for a finger on a small
+  // screen (the page then scrolls).
+  const zoom = document.getElementById("zoom");
+  let zoomed = false;
   function fit() {
     const ratio = window.devicePixelRatio || 1;
-    const room = Math.min((window.innerWidth - 16) * ratio / 320, (window.innerHeight - 64) * ratio / 200);
-    const scale = Math.max(1, Math.floor(room));
+    const width = document.documentElement.clientWidth || window.innerWidth;
+    const room = Math.min(width * ratio / 320, (window.innerHeight - 64) * ratio / 200);
+    const fitted = Math.max(1, Math.floor(room));
+    const scale = fitted * (zoomed ? 2 : 1);
     canvas.style.width = (320 * scale / ratio) + "px";
     canvas.style.height = (200 * scale / ratio) + "px";
     // The overview at the screen's scale, so that each of its pixels is as sharp.
-    glyphsCanvas.style.width = (glyphsCanvas.width * scale / ratio) + "px";
-    glyphsCanvas.style.height = (glyphsCanvas.height * scale / ratio) + "px";
+    glyphsCanvas.style.width = (glyphsCanvas.width * fitted / ratio) + "px";
+    glyphsCanvas.style.height = (glyphsCanvas.height * fitted / ratio) + "px";
+    // On a touch screen, a grid cell (11 screen pixels) narrower than a
+    // finger (about 40 CSS pixels) offers the zoom.
+    zoom.hidden = !zoomed && (11 * fitted / ratio >= 40 || !matchMedia("(pointer: coarse)").matches);
+    zoom.textContent = zoomed ? "Fit the screen" : "Zoom in for a finger";
   }
+  zoom.addEventListener("click", () => {
+    zoomed = !zoomed;
+    fit();
+    if (zoomed) canvas.scrollIntoView({ block: "start", inline: "start" });
+  });
 
   function draw() {
     const version = call("GlyfoPictureVersion")();
