@@ -5,19 +5,21 @@ back from the browser's own screenshots; the headless PC's pictures and
 glyfo-font's outputs to compare with."""
 import base64
 import copy
-import functools
 import json
-import http.server
 import os
 import shutil
 import struct
 import subprocess
+import sys
 import tempfile
 import threading
 import time
 import zlib
 
 from cdp import Browser
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+import web_server  # noqa: E402
 
 WIDTH, HEIGHT = 320, 200
 # DevTools' modifier bits.
@@ -28,9 +30,7 @@ ARROW_WIDTH, ARROW_HEIGHT = 11, 16
 TICK_SECONDS = 0.055
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
-
+class QuietHandler(web_server.PageHandler):
     def log_message(self, *args):
         pass
 
@@ -39,8 +39,7 @@ class Server:
     """A static file server for one folder, as ./run-web.sh serves it."""
 
     def __init__(self, directory):
-        handler = functools.partial(QuietHandler, directory=directory)
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.httpd = web_server.make_server(directory, handler=QuietHandler)
         self.origin = "http://127.0.0.1:%d" % self.httpd.server_address[1]
         threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
 

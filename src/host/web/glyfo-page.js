@@ -40,6 +40,12 @@
     glyphsCanvas.style.height = (glyphsCanvas.height * scale / ratio) + "px";
   }
 
+  // Runs then once the frame drawn now is painted: the next frame's
+  // animation callback comes before the paint, a task queued in it after.
+  function afterPainted(then) {
+    requestAnimationFrame(() => setTimeout(then, 0));
+  }
+
   function draw() {
     const version = call("GlyfoPictureVersion")();
     if (version === shownVersion) return;
@@ -52,8 +58,15 @@
     // of the page's navigation), and from a release's own time stamp to the
     // first frame after it.
     const now = performance.now();
-    if (timings.shown === undefined) timings.shown = now;
-    if (releasedAt !== null) timings.releaseToFrame = now - releasedAt;
+    if (timings.shown === undefined) {
+      timings.shown = now;
+      afterPainted(() => { timings.painted = performance.now(); GlyfoKeepOffline(); });
+    }
+    if (releasedAt !== null) {
+      const released = releasedAt;
+      timings.releaseToFrame = now - released;
+      afterPainted(() => { timings.releaseToPainted = performance.now() - released; });
+    }
     releasedAt = null;
   }
 
@@ -207,8 +220,9 @@
   // The fonts beside the editor.
   const files = GlyfoFiles(glyfo, store, toolMessages);
   // The export buttons and the import's file names come from glyfo-font's
-  // table; a build without its formats offers no exports or imports.
-  const formats = glyfo._GlyfoPageFormats ? JSON.parse(glyfo.UTF8ToString(glyfo._GlyfoPageFormats())) : [];
+  // table (formats.json, written from it by the build), without loading the
+  // formats themselves; a build without them offers no exports or imports.
+  const formats = await fetch("formats.json").then(answer => answer.ok ? answer.json() : []).catch(() => []);
   const exportGroup = document.getElementById("export");
   for (const format of formats.filter(format => format.exports)) {
     const button = document.createElement("button");
@@ -264,12 +278,13 @@
   });
   const scale = document.getElementById("scale");
   for (const button of document.querySelectorAll("#export button")) {
-    button.addEventListener("click", () => {
+    button.addEventListener("click", async () => {
       if (!fontChoice.value) return say("Choose a font in the list first.");
       const takesScale = formats.some(format => format.name === button.dataset.format && format.scales);
-      say(files.exportFont(fontChoice.value, button.dataset.format,
-                           takesScale ? Math.min(64, Math.max(1, Math.round(Number(scale.value) || 1))) : 1) +
-          unsavedNote(fontChoice.value));
+      const name = fontChoice.value;
+      say(await files.exportFont(name, button.dataset.format,
+                                 takesScale ? Math.min(64, Math.max(1, Math.round(Number(scale.value) || 1))) : 1) +
+          unsavedNote(name));
     });
   }
   // A format for Colour fonts only is offered only for one.
