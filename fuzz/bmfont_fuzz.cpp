@@ -1,5 +1,7 @@
-// The BMFont importer on any descriptor, its page a sheet of glyfo-font's.
+// The BMFont importer on any descriptor (text, XML or binary, made text as
+// the format table's row does), its page a sheet of glyfo-font's.
 #include "formats/bmfont.h"
+#include "formats/bmfont_forms.h"
 #include "import_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -9,7 +11,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return ExportBmFont(font, 1, "f_0.png").Page;
   }();
   FuzzImport(data, size, [](const Bytes& bytes) {
-    return ImportBmFont(bytes, [](const std::string&, Bytes& out) {
+    BmFontText text = BmFontDescriptorText(bytes);
+    if (!text.Error.empty()) {
+      FontImport refused;
+      refused.Error = text.Error;
+      return refused;
+    }
+    return ImportBmFont(text.Text, [](const std::string&, Bytes& out) {
       out = page;
       return std::string();
     });

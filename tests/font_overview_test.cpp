@@ -119,7 +119,7 @@ TEST(FontOverview, TheSampleTakesWhatTheFontCanShowUpToItsLimit) {
   host::RemoveLastFromSample(sample);
   EXPECT_EQ(sample.Codes, std::string("K\x80 \x84"));
   host::AppendToSample(sample, std::string(100, 'x'));
-  EXPECT_EQ(sample.Codes.size(), static_cast<size_t>(host::SampleLimit));
+  EXPECT_EQ(sample.Codes.size(), 36u) << "three lines of 12 characters";
 }
 
 }  // namespace

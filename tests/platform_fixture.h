@@ -146,14 +146,15 @@ constexpr gid_t OrdinaryGroup = 65534;
 // root may read, enter and write anything. What check returns (its
 // failures) comes back; "" when it found none.
 inline std::string RunUnprivileged(const std::function<std::string()>& check, gid_t group = OrdinaryGroup) {
-  if (geteuid() != 0) return check();
   int pipe_[2];
   if (pipe(pipe_) != 0) return "no pipe";
   pid_t child = fork();
   if (child == 0) {
     close(pipe_[0]);
-    bool dropped = setgroups(0, nullptr) == 0 && setresgid(group, group, group) == 0 &&
-                   setresuid(OrdinaryUser, OrdinaryUser, OrdinaryUser) == 0;
+    // An ordinary user runs the check as itself; in a child all the same, so
+    // that what it changes of the process (its directory) stays there.
+    bool dropped = geteuid() != 0 || (setgroups(0, nullptr) == 0 && setresgid(group, group, group) == 0 &&
+                                      setresuid(OrdinaryUser, OrdinaryUser, OrdinaryUser) == 0);
     std::string report = dropped ? check() : "cannot become an ordinary user";
     ssize_t ignored = write(pipe_[1], report.data(), report.size());
     (void)ignored;

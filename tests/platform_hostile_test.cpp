@@ -159,7 +159,7 @@ TEST_F(HostileDirectory, DirectoriesAndFilesTheUserMayNotReadAreRefusedWithoutHa
   chmod("locked", 0);
   chmod("unlisted", 0311);
   chmod("readonly", 0555);
-  chmod("secret.gly", 0200);
+  chmod("secret.gly", 0);  // not even its owner may read or write it
   chmod(".", 0777);
   std::string report = RunUnprivileged([] {
     std::string failures;

@@ -18,7 +18,7 @@ Bytes ExportColr(const FontImage& font, const FontNames& names) {
       layerMasks.push_back(mask);
       layersOf[code].push_back({next++, index});
     }
-  std::vector<SfntTable> tables = PixelOutlineTables(font, names, layerMasks, U" Color");
+  std::vector<SfntTable> tables = PixelOutlineTables(font, names, layerMasks, U" Color", CodeOutlines::RowRuns);
 
   Bytes bases, layers;
   uint32_t baseCount = 0, layerCount = 0;

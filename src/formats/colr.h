@@ -1,6 +1,7 @@
 #pragma once
 // Colour fonts as colour OpenType: the pixel-outline font with every pixel
-// that is not 0 as its base glyphs, which programs without colour draw, and
+// that is not 0 as its base glyphs, which programs without colour draw (built
+// of row runs, which FreeType's auto-hinter leaves in place), and
 // COLR (version 0) layers of one palette index each over CPAL's 16 colours.
 #include "ttf.h"
 

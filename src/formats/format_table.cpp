@@ -4,6 +4,9 @@
 
 #include "bdf.h"
 #include "bmfont.h"
+#ifndef __EMSCRIPTEN__
+#include "bmfont_forms.h"
+#endif
 #include "c_header.h"
 #include "colr.h"
 #include "otb.h"
@@ -69,7 +72,17 @@ FontImport BmFontImport(const Bytes& bytes, const ImportRequest& request) {
     refused.Error = "has its pages in files beside it, which this import cannot read";
     return refused;
   }
+#ifdef __EMSCRIPTEN__  // the page does not import BMFont; its first visit stays as it was
   return ImportBmFont(bytes, request.ReadBeside);
+#else
+  BmFontText text = BmFontDescriptorText(bytes);
+  if (!text.Error.empty()) {
+    FontImport refused = StartImport();
+    refused.Error = text.Error;
+    return refused;
+  }
+  return ImportBmFont(text.Text, request.ReadBeside);
+#endif
 }
 
 FontImport PngImport(const Bytes& bytes, const ImportRequest& request) { return ImportPngSheet(bytes, request.Colour); }

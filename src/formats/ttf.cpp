@@ -43,9 +43,8 @@ void PutDeltas(Bytes& flags, Bytes& out, const std::vector<int>& deltas, uint8_t
   }
 }
 
-OutlineGlyph MakeGlyph(const PixelMask& mask) {
+OutlineGlyph MakeGlyph(const std::vector<PixelContour>& contours) {
   OutlineGlyph glyph;
-  std::vector<PixelContour> contours = InkContours(mask);
   if (contours.empty()) return glyph;
   glyph.Box = {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
   std::vector<int> dx, dy;
@@ -260,11 +259,33 @@ std::vector<PixelContour> InkContours(const PixelMask& mask) {
   return contours;
 }
 
+namespace {
+
+// The ink as one clockwise rectangle for each run of ink pixels in a row.
+std::vector<PixelContour> RowRunContours(const PixelMask& mask) {
+  std::vector<PixelContour> contours;
+  for (int r = 0; r < CellSize; ++r)
+    for (int c = 0; c < CellSize; ++c) {
+      if (!mask[r * 8 + c] || (c > 0 && mask[r * 8 + c - 1])) continue;
+      int end = c + 1;
+      while (end < CellSize && mask[r * 8 + end]) ++end;
+      contours.push_back({{c, r + 1}, {c, r}, {end, r}, {end, r + 1}});
+    }
+  return contours;
+}
+
+}  // namespace
+
 std::vector<SfntTable> PixelOutlineTables(const FontImage& font, const FontNames& names,
-                                          const std::vector<PixelMask>& extra, std::u32string_view familySuffix) {
-  std::vector<OutlineGlyph> glyphs = {MakeGlyph(NotdefMask()), MakeGlyph({})};
-  for (int code = FirstCode; code <= LastCode; ++code) glyphs.push_back(MakeGlyph(InkMask(font, code)));
-  for (const auto& mask : extra) glyphs.push_back(MakeGlyph(mask));
+                                          const std::vector<PixelMask>& extra, std::u32string_view familySuffix,
+                                          CodeOutlines outlines) {
+  std::vector<OutlineGlyph> glyphs = {MakeGlyph(InkContours(NotdefMask())), MakeGlyph({})};
+  for (int code = FirstCode; code <= LastCode; ++code) {
+    PixelMask mask = InkMask(font, code);
+    bool runs = outlines == CodeOutlines::RowRuns && UnicodeOfCode(code) != 0x2302;
+    glyphs.push_back(MakeGlyph(runs ? RowRunContours(mask) : InkContours(mask)));
+  }
+  for (const auto& mask : extra) glyphs.push_back(MakeGlyph(InkContours(mask)));
   Bytes glyf, hmtx;
   std::vector<uint32_t> offsets;
   Bounds all = {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};

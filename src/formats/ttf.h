@@ -1,6 +1,7 @@
 #pragma once
 // Pixel fonts as TrueType outlines: every pixel a square of whole font units,
-// each region of ink traced along its boundary.
+// each region of ink traced along its boundary, or each run of a row its own
+// rectangle.
 #include <array>
 #include <string_view>
 
@@ -30,12 +31,21 @@ using PixelContour = std::vector<PixelCorner>;
 std::vector<PixelContour> InkContours(const PixelMask& mask);
 PixelMask InkMask(const FontImage& font, int code);
 
+// How the codes' glyphs are outlined: each region traced, or (for a font
+// with no strikes, which FreeType's auto-hinter would otherwise move a pixel
+// in places) a rectangle a row's run of ink. The auto-hinter keeps every run's
+// edges where they are; ⌂, which it does not count among the Latin
+// characters, it moves as runs and keeps as a traced region, so it stays
+// traced.
+enum class CodeOutlines { Traced, RowRuns };
+
 // The tables of a pixel-outline font: glyph 0 .notdef, 1 the space, 2 to 101
-// the codes 33 to 132 (their ink), then the extra glyphs, which no character
-// maps to. Everything but COLR and CPAL. familySuffix sets a font apart
+// the codes 33 to 132 (their ink), then the extra glyphs (traced), which no
+// character maps to. Everything but COLR and CPAL. familySuffix sets a font apart
 // from the plain TrueType font of the same image (" Color").
 // The names go into the name table (copyright, family, unique, full,
 // version, PostScript and manufacturer names) and OS/2's vendor.
 std::vector<SfntTable> PixelOutlineTables(const FontImage& font, const FontNames& names,
-                                          const std::vector<PixelMask>& extra, std::u32string_view familySuffix = U"");
+                                          const std::vector<PixelMask>& extra, std::u32string_view familySuffix = U"",
+                                          CodeOutlines outlines = CodeOutlines::Traced);
 Bytes ExportTtf(const FontImage& font, const FontNames& names = {});

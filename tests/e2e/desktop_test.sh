@@ -98,7 +98,7 @@ Running "$GLYFO_PID" || Fail "Keep editing ended the editor"
 echo "kept editing"
 # While a text field is open no save can write: no Save is offered, and
 # Enter keeps editing.
-Click 276 4  # the new font's name field
+ClickOn NewFontElement  # the new font's name field
 AwaitIdle
 AskToClose
 timeout 5 xdotool key --window "$BOX" Return || Fail "xdotool could not answer"

@@ -111,8 +111,10 @@ Running() {
 }
 
 # An X server on the first free display; -displayfd names it once it listens.
+# -noreset: when its last client goes (a killed editor, its watcher ended) the
+# server would reset, and an editor started meanwhile could not connect.
 StartX() {
-  Xvfb -displayfd 3 -screen 0 "${SCREEN_WIDTH}x${SCREEN_HEIGHT}x24" -nolisten tcp \
+  Xvfb -displayfd 3 -screen 0 "${SCREEN_WIDTH}x${SCREEN_HEIGHT}x24" -nolisten tcp -noreset \
     3>"$WORK/display" 2>"$WORK/xvfb.log" &
   XVFB_PID=$!
   Await 10 DisplayNamed || Fail "Xvfb did not name its display"

@@ -40,13 +40,16 @@ AwaitWindow() { Await 5 WindowIs "$1" "$2" || Fail "the window is ${w}x$h, not $
 ClickOverview() { Xdo mousemove --window "$WINDOW" $((OVERVIEW_X + $1 * S + S / 2)) $((OVERVIEW_Y + $2 * S + S / 2)) click 1; }
 
 # Load the Colour sample font: the list is ".", "..", EMBER.GLY, LIGHT.GLY.
-load=(click 173 190 click 173 190 click 173 81)
+load=(click $(Middle ListDownElement) click $(Middle ListDownElement) click $(Middle OpenElement))
 for ((i = 0; i < ${#load[@]}; i += 3)); do
   Click "${load[i + 1]}" "${load[i + 2]}"
 done
 (cd "$WORK" && "$DUMP_SCREEN" "$WORK/loaded.png" in "$SOURCE_DIR/fonts" "${load[@]}" >/dev/null) ||
   Fail "cannot dump the screen after loading"
-AwaitScreen "$WORK/loaded.png" "rectangle 173,81 184,97"
+# The arrow rests on the tick: its box is left out of the comparisons.
+read -r x y < <(Middle OpenElement)
+ARROW_BOX="rectangle $x,$y $((x + 11)),$((y + 16))"
+AwaitScreen "$WORK/loaded.png" "$ARROW_BOX"
 
 # Every glyph, pixel by pixel, against glyfo-font's render of codes 33 to 132
 # at the same scale: the table cut into its cells, each without the line
@@ -66,7 +69,7 @@ AwaitWindow $((320 * S)) $(((200 + OVERVIEW_HEIGHT) * S))
 LayOut
 [ "$SCALE" = "$S" ] && [ "$OVERVIEW_Y" = $((OFFSET_Y + 200 * S)) ] || Fail "not laid out below at scale $S"
 AwaitShot "the overview below the screen differs from glyfo-font's render" TableAsRendered
-AwaitScreen "$WORK/loaded.png" "rectangle 173,81 184,97"
+AwaitScreen "$WORK/loaded.png" "$ARROW_BOX"
 Xdo windowsize "$WINDOW" $(((320 + OVERVIEW_WIDTH) * S)) $((200 * S))
 AwaitWindow $(((320 + OVERVIEW_WIDTH) * S)) $((200 * S))
 LayOut
@@ -75,26 +78,29 @@ LayOut
 # the next-glyph arrow leave it, the arrow where the last click left it.
 ClickOverview 28 48
 steps=()
-for ((i = 0; i < 42; ++i)); do steps+=(click 111 106); done
+for ((i = 0; i < 42; ++i)); do steps+=(click $(Middle NextGlyphElement)); done
 (cd "$WORK" && "$DUMP_SCREEN" "$WORK/stepped.png" in "$SOURCE_DIR/fonts" "${load[@]}" "${steps[@]}" >/dev/null) ||
   Fail "cannot dump the screen after the steps"
-AwaitScreen "$WORK/stepped.png" "rectangle 173,81 184,97"
+AwaitScreen "$WORK/stepped.png" "$ARROW_BOX"
 
 # A cell painted in colour 10: the screen's cell and the overview's pixel of
 # glyph 42 in one picture, and so in one frame; then the red slider dragged
 # with the button held, which changes register 10 in both.
-Click 42 146
-Click 19 29
-cell_and_glyph=$(printf "%s %s" "$(ScreenAt 16 26)" "$(OverviewAt 25 45)") # up and left of the arrow
-swatch=$(ScreenAt 42 146)
+PickSwatch 10
+ClickCell 0 0
+cell_and_glyph=$(printf "%s %s" "$(ScreenAt $((GRID[0] + 1)) $((GRID[1] + 1)))" "$(OverviewAt 25 45)") # up and left of the arrow
+read -r x y < <(SwatchPoint 10)
+swatch=$(ScreenAt "$x" "$y")
 Painted() {
   read -r cell glyph shown < <(Colours "$cell_and_glyph $swatch")
   [ "$cell" = "$shown" ] && [ "$glyph" = "$cell" ]
 }
 AwaitShot "the painted cell is not in the overview in the same frame" Painted
 before=$cell
-HoldButtonAt 31 162
-Xdo mousemove --window "$WINDOW" $(PixelInWindow 60 162)
+# The red slider's trough, from screen_layout.h: its knob taken near the left and dragged to the middle.
+read -r x1 y1 x2 y2 < <(grep -oE '"red slider", \{[0-9, ]+\}' "$LAYOUT" | grep -oE '[0-9]+' | xargs)
+HoldButtonAt $((x1 + 18)) $(((y1 + y2) / 2))
+Xdo mousemove --window "$WINDOW" $(PixelInWindow $(((x1 + x2) / 2 + 3)) $(((y1 + y2) / 2)))
 Dragged() {
   read -r cell glyph < <(Colours "$cell_and_glyph")
   [ "$cell" != "$before" ] && [ "$glyph" = "$cell" ]
@@ -141,7 +147,7 @@ Xdo key --window "$WINDOW" F12
 AwaitWindow $((320 * S)) $((200 * S))
 OVERVIEW_SHOWN=0
 LayOut
-Click 294 4 # the exit button, which does not ask about the painted cell
+ClickOn ExitElement # which does not ask about the painted cell
 AwaitExit
 rm -rf "$XDG_STATE_HOME"  # whose recovery copy of it the next start would offer first
 StartGlyfo "$RUN_DIR/fonts"

@@ -90,3 +90,18 @@ ClickOn ExitElement
 AwaitExit
 TwoCopies || Fail "the exit button took the copy of the unsaved work"
 echo "the exit button keeps the copy"
+
+# Work on a font whose file is gone by the next start is kept, not offered.
+rm -f "$COPIES"/R*.GLY
+StartGlyfo
+LoadLight
+ClickCell 6 6
+Await 5 CopyHolds 6,6 || Fail "no copy of the edit"
+KillGlyfo
+mv "$RUN_DIR/LIGHT.GLY" "$WORK/away.gly"
+LaunchGlyfo
+AnswerBox "Unsaved work kept - Glyfo" Return
+WatchGlyfo
+NoCopy || Fail "the copy of a font that is gone is still offered"
+grep -lx "name LIGHT.GLY" "$COPIES"/K*.GLY >/dev/null || Fail "the work on the font that is gone was not kept"
+echo "work on a font that is gone is kept"

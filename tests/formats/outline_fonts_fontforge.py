@@ -2,8 +2,10 @@
 #   fontforge -quiet -lang=py -script outline_fonts_fontforge.py FONT.ttf...
 # Every glyph must validate clean, but for the one flag FontForge raises where
 # two ink pixels meet only at a corner ("self-intersecting": the outline
-# touches itself there), which only glyphs with such a corner may have. One
-# line for each font; exit 1 when any glyph is otherwise.
+# touches itself there), which only glyphs with such a corner may have, and
+# where a colour font's plain glyph is made of rows' runs of ink whose
+# rectangles share edges. One line for each font; exit 1 when any glyph is
+# otherwise.
 import sys
 
 import fontforge
@@ -41,10 +43,13 @@ failed = False
 for path in sys.argv[1:]:
     font = fontforge.open(path)
     problems, touching = [], 0
+    runs = path.endswith('-colour.ttf')
     for glyph in font.glyphs():
         flags = glyph.validate(True)
         contact = has_corner_contact(ink_of(glyph))
         touching += contact
+        if runs and len(glyph.foreground) > 1 and flags == SELF_INTERSECTING:
+            continue
         if flags & ~SELF_INTERSECTING or (flags != 0) != contact:
             problems.append('%s: 0x%x%s' % (glyph.glyphname, flags, ' at a corner contact' if contact else ''))
     font.close()

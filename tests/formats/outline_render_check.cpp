@@ -1,7 +1,7 @@
 // FreeType drawing glyfo-font's outline fonts, the way programs draw them:
 //   outline_render_check FONT.GLY...
-// Each font goes through the formats library into its TrueType font (and for
-// a Colour font its colour font too), and every glyph is drawn in each of
+// Each font goes through the formats library into its TrueType font and its
+// colour font, and every glyph is drawn in each of
 // FreeType's loads (default, light, mono, no hinting, and the auto-hinter
 // forced in the three targets, at the sizes of the embedded strikes),
 // rendered grey and mono, at every multiple of 8 pixels an em up to 64. Each drawing must be
@@ -153,12 +153,6 @@ void CheckFace(Check& check, const Bytes& file, const FontImage& font, bool colo
           for (bool colour : {false, true}) {
             // Past the strikes the auto-hinter moves the outlines' edges, as it may.
             if ((load.Flags & FT_LOAD_FORCE_AUTOHINT) && !IsStrikeSize(ppem)) continue;
-            // The colour font has no strikes (FreeType would draw them in
-            // place of its colours), and the auto-hinter's mono target moves
-            // its edges: the manual sends that setting to the TrueType font.
-            if (colourFont && (load.Flags & FT_LOAD_FORCE_AUTOHINT) &&
-                FT_LOAD_TARGET_MODE(load.Flags) == FT_RENDER_MODE_MONO)
-              continue;
             // FreeType blends a colour glyph's layers as grey levels: its mono
             // load hands it 1-bit rows, so colour is drawn by the grey loads.
             if (colour && (!colourFont || render == FT_RENDER_MODE_MONO ||
@@ -209,7 +203,8 @@ int main(int argc, char** argv) {
       check.Fault("not a whole .GLY font");
     } else {
       CheckFace(check, ExportTtf(font), font, false);
-      if (IsColourImage(font.Mode)) CheckFace(check, ExportColr(font), font, true);
+      // A Mono font's colour font too: its ink one layer over its plain glyphs.
+      CheckFace(check, ExportColr(font), font, true);
     }
     std::printf("%s: %s, %ld drawings\n", argv[a],
                 check.Faults ? (std::to_string(check.Faults) + " faults").c_str() : "exact", check.Drawings);

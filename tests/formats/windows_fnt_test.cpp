@@ -5,10 +5,42 @@
 #include FT_FREETYPE_H
 #include FT_WINFONTS_H
 
+#include <set>
+#include <sstream>
+
 #include "format_test_support.h"
 #include "formats/windows_fnt.h"
 
 namespace {
+
+// Each glyph of a BDF (by its code, the baseline under row 7) against the
+// font's ink, and every code 32 to 132 there.
+void ExpectBdfHoldsTheCells(const Bytes& bdf, const FontImage& font) {
+  std::istringstream in(std::string(bdf.begin(), bdf.end()));
+  std::set<int> seen;
+  std::string word;
+  int code = -1, width = 0, height = 0, left = 0, bottom = 0;
+  while (in >> word) {
+    if (word == "ENCODING") {
+      in >> code;
+    } else if (word == "BBX") {
+      in >> width >> height >> left >> bottom;
+    } else if (word == "BITMAP") {
+      uint8_t rows[8] = {};
+      for (int i = 0; i < height && in >> word; ++i) {
+        int row = 7 - bottom - height + i;
+        ASSERT_TRUE(row >= 0 && row < 8 && left >= 0 && left + width <= 8) << "code " << code;
+        // A row's first byte holds the box's leftmost eight pixels.
+        rows[row] = static_cast<uint8_t>(std::stoul(word.substr(0, 2), nullptr, 16) >> left);
+      }
+      ASSERT_TRUE(code >= 32 && code <= LastCode) << code;
+      seen.insert(code);
+      for (int r = 0; r < 8; ++r)
+        EXPECT_EQ(rows[r], code == 32 ? 0 : InkRow(font, code, r)) << "code " << code << " row " << r;
+    }
+  }
+  EXPECT_EQ(seen.size(), static_cast<size_t>(LastCode - 32 + 1));
+}
 
 TEST(WindowsFnt, FreeTypeReadsTheExportAsAnOemFontOfItsPixels) {
   FontNames names;
@@ -55,11 +87,14 @@ TEST(WindowsFnt, FreeTypeAndFontForgeReadTheFonExportAndTheImportReadsItBack) {
   }
   ScratchDirectory scratch;
   WriteBytes(scratch / "f.fon", fon);
-  EXPECT_EQ(RunShell("fontforge -lang=py -c \"import fontforge, sys; f = fontforge.open(sys.argv[1]); "
+  // FontForge writes its reading of the strike out as BDF, whose glyphs are
+  // then compared with the font's, pixel by pixel.
+  ASSERT_EQ(RunShell("fontforge -lang=py -c \"import fontforge, sys; f = fontforge.open(sys.argv[1]); "
                      "assert f.familyname == 'Tiny Light', f.familyname; assert list(f.bitmapSizes) == [8]; "
-                     "assert f['A'].isWorthOutputting()\" " +
-                     ShellQuote(scratch / "f.fon") + " > /dev/null 2>&1"),
+                     "f.generate(sys.argv[2], bitmap_type='bdf')\" " +
+                     ShellQuote(scratch / "f.fon") + " " + ShellQuote(scratch / "ff.") + " > /dev/null 2>&1"),
             0);
+  ExpectBdfHoldsTheCells(ReadBytes(scratch / "ff-8.bdf"), font);
   FontImport back = ImportWindowsFont(fon);
   ASSERT_EQ(back.Error, "");
   ExpectSameFont(back.Font, InkOf(font), "fon");

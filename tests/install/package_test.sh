@@ -6,7 +6,8 @@
 # unpacked sample fonts into other formats and back without a change to their
 # glyphs, mode or palette. The sample fonts are exactly those the generator
 # makes of the drawings in assets/fonts, whatever fonts/ holds. A tree with
-# the tests off configures with GoogleTest out of reach, and holds no test.
+# the tests off configures with GoogleTest out of reach, holds no test, and
+# makes the same package with the README's command once ./run.sh built it.
 #   package_test.sh BUILD-DIR [SOURCE-DIR]
 set -eu
 BUILD=$1
@@ -131,3 +132,15 @@ done
 grep -q "_tests\$" <<<"$targets" && Fail "a tree with the tests off has test targets: $(grep "_tests\$" <<<"$targets" | xargs)"
 [ ! -e "$bare/CTestTestfile.cmake" ] || Fail "a tree with the tests off has tests for ctest"
 echo "a tree with the tests off: configures without GoogleTest, no test in it"
+
+# The README's package command from the tree ./run.sh leaves (the editor and
+# the sample fonts built, nothing else): cpack builds the rest itself, with a
+# job a core, and makes the same package.
+cmake --build "$bare" --target glyfo glyfo_sample_fonts -j"${GLYFO_JOBS:-$(nproc)}" >"$WORK/bare-build.log" 2>&1 ||
+  { cat "$WORK/bare-build.log"; Fail "the tree with the tests off does not build the editor"; }
+started=$(date +%s%N)
+(cd "$bare" && cpack -G DEB >"$WORK/bare-cpack.log" 2>&1) || { cat "$WORK/bare-cpack.log"; Fail "cpack in the tree ./run.sh builds"; }
+took=$((($(date +%s%N) - started) / 1000000))
+[ "$(dpkg-deb -c "$bare"/glyfo_*.deb | awk '{print $6}')" = "$(dpkg-deb -c "$package" | awk '{print $6}')" ] ||
+  Fail "the package made in the tree ./run.sh builds holds other files"
+echo "the package from the tree ./run.sh builds: the same files, in $((took / 1000)).$((took % 1000 / 100)) s"

@@ -6,9 +6,12 @@ key input through the browser, against the headless PC and glyfo-font:
 
 One browser serves every case; each case starts from a first visit unless it
 tests what a visit leaves behind."""
+import base64
 import io
+import json
 import os
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -135,6 +138,14 @@ class Case(unittest.TestCase):
             page.page.accept_dialogs = True
         return [dialog["type"] for dialog in page.page.dialogs]
 
+    def cells(self):
+        """The colours of the shown glyph's 8 x 8 cells, row by row, as the page shows them,
+        the arrow moved off them first."""
+        page.mouse("mouseMoved", 300, 190, False)
+        page.wait_idle()
+        shown = page.picture()
+        return [[shown[cell(r, c)[1] * 320 + cell(r, c)[0]] for c in range(8)] for r in range(8)]
+
     def keep(self, name, data):
         path = os.path.join(self.work, name)
         with open(path, "wb") as file:
@@ -166,6 +177,73 @@ class Pictures(Case):
             page.page.send("Emulation.setDeviceMetricsOverride", width=1000, height=1000, deviceScaleFactor=1,
                            mobile=False)
 
+
+    def test_a_phone_shows_the_screen_across_its_whole_width_and_zooms_for_a_finger(self):
+        # 320 x 568 CSS pixels at two device pixels each: the screen at scale 2, one CSS pixel a screen pixel.
+        page.page.send("Emulation.setDeviceMetricsOverride", width=320, height=568, deviceScaleFactor=2, mobile=True)
+        page.page.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+        # A phone's scroll bar, shown over the page for a while after a scroll, is none of the screen.
+        page.page.send("Emulation.setScrollbarsHidden", hidden=True)
+        try:
+            page.load()
+            self.assertEqual([320, 200], [round(page.box[2]), round(page.box[3])])
+            self.assertEqual(320, page.page.evaluate("document.documentElement.scrollWidth"), "the page scrolls sideways")
+            self.assertLooksLikeHeadless(SAMPLES)
+            # Zoomed, a cell is 22 CSS pixels: a finger's tap paints the cell under it.
+            page.click_element("#zoom")
+            zoomed = page.page.evaluate(
+                "(() => { const b = document.getElementById('screen').getBoundingClientRect();"
+                " return [Math.round(b.left), Math.round(b.top), b.width, b.height]; })()")
+            self.assertEqual([640, 400], [round(zoomed[2]), round(zoomed[3])])
+            fitted, page.box = page.box, zoomed
+            taps = [swatch(4), cell(0, 0), cell(1, 1)]
+            for place in taps:
+                page.tap(*place)
+            page.click_element("#zoom")
+            page.page.wait_for("document.getElementById('screen').getBoundingClientRect().width === 320")
+            page.box = page.page.evaluate(
+                "(() => { const b = document.getElementById('screen').getBoundingClientRect();"
+                " return [Math.round(b.left), Math.round(b.top), b.width, b.height]; })()")
+            self.assertEqual(fitted, page.box)
+            # The arrow brought back to a place of the fitted screen, on the title, which does nothing.
+            page.tap(100, 5)
+            self.assertLooksLikeHeadless(SAMPLES, clicks(*taps, (100, 5)))
+        finally:
+            page.page.send("Emulation.setScrollbarsHidden", hidden=False)
+            page.page.send("Emulation.setTouchEmulationEnabled", enabled=False)
+            page.page.send("Emulation.setDeviceMetricsOverride", width=1000, height=1000, deviceScaleFactor=1,
+                           mobile=False)
+
+    def test_a_phones_soft_keyboard_types_a_fonts_name_through_a_field_that_holds_no_text(self):
+        page.page.send("Emulation.setDeviceMetricsOverride", width=320, height=568, deviceScaleFactor=2, mobile=True)
+        page.page.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+        try:
+            page.load()
+            self.assertNotEqual("typing", page.page.evaluate("document.activeElement.id"))
+            page.tap(*NEW_FONT)
+            # The program reads a name: the hidden field has the focus, which brings up the keyboard.
+            self.assertEqual("typing", page.page.evaluate("document.activeElement.id"))
+            for text in ("pho", "ne"):  # as a soft keyboard sends words: text, no key of its own
+                page.page.send("Input.insertText", text=text)
+                page.wait_idle()
+                self.assertEqual("", page.page.evaluate("document.getElementById('typing').value"))
+            page.page.send("Input.dispatchKeyEvent", type="keyDown", key="Backspace", code="Backspace",
+                           windowsVirtualKeyCode=8)
+            page.page.send("Input.dispatchKeyEvent", type="keyUp", key="Backspace", code="Backspace",
+                           windowsVirtualKeyCode=8)
+            page.wait_idle()
+            page.page.send("Input.insertText", text="y")
+            page.wait_idle()
+            page.page.send("Input.dispatchKeyEvent", type="keyDown", key="Enter", code="Enter",
+                           windowsVirtualKeyCode=13, text="\r")
+            page.page.send("Input.dispatchKeyEvent", type="keyUp", key="Enter", code="Enter", windowsVirtualKeyCode=13)
+            page.wait_idle()
+            self.assertIn("PHONY.GLY", self.listed_fonts())
+            self.assertEqual("screen", page.page.evaluate("document.activeElement.id"))
+        finally:
+            page.page.send("Emulation.setTouchEmulationEnabled", enabled=False)
+            page.page.send("Emulation.setDeviceMetricsOverride", width=1000, height=1000, deviceScaleFactor=1,
+                           mobile=False)
 
     def test_a_finger_is_the_left_button(self):
         taps = [swatch(4), cell(2, 3), cell(6, 1)]
@@ -358,19 +436,11 @@ class Files(Case):
 
 
 class Keys(Case):
-    def cells(self):
-        """The colours of the shown glyph's 8 x 8 cells, row by row, as the page shows them,
-        the arrow moved off them first."""
-        page.mouse("mouseMoved", 300, 190, False)
-        page.wait_idle()
-        shown = page.picture()
-        return [[shown[cell(r, c)[1] * 320 + cell(r, c)[0]] for c in range(8)] for r in range(8)]
-
     def test_tab_moves_through_the_canvas_and_every_control_of_the_page(self):
         page.load()
         controls = page.page.evaluate(
             "[...document.querySelectorAll('canvas[tabindex], select, button, input')]"
-            ".filter(e => e.checkVisibility() && !e.disabled).map(e => e.id || e.dataset.format)")
+            ".filter(e => e.checkVisibility() && !e.disabled && e.tabIndex >= 0).map(e => e.id || e.dataset.format)")
         self.assertIn("screen", controls)
         page.page.evaluate("document.activeElement.blur()")
         reached, rings = [], []
@@ -657,6 +727,120 @@ class Storage(Case):
                     self.assertIn("may clear them when space runs short", text)
                     self.assertIn("a private window forgets them", text)
                     self.assertTrue(page.page.evaluate(note + ".checkVisibility()"))
+
+
+class Recovery(Case):
+    """A tab closed after a paint, its work offered back at the next visit."""
+
+    def leave_after_a_paint(self):
+        page.load()
+        page.gestures(clicks(LIST_DOWN, LIST_DOWN, LIST_OPEN, swatch(12), cell(0, 0)))  # EMBER.GLY
+        self.assertEqual("*EMBER.GLY (/glyfo) - Glyfo", page.page.evaluate("document.title"))
+        # Gone without a word: the leave prompt answered "leave".
+        page.load(fresh=False, reload=True, settled="document.getElementById('recovery').open")
+        return page.page.evaluate("document.querySelector('#recovery p').textContent")
+
+    def answer(self, label):
+        page.click_element("#recovery button:%s" % ("first-child" if label == "Discard" else "last-child"))
+        page.page.wait_for("!document.getElementById('recovery').open")
+        page.wait_idle()
+        self.assertEqual([], page.page.evaluate("[...document.querySelectorAll('#recovery button')]"
+                                                ".map(b => b.textContent).filter(t => t !== 'Discard' && t !== 'Restore')"))
+
+    def copies(self):
+        return page.page.evaluate(
+            "new Promise(r => { const o = indexedDB.open('glyfo'); o.onsuccess = () => {"
+            " const g = o.result.transaction('state').objectStore('state').getAllKeys();"
+            " g.onsuccess = () => { o.result.close(); r(g.result.filter(k => String(k).startsWith('recovery '))); };"
+            " }; })")
+
+    def test_restore_puts_the_work_back_into_its_font_unsaved(self):
+        with open(os.path.join(SAMPLES, "EMBER.GLY"), "rb") as file:
+            original = file.read()
+        message = self.leave_after_a_paint()
+        self.assertRegex(message, r"^Glyfo ended on \d{4}-\d\d-\d\d \d\d:\d\d:\d\d with unsaved changes to "
+                                  r"EMBER.GLY in /glyfo\. Restore them\? \(Discard removes them\.\)$")
+        self.assertEqual(["Discard", "Restore"],
+                         page.page.evaluate("[...document.querySelectorAll('#recovery button')].map(b => b.textContent)"))
+        self.answer("Restore")
+        self.assertEqual("*EMBER.GLY (/glyfo) - Glyfo", page.page.evaluate("document.title"))
+        self.assertEqual(original, page.stored("EMBER.GLY"), "a restore writes nothing until a save")
+        # The painted cell is back: the same as painting it again now shows.
+        restored = self.cells()
+        page.gestures(clicks(swatch(12), cell(0, 0)))
+        self.assertTrue(restored == self.cells(), "the restored glyph is not the painted one")
+        page.click(*SAVE)
+        self.assertNotEqual(original, page.stored("EMBER.GLY"))
+        self.assertEqual([], self.copies())
+
+    def test_work_on_the_start_up_font_is_kept_as_a_font_file_and_said_where(self):
+        page.load()
+        page.gestures(clicks(swatch(12), cell(0, 0)))
+        self.assertEqual("*Glyfo", page.page.evaluate("document.title"))
+        page.load(fresh=False, reload=True, settled="document.getElementById('recovery').open")
+        self.assertRegex(page.page.evaluate("document.querySelector('#recovery p').textContent"),
+                         r"^Glyfo ended on [-0-9 :]+ with unsaved changes to the start-up font\. They are kept in "
+                         r"/glyfo/RECOVERY\.GLY, a font file that Glyfo and glyfo-font open\.$")
+        page.click_element("#recovery button")
+        page.page.wait_for("!document.getElementById('recovery').open")
+        page.wait_idle()
+        self.assertIn("RECOVERY.GLY", self.listed_fonts())
+        self.assertEqual([], self.copies())
+        kept = page.stored("RECOVERY.GLY")
+        self.assertEqual(b"FNT", kept[22:25])
+
+    def test_discard_removes_the_work(self):
+        self.leave_after_a_paint()
+        self.answer("Discard")
+        self.assertEqual("Glyfo", page.page.evaluate("document.title"))
+        self.assertEqual([], self.copies())
+        page.page.dialogs = []
+        page.load(fresh=False, reload=True)
+        self.assertEqual([], page.page.dialogs)
+
+
+class Offline(Case):
+    def test_after_a_first_visit_the_page_starts_and_exports_without_a_network(self):
+        page.page.send("Network.enable")
+        page.page.send("Network.setCacheDisabled", cacheDisabled=True)  # only the page's own copy answers
+        try:
+            page.load()
+            page.page.wait_for("navigator.serviceWorker.ready.then(r => !!r.active).then(async active => active &&"
+                               " !!(await caches.match('glyfo.wasm')) && !!(await caches.match('samples/LIGHT.GLY')))")
+            page.server.httpd.offline = True
+            asked = len(page.server.httpd.requested)
+            try:
+                page.load(fresh=False, reload=True)
+                self.assertGreater(len(page.server.httpd.requested), asked, "the reload never tried the network")
+                self.assertEqual(sample_names(), self.listed_fonts())
+                self.assertLooksLikeHeadless(SAMPLES)
+                page.click_element("#font option[value='EMBER.GLY']")
+                run, expected = Conversions.native(self, "EMBER.GLY", "export", "EMBER.GLY", "--to", "psf")
+                page.clear_downloads()
+                page.click_element("#export button[data-format='psf']")
+                self.assertEqual(expected["EMBER.psf"], page.downloaded("EMBER.psf"))
+            finally:
+                page.server.httpd.offline = False
+        finally:
+            page.page.send("Network.setCacheDisabled", cacheDisabled=False)
+            page.page.send("Network.disable")
+            page.page.evaluate("navigator.serviceWorker.getRegistrations().then(rs => Promise.all(rs.map(r => r.unregister())))")
+
+    def test_the_page_names_its_icon_and_manifest_and_asks_for_no_favicon_ico(self):
+        page.server.httpd.requested.clear()
+        page.load()
+        page.page.wait_for("navigator.serviceWorker.ready.then(r => !!r.active)")
+        requested = page.server.httpd.requested
+        self.assertNotIn("/favicon.ico", requested)
+        manifest = json.loads(page.page.evaluate("fetch('manifest.webmanifest').then(r => r.text())"))
+        self.assertEqual("Glyfo", manifest["name"])
+        for icon in manifest["icons"] + [{"src": "glyfo-32.png", "sizes": "32x32"}]:
+            size = int(icon["sizes"].split("x")[0])
+            data = base64.b64decode(page.page.evaluate(
+                "fetch(%s).then(r => r.arrayBuffer()).then(b => btoa(String.fromCharCode(...new Uint8Array(b))))"
+                % json.dumps(icon["src"])))
+            self.assertEqual((size, size), struct.unpack(">II", data[16:24]), icon["src"])
+        page.page.evaluate("navigator.serviceWorker.getRegistrations().then(rs => Promise.all(rs.map(r => r.unregister())))")
 
 
 class Tabs(Case):

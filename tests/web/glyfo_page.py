@@ -5,21 +5,20 @@ back from the browser's own screenshots; the headless PC's pictures and
 glyfo-font's outputs to compare with."""
 import base64
 import copy
+import functools
 import json
+import http.server
+import importlib.machinery
 import os
 import shutil
 import struct
 import subprocess
-import sys
 import tempfile
 import threading
 import time
 import zlib
 
 from cdp import Browser
-
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
-import web_server  # noqa: E402
 
 WIDTH, HEIGHT = 320, 200
 # DevTools' modifier bits.
@@ -30,16 +29,33 @@ ARROW_WIDTH, ARROW_HEIGHT = 11, 16
 TICK_SECONDS = 0.055
 
 
-class QuietHandler(web_server.PageHandler):
+# The page's own server (./run-web.sh's), whose handler sends the gzip copies.
+_serve_web = importlib.machinery.SourceFileLoader(
+    "serve_web", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "serve-web")).load_module()
+
+
+class QuietHandler(_serve_web.CompressedHandler):
+
     def log_message(self, *args):
         pass
+
+    def do_GET(self):
+        self.server.requested.append(self.path.split("?")[0])
+        if self.server.offline:
+            # As with no network: the connection ends without an answer.
+            self.close_connection = True
+            return
+        super().do_GET()
 
 
 class Server:
     """A static file server for one folder, as ./run-web.sh serves it."""
 
     def __init__(self, directory):
-        self.httpd = web_server.make_server(directory, handler=QuietHandler)
+        handler = functools.partial(QuietHandler, directory=directory)
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.httpd.offline = False  # set: every request fails as without a network
+        self.httpd.requested = []   # the paths asked for, in order
         self.origin = "http://127.0.0.1:%d" % self.httpd.server_address[1]
         threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "font_codec/font_codec.h"
+#include "host/shared/recovery_image.h"
 #include "selections.h"
 
 namespace host {
@@ -93,14 +94,10 @@ bool FromHex(std::string_view text, uint8_t* bytes, size_t count) {
 // the colour registers of a Mono font).
 std::string CopyBytes(const Frame& frame) {
   const FontViewRecord& view = frame.FontView;
-  FontImage image;
-  std::copy_n(view.Description, DescriptionSize, image.Description.begin());
-  image.Mode = view.Colour ? Colour : Mono;
-  std::copy_n(view.Pixels, image.Glyphs.size(), image.Glyphs.begin());
-  for (int i = 0; i < 16; ++i)
-    for (int channel = 0; channel < 3; ++channel) image.Palette[i * 3 + channel] = frame.Palette[i][channel] & 0x3F;
-  std::string bytes(static_cast<size_t>(FontImageSize(image.Mode)), '\0');
-  EncodeFontImage(image, reinterpret_cast<uint8_t*>(bytes.data()));
+  std::vector<uint8_t> image = RecoveryImageOfFrame(frame);
+  std::string bytes(image.begin(), image.end());
+  uint8_t levels[48];
+  for (int i = 0; i < 48; ++i) levels[i] = frame.Palette[i / 3][i % 3] & 0x3F;
   bytes += TrailerStart;
   // A name with a line break in it cannot be held: such work is kept as belonging to no file.
   bool named = (view.FontDirectory + view.FontName + view.FontHostName).find('\n') == std::string::npos;
@@ -108,7 +105,7 @@ std::string CopyBytes(const Frame& frame) {
   bytes += "name " + (named ? view.FontName : "") + "\n";
   bytes += "host-name " + (named ? view.FontHostName : "") + "\n";
   bytes += "description-length " + std::to_string(view.DescriptionLength) + "\n";
-  bytes += "palette " + Hex(image.Palette.data(), image.Palette.size()) + "\n";
+  bytes += "palette " + Hex(levels, sizeof levels) + "\n";
   return bytes;
 }
 

@@ -27,18 +27,33 @@
   let ended = true;  // until the program has started: no input reaches it before
   const started = () => !ended;
 
-  // The largest whole scale that fits the page, in device pixels, so that
-  // every screen pixel is a sharp square also on high-density screens.
+  // The largest whole scale that fits the page's whole width, in device
+  // pixels, so that every screen pixel is a sharp square also on
+  // high-density screens; zoomed, twice that, for a finger on a small
+  // screen (the page then scrolls).
+  const zoom = document.getElementById("zoom");
+  let zoomed = false;
   function fit() {
     const ratio = window.devicePixelRatio || 1;
-    const room = Math.min((window.innerWidth - 16) * ratio / 320, (window.innerHeight - 64) * ratio / 200);
-    const scale = Math.max(1, Math.floor(room));
+    const width = document.documentElement.clientWidth || window.innerWidth;
+    const room = Math.min(width * ratio / 320, (window.innerHeight - 64) * ratio / 200);
+    const fitted = Math.max(1, Math.floor(room));
+    const scale = fitted * (zoomed ? 2 : 1);
     canvas.style.width = (320 * scale / ratio) + "px";
     canvas.style.height = (200 * scale / ratio) + "px";
     // The overview at the screen's scale, so that each of its pixels is as sharp.
-    glyphsCanvas.style.width = (glyphsCanvas.width * scale / ratio) + "px";
-    glyphsCanvas.style.height = (glyphsCanvas.height * scale / ratio) + "px";
+    glyphsCanvas.style.width = (glyphsCanvas.width * fitted / ratio) + "px";
+    glyphsCanvas.style.height = (glyphsCanvas.height * fitted / ratio) + "px";
+    // On a touch screen, a grid cell (11 screen pixels) narrower than a
+    // finger (about 40 CSS pixels) offers the zoom.
+    zoom.hidden = !zoomed && (11 * fitted / ratio >= 40 || !matchMedia("(pointer: coarse)").matches);
+    zoom.textContent = zoomed ? "Fit the screen" : "Zoom in for a finger";
   }
+  zoom.addEventListener("click", () => {
+    zoomed = !zoomed;
+    fit();
+    if (zoomed) canvas.scrollIntoView({ block: "start", inline: "start" });
+  });
 
   // Runs then once the frame drawn now is painted: the next frame's
   // animation callback comes before the paint, a task queued in it after.
@@ -60,7 +75,7 @@
     const now = performance.now();
     if (timings.shown === undefined) {
       timings.shown = now;
-      afterPainted(() => { timings.painted = performance.now(); GlyfoKeepOffline(); });
+      afterPainted(() => { timings.painted = performance.now(); });
     }
     if (releasedAt !== null) {
       const released = releasedAt;
@@ -101,10 +116,13 @@
     // store has failed, which the page has said).
     window.glyfoIdle = false;
     followTitle();
+    followTyping();
     followClipboard();
     store.flush().then(() => {
       listFonts();
       offerFormats();
+      return followRecovery();
+    }).then(() => {
       window.glyfoIdle = !tickArmed && !store.storing() && !clipboardReading;
     });
   }
@@ -123,6 +141,110 @@
       listFonts();
       fontChoice.value = currentFont;
       offerFormats();
+    }
+  }
+
+  // While the program's name or description field reads keys, a hidden
+  // input has the focus on a touch screen, so that its soft keyboard comes
+  // up; each character it types goes to the program (soft keyboards send
+  // key code 229 and the text in input events), and the input keeps none.
+  // Closing the keyboard leaves the field as it is.
+  const typing = document.getElementById("typing");
+  const touchScreen = () => matchMedia("(pointer: coarse)").matches;
+  let wasReading = false;
+  function followTyping() {
+    const reading = !!call("GlyfoReadsKeys")();
+    if (reading && !wasReading && touchScreen()) typing.focus({ preventScroll: true });
+    if (!reading && wasReading && document.activeElement === typing) canvas.focus({ preventScroll: true });
+    wasReading = reading;
+  }
+  function typeKey(code, key) {
+    glyfo.ccall("GlyfoPressKey", null, ["string", "string", "number"], [code, key, 0]);
+    glyfo.ccall("GlyfoReleaseKey", null, ["string", "string"], [code, key]);
+    call("GlyfoKeysTyped")(performance.now());
+  }
+  typing.addEventListener("beforeinput", event => {
+    if (ended) return;
+    event.preventDefault();
+    if (event.inputType === "deleteContentBackward") typeKey("Backspace", "Backspace");
+    else if (event.inputType === "insertLineBreak" || event.inputType === "insertParagraph") typeKey("Enter", "Enter");
+    else if (event.data) {
+      glyfo.ccall("GlyfoTypeText", null, ["string"], [event.data]);
+      call("GlyfoKeysTyped")(performance.now());
+    } else return;
+    typing.value = "";
+    settle();
+  });
+  typing.addEventListener("keydown", event => {
+    // A real key's Enter and Backspace come as keys; 229 is a soft keyboard's, whose text comes as input.
+    if (ended || event.keyCode === 229 || !["Enter", "Backspace", "Escape"].includes(event.key)) return;
+    event.preventDefault();
+    typeKey(event.code || event.key, event.key);
+    settle();
+  });
+
+  // The recovery copy follows the editor's unsaved work as the screen shows it.
+  function followRecovery() {
+    if (ended) return store.recovering();
+    const size = call("GlyfoRecoveryCopySize")();
+    if (!size) return store.dropRecovery();
+    const at = call("GlyfoRecoveryCopy")(), image = call("GlyfoRecoveryImage")();
+    return store.keepRecovery(currentFont, glyfo.HEAPU8.slice(at, at + size),
+                              glyfo.HEAPU8.slice(image, image + call("GlyfoRecoveryImageSize")()));
+  }
+
+  // Work a tab closed or crashed with, offered as the window offers it at
+  // its next start: restored into its font (unsaved), or discarded; where
+  // its font is gone, or it was the start-up font's, kept as a font file.
+  function when(time) {
+    const t = new Date(time), two = n => String(n).padStart(2, "0");
+    return t.getFullYear() + "-" + two(t.getMonth() + 1) + "-" + two(t.getDate()) + " " + two(t.getHours()) + ":" +
+           two(t.getMinutes()) + ":" + two(t.getSeconds());
+  }
+  function ask(message, answers) {
+    const dialog = document.getElementById("recovery");
+    dialog.querySelector("p").textContent = message;
+    const buttons = dialog.querySelector("form");
+    buttons.replaceChildren(...answers.map(([value, label]) => {
+      const button = document.createElement("button");
+      button.value = value;
+      button.textContent = label;
+      return button;
+    }));
+    buttons.lastChild.autofocus = true;
+    return new Promise(resolve => {
+      dialog.onclose = () => resolve(dialog.returnValue || answers[0][0]);
+      dialog.returnValue = "";
+      dialog.showModal();
+    });
+  }
+  async function offerRecoveredWork() {
+    let restoring = false;
+    for (const copy of await store.leftRecoveries()) {
+      const there = copy.name && files.fonts().includes(copy.name);
+      if (there && !restoring) {
+        const answer = await ask("Glyfo ended on " + when(copy.time) + " with unsaved changes to " + copy.name + " in " +
+                                 copy.directory + ". Restore them? (Discard removes them.)",
+                                 [["discard", "Discard"], ["restore", "Restore"]]);
+        if (answer === "restore") {
+          glyfo.ccall("GlyfoRestoreAtStart", null, ["string", "string", "array", "number"],
+                      [copy.directory, copy.name, copy.record, copy.record.length]);
+          store.inheritRecovery(copy.key);
+          restoring = true;
+        } else {
+          await store.removeRecovery(copy.key);
+        }
+      } else if (!there) {
+        let kept = "RECOVERY.GLY";
+        for (let n = 2; files.fonts().includes(kept); ++n) kept = "RECOVER" + n + ".GLY";
+        glyfo.FS.writeFile(store.directory + "/" + kept, copy.image);
+        store.noteChanged([kept]);
+        await store.flush();
+        await store.removeRecovery(copy.key);
+        const what = copy.name ? copy.name + " in " + copy.directory + ", which is gone" : "the start-up font";
+        await ask("Glyfo ended on " + when(copy.time) + " with unsaved changes to " + what + ". They are kept in " +
+                  store.directory + "/" + kept + ", a font file that Glyfo and glyfo-font open.", [["ok", "OK"]]);
+      }
     }
   }
 
@@ -352,8 +474,15 @@
       ? "" : "Your browser has not promised to keep this page's fonts: it may clear them when space runs short, " +
              "and a private window forgets them when it closes. Download the fonts you want to keep.";
   });
+  await offerRecoveredWork();
+  listFonts();
   call("GlyfoStart")(performance.now());
   glyfo.ccall("GlyfoSetSample", null, ["string"], [sample.value]);
   ended = false;
   settle();
+  // Kept for a visit without a network, once the first frame is painted.
+  if ("serviceWorker" in navigator) {
+    requestAnimationFrame(() => setTimeout(() => navigator.serviceWorker.register("glyfo-offline.js").catch(error =>
+      console.log("The page will not work offline: " + (error.message || error.name))), 0));
+  }
 })();

@@ -265,13 +265,23 @@ function GlyfoStore(say, arrived) {
     });
   }
 
-  async function storeAnew(paths) {
-    if (reopen) {
-      // A failed store may leave the connection closing: every later one would fail on it.
+  // A failed store may leave the connection closing: every later one would
+  // fail on it, so the next store opens the database anew (once for all).
+  let reopening = null;
+  function opened() {
+    if (!reopen) return Promise.resolve();
+    if (!reopening) {
       try { database.close(); } catch (closed) { /* closed already */ }
-      database = await openDatabase();
-      reopen = false;
+      reopening = openDatabase().then(fresh => {
+        database = fresh;
+        reopen = false;
+      }).finally(() => { reopening = null; });
     }
+    return reopening;
+  }
+
+  async function storeAnew(paths) {
+    await opened();
     return store(paths);
   }
 
@@ -326,9 +336,71 @@ function GlyfoStore(say, arrived) {
     }
   }
 
+  // The recovery copy: while the editor holds unsaved work, its font as the
+  // screen shows it, the file it belongs to and the time, kept under this
+  // tab's own key. A tab holds a Web Lock of its key while it lives, so the
+  // copies whose lock no one holds are those of tabs closed or crashed with
+  // unsaved work: the next visit offers them.
+  const tab = "recovery " + Date.now().toString(36) + Math.random().toString(36).slice(2, 8);
+  if (navigator.locks) navigator.locks.request("glyfo " + tab, () => new Promise(() => {}));
+  let recoveryKept = null;  // the bytes this tab's copy holds
+  let inherited = null;     // the copy of a closed tab restored here, until this tab has its own
+  let recovering = Promise.resolve();
+  function recoveryStore(change) {
+    // A copy not kept is no work lost yet (the files are stored apart), but
+    // the database is opened anew for the next store.
+    recovering = recovering.then(() => opened()).catch(() => {}).then(() => new Promise(resolve => {
+      if (!database) return resolve();
+      try {
+        const writing = database.transaction("state", "readwrite");
+        writing.oncomplete = () => resolve();
+        writing.onabort = () => { reopen = true; resolve(); };
+        change(writing.objectStore("state"));
+      } catch (error) {
+        reopen = true;
+        resolve();
+      }
+    }));
+    return recovering;
+  }
+  // record: the work as the program takes it back; image: as a font file.
+  function keepRecovery(name, record, image) {
+    if (recoveryKept && same(recoveryKept, record)) return recovering;
+    recoveryKept = record;
+    const gone = inherited;
+    inherited = null;
+    return recoveryStore(state => {
+      state.put({ name, directory, record, image, time: Date.now() }, tab);
+      if (gone) state.delete(gone);
+    });
+  }
+  function dropRecovery() {
+    if (!recoveryKept && !inherited) return recovering;
+    const gone = inherited;
+    recoveryKept = inherited = null;
+    return recoveryStore(state => {
+      state.delete(tab);
+      if (gone) state.delete(gone);
+    });
+  }
+  // The copies of tabs that are gone, oldest first.
+  async function leftRecoveries() {
+    if (!database) return [];
+    const held = navigator.locks ? new Set((await navigator.locks.query()).held.map(lock => lock.name)) : new Set();
+    const reading = database.transaction("state", "readonly").objectStore("state");
+    const [keys, values] = await Promise.all([request(reading.getAllKeys()), request(reading.getAll())]);
+    return keys.map((key, i) => ({ key, ...values[i] }))
+      .filter(copy => typeof copy.key === "string" && copy.key.startsWith("recovery ") && copy.key !== tab &&
+                      !held.has("glyfo " + copy.key) && copy.record && copy.image)
+      .sort((a, b) => a.time - b.time);
+  }
+  function removeRecovery(key) { return recoveryStore(state => state.delete(key)); }
+  function inheritRecovery(key) { inherited = key; }
+
   // storing: a store is under way; pending: changes not stored yet, also
   // those whose store failed, and every change while there is no store.
-  return { open, flush, noteChanged, directory, askToLast, backupNameOf,
+  return { open, flush, noteChanged, directory, askToLast, backupNameOf, keepRecovery, dropRecovery, leftRecoveries,
+           removeRecovery, inheritRecovery, recovering: () => recovering,
            lasting: () => lasting, firstVisit: () => firstVisit, storing: () => syncing !== null,
            pending: () => syncing !== null || changed.size > 0 };
 }

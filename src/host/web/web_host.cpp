@@ -18,6 +18,7 @@
 #include "host/shared/desktop_text.h"
 #include "host/shared/font_overview.h"
 #include "host/shared/pointer.h"
+#include "host/shared/recovery_image.h"
 #include "host/web/web_keys.h"
 #include "machine/desktop.h"
 #include "machine/machine.h"
@@ -38,6 +39,11 @@ bool SampleChanged = true;
 Frame Overview;
 uint32_t OverviewPicture[OverviewWidth * OverviewHeight];  // RGBA
 size_t Printed = 0;
+// Work of an earlier visit the person chose to restore, handed to the program at its start.
+RecoveredFontRecord Recovered;
+bool HasRecovered = false;
+std::vector<uint8_t> RecoveryCopy;
+std::vector<uint8_t> RecoveryImage;
 
 TickTime FromMilliseconds(double milliseconds) {
   return std::chrono::duration_cast<TickTime>(std::chrono::duration<double, std::milli>(milliseconds));
@@ -96,10 +102,37 @@ EMSCRIPTEN_KEEPALIVE void GlyfoStart(double now) {
     std::lock_guard<std::mutex> hold(Pc->Lock);
     Pc->Desktop.HostServesClipboard = true;
   }
+  if (HasRecovered) HandRecoveredFont(*Pc, Recovered);
   StartProgram(*Pc, RunGlyfo);
   StartTicks(Ticks, FromMilliseconds(now));
   WaitUntilIdle(*Pc);
 }
+
+// Before the start: the recovered work of an earlier visit, as the page
+// kept it (recovery_image.h's record) for the font file of that DOS name in
+// directory.
+EMSCRIPTEN_KEEPALIVE void GlyfoRestoreAtStart(const char* directory, const char* name, const uint8_t* record,
+                                              int size) {
+  if (size != RecoveryRecordSize) return;
+  Recovered = RecoveredFontOfRecord(record, directory, name);
+  HasRecovered = true;
+}
+
+// The recovery copy of the work in the editor as the screen shows it now:
+// its size (0 while there is no unsaved work), then its record, and the same
+// work as a font file's bytes.
+EMSCRIPTEN_KEEPALIVE int GlyfoRecoveryCopySize() {
+  RecoveryCopy.clear();
+  RecoveryImage.clear();
+  if (Shown.HasFontView && Shown.FontView.Unsaved) {
+    RecoveryCopy = RecoveryRecordOfFrame(Shown);
+    RecoveryImage = RecoveryImageOfFrame(Shown);
+  }
+  return static_cast<int>(RecoveryCopy.size());
+}
+EMSCRIPTEN_KEEPALIVE const uint8_t* GlyfoRecoveryCopy() { return RecoveryCopy.data(); }
+EMSCRIPTEN_KEEPALIVE int GlyfoRecoveryImageSize() { return static_cast<int>(RecoveryImage.size()); }
+EMSCRIPTEN_KEEPALIVE const uint8_t* GlyfoRecoveryImage() { return RecoveryImage.data(); }
 
 // Runs the ticks due by now; the next one's time in milliseconds, or -1 while
 // the ticks are held back until an input comes.
@@ -181,6 +214,13 @@ EMSCRIPTEN_KEEPALIVE int GlyfoClipboardReadWanted() { return ClipboardReadWanted
 EMSCRIPTEN_KEEPALIVE void GlyfoAnswerClipboardRead(const char* utf8, double now) {
   AnswerClipboardRead(*Pc, Utf8ToText(utf8));
   TickForInput(*Pc, Ticks, Input::ClipboardAnswer, FromMilliseconds(now), 0);
+}
+
+// Whether a text field of the program (a name, a description) reads keys:
+// the page then summons a soft keyboard.
+EMSCRIPTEN_KEEPALIVE int GlyfoReadsKeys() {
+  std::lock_guard<std::mutex> hold(Pc->Lock);
+  return Pc->WaitingForKey ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int GlyfoHasUnsavedWork() { return HasUnsavedWork(*Pc) ? 1 : 0; }

@@ -1,0 +1,49 @@
+#include "recovery_image.h"
+
+#include <algorithm>
+
+#include "font_codec/font_codec.h"
+
+namespace host {
+
+std::vector<uint8_t> RecoveryImageOfFrame(const Frame& shown) {
+  FontImage font;
+  const FontViewRecord& view = shown.FontView;
+  std::copy(std::begin(view.Description), std::end(view.Description), font.Description.begin());
+  font.Mode = view.Colour ? Colour : Mono;
+  std::copy(std::begin(view.Pixels), std::end(view.Pixels), font.Glyphs.begin());
+  for (int i = 0; i < 16; ++i)
+    for (int c = 0; c < 3; ++c) font.Palette[static_cast<size_t>(i * 3 + c)] = shown.Palette[i][c] & 0x3F;
+  std::vector<uint8_t> image(static_cast<size_t>(FontImageSize(font.Mode)));
+  EncodeFontImage(font, image.data());
+  return image;
+}
+
+std::vector<uint8_t> RecoveryRecordOfFrame(const Frame& shown) {
+  const FontViewRecord& view = shown.FontView;
+  std::vector<uint8_t> record(std::begin(view.Pixels), std::end(view.Pixels));
+  record.insert(record.end(), std::begin(view.Description), std::end(view.Description));
+  for (int i = 0; i < 16; ++i)
+    for (int c = 0; c < 3; ++c) record.push_back(static_cast<uint8_t>(shown.Palette[i][c] & 0x3F));
+  record.push_back(view.Colour ? 1 : 0);
+  record.push_back(view.DescriptionLength);
+  return record;
+}
+
+RecoveredFontRecord RecoveredFontOfRecord(const uint8_t* record, std::string directory, std::string name) {
+  RecoveredFontRecord font;
+  font.FontDirectory = std::move(directory);
+  font.FontName = std::move(name);
+  const uint8_t* at = record;
+  std::copy_n(at, sizeof font.Pixels, font.Pixels);
+  at += sizeof font.Pixels;
+  std::copy_n(at, sizeof font.Description, font.Description);
+  at += sizeof font.Description;
+  std::copy_n(at, sizeof font.Levels, font.Levels);
+  at += sizeof font.Levels;
+  font.Colour = at[0] != 0;
+  font.DescriptionLength = at[1];
+  return font;
+}
+
+}  // namespace host
