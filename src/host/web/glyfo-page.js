@@ -55,12 +55,6 @@
     if (zoomed) canvas.scrollIntoView({ block: "start", inline: "start" });
   });
 
-  // Runs then once the frame drawn now is painted: the next frame's
-  // animation callback comes before the paint, a task queued in it after.
-  function afterPainted(then) {
-    requestAnimationFrame(() => setTimeout(then, 0));
-  }
-
   function draw() {
     const version = call("GlyfoPictureVersion")();
     if (version === shownVersion) return;
@@ -69,18 +63,21 @@
     const pixels = new Uint8Array(glyfo.HEAPU8.buffer, call("GlyfoPicture")(), 320 * 200 * 4);
     image.data.set(pixels);
     context.putImageData(image, 0, 0);
-    // For the measurements: when the editor was first shown (from the start
-    // of the page's navigation), and from a release's own time stamp to the
-    // first frame after it.
+    // For the measurements: when the editor was first shown and painted
+    // (from the start of the page's navigation), and from a release's own
+    // time stamp to the first frame after it.
     const now = performance.now();
-    if (timings.shown === undefined) {
-      timings.shown = now;
-      afterPainted(() => { timings.painted = performance.now(); });
-    }
-    if (releasedAt !== null) {
-      const released = releasedAt;
-      timings.releaseToFrame = now - released;
-      afterPainted(() => { timings.releaseToPainted = performance.now() - released; });
+    if (timings.shown === undefined) timings.shown = now;
+    if (releasedAt !== null) timings.releaseToFrame = now - releasedAt;
+    // And to the frame painted: a task queued from the next animation frame
+    // runs once that frame is out.
+    if (timings.painted === undefined || releasedAt !== null) {
+      const released = releasedAt, first = timings.painted === undefined;
+      requestAnimationFrame(() => setTimeout(() => {
+        const painted = performance.now();
+        if (first) timings.painted = painted;
+        if (released !== null) timings.releaseToPaint = painted - released;
+      }, 0));
     }
     releasedAt = null;
   }
