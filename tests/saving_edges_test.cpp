@@ -3,6 +3,8 @@
 // directory; another editor's save a moment before; another program's change
 // that put the old time back.
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,6 +57,22 @@ std::string Output(const std::string& command) {
   for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, got);
   pclose(pipe);
   return out;
+}
+
+// Reads size bytes from a pipe, waiting at most seconds for them: -1 when
+// they did not come, so that a child that died or hung fails the test.
+ssize_t ReadWithin(int from, char* into, size_t size, int seconds) {
+  size_t got = 0;
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (got < size) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+    pollfd wait = {from, POLLIN, 0};
+    if (left <= 0 || poll(&wait, 1, static_cast<int>(left)) != 1) return -1;
+    ssize_t part = read(from, into + got, size - got);
+    if (part <= 0) return -1;
+    got += static_cast<size_t>(part);
+  }
+  return static_cast<ssize_t>(got);
 }
 
 bool HasTool(const char* tool) { return system((std::string("command -v ") + tool + " >/dev/null").c_str()) == 0; }
@@ -208,7 +226,23 @@ TEST(SavingEdges, OfTwoNearlySimultaneousSavesTheSecondAlwaysSaysTheFileChanged)
     ASSERT_EQ(pipe(ready), 0);
     ASSERT_EQ(pipe(go), 0);
     ASSERT_EQ(pipe(said), 0);
-    pid_t editors[2];
+    pid_t editors[2] = {-1, -1};
+    // However the pair ends, its editors end with it.
+    struct Ending {
+      pid_t* Editors;
+      int* Pipes[3];
+      ~Ending() {
+        for (int i = 0; i < 2; ++i)
+          if (Editors[i] > 0) {
+            kill(Editors[i], SIGKILL);
+            waitpid(Editors[i], nullptr, 0);
+          }
+        for (int* ends : Pipes) {
+          close(ends[0]);
+          close(ends[1]);
+        }
+      }
+    } ending{editors, {ready, go, said}};
     for (int editor = 0; editor < 2; ++editor) {
       editors[editor] = fork();
       if (editors[editor] != 0) continue;
@@ -228,18 +262,13 @@ TEST(SavingEdges, OfTwoNearlySimultaneousSavesTheSecondAlwaysSaysTheFileChanged)
       _exit(0);
     }
     char byte = 0;
-    for (int editor = 0; editor < 2; ++editor) ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    for (int editor = 0; editor < 2; ++editor) ASSERT_EQ(ReadWithin(ready[0], &byte, 1, 10), 1) << "pair " << pair;
     ASSERT_EQ(write(go[1], "gg", 2), 2);
     char answers[2] = {};
     for (int editor = 0; editor < 2; ++editor) {
       char message[2];
-      ASSERT_EQ(read(said[0], message, 2), 2);
+      ASSERT_EQ(ReadWithin(said[0], message, 2, 10), 2) << "pair " << pair;
       answers[message[0] - '0'] = message[1];
-    }
-    for (pid_t editor : editors) waitpid(editor, nullptr, 0);
-    for (int* ends : {ready, go, said}) {
-      close(ends[0]);
-      close(ends[1]);
     }
     std::string both = std::string(answers, 2);
     bool oneEach = both == "SC" || both == "CS";

@@ -214,6 +214,37 @@ class Pictures(Case):
             page.page.send("Emulation.setDeviceMetricsOverride", width=1000, height=1000, deviceScaleFactor=1,
                            mobile=False)
 
+    def test_a_phones_soft_keyboard_types_a_fonts_name_through_a_field_that_holds_no_text(self):
+        page.page.send("Emulation.setDeviceMetricsOverride", width=320, height=568, deviceScaleFactor=2, mobile=True)
+        page.page.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+        try:
+            page.load()
+            self.assertNotEqual("typing", page.page.evaluate("document.activeElement.id"))
+            page.tap(*NEW_FONT)
+            # The program reads a name: the hidden field has the focus, which brings up the keyboard.
+            self.assertEqual("typing", page.page.evaluate("document.activeElement.id"))
+            for text in ("pho", "ne"):  # as a soft keyboard sends words: text, no key of its own
+                page.page.send("Input.insertText", text=text)
+                page.wait_idle()
+                self.assertEqual("", page.page.evaluate("document.getElementById('typing').value"))
+            page.page.send("Input.dispatchKeyEvent", type="keyDown", key="Backspace", code="Backspace",
+                           windowsVirtualKeyCode=8)
+            page.page.send("Input.dispatchKeyEvent", type="keyUp", key="Backspace", code="Backspace",
+                           windowsVirtualKeyCode=8)
+            page.wait_idle()
+            page.page.send("Input.insertText", text="y")
+            page.wait_idle()
+            page.page.send("Input.dispatchKeyEvent", type="keyDown", key="Enter", code="Enter",
+                           windowsVirtualKeyCode=13, text="\r")
+            page.page.send("Input.dispatchKeyEvent", type="keyUp", key="Enter", code="Enter", windowsVirtualKeyCode=13)
+            page.wait_idle()
+            self.assertIn("PHONY.GLY", self.listed_fonts())
+            self.assertEqual("screen", page.page.evaluate("document.activeElement.id"))
+        finally:
+            page.page.send("Emulation.setTouchEmulationEnabled", enabled=False)
+            page.page.send("Emulation.setDeviceMetricsOverride", width=1000, height=1000, deviceScaleFactor=1,
+                           mobile=False)
+
     def test_a_finger_is_the_left_button(self):
         taps = [swatch(4), cell(2, 3), cell(6, 1)]
         page.page.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
@@ -409,7 +440,7 @@ class Keys(Case):
         page.load()
         controls = page.page.evaluate(
             "[...document.querySelectorAll('canvas[tabindex], select, button, input')]"
-            ".filter(e => e.checkVisibility() && !e.disabled).map(e => e.id || e.dataset.format)")
+            ".filter(e => e.checkVisibility() && !e.disabled && e.tabIndex >= 0).map(e => e.id || e.dataset.format)")
         self.assertIn("screen", controls)
         page.page.evaluate("document.activeElement.blur()")
         reached, rings = [], []

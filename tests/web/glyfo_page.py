@@ -8,6 +8,7 @@ import copy
 import functools
 import json
 import http.server
+import importlib.machinery
 import os
 import shutil
 import struct
@@ -28,9 +29,12 @@ ARROW_WIDTH, ARROW_HEIGHT = 11, 16
 TICK_SECONDS = 0.055
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm",
-                      ".webmanifest": "application/manifest+json"}
+# The page's own server (./run-web.sh's), whose handler sends the gzip copies.
+_serve_web = importlib.machinery.SourceFileLoader(
+    "serve_web", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "serve-web")).load_module()
+
+
+class QuietHandler(_serve_web.CompressedHandler):
 
     def log_message(self, *args):
         pass
@@ -50,6 +54,8 @@ class Server:
     def __init__(self, directory):
         handler = functools.partial(QuietHandler, directory=directory)
         self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        # A page gone while a file was on its way (its service worker's fetches) is no fault here.
+        self.httpd.handle_error = lambda request, address: None
         self.httpd.offline = False  # set: every request fails as without a network
         self.httpd.requested = []   # the paths asked for, in order
         self.origin = "http://127.0.0.1:%d" % self.httpd.server_address[1]

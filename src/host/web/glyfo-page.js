@@ -63,12 +63,22 @@
     const pixels = new Uint8Array(glyfo.HEAPU8.buffer, call("GlyfoPicture")(), 320 * 200 * 4);
     image.data.set(pixels);
     context.putImageData(image, 0, 0);
-    // For the measurements: when the editor was first shown (from the start
-    // of the page's navigation), and from a release's own time stamp to the
-    // first frame after it.
+    // For the measurements: when the editor was first shown and painted
+    // (from the start of the page's navigation), and from a release's own
+    // time stamp to the first frame after it.
     const now = performance.now();
     if (timings.shown === undefined) timings.shown = now;
     if (releasedAt !== null) timings.releaseToFrame = now - releasedAt;
+    // And to the frame painted: a task queued from the next animation frame
+    // runs once that frame is out.
+    if (timings.painted === undefined || releasedAt !== null) {
+      const released = releasedAt, first = timings.painted === undefined;
+      requestAnimationFrame(() => setTimeout(() => {
+        const painted = performance.now();
+        if (first) timings.painted = painted;
+        if (released !== null) timings.releaseToPaint = painted - released;
+      }, 0));
+    }
     releasedAt = null;
   }
 
@@ -103,6 +113,7 @@
     // store has failed, which the page has said).
     window.glyfoIdle = false;
     followTitle();
+    followTyping();
     followClipboard();
     store.flush().then(() => {
       listFonts();
@@ -129,6 +140,45 @@
       offerFormats();
     }
   }
+
+  // While the program's name or description field reads keys, a hidden
+  // input has the focus on a touch screen, so that its soft keyboard comes
+  // up; each character it types goes to the program (soft keyboards send
+  // key code 229 and the text in input events), and the input keeps none.
+  // Closing the keyboard leaves the field as it is.
+  const typing = document.getElementById("typing");
+  const touchScreen = () => matchMedia("(pointer: coarse)").matches;
+  let wasReading = false;
+  function followTyping() {
+    const reading = !!call("GlyfoReadsKeys")();
+    if (reading && !wasReading && touchScreen()) typing.focus({ preventScroll: true });
+    if (!reading && wasReading && document.activeElement === typing) canvas.focus({ preventScroll: true });
+    wasReading = reading;
+  }
+  function typeKey(code, key) {
+    glyfo.ccall("GlyfoPressKey", null, ["string", "string", "number"], [code, key, 0]);
+    glyfo.ccall("GlyfoReleaseKey", null, ["string", "string"], [code, key]);
+    call("GlyfoKeysTyped")(performance.now());
+  }
+  typing.addEventListener("beforeinput", event => {
+    if (ended) return;
+    event.preventDefault();
+    if (event.inputType === "deleteContentBackward") typeKey("Backspace", "Backspace");
+    else if (event.inputType === "insertLineBreak" || event.inputType === "insertParagraph") typeKey("Enter", "Enter");
+    else if (event.data) {
+      glyfo.ccall("GlyfoTypeText", null, ["string"], [event.data]);
+      call("GlyfoKeysTyped")(performance.now());
+    } else return;
+    typing.value = "";
+    settle();
+  });
+  typing.addEventListener("keydown", event => {
+    // A real key's Enter and Backspace come as keys; 229 is a soft keyboard's, whose text comes as input.
+    if (ended || event.keyCode === 229 || !["Enter", "Backspace", "Escape"].includes(event.key)) return;
+    event.preventDefault();
+    typeKey(event.code || event.key, event.key);
+    settle();
+  });
 
   // The recovery copy follows the editor's unsaved work as the screen shows it.
   function followRecovery() {

@@ -220,6 +220,13 @@ EMSCRIPTEN_KEEPALIVE void GlyfoAnswerClipboardRead(const char* utf8, double now)
   TickForInput(*Pc, Ticks, Input::ClipboardAnswer, FromMilliseconds(now), 0);
 }
 
+// Whether a text field of the program (a name, a description) reads keys:
+// the page then summons a soft keyboard.
+EMSCRIPTEN_KEEPALIVE int GlyfoReadsKeys() {
+  std::lock_guard<std::mutex> hold(Pc->Lock);
+  return Pc->WaitingForKey ? 1 : 0;
+}
+
 EMSCRIPTEN_KEEPALIVE int GlyfoHasUnsavedWork() { return HasUnsavedWork(*Pc) ? 1 : 0; }
 
 EMSCRIPTEN_KEEPALIVE void GlyfoClose() {
