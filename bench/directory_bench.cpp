@@ -2,7 +2,8 @@
 // listing (the two searches the file browser makes), one open of the last
 // font listed and one create take, and the editor's whole start-up on the
 // headless bench in such a directory (time, CPU, and resident memory gained
-// once started and at the peak while starting).
+// once started and at the peak while starting). The rounds take the
+// directories in turn, in an order reversed every other round.
 // Build it in Release: cmake -B build/release -DCMAKE_BUILD_TYPE=Release
 // && cmake --build build/release --target directory_bench && build/release/directory_bench
 #include <fcntl.h>
@@ -34,16 +35,23 @@ struct Spread {
   double Median, Worst;
 };
 
-// The median and worst of a few runs, in milliseconds.
-Spread Time(int runs, const std::function<void()>& step) {
-  std::vector<double> times;
-  for (int i = 0; i < runs; ++i) {
-    auto start = std::chrono::steady_clock::now();
-    step();
-    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-  }
-  std::sort(times.begin(), times.end());
-  return {times[times.size() / 2], times.back()};
+Spread SpreadOf(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return {values[values.size() / 2], values.back()};
+}
+
+double MillisecondsOf(const std::function<void()>& step) {
+  auto start = std::chrono::steady_clock::now();
+  step();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The order of a round's visits: every other round reversed, so that whatever
+// else the machine does falls on every case alike.
+std::vector<size_t> RoundOrder(size_t cases, int round) {
+  std::vector<size_t> order(cases);
+  for (size_t i = 0; i < cases; ++i) order[i] = round % 2 == 0 ? i : cases - 1 - i;
+  return order;
 }
 
 double CpuMilliseconds() {
@@ -91,32 +99,51 @@ std::string MakeDirectory(const std::vector<std::string>& files, const std::vect
   return path;
 }
 
-void Measure(const char* what, const std::vector<std::string>& files, const std::vector<std::string>& directories) {
-  std::string path = MakeDirectory(files, directories);
+struct Listed {
+  const char* What;
+  std::string Path;
+  size_t Count = 0;
+  std::vector<double> List, Open, Create;
+  uint16_t OpenCode = 0, CreateCode = 0;
+};
+
+// One listing, one open of the last font listed and one create, in the
+// directory's own turn of a round.
+void VisitOnce(Listed& directory) {
   fs::path previous = fs::current_path();
-  fs::current_path(path);
-  size_t listed = 0;
+  fs::current_path(directory.Path);
   std::string opened;
-  Spread list = Time(5, [&] { listed = ListAsTheBrowserDoes(opened); });
-  Spread open = Time(9, [&] {
+  directory.List.push_back(MillisecondsOf([&] { directory.Count = ListAsTheBrowserDoes(opened); }));
+  directory.Open.push_back(MillisecondsOf([&] {
     FileHandle file;
     BindFile(file, opened);
     OpenFile(file, 1);
     CloseFile(file);
-  });
-  uint16_t openCode = TakeIoError();
-  Spread create = Time(5, [&] {
+  }));
+  directory.OpenCode = std::max(directory.OpenCode, TakeIoError());
+  directory.Create.push_back(MillisecondsOf([&] {
     FileHandle file;
     BindFile(file, "NEW.GLY");
     CreateFile(file, 128);
     CloseFile(file);
-  });
-  uint16_t createCode = TakeIoError();
+  }));
+  directory.CreateCode = std::max(directory.CreateCode, TakeIoError());
+  // Gone again, so that every turn lists, opens and creates in the same directory.
+  fs::remove(fs::path(directory.Path) / "NEW.GLY");
   ResetDirectoryVariables();
-  std::printf("| %s | %zu | %.1f (%.1f) | %.2f (%.2f), code %d | %.2f (%.2f), code %d |\n", what, listed, list.Median,
-              list.Worst, open.Median, open.Worst, openCode, create.Median, create.Worst, createCode);
   fs::current_path(previous);
-  fs::remove_all(path);
+}
+
+void MeasureListings(std::vector<Listed>& directories, int rounds) {
+  for (int round = 0; round < rounds; ++round)
+    for (size_t i : RoundOrder(directories.size(), round)) VisitOnce(directories[i]);
+  for (const Listed& directory : directories) {
+    Spread list = SpreadOf(directory.List), open = SpreadOf(directory.Open), create = SpreadOf(directory.Create);
+    std::printf("| %s | %zu | %.1f (%.1f) | %.2f (%.2f), code %d | %.2f (%.2f), code %d |\n", directory.What,
+                directory.Count, list.Median, list.Worst, open.Median, open.Worst, directory.OpenCode, create.Median,
+                create.Worst, directory.CreateCode);
+    fs::remove_all(directory.Path);
+  }
 }
 
 struct StartUp {
@@ -156,22 +183,27 @@ StartUp StartOnce(const std::vector<std::string>& files) {
   return result;
 }
 
-void MeasureStartUp(const char* what, const std::vector<std::string>& files) {
-  std::vector<StartUp> runs;
-  for (int run = 0; run < 5; ++run) runs.push_back(StartOnce(files));
-  auto median = [&runs](auto field) {
-    std::vector<double> values;
-    for (const StartUp& run : runs) values.push_back(static_cast<double>(field(run)));
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-  };
-  double worst = 0;
-  for (const StartUp& run : runs) worst = std::max(worst, run.Milliseconds);
-  std::printf("| start-up, %s | %.1f ms (%.1f) | %.1f ms | %.1f MiB | %.1f MiB |\n", what,
-              median([](const StartUp& r) { return r.Milliseconds; }), worst,
-              median([](const StartUp& r) { return r.CpuMilliseconds; }),
-              median([](const StartUp& r) { return r.GainedKb; }) / 1024,
-              median([](const StartUp& r) { return r.PeakKb; }) / 1024);
+struct Started {
+  const char* What;
+  const std::vector<std::string>* Files;
+  std::vector<StartUp> Runs;
+};
+
+void MeasureStartUps(std::vector<Started>& cases, int rounds) {
+  for (int round = 0; round < rounds; ++round)
+    for (size_t i : RoundOrder(cases.size(), round)) cases[i].Runs.push_back(StartOnce(*cases[i].Files));
+  for (const Started& started : cases) {
+    auto spread = [&started](auto field) {
+      std::vector<double> values;
+      for (const StartUp& run : started.Runs) values.push_back(static_cast<double>(field(run)));
+      return SpreadOf(values);
+    };
+    Spread time = spread([](const StartUp& r) { return r.Milliseconds; });
+    std::printf("| start-up, %s | %.1f ms (%.1f) | %.1f ms | %.1f MiB | %.1f MiB |\n", started.What, time.Median,
+                time.Worst, spread([](const StartUp& r) { return r.CpuMilliseconds; }).Median,
+                spread([](const StartUp& r) { return r.GainedKb; }).Median / 1024,
+                spread([](const StartUp& r) { return r.PeakKb; }).Median / 1024);
+  }
 }
 
 }  // namespace
@@ -184,17 +216,24 @@ int main() {
   for (int i = 0; i < 16000; ++i) shared.push_back("verylongname" + std::to_string(i) + ".gly");
   for (int i = 0; i < 100000; ++i) manyFonts.push_back("F" + std::to_string(i) + ".gly");
   for (int i = 0; i < 100000; ++i) manyLong.push_back("font " + std::to_string(i) + " with a long name.gly");
+  // Every directory is made first, so that the rounds can take them in turn.
+  std::vector<Listed> directories = {
+      {"10,000 8.3 fonts and 1,000 folders", MakeDirectory(shortFonts, folders), 0, {}, {}, {}},
+      {"10,000 long-named fonts and 1,000 folders", MakeDirectory(longFonts, folders), 0, {}, {}, {}},
+      {"16,000 long names with one base", MakeDirectory(shared, {}), 0, {}, {}, {}},
+      {"100,000 8.3 fonts", MakeDirectory(manyFonts, {}), 0, {}, {}, {}},
+      {"100,000 long-named fonts", MakeDirectory(manyLong, {}), 0, {}, {}, {}},
+  };
   std::printf("| directory | listed | list, ms median (worst) | open the last | create |\n|---|---|---|---|---|\n");
-  Measure("10,000 8.3 fonts and 1,000 folders", shortFonts, folders);
-  Measure("10,000 long-named fonts and 1,000 folders", longFonts, folders);
-  Measure("16,000 long names with one base", shared, {});
-  Measure("100,000 8.3 fonts", manyFonts, {});
-  Measure("100,000 long-named fonts", manyLong, {});
+  MeasureListings(directories, 9);
   std::printf(
       "\n| editor start-up | median (worst) | CPU, median | resident memory gained | at the peak |\n"
       "|---|---|---|---|---|\n");
-  MeasureStartUp("10,000 8.3 fonts", shortFonts);
-  MeasureStartUp("100,000 8.3 fonts", manyFonts);
-  MeasureStartUp("100,000 long-named fonts", manyLong);
+  std::vector<Started> startUps = {
+      {"10,000 8.3 fonts", &shortFonts, {}},
+      {"100,000 8.3 fonts", &manyFonts, {}},
+      {"100,000 long-named fonts", &manyLong, {}},
+  };
+  MeasureStartUps(startUps, 5);
   return 0;
 }
