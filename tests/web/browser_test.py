@@ -514,6 +514,12 @@ class Conversions(Case):
                     outputs[made] = file.read()
         return run, outputs
 
+    def export(self, format):
+        """A click on the format's export button, until the page says how it went."""
+        page.page.evaluate("document.getElementById('status').textContent = ''")
+        page.click_element("#export button[data-format='%s']" % format)
+        page.page.wait_for("document.getElementById('status').textContent.startsWith('Export')")
+
     def exported(self, expected, format, stem="EMBER"):
         """The files one export downloaded, by name: one file as it is, several from their one zip."""
         if len(expected) == 1:
@@ -536,7 +542,7 @@ class Conversions(Case):
                 run, expected = self.native("EMBER.GLY", "export", "EMBER.GLY", "--to", format)
                 self.assertEqual(0, run.returncode, run.stderr)
                 page.clear_downloads()
-                page.click_element("#export button[data-format='%s']" % format)
+                self.export(format)
                 self.assertEqual(expected, self.exported(expected, format))
                 self.assertEqual(1, len(os.listdir(page.downloads)), "one download an export")
                 self.assertTrue(page.status().startswith("Exported " + " and ".join(sorted(expected))), page.status())
@@ -554,7 +560,7 @@ class Conversions(Case):
                 run, expected = self.native("EMBER.GLY", "export", "EMBER.GLY", "--to", format, "--scale", scale)
                 self.assertEqual(0, run.returncode, run.stderr)
                 page.clear_downloads()
-                page.click_element("#export button[data-format='%s']" % format)
+                self.export(format)
                 self.assertEqual(expected, self.exported(expected, format))
 
     def test_colour_only_formats_are_offered_for_colour_fonts_only(self):
@@ -579,7 +585,7 @@ class Conversions(Case):
         run = tools.convert("export", "BLANK.GLY", "--to", "ttf", cwd=folder)
         self.assertNotEqual(0, run.returncode)
         page.clear_downloads()
-        page.click_element("#export button[data-format='ttf']")
+        self.export("ttf")
         self.assertEqual("Export failed: " + " ".join(run.stderr.splitlines()), page.status())
         self.assertEqual([], os.listdir(page.downloads))
 
@@ -590,7 +596,9 @@ class Conversions(Case):
         page.gestures(clicks(swatch(4), cell(0, 0)))
         self.assertEqual("*EMBER.GLY (/glyfo) - Glyfo", page.page.evaluate("document.title"))
         for control in ("#download", "#export button[data-format='psf']"):
+            page.page.evaluate("document.getElementById('status').textContent = ''")
             page.click_element(control)
+            page.page.wait_for("document.getElementById('status').textContent !== ''")
             self.assertIn("The editor holds changes of EMBER.GLY not saved yet", page.status())
         page.click(*SAVE)
         page.click_element("#download")

@@ -63,12 +63,22 @@
     const pixels = new Uint8Array(glyfo.HEAPU8.buffer, call("GlyfoPicture")(), 320 * 200 * 4);
     image.data.set(pixels);
     context.putImageData(image, 0, 0);
-    // For the measurements: when the editor was first shown (from the start
-    // of the page's navigation), and from a release's own time stamp to the
-    // first frame after it.
+    // For the measurements: when the editor was first shown and painted
+    // (from the start of the page's navigation), and from a release's own
+    // time stamp to the first frame after it.
     const now = performance.now();
     if (timings.shown === undefined) timings.shown = now;
     if (releasedAt !== null) timings.releaseToFrame = now - releasedAt;
+    // And to the frame painted: a task queued from the next animation frame
+    // runs once that frame is out.
+    if (timings.painted === undefined || releasedAt !== null) {
+      const released = releasedAt, first = timings.painted === undefined;
+      requestAnimationFrame(() => setTimeout(() => {
+        const painted = performance.now();
+        if (first) timings.painted = painted;
+        if (released !== null) timings.releaseToPaint = painted - released;
+      }, 0));
+    }
     releasedAt = null;
   }
 
@@ -329,8 +339,9 @@
   // The fonts beside the editor.
   const files = GlyfoFiles(glyfo, store, toolMessages);
   // The export buttons and the import's file names come from glyfo-font's
-  // table; a build without its formats offers no exports or imports.
-  const formats = glyfo._GlyfoPageFormats ? JSON.parse(glyfo.UTF8ToString(glyfo._GlyfoPageFormats())) : [];
+  // table (formats.json, written from it by the build), without loading the
+  // formats themselves; a build without them offers no exports or imports.
+  const formats = await fetch("formats.json").then(answer => answer.ok ? answer.json() : []).catch(() => []);
   const exportGroup = document.getElementById("export");
   for (const format of formats.filter(format => format.exports)) {
     const button = document.createElement("button");
@@ -386,12 +397,13 @@
   });
   const scale = document.getElementById("scale");
   for (const button of document.querySelectorAll("#export button")) {
-    button.addEventListener("click", () => {
+    button.addEventListener("click", async () => {
       if (!fontChoice.value) return say("Choose a font in the list first.");
       const takesScale = formats.some(format => format.name === button.dataset.format && format.scales);
-      say(files.exportFont(fontChoice.value, button.dataset.format,
-                           takesScale ? Math.min(64, Math.max(1, Math.round(Number(scale.value) || 1))) : 1) +
-          unsavedNote(fontChoice.value));
+      const name = fontChoice.value;
+      say(await files.exportFont(name, button.dataset.format,
+                                 takesScale ? Math.min(64, Math.max(1, Math.round(Number(scale.value) || 1))) : 1) +
+          unsavedNote(name));
     });
   }
   // A format for Colour fonts only is offered only for one.
