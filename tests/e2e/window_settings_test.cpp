@@ -55,9 +55,7 @@ TEST_F(WindowSettingsFaults, AFailedWriteLeavesTheOldSettingsWhole) {
   ASSERT_EQ(host::WindowSettingsPath(), settings.string());
   const std::string old = "colour blue\noverview hidden\nscale 3\n";
   const std::string fresh = "colour blue\nscale 3\noverview shown\n";
-  auto prepare = [&] {
-    std::ofstream(settings, std::ios::trunc) << old;
-  };
+  auto prepare = [&] { std::ofstream(settings, std::ios::trunc) << old; };
   prepare();
   size_t descriptors = OpenDescriptors();
   OsFaults = {};
