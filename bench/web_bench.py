@@ -1,25 +1,30 @@
 #!/usr/bin/env python3
-"""Measures the editor's web page in headless chromium, served from 127.0.0.1:
+"""Measures the editor's web page in headless chromium, served from 127.0.0.1
+as ./run-web.sh serves it (compressed), beside a bare canvas page
+(bench/bare_canvas.html) in the same run, the two taking turns:
 
   bench/web_bench.py FOLDER [LEAN-FOLDER]
 
 FOLDER is a tools/build-web folder, LEAN-FOLDER one built with --no-formats
-(its sizes only). Figures: the page's start to the editor shown (the first
-frame on the canvas, from the start of the navigation, by the page's own
-clock), for a first visit and a later one; a release on a grid cell to the
-changed canvas (from the event's time stamp to its frame); the idle page's
-script time over 10 s (DevTools metrics); glyfo.wasm and glyfo.js
-gzip-compressed (gzip -9)."""
+(its sizes only). Figures: the page's start to its first painted frame (a
+task queued from the next animation frame, by the page's own clock), for a
+first visit and, the editor's page only, a later one; a release on a grid cell
+(the event's time stamp) to the frame painted after it; the idle page's script
+time over 10 s (DevTools metrics); every file a first visit loads before its
+first painted frame, as the wire carries it, and the gzip -9 sizes of the
+module and its script."""
 import gzip
 import os
+import shutil
 import statistics
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
 from glyfo_page import GlyfoPage  # noqa: E402
 
-LOADS, RELEASES = 20, 60
+LOADS, RELEASES = int(os.environ.get("GLYFO_BENCH_LOADS", 20)), int(os.environ.get("GLYFO_BENCH_RELEASES", 60))
 
 
 def gzip_size(path):
@@ -32,36 +37,80 @@ def sizes(folder):
     return "glyfo.wasm %d + glyfo.js %d = %d bytes (%.0f KB)" % (wasm, js, wasm + js, (wasm + js) / 1024)
 
 
+def first_visit_files(page):
+    """Every file the visit loaded before its first painted frame: (name, bytes on the wire)."""
+    return page.page.evaluate(
+        "[...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')]"
+        ".filter(e => e.responseEnd <= glyfoTimings.painted)"
+        ".map(e => [e.name.replace(location.origin + '/', ''), e.encodedBodySize])")
+
+
+def median_worst(values):
+    return "%.1f ms, slowest %.1f" % (statistics.median(values), max(values))
+
+
 def main():
     folder = os.path.abspath(sys.argv[1])
-    page = GlyfoPage(folder)
+    bare_folder = tempfile.mkdtemp(prefix="glyfo-bare-")
+    shutil.copy(os.path.join(os.path.dirname(os.path.abspath(__file__)), "bare_canvas.html"),
+                os.path.join(bare_folder, "index.html"))
+    pages = {"editor": GlyfoPage(folder), "bare canvas": GlyfoPage(bare_folder)}
+    editor = pages["editor"]
+    painted = {name: [] for name in pages}
+    released = {name: [] for name in pages}
     try:
-        page.page.send("Performance.enable", timeDomain="threadTicks")
-        for kind, fresh in (("first visit", True), ("later visit", False)):
-            shown = []
-            for _ in range(LOADS):
-                page.load(fresh=fresh)
-                shown.append(page.page.evaluate("glyfoTimings.shown"))
-            print("start to the editor shown, %s: median %.1f ms, slowest %.1f ms (%d loads)"
-                  % (kind, statistics.median(shown), max(shown), LOADS))
-        # Colour 15 picked, so that every cell painted changes the picture;
-        # each release on a cell not painted yet.
-        page.load()
-        page.click(14 + 11 * 7 + 6, 130 + 11 + 6)
-        taken = []
+        for page in pages.values():
+            page.page.send("Network.enable")
+            page.page.send("Network.setCacheDisabled", cacheDisabled=True)  # a first visit fetches every file
+        editor.page.send("Performance.enable", timeDomain="threadTicks")
+        files = []
+        for round in range(LOADS):
+            for name in (list(pages) if round % 2 == 0 else list(reversed(pages))):
+                page = pages[name]
+                page.load(settled="window.glyfoIdle === true && glyfoTimings.painted !== undefined")
+                painted[name].append(page.page.evaluate("glyfoTimings.painted"))
+                if name == "editor":
+                    files = first_visit_files(page)
+        later = []
+        for _ in range(LOADS):
+            editor.load(fresh=False, settled="window.glyfoIdle === true && glyfoTimings.painted !== undefined")
+            later.append(editor.page.evaluate("glyfoTimings.painted"))
+        # Colour 15 picked, so that every cell painted changes the editor's
+        # picture; each release on a cell not painted yet.
+        for page in pages.values():
+            page.load()
+        editor.click(14 + 11 * 7 + 6, 130 + 11 + 6)
         for i in range(RELEASES):
             row, column = i % 8, (i // 8) % 8
-            page.page.evaluate("glyfoTimings.releaseToFrame = null")
-            page.click(15 + 11 * column + 5, 25 + 11 * row + 5)
-            taken.append(page.page.evaluate("glyfoTimings.releaseToFrame"))
-        print("release on a grid cell to the changed canvas: median %.2f ms, slowest %.2f ms (%d releases)"
-              % (statistics.median(taken), max(taken), RELEASES))
-        metrics = lambda: {m["name"]: m["value"] for m in page.page.send("Performance.getMetrics")["metrics"]}
+            for name in (list(pages) if i % 2 == 0 else list(reversed(pages))):
+                page = pages[name]
+                page.page.evaluate("glyfoTimings.releaseToPaint = null")
+                page.click(15 + 11 * column + 5, 25 + 11 * row + 5)
+                page.page.wait_for("glyfoTimings.releaseToPaint !== null", 10)
+                released[name].append(page.page.evaluate("glyfoTimings.releaseToPaint"))
+        metrics = lambda: {m["name"]: m["value"] for m in editor.page.send("Performance.getMetrics")["metrics"]}
         before = metrics()["ScriptDuration"]
         time.sleep(10)
-        print("idle page: %.1f ms of script in 10 s" % ((metrics()["ScriptDuration"] - before) * 1000))
+        idle = (metrics()["ScriptDuration"] - before) * 1000
     finally:
-        page.close()
+        for page in pages.values():
+            page.close()
+        shutil.rmtree(bare_folder, ignore_errors=True)
+    for name in pages:
+        print("%s: start to the first painted frame, a first visit: median %s (%d loads)"
+              % (name, median_worst(painted[name]), LOADS))
+    print("editor: the same, a later visit: median %s (%d loads)" % (median_worst(later), LOADS))
+    for name in pages:
+        print("%s: release on a grid cell to the frame painted after it: median %s (%d releases)"
+              % (name, median_worst(released[name]), RELEASES))
+    print("editor against the bare canvas: first visit %.2fx, release %.2fx (medians)"
+          % (statistics.median(painted["editor"]) / statistics.median(painted["bare canvas"]),
+             statistics.median(released["editor"]) / statistics.median(released["bare canvas"])))
+    print("idle editor: %.1f ms of script in 10 s" % idle)
+    print("a first visit loads %d files before its first painted frame, %d bytes on the wire:"
+          % (len(files), sum(size for _, size in files)))
+    for name, size in files:
+        print("  %8d  %s" % (size, name or "index.html"))
     print("with the formats: " + sizes(folder))
     if len(sys.argv) > 2:
         print("without the formats: " + sizes(os.path.abspath(sys.argv[2])))

@@ -426,16 +426,33 @@ TEST(CopyAndPaste, CutEmptiesTheGlyphAndPasteCrossesALoadAndTheModes) {
 
 // A desktop whose clipboard owner answers only after the program has stopped
 // waiting (here it never waits): the editor goes on meanwhile, and the paste
-// lands, as one step, on the glyph shown at its key press, or is dropped if
-// another glyph is shown by then.
+// lands, as one step, on the glyph of the font shown at its key press, or is
+// dropped if another glyph, or another font on the same glyph number, is
+// shown by then.
 TEST(CopyAndPaste, APasteAnsweredLateLandsOnTheGlyphOfItsKeyPressOrIsDropped) {
   const std::string art = "#......#\n.#....#.\n..#..#..\n...##...\n...##...\n..#..#..\n.#....#.\n#......#\n";
   GlyphPixels cross = {};
   for (int i = 0; i < 8; ++i) cross[static_cast<size_t>(i * 8 + i)] = cross[static_cast<size_t>(i * 8 + 7 - i)] = 1;
-  for (bool anotherShown : {false, true}) {
-    SCOPED_TRACE(anotherShown ? "another glyph shown by the answer" : "the same glyph shown");
+  struct Case {
+    const char* Name;
+    void (*Meanwhile)(HeadlessPc& pc);
+    bool SameGlyphNumber;
+    bool Lands;
+  };
+  const Case cases[] = {
+      {"nothing changed", [](HeadlessPc&) {}, true, true},
+      {"another glyph shown", [](HeadlessPc& pc) { ClickAt(pc, NextGlyphPoint); }, false, false},
+      {"another font loaded", [](HeadlessPc& pc) { SelectNamed(pc, "OTHER.GLY"); }, true, false},
+      {"the load undone", [](HeadlessPc& pc) { Press(pc, CtrlZ); }, true, false},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.Name);
     HeadlessPc pc;
+    WriteHostFile(pc.PathOf("FIRST.GLY"), FontBytes(PatternFont(Mono, "first", 1)));
+    WriteHostFile(pc.PathOf("OTHER.GLY"), FontBytes(PatternFont(Mono, "other", 2)));
     pc.Start();
+    SelectNamed(pc, "OTHER.GLY");  // so that undoing the next load shows a font on the same glyph number
+    SelectNamed(pc, "FIRST.GLY");
     {
       std::lock_guard<std::mutex> hold(pc.Pc().Lock);
       pc.Pc().Desktop.HostServesClipboard = true;
@@ -443,20 +460,25 @@ TEST(CopyAndPaste, APasteAnsweredLateLandsOnTheGlyphOfItsKeyPressOrIsDropped) {
     }
     uint8_t pressedOn = EditorState.CurrentGlyph;
     GlyphPixels before = Shown();
+    ASSERT_NE(before, cross);
     Press(pc, CtrlV);
     EXPECT_TRUE(host::ClipboardReadWanted(pc.Pc()));
     pc.Tick(3);  // ticks come and go while the owner is silent
     EXPECT_EQ(Shown(), before);
-    if (anotherShown) ClickAt(pc, NextGlyphPoint);
+    test.Meanwhile(pc);
+    ASSERT_EQ(EditorState.CurrentGlyph == pressedOn, test.SameGlyphNumber);
+    GlyphPixels meanwhile = Shown();
+    int steps = UndoSteps();
     host::AnswerClipboardRead(pc.Pc(), art);
     pc.Tick();
     EXPECT_FALSE(host::ClipboardReadWanted(pc.Pc()));
-    if (anotherShown) {
-      EXPECT_EQ(PixelsOf(pressedOn), before);
-      EXPECT_EQ(Shown(), GlyphPixels{});
+    if (!test.Lands) {
+      EXPECT_EQ(Shown(), meanwhile);
+      EXPECT_EQ(UndoSteps(), steps);
       continue;
     }
     EXPECT_EQ(Shown(), cross);
+    EXPECT_EQ(UndoSteps(), steps + 1);
     Press(pc, CtrlZ);
     EXPECT_EQ(Shown(), before);
     Press(pc, CtrlY);

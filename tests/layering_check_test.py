@@ -61,6 +61,8 @@ VIOLATIONS = [
     ("src/formats/planted.cpp", "#include <SDL.h>\n", "SDL belongs to the window's layers"),
     # The host contract: the machine, the program's entry, the host layers linked, the pure layers.
     ("src/host/web/planted.cpp", '#include "font/active_font.h"\n', "the host contract"),
+    # The page's editor leaves the formats to their own module, loaded when first asked.
+    ("src/host/web/planted.cpp", '#include "converter/commands.h"\n', "the host contract"),
     ("src/host/headless/planted.cpp", '#include "editor/screen_layout.h"\n', "the host contract"),
     ("src/host/sdl/planted.cpp", '#include "editor/editor_state.h"\n', "the host contract"),
     ("src/host/shared/planted.cpp", '#include "editor/startup.h"\n', "the host contract"),
@@ -84,8 +86,8 @@ HARMLESS = [
     ("src/platform/planted.cpp", '#include "codepage/code_page_437.h"\n'),
     ("src/input/planted.cpp", '#include "codepage/code_page_437.h"\n'),  # through platform, which links it
     ("src/host/web/planted.cpp", '#include "editor/startup.h"\n#include "machine/machine.h"\n'
-     '#include "host/shared/key_table.h"\n#include "converter/commands.h"\n#include "formats/format_table.h"\n'
-     '#include "font_codec/font_codec.h"\n'),
+     '#include "host/shared/key_table.h"\n#include "font_codec/font_codec.h"\n'),
+    ("src/host/web_formats/planted.cpp", '#include "converter/commands.h"\n#include "formats/format_table.h"\n'),
     ("src/host/sdl/planted.cpp", '#include "host/sdl_keys/keys.h"\n#include "machine/frame_changes.h"\n'),
 ]
 

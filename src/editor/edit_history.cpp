@@ -48,6 +48,7 @@ struct EditHistoryRecord {
   uint32_t State = 0;
   uint32_t LastState = 0;
   uint32_t SavedState = 0;
+  uint32_t FontReplacements = 0;  // loads, new fonts, and their undos and redos
 };
 
 EditHistoryRecord History;
@@ -151,9 +152,11 @@ void SwapStep(EditStep& step) {
       SwapRegister(step);
       break;
     case StepKind::Font:
+      ++History.FontReplacements;
       SwapFont(History.FontStates[SlotOfStep(step)].State);
       break;
     case StepKind::Contents:
+      ++History.FontReplacements;
       SwapContents(History.FontStates[SlotOfStep(step)].State);
       break;
   }
@@ -206,6 +209,7 @@ void TakeFontState(FontStateRecord& state) {
 }
 
 void RecordFontChange(const FontStateRecord& before) {
+  ++History.FontReplacements;
   std::construct_at(&History.FontStates[SlotOfStep(PushStep(StepKind::Font))].State, before);
 }
 
@@ -219,6 +223,7 @@ void PutFontContents(const FontStateRecord& state) {
 }
 
 void RecordContentsChange(const FontStateRecord& before) {
+  ++History.FontReplacements;
   FontStateRecord contents = before;
   contents.FontFile = {};
   contents.File = FileRecord{};
@@ -247,6 +252,8 @@ bool RedoEdit() {
   return true;
 }
 
+uint32_t FontReplacements() { return History.FontReplacements; }
+
 int UndoSteps() { return History.Done; }
 int RedoSteps() { return History.Count - History.Done; }
 
@@ -255,4 +262,5 @@ void ResetEditHistory() {
   for (int position = 0; position < History.Count; ++position) DropStep(position);
   History.First = History.Count = History.Done = 0;
   History.State = History.LastState = History.SavedState = 0;
+  History.FontReplacements = 0;
 }

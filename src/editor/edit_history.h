@@ -49,6 +49,11 @@ void RecordContentsChange(const FontStateRecord& before);
 // Makes the editor hold those contents, drawing nothing.
 void PutFontContents(const FontStateRecord& state);
 
+// How many times the whole font has been replaced: by a load, a new font, a
+// recovered copy, or the undo or redo of one. Something that must still find
+// the same font later keeps this number beside the glyph.
+uint32_t FontReplacements();
+
 // What the editor holds is what its file holds (after a load, a new font or a save).
 void MarkSaved();
 bool HasUnsavedChanges();

@@ -10,9 +10,10 @@ struct GlyphClipboardRecord {
   bool Held = false;
   CopiedGlyph Glyph;
   // A paste whose text the desktop's clipboard has not given yet, and the
-  // glyph shown at its key press, where it lands.
+  // glyph and font shown at its key press, where it lands.
   bool PasteAwaited = false;
   uint8_t PasteGlyph = 0;
+  uint32_t PasteFont = 0;
 };
 
 GlyphClipboardRecord GlyphClipboard;
@@ -104,6 +105,7 @@ void CutShownGlyph() {
 void PasteIntoShownGlyph() {
   GlyphClipboard.PasteAwaited = true;
   GlyphClipboard.PasteGlyph = EditorState.CurrentGlyph;
+  GlyphClipboard.PasteFont = FontReplacements();
   FinishAwaitedPaste();
 }
 
@@ -113,7 +115,8 @@ void FinishAwaitedPaste() {
   ClipboardRead answer = ReadClipboardText(text);
   if (answer == ClipboardRead::NotYet) return;
   GlyphClipboard.PasteAwaited = false;
-  if (EditorState.CurrentGlyph != GlyphClipboard.PasteGlyph) return;  // another glyph is shown: dropped
+  // Another glyph, or another font on the same glyph number, is shown: dropped.
+  if (EditorState.CurrentGlyph != GlyphClipboard.PasteGlyph || FontReplacements() != GlyphClipboard.PasteFont) return;
   std::optional<CopiedGlyph> art;
   if (answer == ClipboardRead::Text) art = ReadGlyphArt(text.View());
   if (!art && !GlyphClipboard.Held) return;

@@ -28,7 +28,9 @@ void CopyShownGlyph();
 void CutShownGlyph();
 // The desktop's clipboard may answer late: the paste then lands, as one
 // step, when FinishAwaitedPaste finds the answer, on the glyph shown at the
-// key press, and is dropped if another glyph is shown by then.
+// key press, and is dropped if another glyph or another font is shown by
+// then (a load, a new font, or the undo or redo of one, even onto the same
+// glyph number).
 void PasteIntoShownGlyph();
 void FinishAwaitedPaste();
 void ResetGlyphClipboard();

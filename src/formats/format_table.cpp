@@ -274,7 +274,8 @@ std::string FormatListMarkdown() {
       ForEachWord(format.Endings, [&](std::string_view ending) {
         if (ending != names) endings += std::string(endings.empty() ? "" : " ") + std::string(ending);
       });
-      names += std::string(names.empty() ? "" : "; ") + "also " + endings;
+      // An import told only by --from (BMFont's .fnt is Windows' too) adds no names.
+      if (!endings.empty()) names += std::string(names.empty() ? "" : "; ") + "also " + endings;
     }
     std::string options = ExportOptionNames(format.ExportOptions);
     if (format.ImportsColour) options += std::string(options.empty() ? "" : ", ") + "`--mode colour`";

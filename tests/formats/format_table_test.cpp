@@ -34,6 +34,23 @@ TEST(FormatTable, TheManualShowsTheTable) {
                                                                      << table;
 }
 
+// Each cell says something: no empty cell, no list begun and left empty (a
+// format imported only by --from, as BMFont is, has no names of its own).
+TEST(FormatTable, EveryCellOfTheTablesIsFilled) {
+  for (const std::string& table : {FormatListMarkdown(), FormatKeepsMarkdown()}) {
+    std::istringstream rows(table);
+    for (std::string row; std::getline(rows, row);) {
+      if (row.starts_with("|---")) continue;  // the rule under the heading
+      std::istringstream cells(row.substr(1));
+      for (std::string cell; std::getline(cells, cell, '|');) {
+        EXPECT_FALSE(cell.size() < 3 || cell.front() != ' ' || cell.back() != ' ' || cell[1] == ' ' ||
+                     cell[cell.size() - 2] == ' ')
+            << "'" << cell << "' in " << row;
+      }
+    }
+  }
+}
+
 TEST(FormatTable, EveryFormatThatReadsAndWritesGivesTheFontBackAsItKeepsIt) {
   for (const auto& format : FontFormats()) {
     if (!format.Export || !format.Import) continue;

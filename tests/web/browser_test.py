@@ -214,6 +214,37 @@ class Pictures(Case):
             page.page.send("Emulation.setDeviceMetricsOverride", width=1000, height=1000, deviceScaleFactor=1,
                            mobile=False)
 
+    def test_a_phones_soft_keyboard_types_a_fonts_name_through_a_field_that_holds_no_text(self):
+        page.page.send("Emulation.setDeviceMetricsOverride", width=320, height=568, deviceScaleFactor=2, mobile=True)
+        page.page.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+        try:
+            page.load()
+            self.assertNotEqual("typing", page.page.evaluate("document.activeElement.id"))
+            page.tap(*NEW_FONT)
+            # The program reads a name: the hidden field has the focus, which brings up the keyboard.
+            self.assertEqual("typing", page.page.evaluate("document.activeElement.id"))
+            for text in ("pho", "ne"):  # as a soft keyboard sends words: text, no key of its own
+                page.page.send("Input.insertText", text=text)
+                page.wait_idle()
+                self.assertEqual("", page.page.evaluate("document.getElementById('typing').value"))
+            page.page.send("Input.dispatchKeyEvent", type="keyDown", key="Backspace", code="Backspace",
+                           windowsVirtualKeyCode=8)
+            page.page.send("Input.dispatchKeyEvent", type="keyUp", key="Backspace", code="Backspace",
+                           windowsVirtualKeyCode=8)
+            page.wait_idle()
+            page.page.send("Input.insertText", text="y")
+            page.wait_idle()
+            page.page.send("Input.dispatchKeyEvent", type="keyDown", key="Enter", code="Enter",
+                           windowsVirtualKeyCode=13, text="\r")
+            page.page.send("Input.dispatchKeyEvent", type="keyUp", key="Enter", code="Enter", windowsVirtualKeyCode=13)
+            page.wait_idle()
+            self.assertIn("PHONY.GLY", self.listed_fonts())
+            self.assertEqual("screen", page.page.evaluate("document.activeElement.id"))
+        finally:
+            page.page.send("Emulation.setTouchEmulationEnabled", enabled=False)
+            page.page.send("Emulation.setDeviceMetricsOverride", width=1000, height=1000, deviceScaleFactor=1,
+                           mobile=False)
+
     def test_a_finger_is_the_left_button(self):
         taps = [swatch(4), cell(2, 3), cell(6, 1)]
         page.page.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
@@ -409,7 +440,7 @@ class Keys(Case):
         page.load()
         controls = page.page.evaluate(
             "[...document.querySelectorAll('canvas[tabindex], select, button, input')]"
-            ".filter(e => e.checkVisibility() && !e.disabled).map(e => e.id || e.dataset.format)")
+            ".filter(e => e.checkVisibility() && !e.disabled && e.tabIndex >= 0).map(e => e.id || e.dataset.format)")
         self.assertIn("screen", controls)
         page.page.evaluate("document.activeElement.blur()")
         reached, rings = [], []
@@ -483,6 +514,12 @@ class Conversions(Case):
                     outputs[made] = file.read()
         return run, outputs
 
+    def export(self, format):
+        """A click on the format's export button, until the page says how it went."""
+        page.page.evaluate("document.getElementById('status').textContent = ''")
+        page.click_element("#export button[data-format='%s']" % format)
+        page.page.wait_for("document.getElementById('status').textContent.startsWith('Export')")
+
     def exported(self, expected, format, stem="EMBER"):
         """The files one export downloaded, by name: one file as it is, several from their one zip."""
         if len(expected) == 1:
@@ -505,7 +542,7 @@ class Conversions(Case):
                 run, expected = self.native("EMBER.GLY", "export", "EMBER.GLY", "--to", format)
                 self.assertEqual(0, run.returncode, run.stderr)
                 page.clear_downloads()
-                page.click_element("#export button[data-format='%s']" % format)
+                self.export(format)
                 self.assertEqual(expected, self.exported(expected, format))
                 self.assertEqual(1, len(os.listdir(page.downloads)), "one download an export")
                 self.assertTrue(page.status().startswith("Exported " + " and ".join(sorted(expected))), page.status())
@@ -523,7 +560,7 @@ class Conversions(Case):
                 run, expected = self.native("EMBER.GLY", "export", "EMBER.GLY", "--to", format, "--scale", scale)
                 self.assertEqual(0, run.returncode, run.stderr)
                 page.clear_downloads()
-                page.click_element("#export button[data-format='%s']" % format)
+                self.export(format)
                 self.assertEqual(expected, self.exported(expected, format))
 
     def test_colour_only_formats_are_offered_for_colour_fonts_only(self):
@@ -548,7 +585,7 @@ class Conversions(Case):
         run = tools.convert("export", "BLANK.GLY", "--to", "ttf", cwd=folder)
         self.assertNotEqual(0, run.returncode)
         page.clear_downloads()
-        page.click_element("#export button[data-format='ttf']")
+        self.export("ttf")
         self.assertEqual("Export failed: " + " ".join(run.stderr.splitlines()), page.status())
         self.assertEqual([], os.listdir(page.downloads))
 
@@ -559,7 +596,9 @@ class Conversions(Case):
         page.gestures(clicks(swatch(4), cell(0, 0)))
         self.assertEqual("*EMBER.GLY (/glyfo) - Glyfo", page.page.evaluate("document.title"))
         for control in ("#download", "#export button[data-format='psf']"):
+            page.page.evaluate("document.getElementById('status').textContent = ''")
             page.click_element(control)
+            page.page.wait_for("document.getElementById('status').textContent !== ''")
             self.assertIn("The editor holds changes of EMBER.GLY not saved yet", page.status())
         page.click(*SAVE)
         page.click_element("#download")

@@ -54,6 +54,8 @@ class Server:
     def __init__(self, directory):
         handler = functools.partial(QuietHandler, directory=directory)
         self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        # A page gone while a file was on its way (its service worker's fetches) is no fault here.
+        self.httpd.handle_error = lambda request, address: None
         self.httpd.offline = False  # set: every request fails as without a network
         self.httpd.requested = []   # the paths asked for, in order
         self.origin = "http://127.0.0.1:%d" % self.httpd.server_address[1]

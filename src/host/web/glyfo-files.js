@@ -21,28 +21,55 @@ function GlyfoFiles(glyfo, store, messages) {
     setTimeout(() => URL.revokeObjectURL(link.href), 10000);
   }
 
-  function clearScratch() {
+  // glyfo-font's command is a module of its own, loaded when an export or an
+  // import is first asked (or when the page has painted its first frame, so
+  // that it is at hand offline): the editor starts without its weight. A
+  // load that fails (no network) is tried again at the next export.
+  let formatsModule = null;
+  function loadFormats() {
+    if (!formatsModule) {
+      formatsModule = new Promise((resolve, reject) => {
+        const script = document.createElement("script");
+        script.src = "glyfo-formats.js";
+        script.onload = () => GlyfoFormatsModule({ printErr: line => messages.push(line) }).then(resolve, reject);
+        script.onerror = () => reject(new Error("glyfo-formats.js did not load"));
+        document.head.append(script);
+      });
+      formatsModule.catch(() => { formatsModule = null; });
+    }
+    return formatsModule;
+  }
+
+  function clearScratch(tool) {
     try {
-      for (const name of FS.readdir(scratch)) if (name !== "." && name !== "..") FS.unlink(scratch + "/" + name);
+      for (const name of tool.FS.readdir(scratch)) if (name !== "." && name !== "..") tool.FS.unlink(scratch + "/" + name);
     } catch (missing) {
-      FS.mkdirTree(scratch);
+      tool.FS.mkdirTree(scratch);
     }
   }
 
   // Runs glyfo-font with these arguments in the scratch folder, as it runs
   // in a shell's current directory, so that its messages name the files as
   // they would there; its exit code and messages.
-  function fontTool(args) {
+  function fontTool(tool, args) {
     messages.length = 0;
-    const before = FS.cwd();
-    FS.chdir(scratch);
+    tool.FS.chdir(scratch);
+    const code = tool.ccall("GlyfoRunFontTool", "number", ["string"], [args.join("\n")]);
+    return { code, said: messages.join(" ") };
+  }
+
+  // The formats' module with its scratch folder empty, or null (and what to
+  // say) when it cannot be loaded.
+  async function formatTool() {
     try {
-      const code = glyfo.ccall("GlyfoRunFontTool", "number", ["string"], [args.join("\n")]);
-      return { code, said: messages.join(" ") };
-    } finally {
-      FS.chdir(before);
+      const tool = await loadFormats();
+      clearScratch(tool);
+      return tool;
+    } catch (failed) {
+      return null;
     }
   }
+  const noFormats = " failed: the formats (glyfo-formats.js) could not be loaded; with the network back, try again.";
 
   function download(name) {
     save(name, FS.readFile(store.directory + "/" + name));
@@ -50,18 +77,19 @@ function GlyfoFiles(glyfo, store, messages) {
 
   // The outputs are named as glyfo-font names them beside its input; an
   // export of several files is one download, a zip of them.
-  function exportFont(name, format, scale) {
-    clearScratch();
-    FS.writeFile(scratch + "/" + name, FS.readFile(store.directory + "/" + name));
-    const { code, said } = fontTool(["export", name, "--to", format, ...(scale > 1 ? ["--scale", String(scale)] : [])]);
+  async function exportFont(name, format, scale) {
+    const tool = await formatTool();
+    if (!tool) return "Export" + noFormats;
+    tool.FS.writeFile(scratch + "/" + name, FS.readFile(store.directory + "/" + name));
+    const { code, said } = fontTool(tool, ["export", name, "--to", format, ...(scale > 1 ? ["--scale", String(scale)] : [])]);
     if (code !== 0) return "Export failed: " + (said || "glyfo-font ended with code " + code);
-    const made = FS.readdir(scratch).filter(file => file !== "." && file !== ".." && file !== name).sort();
+    const made = tool.FS.readdir(scratch).filter(file => file !== "." && file !== ".." && file !== name).sort();
     if (made.length === 1) {
-      save(made[0], FS.readFile(scratch + "/" + made[0]));
+      save(made[0], tool.FS.readFile(scratch + "/" + made[0]));
       return "Exported " + made[0] + "." + (said ? " " + said : "");
     }
     const bundle = name.replace(/\.[^.]*$/, "") + "-" + format + ".zip";
-    save(bundle, zip(made.map(file => [file, FS.readFile(scratch + "/" + file)])));
+    save(bundle, zip(made.map(file => [file, tool.FS.readFile(scratch + "/" + file)])));
     return "Exported " + made.join(" and ") + " in " + bundle + "." + (said ? " " + said : "");
   }
 
@@ -164,13 +192,14 @@ function GlyfoFiles(glyfo, store, messages) {
   }
 
   async function importFont(file) {
-    clearScratch();
+    const tool = await formatTool();
+    if (!tool) return "Import" + noFormats;
     const input = file.name.replace(/[\/\\]/g, "_");
-    FS.writeFile(scratch + "/" + input, new Uint8Array(await file.arrayBuffer()));
+    tool.FS.writeFile(scratch + "/" + input, new Uint8Array(await file.arrayBuffer()));
     const name = fontNameFor(file.name);
-    const { code, said } = fontTool(["import", input, "-o", name]);
+    const { code, said } = fontTool(tool, ["import", input, "-o", name]);
     if (code !== 0) return "Import failed: " + (said || "glyfo-font ended with code " + code);
-    const kept = putKeepingBackup(name, FS.readFile(scratch + "/" + name));
+    const kept = putKeepingBackup(name, tool.FS.readFile(scratch + "/" + name));
     store.noteChanged([name]);
     await store.flush();
     return "Imported " + file.name + " as " + name + kept + "." + (said ? " " + said : "");
@@ -185,5 +214,5 @@ function GlyfoFiles(glyfo, store, messages) {
     }
   }
 
-  return { fonts, download, exportFont, upload, importFont, isColour };
+  return { fonts, download, exportFont, upload, importFont, isColour, loadFormats };
 }

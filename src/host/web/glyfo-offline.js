@@ -1,20 +1,18 @@
 // The page offline: after the first visit the browser keeps its files (the
-// formats with them, in the program's module), so that a visit without a
+// formats' module with them), so that a visit without a
 // network starts the editor on the fonts in IndexedDB and every export works.
 // The network comes first, so that a new build reaches the page; the kept
 // copy answers when the network fails.
 "use strict";
 const keptFiles = "glyfo-page";
-const pageFiles = ["./", "index.html", "glyfo.js", "glyfo.wasm", "glyfo-store.js", "glyfo-files.js", "glyfo-page.js",
-                   "glyfo.css", "manifest.webmanifest", "glyfo-32.png", "glyfo-192.png", "glyfo-512.png",
-                   "samples/list.txt"];
 
+// Every file of the page (the editor, the formats, the samples, the icons),
+// as tools/build-web lists them.
 self.addEventListener("install", event => {
   event.waitUntil((async () => {
     const cache = await caches.open(keptFiles);
-    await cache.addAll(pageFiles);
-    const list = await (await cache.match("samples/list.txt")).text();
-    await cache.addAll(list.split("\n").filter(Boolean).map(name => "samples/" + name));
+    const list = await (await fetch("cached-files.txt", { cache: "no-cache" })).text();
+    await cache.addAll(list.split("\n").filter(Boolean));
     await self.skipWaiting();
   })());
 });

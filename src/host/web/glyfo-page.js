@@ -63,12 +63,22 @@
     const pixels = new Uint8Array(glyfo.HEAPU8.buffer, call("GlyfoPicture")(), 320 * 200 * 4);
     image.data.set(pixels);
     context.putImageData(image, 0, 0);
-    // For the measurements: when the editor was first shown (from the start
-    // of the page's navigation), and from a release's own time stamp to the
-    // first frame after it.
+    // For the measurements: when the editor was first shown and painted
+    // (from the start of the page's navigation), and from a release's own
+    // time stamp to the first frame after it.
     const now = performance.now();
     if (timings.shown === undefined) timings.shown = now;
     if (releasedAt !== null) timings.releaseToFrame = now - releasedAt;
+    // And to the frame painted: a task queued from the next animation frame
+    // runs once that frame is out.
+    if (timings.painted === undefined || releasedAt !== null) {
+      const released = releasedAt, first = timings.painted === undefined;
+      requestAnimationFrame(() => setTimeout(() => {
+        const painted = performance.now();
+        if (first) timings.painted = painted;
+        if (released !== null) timings.releaseToPaint = painted - released;
+      }, 0));
+    }
     releasedAt = null;
   }
 
@@ -103,6 +113,7 @@
     // store has failed, which the page has said).
     window.glyfoIdle = false;
     followTitle();
+    followTyping();
     followClipboard();
     store.flush().then(() => {
       listFonts();
@@ -129,6 +140,45 @@
       offerFormats();
     }
   }
+
+  // While the program's name or description field reads keys, a hidden
+  // input has the focus on a touch screen, so that its soft keyboard comes
+  // up; each character it types goes to the program (soft keyboards send
+  // key code 229 and the text in input events), and the input keeps none.
+  // Closing the keyboard leaves the field as it is.
+  const typing = document.getElementById("typing");
+  const touchScreen = () => matchMedia("(pointer: coarse)").matches;
+  let wasReading = false;
+  function followTyping() {
+    const reading = !!call("GlyfoReadsKeys")();
+    if (reading && !wasReading && touchScreen()) typing.focus({ preventScroll: true });
+    if (!reading && wasReading && document.activeElement === typing) canvas.focus({ preventScroll: true });
+    wasReading = reading;
+  }
+  function typeKey(code, key) {
+    glyfo.ccall("GlyfoPressKey", null, ["string", "string", "number"], [code, key, 0]);
+    glyfo.ccall("GlyfoReleaseKey", null, ["string", "string"], [code, key]);
+    call("GlyfoKeysTyped")(performance.now());
+  }
+  typing.addEventListener("beforeinput", event => {
+    if (ended) return;
+    event.preventDefault();
+    if (event.inputType === "deleteContentBackward") typeKey("Backspace", "Backspace");
+    else if (event.inputType === "insertLineBreak" || event.inputType === "insertParagraph") typeKey("Enter", "Enter");
+    else if (event.data) {
+      glyfo.ccall("GlyfoTypeText", null, ["string"], [event.data]);
+      call("GlyfoKeysTyped")(performance.now());
+    } else return;
+    typing.value = "";
+    settle();
+  });
+  typing.addEventListener("keydown", event => {
+    // A real key's Enter and Backspace come as keys; 229 is a soft keyboard's, whose text comes as input.
+    if (ended || event.keyCode === 229 || !["Enter", "Backspace", "Escape"].includes(event.key)) return;
+    event.preventDefault();
+    typeKey(event.code || event.key, event.key);
+    settle();
+  });
 
   // The recovery copy follows the editor's unsaved work as the screen shows it.
   function followRecovery() {
@@ -289,8 +339,9 @@
   // The fonts beside the editor.
   const files = GlyfoFiles(glyfo, store, toolMessages);
   // The export buttons and the import's file names come from glyfo-font's
-  // table; a build without its formats offers no exports or imports.
-  const formats = glyfo._GlyfoPageFormats ? JSON.parse(glyfo.UTF8ToString(glyfo._GlyfoPageFormats())) : [];
+  // table (formats.json, written from it by the build), without loading the
+  // formats themselves; a build without them offers no exports or imports.
+  const formats = await fetch("formats.json").then(answer => answer.ok ? answer.json() : []).catch(() => []);
   const exportGroup = document.getElementById("export");
   for (const format of formats.filter(format => format.exports)) {
     const button = document.createElement("button");
@@ -346,12 +397,13 @@
   });
   const scale = document.getElementById("scale");
   for (const button of document.querySelectorAll("#export button")) {
-    button.addEventListener("click", () => {
+    button.addEventListener("click", async () => {
       if (!fontChoice.value) return say("Choose a font in the list first.");
       const takesScale = formats.some(format => format.name === button.dataset.format && format.scales);
-      say(files.exportFont(fontChoice.value, button.dataset.format,
-                           takesScale ? Math.min(64, Math.max(1, Math.round(Number(scale.value) || 1))) : 1) +
-          unsavedNote(fontChoice.value));
+      const name = fontChoice.value;
+      say(await files.exportFont(name, button.dataset.format,
+                                 takesScale ? Math.min(64, Math.max(1, Math.round(Number(scale.value) || 1))) : 1) +
+          unsavedNote(name));
     });
   }
   // A format for Colour fonts only is offered only for one.

@@ -15,10 +15,6 @@
 
 #include "editor/startup.h"
 #include "font_codec/font_codec.h"
-#if GLYFO_WEB_FORMATS
-#include "formats/format_table.h"
-#include "converter/commands.h"
-#endif
 #include "host/shared/desktop_text.h"
 #include "host/shared/font_overview.h"
 #include "host/shared/pointer.h"
@@ -97,7 +93,7 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void GlyfoStart(double now) {
   // Emscripten's C library starts with a umask that takes every permission
-  // away, and glyfo-font gives its outputs what the umask leaves: a shell's.
+  // away, and a file the editor makes gets what the umask leaves: a shell's.
   umask(022);
   Pc = new Machine;
   {
@@ -220,6 +216,13 @@ EMSCRIPTEN_KEEPALIVE void GlyfoAnswerClipboardRead(const char* utf8, double now)
   TickForInput(*Pc, Ticks, Input::ClipboardAnswer, FromMilliseconds(now), 0);
 }
 
+// Whether a text field of the program (a name, a description) reads keys:
+// the page then summons a soft keyboard.
+EMSCRIPTEN_KEEPALIVE int GlyfoReadsKeys() {
+  std::lock_guard<std::mutex> hold(Pc->Lock);
+  return Pc->WaitingForKey ? 1 : 0;
+}
+
 EMSCRIPTEN_KEEPALIVE int GlyfoHasUnsavedWork() { return HasUnsavedWork(*Pc) ? 1 : 0; }
 
 EMSCRIPTEN_KEEPALIVE void GlyfoClose() {
@@ -269,56 +272,6 @@ EMSCRIPTEN_KEEPALIVE void GlyfoRelistFiles(double now) {
   RelistFiles(*Pc);
   TickForInput(*Pc, Ticks, Input::KeyStroke, FromMilliseconds(now), 0);
 }
-
-#if GLYFO_WEB_FORMATS
-// glyfo-font's own command, run on the page's file system: the arguments one
-// a line. Its messages go to the page through standard error.
-EMSCRIPTEN_KEEPALIVE int GlyfoRunFontTool(const char* lines) {
-  std::vector<std::string> arguments;
-  std::string text = lines;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    arguments.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return RunCommand(ParseCommandLine(arguments));
-}
-
-// The formats the page offers, from glyfo-font's table, as JSON: each one's
-// name, button label and title, whether it exports, whether it needs a
-// Colour font, whether it takes a scale, and the file names an import of it
-// is told by (none when it does not import).
-EMSCRIPTEN_KEEPALIVE const char* GlyfoPageFormats() {
-  static std::string list;
-  auto quoted = [](std::string_view text) {
-    std::string out = "\"";
-    for (char c : text) out += c == '"' || c == '\\' ? std::string("\\") + c : std::string(1, c);
-    return out + "\"";
-  };
-  list = "[";
-  for (const auto& format : FontFormats()) {
-    if (!format.OnWebPage) continue;
-    std::string title = std::string(format.Title) + (format.NeedsColour ? ", for a Colour font" : "") + " (" +
-                        format.Extension + (*format.Beside ? std::string(" and ") + format.Beside : "") + ")";
-    std::string endings;
-    for (std::string_view rest = format.Import && format.ImportOnWebPage ? format.Endings : ""; !rest.empty();) {
-      size_t space = std::min(rest.find(' '), rest.size());
-      endings += (endings.empty() ? "" : ",") + quoted(rest.substr(0, space));
-      rest.remove_prefix(std::min(space + 1, rest.size()));
-    }
-    list += std::string(list.size() > 1 ? "," : "") + "{\"name\":" + quoted(format.Name) +
-            ",\"label\":" + quoted(format.WebLabel) + ",\"title\":" + quoted(title) +
-            ",\"exports\":" + (format.Export ? "true" : "false") +
-            ",\"colour\":" + (format.NeedsColour ? "true" : "false") +
-            ",\"scales\":" + ((format.ExportOptions & ScaleOption) ? "true" : "false") + ",\"endings\":[" + endings +
-            "]}";
-  }
-  list += "]";
-  return list.c_str();
-}
-#endif
 
 // What the program wrote to standard output since the last call.
 EMSCRIPTEN_KEEPALIVE const char* GlyfoTakeConsole() {
