@@ -799,6 +799,35 @@ class Recovery(Case):
         self.assertEqual([], page.page.dialogs)
 
 
+class Loading(Case):
+    def test_a_first_visit_paints_before_the_formats_load_and_every_file_comes_compressed(self):
+        page.page.send("Network.enable")
+        page.page.send("Network.setCacheDisabled", cacheDisabled=True)
+        try:
+            page.load(settled="window.glyfoTimings && window.glyfoTimings.painted !== undefined")
+            # name, bytes on the wire, bytes decoded, whether it was in by the first painted frame
+            files = page.page.evaluate(
+                "performance.getEntriesByType('resource').map(e => [e.name.replace(location.origin + '/', ''),"
+                " e.encodedBodySize, e.decodedBodySize, e.responseEnd <= glyfoTimings.painted])")
+            before = {name: (wire, decoded) for name, wire, decoded, early in files if early}
+            self.assertIn("glyfo.wasm", before)
+            self.assertFalse([name for name in before if name.startswith("glyfo-formats")], before)
+            self.assertLessEqual(sum(wire for wire, _ in before.values()), 250 * 1024, before)
+            for name, (wire, decoded) in before.items():
+                if not name.endswith(".png") and decoded > 1024:  # gzip makes a few bytes more
+                    self.assertLess(wire, decoded, name + " came uncompressed")
+            # The first export loads them (or the service worker has), and it works.
+            page.click_element("#font option[value='EMBER.GLY']")
+            run, expected = Conversions.native(self, "EMBER.GLY", "export", "EMBER.GLY", "--to", "psf")
+            page.clear_downloads()
+            page.click_element("#export button[data-format='psf']")
+            self.assertEqual(expected["EMBER.psf"], page.downloaded("EMBER.psf"))
+        finally:
+            page.page.send("Network.setCacheDisabled", cacheDisabled=False)
+            page.page.send("Network.disable")
+            page.page.evaluate("navigator.serviceWorker.getRegistrations().then(rs => Promise.all(rs.map(r => r.unregister())))")
+
+
 class Offline(Case):
     def test_after_a_first_visit_the_page_starts_and_exports_without_a_network(self):
         page.page.send("Network.enable")
