@@ -12,7 +12,7 @@ first visit and, the editor's page only, a later one; a release on a grid cell
 (the event's time stamp) to the frame painted after it; the idle page's script
 time over 10 s (DevTools metrics); every file a first visit loads before its
 first painted frame, as the wire carries it, and the gzip -9 sizes of the
-module and its script."""
+modules and their scripts (the formats' loaded when first asked)."""
 import gzip
 import os
 import shutil
@@ -33,8 +33,14 @@ def gzip_size(path):
 
 
 def sizes(folder):
-    wasm, js = gzip_size(os.path.join(folder, "glyfo.wasm")), gzip_size(os.path.join(folder, "glyfo.js"))
-    return "glyfo.wasm %d + glyfo.js %d = %d bytes (%.0f KB)" % (wasm, js, wasm + js, (wasm + js) / 1024)
+    """The editor's module and script, and the formats' (loaded when first asked) where there are any."""
+    said = []
+    for module in ("glyfo", "glyfo-formats"):
+        if os.path.exists(os.path.join(folder, module + ".wasm")):
+            wasm, js = (gzip_size(os.path.join(folder, module + ending)) for ending in (".wasm", ".js"))
+            said.append("%s.wasm %d + %s.js %d = %d bytes (%.0f KB)" % (module, wasm, module, js, wasm + js,
+                                                                        (wasm + js) / 1024))
+    return "; ".join(said)
 
 
 def first_visit_files(page):

@@ -68,6 +68,8 @@ VIOLATIONS = [
     ("src/host/shared/planted.cpp", '#include "editor/startup.h"\n', "the host contract"),
     ("src/host/sdl_keys/planted.cpp", '#include "host/sdl/window.h"\n', "the host contract"),
     ("src/host/headless/planted.cpp", '#include "converter/commands.h"\n', "the host contract"),
+    # The host's files only for a host that links them, not reached through the program.
+    ("src/host/headless/planted.cpp", '#include "host_files/new_files.h"\n', "the host contract"),
     # Folder = layer: a folder no row holds, a second folder inside a layer's, a row with no folder.
     ("src/widgets/planted.cpp", "int Width() { return 8; }\n", "src/widgets is no layer's folder"),
     ("src/planted.cpp", "int Width() { return 8; }\n", "src/. is no layer's folder"),

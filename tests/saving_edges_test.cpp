@@ -238,14 +238,13 @@ TEST(SavingEdges, AFailedSaveTellsTheHostWhatFailedWhereAndWhy) {
 TEST(SavingEdges, OfTwoNearlySimultaneousSavesTheSecondAlwaysSaysTheFileChanged) {
   SharedDirectory shared;
   std::string font = shared.Of("FONT.GLY");
-  // Made before: of two editors starting at once in a directory without it,
-  // the one whose GLYFO.TMP the other made first stops, as it must not empty
-  // a file that appeared meanwhile.
-  WriteHostFile(shared.Of("GLYFO.TMP"), "");
   int lost = 0, bothSaved = 0;
   for (int pair = 0; pair < 100; ++pair) {
     WriteHostFile(font, MonoFont("Saved by two at once"));
     fs::remove(shared.Of("FONT.BAK"));
+    // Both start at once in a directory without it: each makes GLYFO.TMP, or
+    // finds it made by the other, and neither stops.
+    fs::remove(shared.Of("GLYFO.TMP"));
     int ready[2], go[2], said[2];
     ASSERT_EQ(pipe(ready), 0);
     ASSERT_EQ(pipe(go), 0);
@@ -261,10 +260,9 @@ TEST(SavingEdges, OfTwoNearlySimultaneousSavesTheSecondAlwaysSaysTheFileChanged)
             kill(Editors[i], SIGKILL);
             waitpid(Editors[i], nullptr, 0);
           }
-        for (int* ends : Pipes) {
-          close(ends[0]);
-          close(ends[1]);
-        }
+        for (int* ends : Pipes)
+          for (int i = 0; i < 2; ++i)
+            if (ends[i] >= 0) close(ends[i]);
       }
     } ending{editors, {ready, go, said}};
     for (int editor = 0; editor < 2; ++editor) {
@@ -280,10 +278,20 @@ TEST(SavingEdges, OfTwoNearlySimultaneousSavesTheSecondAlwaysSaysTheFileChanged)
       if (editor == 1) std::this_thread::sleep_for(std::chrono::microseconds((pair % 11) * 1000));
       PressSave(pc);
       byte = ShowsSaved(pc) ? 'S' : Shows(pc, ChangedWarning) ? 'C' : '?';
+      // _exit leaves the editor's own directory, and the parent ends the
+      // editor once it has said: it goes first.
+      std::error_code ignoredError;
+      fs::remove_all(pc.Directory(), ignoredError);
       char message[2] = {static_cast<char>('0' + editor), byte};
       ignored = write(said[1], message, 2);
       (void)ignored;
       _exit(0);
+    }
+    // Only the editors hold the ends they write: one that dies ends its
+    // pipe at once, rather than at the end of the wait.
+    for (int* end : {&ready[1], &said[1], &go[0]}) {
+      close(*end);
+      *end = -1;
     }
     char byte = 0;
     for (int editor = 0; editor < 2; ++editor) ASSERT_EQ(ReadWithin(ready[0], &byte, 1, 10), 1) << "pair " << pair;

@@ -16,16 +16,7 @@ namespace {
 
 std::string Reason(int error = errno) { return std::strerror(error); }
 
-bool WriteAll(int fd, const Bytes& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = OsWrite(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
+bool WriteAll(int fd, const Bytes& bytes) { return WriteWhole(fd, bytes.data(), bytes.size()); }
 
 std::string DirectoryOf(const std::string& path) {
   std::string_view directory = SplitPath(path).Directory;

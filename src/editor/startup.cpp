@@ -50,8 +50,12 @@ void StartUp() {
   ResetProgramVariables();
 
   // A directory the program cannot create files in stops it here, still in text mode.
+  // Another editor starting here at the same moment may make GLYFO.TMP between
+  // the look-up and the create, which then refuses it as a name that appeared
+  // meanwhile; the second try finds it made and opens it.
   BindFile(EditorState.CreationFile, "GLYFO.TMP");
   CreateFile(EditorState.CreationFile, 128);
+  if (TakeIoError() != 0) CreateFile(EditorState.CreationFile, 128);
   CloseFile(EditorState.CreationFile);
   CheckIoError();
 

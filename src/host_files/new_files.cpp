@@ -117,6 +117,21 @@ bool PlaceNewFile(int directory, NewFile& file, const std::string& target, bool 
   return true;
 }
 
+bool WriteWhole(int handle, const void* bytes, size_t count) {
+  const char* at = static_cast<const char*>(bytes);
+  size_t done = 0;
+  while (done < count) {
+    ssize_t wrote = OsWrite(handle, at + done, count - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) {
+      if (wrote == 0) errno = EIO;
+      return false;
+    }
+    done += static_cast<size_t>(wrote);
+  }
+  return true;
+}
+
 void DropNewFile(int directory, NewFile& file) {
   if (!file.Name.empty()) OsUnlink(directory, file.Name.c_str());
   file.Name.clear();

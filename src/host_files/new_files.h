@@ -23,6 +23,9 @@ bool StartNewFile(int directory, NewFile& file);
 bool PlaceNewFile(int directory, NewFile& file, const std::string& target, bool replace);
 // Removes the hidden name it still has, and closes it.
 void DropNewFile(int directory, NewFile& file);
+// Writes every byte to the open file, through short writes and signals;
+// false, with errno set, when one write fails.
+bool WriteWhole(int handle, const void* bytes, size_t count);
 
 // The process (its number, as text) that made a hidden new file of this
 // name on this host; empty when the name is no such file's.

@@ -7,6 +7,7 @@ key input through the browser, against the headless PC and glyfo-font:
 One browser serves every case; each case starts from a first visit unless it
 tests what a visit leaves behind."""
 import base64
+import contextlib
 import io
 import json
 import os
@@ -799,11 +800,47 @@ class Recovery(Case):
         self.assertEqual([], page.page.dialogs)
 
 
-class Offline(Case):
-    def test_after_a_first_visit_the_page_starts_and_exports_without_a_network(self):
+class Loading(Case):
+    """What a visit loads, and from where: the network, or the service worker's copy."""
+
+    @contextlib.contextmanager
+    def http_cache_off(self):
+        """The browser's own cache off, so that only the network or the page's copy answers."""
         page.page.send("Network.enable")
-        page.page.send("Network.setCacheDisabled", cacheDisabled=True)  # only the page's own copy answers
+        page.page.send("Network.setCacheDisabled", cacheDisabled=True)
         try:
+            yield
+        finally:
+            page.page.send("Network.setCacheDisabled", cacheDisabled=False)
+            page.page.send("Network.disable")
+            page.page.evaluate("navigator.serviceWorker.getRegistrations().then(rs => Promise.all(rs.map(r => r.unregister())))")
+
+    def assertAnExportWorks(self):
+        page.click_element("#font option[value='EMBER.GLY']")
+        run, expected = Conversions.native(self, "EMBER.GLY", "export", "EMBER.GLY", "--to", "psf")
+        page.clear_downloads()
+        page.click_element("#export button[data-format='psf']")
+        self.assertEqual(expected["EMBER.psf"], page.downloaded("EMBER.psf"))
+
+    def test_a_first_visit_paints_before_the_formats_load_and_every_file_comes_compressed(self):
+        with self.http_cache_off():
+            page.load(settled="window.glyfoTimings && window.glyfoTimings.painted !== undefined")
+            # name, bytes on the wire, bytes decoded, whether it was in by the first painted frame
+            files = page.page.evaluate(
+                "performance.getEntriesByType('resource').map(e => [e.name.replace(location.origin + '/', ''),"
+                " e.encodedBodySize, e.decodedBodySize, e.responseEnd <= glyfoTimings.painted])")
+            before = {name: (wire, decoded) for name, wire, decoded, early in files if early}
+            self.assertIn("glyfo.wasm", before)
+            self.assertFalse([name for name in before if name.startswith("glyfo-formats")], before)
+            self.assertLessEqual(sum(wire for wire, _ in before.values()), 250 * 1024, before)
+            for name, (wire, decoded) in before.items():
+                if not name.endswith(".png") and decoded > 1024:  # gzip makes a few bytes more
+                    self.assertLess(wire, decoded, name + " came uncompressed")
+            # The first export loads them (or the service worker has), and it works.
+            self.assertAnExportWorks()
+
+    def test_after_a_first_visit_the_page_starts_and_exports_without_a_network(self):
+        with self.http_cache_off():
             page.load()
             page.page.wait_for("navigator.serviceWorker.ready.then(r => !!r.active).then(async active => active &&"
                                " !!(await caches.match('glyfo.wasm')) && !!(await caches.match('samples/LIGHT.GLY')))")
@@ -814,17 +851,9 @@ class Offline(Case):
                 self.assertGreater(len(page.server.httpd.requested), asked, "the reload never tried the network")
                 self.assertEqual(sample_names(), self.listed_fonts())
                 self.assertLooksLikeHeadless(SAMPLES)
-                page.click_element("#font option[value='EMBER.GLY']")
-                run, expected = Conversions.native(self, "EMBER.GLY", "export", "EMBER.GLY", "--to", "psf")
-                page.clear_downloads()
-                page.click_element("#export button[data-format='psf']")
-                self.assertEqual(expected["EMBER.psf"], page.downloaded("EMBER.psf"))
+                self.assertAnExportWorks()
             finally:
                 page.server.httpd.offline = False
-        finally:
-            page.page.send("Network.setCacheDisabled", cacheDisabled=False)
-            page.page.send("Network.disable")
-            page.page.evaluate("navigator.serviceWorker.getRegistrations().then(rs => Promise.all(rs.map(r => r.unregister())))")
 
     def test_the_page_names_its_icon_and_manifest_and_asks_for_no_favicon_ico(self):
         page.server.httpd.requested.clear()

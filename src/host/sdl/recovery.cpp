@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "font_codec/font_codec.h"
+#include "host_files/new_files.h"
+#include "host_files/os_calls.h"
 #include "host/shared/recovery_image.h"
 #include "selections.h"
 
@@ -52,7 +54,6 @@ bool IsCopyName(std::string_view name, char first) {
   return std::all_of(name.begin() + 1, name.begin() + 8,
                      [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); });
 }
-std::string TemporaryName(const std::string& name) { return "." + name + ".tmp"; }
 
 std::string FreshCopyName() {
   static std::mt19937 random{std::random_device{}()};
@@ -147,17 +148,6 @@ bool ReadCopy(const std::string& bytes, KeptWork& work) {
   return ended && palette && timed;
 }
 
-bool WriteAll(int file, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t wrote = write(file, bytes.data() + done, bytes.size() - done);
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) return false;
-    done += static_cast<size_t>(wrote);
-  }
-  return true;
-}
-
 bool ReadAll(int file, std::string& bytes) {
   char buffer[16384];
   for (;;) {
@@ -169,11 +159,15 @@ bool ReadAll(int file, std::string& bytes) {
   }
 }
 
+int OpenDirectory(const std::string& directory) {
+  return OsOpen(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
 void SyncDirectory(const std::string& directory) {
-  int handle = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int handle = OpenDirectory(directory);
   if (handle < 0) return;
-  fsync(handle);
-  close(handle);
+  OsSync(handle);
+  OsClose(handle);
 }
 
 void TellCopyFailure(RecoveryCopy& copy, const char* what) {
@@ -183,40 +177,40 @@ void TellCopyFailure(RecoveryCopy& copy, const char* what) {
                std::strerror(errno));
 }
 
-// Written beside under a hidden name of its own, locked before the first
-// byte (so that no start takes it for a leftover), made lasting, then
-// renamed over the copy: a reader finds the old copy or the new one, whole.
+// Made whole as a new file, locked before the first byte, then named (in
+// place of the copy once it has one): a reader finds the old copy or the new
+// one, whole, and the copy stays locked for as long as the window runs.
 bool WriteCopy(RecoveryCopy& copy, TickTime now) {
   if (copy.Directory.empty()) {
     std::string directory = StateDirectory();
     if (directory.empty() || !MakeDirectories(directory)) return false;
     copy.Directory = directory;
   }
+  int directory = OpenDirectory(copy.Directory);
+  if (directory < 0) return false;
   bool first = copy.Name.empty();
   if (first) copy.Name = FreshCopyName();
-  std::string temporary = copy.Directory + "/" + TemporaryName(copy.Name);
-  int file = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (file < 0) return false;
   std::string bytes = copy.Pending + Ending(std::time(nullptr));
-  bool written = flock(file, LOCK_EX | LOCK_NB) == 0 && WriteAll(file, bytes) && fsync(file) == 0;
-  std::string target = copy.Directory + "/" + copy.Name;
+  NewFile file;
+  bool written = StartNewFile(directory, file) && OsLock(file.Handle, LOCK_EX | LOCK_NB) == 0 &&
+                 WriteWhole(file.Handle, bytes.data(), bytes.size());
   // The first name must be one no other copy has.
-  while (written && first && renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
-    if (errno != EEXIST) written = false;
-    else target = copy.Directory + "/" + (copy.Name = FreshCopyName());
+  while (written && !PlaceNewFile(directory, file, copy.Name, !first)) {
+    if (!first || errno != EEXIST) written = false;
+    else copy.Name = FreshCopyName();
   }
-  if (written && !first) written = rename(temporary.c_str(), target.c_str()) == 0;
+  int error = errno;
+  int lock = file.Handle;
+  if (written) file.Handle = -1;  // kept open: it holds the lock
+  DropNewFile(directory, file);
+  OsClose(directory);
   if (!written) {
-    int error = errno;
-    unlink(temporary.c_str());
-    close(file);
     if (first) copy.Name.clear();
     errno = error;
     return false;
   }
-  SyncDirectory(copy.Directory);
-  if (copy.Lock >= 0) close(copy.Lock);
-  copy.Lock = file;
+  if (copy.Lock >= 0) OsClose(copy.Lock);
+  copy.Lock = lock;
   copy.Written = copy.Pending;
   copy.Pending.clear();
   copy.LastWrite = now;
@@ -343,10 +337,14 @@ void OfferRecoveredWork(Machine& pc, RecoveryCopy& copy) {
     std::string name = entry->d_name;
     if (IsCopyName(name, 'R')) copies.push_back(name);
     else if (name.size() == 17 && name[0] == '.' && name.ends_with(".tmp") && IsCopyName(name.substr(1, 12), 'R'))
-      leftOvers.push_back(name);
+      leftOvers.push_back(name);  // an earlier version's
   }
   closedir(listing);
   RemoveLeftOverWrites(directory, leftOvers);
+  if (int handle = OpenDirectory(directory); handle >= 0) {
+    RemoveLeftOverNewFiles(handle);
+    OsClose(handle);
+  }
   std::vector<FoundCopy> found;
   for (const std::string& name : copies) {
     FoundCopy taken;

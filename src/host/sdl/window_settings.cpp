@@ -1,13 +1,17 @@
 #include "window_settings.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+#include "host_files/new_files.h"
+#include "host_files/os_calls.h"
+#include "host_files/path_parts.h"
 
 namespace host {
 
@@ -55,7 +59,7 @@ bool OverviewRemembered() {
 
 bool RememberOverview(bool shown) {
   std::string path = WindowSettingsPath();
-  if (path.empty() || !MakeDirectories(path.substr(0, path.rfind('/')))) return false;
+  if (path.empty() || !MakeDirectories(std::string(SplitPath(path).Directory))) return false;
   std::ostringstream kept;
   {
     std::ifstream file(path);
@@ -63,21 +67,18 @@ bool RememberOverview(bool shown) {
       if (SettingOf(line) != OverviewSetting) kept << line << '\n';
   }
   kept << OverviewSetting << (shown ? " shown" : " hidden") << '\n';
-  std::string fresh = path + ".new";
-  {
-    std::ofstream file(fresh, std::ios::trunc);
-    file << kept.str();
-    file.flush();
-    if (!file) {
-      std::remove(fresh.c_str());
-      return false;
-    }
-  }
-  if (std::rename(fresh.c_str(), path.c_str()) != 0) {
-    std::remove(fresh.c_str());
-    return false;
-  }
-  return true;
+  // Whole before it takes the name: a stop midway leaves the old settings.
+  PathParts parts = SplitPath(path);
+  int directory = OsOpen(std::string(parts.Directory).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (directory < 0) return false;
+  RemoveLeftOverNewFiles(directory);
+  std::string bytes = kept.str();
+  NewFile file;
+  bool placed = StartNewFile(directory, file) && WriteWhole(file.Handle, bytes.data(), bytes.size()) &&
+                PlaceNewFile(directory, file, std::string(parts.Name), true);
+  DropNewFile(directory, file);
+  OsClose(directory);
+  return placed;
 }
 
 }  // namespace host

@@ -1,5 +1,6 @@
 #include "user_fonts.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -8,6 +9,8 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+
+#include "host_files/os_calls.h"
 
 #ifndef GLYFO_SAMPLE_FONTS
 #error "GLYFO_SAMPLE_FONTS, the sample fonts' place from the program's, comes from CMakeLists.txt"
@@ -57,7 +60,8 @@ bool MakeUserFonts(const fs::path& folder, std::string& problem) {
     if (!entry.is_regular_file(error)) continue;
     copied = copied && CopySample(entry.path(), staging / entry.path().filename());
   }
-  if (!copied || (rename(staging.c_str(), folder.c_str()) != 0 && errno != ENOTEMPTY && errno != EEXIST)) {
+  if (!copied ||
+      (OsRename(AT_FDCWD, staging.c_str(), AT_FDCWD, folder.c_str()) != 0 && errno != ENOTEMPTY && errno != EEXIST)) {
     problem = "cannot make " + folder.string() + ": " +
               (copied ? std::strerror(errno) : "copying the sample fonts failed");
     fs::remove_all(staging, error);
