@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -188,6 +189,29 @@ TEST(SavingEdges, AChangeThatPutTheOldTimeBackIsSeen) {
   PressSave(pc);  // the second press writes over it, keeping it as the backup
   EXPECT_TRUE(ShowsSaved(pc));
   EXPECT_TRUE(ReadHostFile(pc.PathOf("FONT.BAK")) == other);
+}
+
+// Another program holds the font's lock (as one writing it does): the save
+// waits for nothing, writes nothing and says the file changed; once the lock
+// is let go, the next press saves.
+TEST(SavingEdges, ASaveWhileAnotherProgramHoldsTheLockWritesNothingAndSaysTheFileChanged) {
+  HeadlessPc pc;
+  std::string original = MonoFont("Locked by another");
+  WriteHostFile(pc.PathOf("FONT.GLY"), original);
+  pc.Start();
+  SelectNamed(pc, "FONT.GLY");
+  ClickAt(pc, CellPoint(0, 0));
+  int other = open(pc.PathOf("FONT.GLY").c_str(), O_RDONLY);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(flock(other, LOCK_EX), 0);
+  PressSave(pc);
+  EXPECT_TRUE(Shows(pc, ChangedWarning));
+  EXPECT_TRUE(ReadHostFile(pc.PathOf("FONT.GLY")) == original);
+  EXPECT_FALSE(fs::exists(pc.PathOf("FONT.BAK")));
+  close(other);
+  PressSave(pc);
+  EXPECT_TRUE(ShowsSaved(pc));
+  EXPECT_TRUE(HoldsInkAt(pc.PathOf("FONT.GLY"), 0));
 }
 
 // Every failed save hands the host its cause, for its line on standard error.

@@ -5,6 +5,7 @@
 
 #include "font/active_font.h"
 #include "font_codec/font_codec.h"
+#include "platform/dos_errors.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
 #include "screen/palette.h"
@@ -76,7 +77,11 @@ void ReadFontFields() {
 SaveResult SaveFontFile(FileRecord& file) {
   if (!IsRecorded(file)) return SaveResult::NoFile;
   OpenRecordedFile(FontFiles.SaveFile, file, 1);
-  if (TakeIoError() != 0) return SaveResult::NotOpened;
+  uint16_t opened = TakeIoError();
+  // Being written by another this moment: changed as far as this save knows,
+  // and looked at afresh at the next press.
+  if (opened == LockViolation) return SaveResult::Changed;
+  if (opened != 0) return SaveResult::NotOpened;
   bool accepted = FontFiles.SaveFile.Place.Stamp == file.Stamp || FontFiles.SaveFile.Place.Stamp == file.ChangeShown;
   if (!accepted) {
     file.ChangeShown = FontFiles.SaveFile.Place.Stamp;

@@ -9,6 +9,7 @@ enum DosError : uint16_t {
   TooManyOpenFiles = 4,
   AccessDenied = 5,
   NoMoreFiles = 18,
+  LockViolation = 33,    // another program holds the file's lock this moment
   DiskReadError = 100,   // fewer records read than asked for
   DiskWriteError = 101,  // fewer records written: the disk is full or failed
   FileNotOpen = 103,

@@ -542,8 +542,11 @@ void OpenRecordedFile(FileHandle& file, const FileRecord& record, uint16_t recor
   for (int tries = 0; tries < 16; ++tries) {
     code = OpenRecorded(file, record, status);
     if (code != 0) break;
-    int locked = OsLock(file.SystemHandle, LOCK_EX);
-    if (locked != 0 && errno != ENOLCK && errno != EOPNOTSUPP && errno != EINVAL) code = FileErrorOf(errno);
+    // Never waited for: a lock another program keeps would hold the editor
+    // (and a log-out's signal) without end.
+    int locked = OsLock(file.SystemHandle, LOCK_EX | LOCK_NB);
+    if (locked != 0 && errno == EWOULDBLOCK) code = LockViolation;
+    else if (locked != 0 && errno != ENOLCK && errno != EOPNOTSUPP && errno != EINVAL) code = FileErrorOf(errno);
     if (code == 0 && OsStatus(file.SystemHandle, &status) != 0) code = FileErrorOf(errno);
     if (code != 0 || StillNamed(record, status)) break;
     CloseQuietly(file.SystemHandle);
