@@ -38,9 +38,8 @@ Sight Look() {
           host::CurrentMachine()->Vectors.BiosTicks.load()};
 }
 
-// A program shaped as the editor is: its tick hook keeps MouseState and its
-// loop looks at it after every tick.
-int WatchingProgram() {
+// Mode 13h, the mouse and the tick hook, set up as the editor's start-up does.
+void StartAsTheEditorDoes() {
   Registers mode;
   mode.AX = 0x4F02;
   mode.BX = 0x13;
@@ -48,6 +47,12 @@ int WatchingProgram() {
   ResetMouseVariables();
   MouseReset();
   InstallTickHook();
+}
+
+// A program shaped as the editor is: its tick hook keeps MouseState and its
+// loop looks at it after every tick.
+int WatchingProgram() {
+  StartAsTheEditorDoes();
   for (;;) {
     AwaitNextTick();
     Seen.push_back(Look());
@@ -120,13 +125,7 @@ TEST_F(TickSourceTest, AKeyTypedWhileTheProgramWaitsForATickIsDeliveredAtOnce) {
 std::vector<int> Chosen;
 int ChoosingProgram() {
   SetFontViewHandler([](FontViewRecord&) {});
-  Registers mode;
-  mode.AX = 0x4F02;
-  mode.BX = 0x13;
-  Int10h(mode);
-  ResetMouseVariables();
-  MouseReset();
-  InstallTickHook();
+  StartAsTheEditorDoes();
   for (;;) {
     AwaitNextTick();
     Chosen.push_back(TakeGlyphChoice());
