@@ -9,7 +9,7 @@
 #   tests-threads     the headless suite under ThreadSanitizer (tools/test-threads)
 #   package           the Debian package of the plain build, lintian, unpacked
 #   fuzz              each fuzz target for 30 seconds, side by side (tools/fuzz)
-#   format            tools/check-format
+#   format            tools/check-format, tools/check-commit-subjects
 # Each stage's output goes to build/logs/STAGE.log and is printed whole when the
 # stage ends; a table of the stages' times follows, and the last line counts
 # the tests as CTest does, every stage that is not a CTest suite counting as one.
@@ -83,7 +83,7 @@ package: build-plain $after_plain
 fuzz: build-fuzz build-plain build-sanitize build-threads build-clang build-web $after_threads
 	@$stage \$@ --needs build-fuzz -- "$here/tools/fuzz" all 30 || true
 format:
-	@$stage \$@ -- "$here/tools/check-format" || true
+	@$stage \$@ -- sh -c '"$here/tools/check-format" && "$here/tools/check-commit-subjects"' || true
 MAKE
 set -e
 
