@@ -156,7 +156,6 @@ void AnswerClipboardRead(Machine& pc, std::string text) {
   pc.Desktop.Clipboard = std::move(text);
   pc.Desktop.ClipboardReadWanted = pc.Desktop.ClipboardReadTaken = false;
   pc.Desktop.ClipboardAnswered = true;
-  ++pc.Desktop.ClipboardReadsAnswered;
   pc.Changed.notify_all();
 }
 

@@ -28,7 +28,6 @@ struct DesktopRecord {
   bool ClipboardAnswered = false;
   bool WaitingForClipboard = false;  // the program waits within AnswerWait
   int AnswerWaitMilliseconds = 16;
-  uint64_t ClipboardReadsAnswered = 0;
   // Called, lock held, when the host has something to follow: a new title, a
   // write or a read of the clipboard. It must not block.
   std::function<void()> WakeHost;
