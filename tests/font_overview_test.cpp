@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/shared/font_overview.h"
+#include "machine/frame_changes.h"
 
 namespace {
 
@@ -85,10 +86,10 @@ TEST(FontOverview, NothingToDrawWithoutAFontViewOrInTextMode) {
 TEST(FontOverview, ARegisterThatChangedIsDrawnAgainOnlyWhereItShows) {
   Frame screen = ScreenWithFont();
   Frame before = OverviewOf(screen);
-  EXPECT_TRUE(ChangedOverviewRects(before, OverviewOf(screen)).empty());
+  EXPECT_TRUE(host::ChangedRects(before, OverviewOf(screen)).empty());
   screen.Palette[3][0] = 40;   // a slider moved
   screen.Palette[200][1] = 9;  // a register the overview does not show
-  std::vector<ScreenRect> changed = ChangedOverviewRects(before, OverviewOf(screen));
+  std::vector<ScreenRect> changed = host::ChangedRects(before, OverviewOf(screen));
   EXPECT_EQ(changed, (std::vector<ScreenRect>{{host::OverviewGlyphX(5), host::OverviewGlyphY(5), 8, 8}}));
 }
 
@@ -96,7 +97,7 @@ TEST(FontOverview, APaintedPixelAndANewCurrentGlyphAreAllThatChange) {
   Frame screen = ScreenWithFont();
   Frame before = OverviewOf(screen);
   screen.FontView.Pixels[9 * 64 + 2 * 8 + 4] = 1;
-  std::vector<ScreenRect> changed = ChangedOverviewRects(before, OverviewOf(screen));
+  std::vector<ScreenRect> changed = host::ChangedRects(before, OverviewOf(screen));
   EXPECT_EQ(changed, (std::vector<ScreenRect>{{host::OverviewGlyphX(9) + 4, host::OverviewGlyphY(9) + 2, 1, 1}}));
 }
 

@@ -124,7 +124,7 @@ bool TakeOverview(HostWindow& view, bool& repaint) {
   OverviewPane& pane = view.Overview;
   pane.Dirty = false;
   DrawFontOverview(view.Shown, pane.Sample, pane.Incoming);
-  std::vector<ScreenRect> changed = ChangedOverviewRects(pane.Drawn, pane.Incoming);
+  std::vector<ScreenRect> changed = ChangedRects(pane.Drawn, pane.Incoming);
   // The overview coming or going moves the screen too.
   if (pane.Drawn.Width != pane.Incoming.Width) repaint = true;
   std::swap(pane.Drawn, pane.Incoming);

@@ -13,7 +13,6 @@ constexpr uint8_t InkIndex = 16;  // the screen's ink: Mono ink, the frame, the 
 constexpr uint8_t PaperIndex = 17;
 constexpr uint8_t PanelIndex = 18;
 constexpr uint8_t BorderIndex = 19;
-constexpr uint8_t UnusedIndex = 255;
 constexpr uint8_t Levels[][3] = {{0, 0, 0}, {10, 10, 12}, {28, 28, 30}};  // paper, panel, border
 
 constexpr int FirstGlyphCode = 33;
@@ -117,22 +116,6 @@ void DrawFontOverview(const Frame& screen, const SampleLine& sample, Frame& over
   if (view.CurrentGlyph < FontViewGlyphCount)
     Outline(overview, OverviewGlyphX(view.CurrentGlyph) - 1, OverviewGlyphY(view.CurrentGlyph) - 1, 10, 10, InkIndex);
   DrawSample(overview, view, sample);
-}
-
-std::vector<ScreenRect> ChangedOverviewRects(const Frame& before, const Frame& after) {
-  if (before.Width != after.Width || before.Height != after.Height || before.RefreshOn != after.RefreshOn ||
-      before.Pixels.size() != after.Pixels.size())
-    return ChangedRects(before, after);
-  // The frame before, in the palette after, with every pixel whose register
-  // changed set apart: the screen's comparison then finds what to draw.
-  Frame marked = before;
-  std::copy_n(&after.Palette[0][0], sizeof after.Palette, &marked.Palette[0][0]);
-  bool moved[256];
-  for (int index = 0; index < 256; ++index)
-    moved[index] = !std::equal(before.Palette[index], before.Palette[index] + 3, after.Palette[index]);
-  for (uint8_t& pixel : marked.Pixels)
-    if (moved[pixel]) pixel = UnusedIndex;
-  return ChangedRects(marked, after);
 }
 
 void AppendToSample(SampleLine& sample, std::string_view utf8) {

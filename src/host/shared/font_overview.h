@@ -2,9 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "machine/frame_changes.h"
 #include "machine/machine.h"
 
 namespace host {
@@ -44,11 +42,6 @@ SampleLine StartingSample();
 // The overview of the font view in screen, as a frame of OverviewWidth x
 // OverviewHeight (Width 0 while screen has no font view or is text mode).
 void DrawFontOverview(const Frame& screen, const SampleLine& sample, Frame& overview);
-
-// What a host must draw again to turn one overview into the next: where a
-// pixel's colour changed. Unlike the screen's ChangedRects, a colour register
-// that changed (a slider dragged) counts only where it is drawn.
-std::vector<ScreenRect> ChangedOverviewRects(const Frame& before, const Frame& after);
 
 // Where glyph g's 8 x 8 pixels begin in the overview.
 int OverviewGlyphX(int glyph);
