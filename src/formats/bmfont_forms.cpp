@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "little_endian.h"
+
 namespace {
 
 // A value as a quoted text value holds it: no quotes, no line ends.
@@ -64,12 +66,7 @@ std::string TextOfXml(std::string_view xml) {
   return text;
 }
 
-uint32_t Le(const Bytes& bytes, size_t at, int size) {
-  uint32_t value = 0;
-  for (int i = size - 1; i >= 0; --i) value = value << 8 | bytes[at + static_cast<size_t>(i)];
-  return value;
-}
-int SignedLe16(const Bytes& bytes, size_t at) { return static_cast<int16_t>(Le(bytes, at, 2)); }
+int SignedLe16(const Bytes& bytes, size_t at) { return static_cast<int16_t>(Le16At(bytes, at)); }
 
 BmFontText TextOfBinary(const Bytes& bytes) {
   BmFontText out;
@@ -85,7 +82,7 @@ BmFontText TextOfBinary(const Bytes& bytes) {
   for (size_t at = 4; at < bytes.size();) {
     if (bytes.size() - at < 5) return fail("is a binary BMFont descriptor cut short in a block's header");
     int type = bytes[at];
-    size_t size = Le(bytes, at + 1, 4), start = at + 5;
+    size_t size = Le32At(bytes, at + 1), start = at + 5;
     if (size > bytes.size() - start)
       return fail("is a binary BMFont descriptor cut short in block " + std::to_string(type));
     at = start + size;
@@ -96,8 +93,8 @@ BmFontText TextOfBinary(const Bytes& bytes) {
       text += "info face=\"" + Quotable(face) + "\"\n";
     } else if (type == 2) {  // common
       if (size < 15) return fail("is a binary BMFont descriptor with a common block too short");
-      text += "common lineHeight=" + std::to_string(Le(bytes, start, 2)) +
-              " base=" + std::to_string(Le(bytes, start + 2, 2)) + "\n";
+      text += "common lineHeight=" + std::to_string(Le16At(bytes, start)) +
+              " base=" + std::to_string(Le16At(bytes, start + 2)) + "\n";
     } else if (type == 3) {  // pages: names ending in a zero byte, one after another
       int id = 0;
       for (size_t i = start; i < at; ++id) {
@@ -109,9 +106,9 @@ BmFontText TextOfBinary(const Bytes& bytes) {
     } else if (type == 4) {  // chars, 20 bytes each
       if (size % 20) return fail("is a binary BMFont descriptor whose chars block is not 20 bytes a char");
       for (size_t c = start; c < at; c += 20)
-        text += "char id=" + std::to_string(Le(bytes, c, 4)) + " x=" + std::to_string(Le(bytes, c + 4, 2)) +
-                " y=" + std::to_string(Le(bytes, c + 6, 2)) + " width=" + std::to_string(Le(bytes, c + 8, 2)) +
-                " height=" + std::to_string(Le(bytes, c + 10, 2)) +
+        text += "char id=" + std::to_string(Le32At(bytes, c)) + " x=" + std::to_string(Le16At(bytes, c + 4)) +
+                " y=" + std::to_string(Le16At(bytes, c + 6)) + " width=" + std::to_string(Le16At(bytes, c + 8)) +
+                " height=" + std::to_string(Le16At(bytes, c + 10)) +
                 " xoffset=" + std::to_string(SignedLe16(bytes, c + 12)) +
                 " yoffset=" + std::to_string(SignedLe16(bytes, c + 14)) +
                 " xadvance=" + std::to_string(SignedLe16(bytes, c + 16)) + " page=" + std::to_string(bytes[c + 18]) +

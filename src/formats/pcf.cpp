@@ -4,6 +4,7 @@
 #include <map>
 
 #include "gzip.h"
+#include "little_endian.h"
 #include "x11_fonts.h"
 
 namespace {
@@ -22,9 +23,6 @@ enum : uint32_t {
 constexpr uint32_t CompressedMetrics = 0x100, MostSignificantByte = 1 << 2, MostSignificantBit = 1 << 3;
 constexpr uint32_t Written = MostSignificantByte | MostSignificantBit;  // one-byte rows, one-byte units
 
-void Le32(Bytes& out, uint32_t value) {
-  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(value >> shift));
-}
 void Be16(Bytes& out, int value) {
   out.push_back(static_cast<uint8_t>(value >> 8));
   out.push_back(static_cast<uint8_t>(value));
@@ -44,7 +42,7 @@ void PutCellMetrics(Bytes& out) {
 
 Bytes AcceleratorTable() {
   Bytes table;
-  Le32(table, Written);
+  AppendLe32(table, Written);
   // noOverlap, constantMetrics, terminalFont, constantWidth, inkInside, inkMetrics, drawDirection, padding
   for (int flag : {1, 1, 1, 1, 1, 0, 0, 0}) table.push_back(static_cast<uint8_t>(flag));
   Be32(table, 7);         // fontAscent
@@ -63,7 +61,7 @@ Bytes ExportPcf(const FontImage& font, const FontNames& names) {
   std::vector<XlfdProperty> properties = XlfdProperties(font, names);
   properties.insert(properties.begin(), {"FONT", XlfdName(font, names), 0, true});
   Bytes& props = tables[Properties];
-  Le32(props, Written);
+  AppendLe32(props, Written);
   Be32(props, static_cast<int64_t>(properties.size()));
   std::string strings;
   for (const auto& property : properties) {
@@ -85,12 +83,12 @@ Bytes ExportPcf(const FontImage& font, const FontNames& names) {
   tables[BdfAccelerators] = AcceleratorTable();
 
   Bytes& metrics = tables[Metrics];
-  Le32(metrics, Written);
+  AppendLe32(metrics, Written);
   Be32(metrics, GlyphTotal);
   for (int glyph = 0; glyph < GlyphTotal; ++glyph) PutCellMetrics(metrics);
 
   Bytes& bitmaps = tables[Bitmaps];
-  Le32(bitmaps, Written);
+  AppendLe32(bitmaps, Written);
   Be32(bitmaps, GlyphTotal);
   for (int glyph = 0; glyph < GlyphTotal; ++glyph) Be32(bitmaps, glyph * CellSize);
   for (int pad = 1; pad <= 8; pad *= 2) Be32(bitmaps, GlyphTotal * CellSize * pad);  // the size at each row padding
@@ -99,7 +97,7 @@ Bytes ExportPcf(const FontImage& font, const FontNames& names) {
 
   // Two-byte encodings: the high byte a row, the low byte a column.
   Bytes& encodings = tables[Encodings];
-  Le32(encodings, Written);
+  AppendLe32(encodings, Written);
   uint32_t lowMin = 0xFF, lowMax = 0, highMax = 0;
   for (int glyph = 0; glyph < GlyphTotal; ++glyph) {
     uint32_t point = PointOfGlyph(glyph);
@@ -116,12 +114,12 @@ Bytes ExportPcf(const FontImage& font, const FontNames& names) {
   for (int glyph : index) Be16(encodings, glyph);
 
   Bytes& widths = tables[ScalableWidths];
-  Le32(widths, Written);
+  AppendLe32(widths, Written);
   Be32(widths, GlyphTotal);
   for (int glyph = 0; glyph < GlyphTotal; ++glyph) Be32(widths, 960);  // as the BDF's SWIDTH
 
   Bytes& glyphNames = tables[GlyphNames];
-  Le32(glyphNames, Written);
+  AppendLe32(glyphNames, Written);
   Be32(glyphNames, GlyphTotal);
   std::string nameText;
   for (int glyph = 0; glyph < GlyphTotal; ++glyph) {
@@ -137,14 +135,14 @@ Bytes ExportPcf(const FontImage& font, const FontNames& names) {
   glyphNames.insert(glyphNames.end(), nameText.begin(), nameText.end());
 
   Bytes out = {1, 'f', 'c', 'p'};
-  Le32(out, static_cast<uint32_t>(tables.size()));
+  AppendLe32(out, static_cast<uint32_t>(tables.size()));
   uint32_t offset = 8 + 16 * static_cast<uint32_t>(tables.size());
   for (auto& [type, table] : tables) {
     table.resize((table.size() + 3) / 4 * 4, 0);
-    Le32(out, type);
-    Le32(out, Written);
-    Le32(out, static_cast<uint32_t>(table.size()));
-    Le32(out, offset);
+    AppendLe32(out, type);
+    AppendLe32(out, Written);
+    AppendLe32(out, static_cast<uint32_t>(table.size()));
+    AppendLe32(out, offset);
     offset += static_cast<uint32_t>(table.size());
   }
   for (auto& [type, table] : tables) out.insert(out.end(), table.begin(), table.end());

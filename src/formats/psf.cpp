@@ -1,6 +1,7 @@
 #include "psf.h"
 
 #include "gzip.h"
+#include "little_endian.h"
 
 #include <map>
 
@@ -13,14 +14,6 @@ constexpr uint8_t Psf2Magic[4] = {0x72, 0xB5, 0x4A, 0x86};
 constexpr int Psf2HeaderSize = 32;
 constexpr uint32_t Psf2HasTable = 1;
 constexpr uint32_t MostGlyphs = 65536;
-
-void PutLe32(Bytes& out, uint32_t value) {
-  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(value >> shift));
-}
-
-uint32_t Le32(const Bytes& bytes, size_t at) {
-  return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
-}
 
 struct PsfLayout {
   uint64_t Glyphs = 0;
@@ -36,12 +29,12 @@ std::string ReadLayout(const Bytes& b, PsfLayout& layout, bool cropping) {
   if (b.size() >= 4 && std::equal(Psf2Magic, Psf2Magic + 4, b.begin())) {
     if (b.size() < Psf2HeaderSize) return "is cut short inside its PSF2 header";
     layout.Wide = true;
-    layout.First = Le32(b, 8);
-    layout.HasTable = Le32(b, 12) & Psf2HasTable;
-    layout.Glyphs = Le32(b, 16);
-    layout.GlyphBytes = Le32(b, 20);
-    layout.Height = Le32(b, 24);
-    layout.Width = Le32(b, 28);
+    layout.First = Le32At(b, 8);
+    layout.HasTable = Le32At(b, 12) & Psf2HasTable;
+    layout.Glyphs = Le32At(b, 16);
+    layout.GlyphBytes = Le32At(b, 20);
+    layout.Height = Le32At(b, 24);
+    layout.Width = Le32At(b, 28);
     if (layout.First < Psf2HeaderSize) return "has a PSF2 header size of " + std::to_string(layout.First);
   } else if (b.size() >= 2 && b[0] == Psf1Magic[0] && b[1] == Psf1Magic[1]) {
     if (b.size() < 4) return "is cut short inside its PSF1 header";
@@ -155,7 +148,7 @@ constexpr Equivalents PsfEquivalents[] = {
 
 Bytes ExportPsf(const FontImage& font) {
   Bytes out(Psf2Magic, Psf2Magic + 4);
-  for (uint32_t field : {0u, uint32_t{Psf2HeaderSize}, Psf2HasTable, 256u, 8u, 8u, 8u}) PutLe32(out, field);
+  for (uint32_t field : {0u, uint32_t{Psf2HeaderSize}, Psf2HasTable, 256u, 8u, 8u, 8u}) AppendLe32(out, field);
   for (int position = 0; position < 256; ++position)
     for (int r = 0; r < CellSize; ++r)
       out.push_back(position >= FirstCode && position <= LastCode ? InkRow(font, position, r) : 0);

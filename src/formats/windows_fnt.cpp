@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "little_endian.h"
 #include "x11_fonts.h"
 
 namespace {
@@ -10,29 +11,11 @@ namespace {
 constexpr size_t HeaderSize2 = 118, HeaderSize3 = 148;
 constexpr uint8_t OemCharacterSet = 255;
 
-void Put16(Bytes& out, size_t at, uint32_t value) {
-  out[at] = static_cast<uint8_t>(value);
-  out[at + 1] = static_cast<uint8_t>(value >> 8);
-}
-void Put32(Bytes& out, size_t at, uint32_t value) {
-  Put16(out, at, value & 0xFFFF);
-  Put16(out, at + 2, value >> 16);
-}
-void Append16(Bytes& out, uint32_t value) {
-  out.push_back(static_cast<uint8_t>(value));
-  out.push_back(static_cast<uint8_t>(value >> 8));
-}
-void Append32(Bytes& out, uint32_t value) {
-  Append16(out, value & 0xFFFF);
-  Append16(out, value >> 16);
-}
 // A length byte and the text, as the NE tables hold names.
 void AppendCounted(Bytes& out, std::string_view text) {
   out.push_back(static_cast<uint8_t>(text.size()));
   out.insert(out.end(), text.begin(), text.end());
 }
-uint32_t Get16(const Bytes& in, size_t at) { return in[at] | in[at + 1] << 8; }
-uint32_t Get32(const Bytes& in, size_t at) { return Get16(in, at) | Get16(in, at + 2) << 16; }
 
 // The iconv name of a Windows character set, or "" for one it cannot take.
 const char* CharacterSetName(uint8_t set) {
@@ -69,15 +52,15 @@ FontImport ReadFnt(const Bytes& file, size_t start, size_t size, const CropReque
       std::equal(file.begin() + static_cast<long>(start), file.begin() + static_cast<long>(start) + 5, "info "))
     return fail("is a BMFont descriptor, not a Windows font: give --from bmfont");
   if (size < HeaderSize2) return fail("is too short for a Windows font header");
-  uint32_t version = Get16(file, start);
+  uint32_t version = Le16At(file, start);
   if (version != 0x200 && version != 0x300)
     return fail("is a Windows font of version " + std::to_string(version >> 8) + "." + std::to_string(version & 0xFF) +
                 "; glyfo-font reads 2.0 and 3.0");
-  if (Get16(file, start + 66) & 1) return fail("is a vector font; glyfo-font reads raster fonts");
-  uint32_t ascent = Get16(file, start + 74), height = Get16(file, start + 88);
+  if (Le16At(file, start + 66) & 1) return fail("is a vector font; glyfo-font reads raster fonts");
+  uint32_t ascent = Le16At(file, start + 74), height = Le16At(file, start + 88);
   uint8_t set = file[start + 85];
   uint32_t first = file[start + 95], last = file[start + 96];
-  uint32_t face = Get32(file, start + 105);
+  uint32_t face = Le32At(file, start + 105);
   bool three = version == 0x300;
   size_t table = start + (three ? HeaderSize3 : HeaderSize2), entry = three ? 6 : 4;
   if (three && size < HeaderSize3) return fail("is too short for a Windows 3.0 font header");
@@ -94,7 +77,7 @@ FontImport ReadFnt(const Bytes& file, size_t start, size_t size, const CropReque
   bool found = false;
   for (uint32_t character = first; character <= last; ++character) {
     size_t at = table + (character - first) * entry;
-    uint32_t width = Get16(file, at), offset = three ? Get32(file, at + 2) : Get16(file, at + 2);
+    uint32_t width = Le16At(file, at), offset = three ? Le32At(file, at + 2) : Le16At(file, at + 2);
     int code = CodeOfEncoding(map, character);
     if (code < FirstCode || code > LastCode) continue;
     size_t columns = (width + 7) / 8;
@@ -132,32 +115,32 @@ Bytes ExportWindowsFnt(const FontImage& font, const FontNames& names) {
   face = face.substr(0, 31);
   size_t table = HeaderSize2, bitmaps = table + (Count + 1) * 4, faceAt = bitmaps + Count * CellSize;
   Bytes out(faceAt + face.size() + 1, 0);
-  Put16(out, 0, 0x200);
-  Put32(out, 2, static_cast<uint32_t>(out.size()));
+  SetLe16At(out, 0, 0x200);
+  SetLe32At(out, 2, static_cast<uint32_t>(out.size()));
   std::string copyright = PrintableAscii(NameText(names.Copyright)).substr(0, 59);
   std::copy(copyright.begin(), copyright.end(), out.begin() + 6);
-  Put16(out, 66, 0);                   // raster
-  Put16(out, 68, CellSize * 72 / 96);  // points at 96 dpi
-  Put16(out, 70, 96);
-  Put16(out, 72, 96);
-  Put16(out, 74, AscentRows);
-  Put16(out, 83, 400);        // regular weight
-  out[85] = OemCharacterSet;  // code page 437
-  Put16(out, 86, CellSize);   // fixed width
-  Put16(out, 88, CellSize);
+  SetLe16At(out, 66, 0);                   // raster
+  SetLe16At(out, 68, CellSize * 72 / 96);  // points at 96 dpi
+  SetLe16At(out, 70, 96);
+  SetLe16At(out, 72, 96);
+  SetLe16At(out, 74, AscentRows);
+  SetLe16At(out, 83, 400);       // regular weight
+  out[85] = OemCharacterSet;     // code page 437
+  SetLe16At(out, 86, CellSize);  // fixed width
+  SetLe16At(out, 88, CellSize);
   out[90] = 0x30;  // modern, fixed pitch
-  Put16(out, 91, CellSize);
-  Put16(out, 93, CellSize);
+  SetLe16At(out, 91, CellSize);
+  SetLe16At(out, 93, CellSize);
   out[95] = First;
   out[96] = Last;
   out[97] = 0;  // the default character: the space
   out[98] = 0;  // the break character: the space
-  Put16(out, 99, 2);
-  Put32(out, 105, static_cast<uint32_t>(faceAt));
-  Put32(out, 113, static_cast<uint32_t>(bitmaps));
+  SetLe16At(out, 99, 2);
+  SetLe32At(out, 105, static_cast<uint32_t>(faceAt));
+  SetLe32At(out, 113, static_cast<uint32_t>(bitmaps));
   for (uint32_t i = 0; i <= Count; ++i) {  // the last entry: the sentinel Windows expects
-    Put16(out, table + i * 4, CellSize);
-    Put16(out, table + i * 4 + 2, static_cast<uint32_t>(bitmaps + std::min(i, Count - 1) * CellSize));
+    SetLe16At(out, table + i * 4, CellSize);
+    SetLe16At(out, table + i * 4 + 2, static_cast<uint32_t>(bitmaps + std::min(i, Count - 1) * CellSize));
   }
   for (uint32_t i = 0; i < Count; ++i)
     for (int r = 0; r < CellSize; ++r)
@@ -168,7 +151,7 @@ Bytes ExportWindowsFnt(const FontImage& font, const FontNames& names) {
 
 Bytes ExportWindowsFon(const FontImage& font, const FontNames& names) {
   Bytes fnt = ExportWindowsFnt(font, names);
-  std::string face(fnt.begin() + static_cast<long>(Get32(fnt, 105)), fnt.end() - 1);
+  std::string face(fnt.begin() + static_cast<long>(Le32At(fnt, 105)), fnt.end() - 1);
   std::string module;
   for (char c : face)
     if (c != ' ' && module.size() < 8) module += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
@@ -180,13 +163,13 @@ Bytes ExportWindowsFon(const FontImage& font, const FontNames& names) {
   Bytes out(Ne, 0);
   out[0] = 'M';
   out[1] = 'Z';
-  Put16(out, 2, Ne);  // bytes in its one page
-  Put16(out, 4, 1);
-  Put16(out, 8, 4);  // a header of 4 paragraphs
-  Put16(out, 0x0C, 0xFFFF);
-  Put16(out, 0x10, 0xB8);
-  Put16(out, 0x18, 0x40);
-  Put32(out, 0x3C, Ne);
+  SetLe16At(out, 2, Ne);  // bytes in its one page
+  SetLe16At(out, 4, 1);
+  SetLe16At(out, 8, 4);  // a header of 4 paragraphs
+  SetLe16At(out, 0x0C, 0xFFFF);
+  SetLe16At(out, 0x10, 0xB8);
+  SetLe16At(out, 0x18, 0x40);
+  SetLe32At(out, 0x3C, Ne);
   std::copy(std::begin(Stub), std::end(Stub), out.begin() + 0x40);
   std::copy(Message.begin(), Message.end(), out.begin() + 0x40 + sizeof Stub);
 
@@ -194,43 +177,43 @@ Bytes ExportWindowsFon(const FontImage& font, const FontNames& names) {
   // resident names (the module), imported names and entries (none), and the
   // description Windows shows, among the non-resident names.
   Bytes resources;
-  Append16(resources, Shift);
+  AppendLe16(resources, Shift);
   for (uint32_t type : {0x8007u, 0x8008u}) {  // RT_FONTDIR, RT_FONT: one each, placed below
-    Append16(resources, type);
-    Append16(resources, 1);
-    Append32(resources, 0);
-    for (int field = 0; field < 6; ++field) Append16(resources, 0);
+    AppendLe16(resources, type);
+    AppendLe16(resources, 1);
+    AppendLe32(resources, 0);
+    for (int field = 0; field < 6; ++field) AppendLe16(resources, 0);
   }
-  Append16(resources, 0);
+  AppendLe16(resources, 0);
   size_t directoryName = resources.size();
   AppendCounted(resources, "FONTDIR");
   resources.push_back(0);
   Bytes resident;
   AppendCounted(resident, module.empty() ? "FONT" : module);
-  Append16(resident, 0);
+  AppendLe16(resident, 0);
   resident.push_back(0);
   Bytes nonresident;
   AppendCounted(nonresident, ("FONTRES 100,96,96 : " + face + " 8").substr(0, 255));
-  Append16(nonresident, 0);
+  AppendLe16(nonresident, 0);
   nonresident.push_back(0);
   size_t residentAt = NeHeader + resources.size(), importsAt = residentAt + resident.size(), entriesAt = importsAt + 1;
   Bytes ne(NeHeader, 0);
   ne[0] = 'N';
   ne[1] = 'E';
   ne[2] = 5;  // linker version
-  Put16(ne, 0x04, static_cast<uint32_t>(entriesAt));
-  Put16(ne, 0x06, 2);
-  Put16(ne, 0x0C, 0x8000);  // a library module
-  Put16(ne, 0x20, static_cast<uint32_t>(nonresident.size()));
-  Put16(ne, 0x22, NeHeader);  // no segments
-  Put16(ne, 0x24, NeHeader);
-  Put16(ne, 0x26, static_cast<uint32_t>(residentAt));
-  Put16(ne, 0x28, static_cast<uint32_t>(importsAt));
-  Put16(ne, 0x2A, static_cast<uint32_t>(importsAt));
-  Put32(ne, 0x2C, static_cast<uint32_t>(Ne + entriesAt + 2));
-  Put16(ne, 0x32, Shift);
-  ne[0x36] = 2;             // for Windows
-  Put16(ne, 0x3E, 0x030A);  // 3.10
+  SetLe16At(ne, 0x04, static_cast<uint32_t>(entriesAt));
+  SetLe16At(ne, 0x06, 2);
+  SetLe16At(ne, 0x0C, 0x8000);  // a library module
+  SetLe16At(ne, 0x20, static_cast<uint32_t>(nonresident.size()));
+  SetLe16At(ne, 0x22, NeHeader);  // no segments
+  SetLe16At(ne, 0x24, NeHeader);
+  SetLe16At(ne, 0x26, static_cast<uint32_t>(residentAt));
+  SetLe16At(ne, 0x28, static_cast<uint32_t>(importsAt));
+  SetLe16At(ne, 0x2A, static_cast<uint32_t>(importsAt));
+  SetLe32At(ne, 0x2C, static_cast<uint32_t>(Ne + entriesAt + 2));
+  SetLe16At(ne, 0x32, Shift);
+  ne[0x36] = 2;                 // for Windows
+  SetLe16At(ne, 0x3E, 0x030A);  // 3.10
   out.insert(out.end(), ne.begin(), ne.end());
   size_t resourcesAt = out.size();
   for (const Bytes* part : {&resources, &resident}) out.insert(out.end(), part->begin(), part->end());
@@ -240,8 +223,8 @@ Bytes ExportWindowsFon(const FontImage& font, const FontNames& names) {
   // The font directory: one entry, the font's header up to its face
   // offset, then its device name (none) and its face name.
   Bytes directory;
-  Append16(directory, 1);
-  Append16(directory, 1);
+  AppendLe16(directory, 1);
+  AppendLe16(directory, 1);
   directory.insert(directory.end(), fnt.begin(), fnt.begin() + 113);
   directory.push_back(0);
   directory.insert(directory.end(), face.begin(), face.end());
@@ -252,10 +235,10 @@ Bytes ExportWindowsFon(const FontImage& font, const FontNames& names) {
     size_t at = out.size();
     out.insert(out.end(), resource.begin(), resource.end());
     out.resize((out.size() + Unit - 1) / Unit * Unit, 0);
-    Put16(out, resourcesAt + entry, static_cast<uint32_t>(at >> Shift));
-    Put16(out, resourcesAt + entry + 2, static_cast<uint32_t>((out.size() - at) >> Shift));
-    Put16(out, resourcesAt + entry + 4, flags);
-    Put16(out, resourcesAt + entry + 6, id);
+    SetLe16At(out, resourcesAt + entry, static_cast<uint32_t>(at >> Shift));
+    SetLe16At(out, resourcesAt + entry + 2, static_cast<uint32_t>((out.size() - at) >> Shift));
+    SetLe16At(out, resourcesAt + entry + 4, flags);
+    SetLe16At(out, resourcesAt + entry + 6, id);
   };
   place(directory, 2 + 8, 0x0C50, static_cast<uint32_t>(directoryName));  // moveable, preloaded; named
   place(fnt, 2 + 20 + 8, 0x1C30, 0x8001);                                 // moveable, pure, discardable; number 1
@@ -271,23 +254,23 @@ FontImport ImportWindowsFont(const Bytes& bytes, const CropRequest& crop) {
     return refused;
   };
   if (bytes.size() < 0x40) return fail("is cut short inside its executable header");
-  size_t ne = Get32(bytes, 0x3C);
+  size_t ne = Le32At(bytes, 0x3C);
   if (ne + 0x40 > bytes.size() || bytes[ne] != 'N' || bytes[ne + 1] != 'E')
     return fail("is an executable but no 16-bit one (no NE header): no .FON");
-  size_t resources = ne + Get16(bytes, ne + 0x24);
+  size_t resources = ne + Le16At(bytes, ne + 0x24);
   if (resources + 2 > bytes.size()) return fail("has a resource table past its end");
-  uint32_t shift = Get16(bytes, resources);
+  uint32_t shift = Le16At(bytes, resources);
   if (shift > 16) return fail("has a resource table that makes no sense");
   FontImport first;
   bool any = false;
   for (size_t at = resources + 2; at + 8 <= bytes.size();) {
-    uint32_t type = Get16(bytes, at), count = Get16(bytes, at + 2);
+    uint32_t type = Le16At(bytes, at), count = Le16At(bytes, at + 2);
     if (type == 0) break;
     at += 8;
     for (uint32_t i = 0; i < count && at + 12 <= bytes.size(); ++i, at += 12) {
       if (type != 0x8008) continue;
-      size_t offset = static_cast<size_t>(Get16(bytes, at)) << shift, length = static_cast<size_t>(Get16(bytes, at + 2))
-                                                                               << shift;
+      size_t offset = static_cast<size_t>(Le16At(bytes, at)) << shift,
+             length = static_cast<size_t>(Le16At(bytes, at + 2)) << shift;
       if (offset >= bytes.size()) return fail("has a font resource past its end");
       FontImport font = ReadFnt(bytes, offset, std::min(length, bytes.size() - offset), crop);
       if (font.Error.empty()) return font;  // the first that fits
