@@ -97,8 +97,7 @@ std::string CopyBytes(const Frame& frame) {
   const FontViewRecord& view = frame.FontView;
   std::vector<uint8_t> image = RecoveryImageOfFrame(frame);
   std::string bytes(image.begin(), image.end());
-  uint8_t levels[48];
-  for (int i = 0; i < 48; ++i) levels[i] = frame.Palette[i / 3][i % 3] & 0x3F;
+  FontPaletteBytes levels = FontLevelsOfFrame(frame);
   bytes += TrailerStart;
   // A name with a line break in it cannot be held: such work is kept as belonging to no file.
   bool named = (view.FontDirectory + view.FontName + view.FontHostName).find('\n') == std::string::npos;
@@ -106,7 +105,7 @@ std::string CopyBytes(const Frame& frame) {
   bytes += "name " + (named ? view.FontName : "") + "\n";
   bytes += "host-name " + (named ? view.FontHostName : "") + "\n";
   bytes += "description-length " + std::to_string(view.DescriptionLength) + "\n";
-  bytes += "palette " + Hex(levels, sizeof levels) + "\n";
+  bytes += "palette " + Hex(levels.data(), levels.size()) + "\n";
   return bytes;
 }
 

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
-#include "font_codec/font_codec.h"
-
 namespace host {
+
+FontPaletteBytes FontLevelsOfFrame(const Frame& shown) {
+  FontPaletteBytes levels;
+  for (size_t i = 0; i < levels.size(); ++i) levels[i] = shown.Palette[i / 3][i % 3] & 0x3F;
+  return levels;
+}
 
 std::vector<uint8_t> RecoveryImageOfFrame(const Frame& shown) {
   FontImage font;
@@ -12,8 +16,7 @@ std::vector<uint8_t> RecoveryImageOfFrame(const Frame& shown) {
   std::copy(std::begin(view.Description), std::end(view.Description), font.Description.begin());
   font.Mode = view.Colour ? Colour : Mono;
   std::copy(std::begin(view.Pixels), std::end(view.Pixels), font.Glyphs.begin());
-  for (int i = 0; i < 16; ++i)
-    for (int c = 0; c < 3; ++c) font.Palette[static_cast<size_t>(i * 3 + c)] = shown.Palette[i][c] & 0x3F;
+  font.Palette = FontLevelsOfFrame(shown);
   std::vector<uint8_t> image(static_cast<size_t>(FontImageSize(font.Mode)));
   EncodeFontImage(font, image.data());
   return image;
@@ -23,8 +26,8 @@ std::vector<uint8_t> RecoveryRecordOfFrame(const Frame& shown) {
   const FontViewRecord& view = shown.FontView;
   std::vector<uint8_t> record(std::begin(view.Pixels), std::end(view.Pixels));
   record.insert(record.end(), std::begin(view.Description), std::end(view.Description));
-  for (int i = 0; i < 16; ++i)
-    for (int c = 0; c < 3; ++c) record.push_back(static_cast<uint8_t>(shown.Palette[i][c] & 0x3F));
+  FontPaletteBytes levels = FontLevelsOfFrame(shown);
+  record.insert(record.end(), levels.begin(), levels.end());
   record.push_back(view.Colour ? 1 : 0);
   record.push_back(view.DescriptionLength);
   return record;

@@ -3,9 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "font_codec/font_codec.h"
 #include "machine/machine.h"
 
 namespace host {
+
+// Colour registers 0 to 15 as the frame holds them, three 6-bit levels each.
+FontPaletteBytes FontLevelsOfFrame(const Frame& shown);
 
 // The edited font as a frame shows it (its font view and colour registers
 // 0 to 15), as the bytes of a font file: work kept where it has no font
