@@ -20,7 +20,7 @@ import unittest
 import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from glyfo_page import ALT, CTRL, SHIFT, GlyfoPage, Tools  # noqa: E402
+from glyfo_page import ALT, CTRL, SHIFT, GlyfoPage, Tools, write_ppm  # noqa: E402
 
 FOLDER, DUMP_SCREEN, FONT_TOOL, SOURCE_DIR = (os.path.abspath(path) for path in sys.argv[1:5])
 SAMPLES = os.path.join(FOLDER, "samples")
@@ -105,9 +105,20 @@ class Case(unittest.TestCase):
         self.work = tempfile.mkdtemp(prefix="glyfo-web-test-")
         self.addCleanup(shutil.rmtree, self.work, True)
 
-    def assertLooksLikeHeadless(self, directory, gestures=()):
-        problems = page.differences(tools.headless_picture(directory, gestures))
-        self.assertEqual([], problems[:10], "%d pixels differ from the headless PC's picture" % len(problems))
+    def assertLooksLikeHeadless(self, directory, gestures=(), tab=None):
+        """The page's picture (this tab's, or tab's) is the headless PC's after the gestures;
+        where not, both pictures are written under test-pictures beside the web folder."""
+        expected = tools.headless_picture(directory, gestures)
+        shown = (tab or page).picture()
+        problems = (tab or page).differences(expected, shown)
+        if problems:
+            folder = os.path.join(os.path.dirname(FOLDER), "test-pictures")
+            os.makedirs(folder, exist_ok=True)
+            stem = os.path.join(folder, self.id().split(".", 1)[1].replace(" ", "-"))
+            write_ppm(stem + ".actual.ppm", shown)
+            write_ppm(stem + ".expected.ppm", expected)
+            self.fail("%d pixels differ from the headless PC's picture (both in %s.*.ppm), first %s"
+                      % (len(problems), stem, problems[:10]))
 
     def headless_folder(self, *extra):
         """The samples and these files, as the headless PC's starting directory."""
@@ -897,14 +908,21 @@ class Tabs(Case):
         self.assertTrue(mine != original, "the first tab's save is not stored")
         self.other.page.wait_for("document.getElementById('status').textContent === "
                                  "'EMBER.BAK, EMBER.GLY were changed in another tab of this page.'")
-        # The other paints and saves: its editor finds the file changed and writes nothing.
+        # The other paints and saves: its editor finds the file changed and writes nothing,
+        # its screen as the window's when another program's save arrived so.
         self.other.front()
-        self.other.gestures(clicks(swatch(9), cell(5, 6), SAVE))
+        paint = clicks(swatch(9), cell(5, 6), SAVE)
+        self.other.gestures(paint)
         self.assertEqual("*EMBER.GLY (/glyfo) - Glyfo", self.other.page.evaluate("document.title"))
         self.assertTrue(mine == page.stored("EMBER.GLY"), "the other tab's save wrote over the first's")
+        arrived = [("put", self.keep("EMBER.GLY", mine)), ("put", self.keep("EMBER.BAK", original))]
+        asked = tools.headless_picture(SAMPLES, load + arrived + paint)
+        self.assertNotEqual(tools.headless_picture(SAMPLES, load + paint), asked, "the headless PC saved")
+        self.assertLooksLikeHeadless(SAMPLES, load + arrived + paint, tab=self.other)
         # Saved again, it writes over that version and keeps it as the .BAK.
         self.other.click(*SAVE)
         self.assertEqual("EMBER.GLY (/glyfo) - Glyfo", self.other.page.evaluate("document.title"))
+        self.assertLooksLikeHeadless(SAMPLES, load + arrived + paint + clicks(SAVE), tab=self.other)
         theirs = page.stored("EMBER.GLY")
         self.assertTrue(theirs not in (original, mine), "the other tab's second save is not stored")
         self.assertTrue(mine == page.stored("EMBER.BAK"), "EMBER.BAK is not the first tab's version")

@@ -105,6 +105,12 @@ def read_png(data):
     return width, height, rows
 
 
+def write_ppm(path, pixels):
+    """A 320 x 200 picture of (r, g, b) pixels, row by row, as a binary PPM."""
+    with open(path, "wb") as file:
+        file.write(b"P6\n%d %d\n255\n" % (WIDTH, HEIGHT) + bytes(level for pixel in pixels for level in pixel))
+
+
 def read_ppm(path):
     """The (r, g, b) pixels of a binary PPM as one list, row by row."""
     with open(path, "rb") as file:
@@ -354,10 +360,11 @@ class GlyfoPage:
                 pixels.append(colour)
         return pixels
 
-    def differences(self, expected):
-        """Where the page's picture differs from the headless PC's, but for the
-        arrow's own pixels (black and white, at the pointer) when it is shown."""
-        shown = self.picture()
+    def differences(self, expected, shown=None):
+        """Where the page's picture (shown, or read now) differs from the headless
+        PC's, but for the arrow's own pixels (black and white, at the pointer)
+        when it is shown."""
+        shown = shown or self.picture()
         px, py = self.pointer if self.pointer else (None, None)
         problems = []
         for i, (mine, theirs) in enumerate(zip(shown, expected)):
