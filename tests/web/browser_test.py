@@ -8,6 +8,7 @@ One browser serves every case; each case starts from a first visit unless it
 tests what a visit leaves behind."""
 import base64
 import contextlib
+import importlib.machinery
 import io
 import json
 import os
@@ -52,6 +53,7 @@ def page_formats():
 
 
 EXPORT_FORMATS, IMPORT_FORMATS = page_formats()
+gly_layout = importlib.machinery.SourceFileLoader("gly_layout", GLY_LAYOUT).load_module()
 
 # Places on the editor's screen, in screen pixels.
 NEW_FONT, SAVE, DESCRIPTION = (276, 4), (285, 4), (200, 21)
@@ -883,6 +885,49 @@ class Loading(Case):
         page.page.evaluate("navigator.serviceWorker.getRegistrations().then(rs => Promise.all(rs.map(r => r.unregister())))")
 
 
+# While window.holdStores is set, a store's transaction is kept open, a
+# request asked after each one answered, so that another tab's store of the
+# same files must wait for it; window.storesBegun counts the stores begun.
+HOLD_STORES = """
+window.storesBegun = 0;
+window.storesHeld = 0;
+const transaction = IDBDatabase.prototype.transaction;
+IDBDatabase.prototype.transaction = function (scope, mode, ...rest) {
+  const begun = transaction.call(this, scope, mode, ...rest);
+  if (mode === "readwrite" && [].concat(scope).includes("files")) {
+    window.storesBegun += 1;
+    if (window.holdStores) {
+      window.storesHeld += 1;
+      const files = begun.objectStore("files");
+      const again = () => { if (window.holdStores) files.count().onsuccess = again; };
+      again();
+    }
+  }
+  return begun;
+};"""
+# While window.holdNews is set, what other tabs announce of their stores waits
+# until releaseNews().
+HOLD_NEWS = """
+window.heldNews = [];
+window.BroadcastChannel = class extends BroadcastChannel {
+  set onmessage(handler) {
+    super.onmessage = news => window.holdNews ? window.heldNews.push(() => handler(news)) : handler(news);
+  }
+};
+window.releaseNews = () => { window.holdNews = false; window.heldNews.splice(0).forEach(deliver => deliver()); };"""
+
+
+def painted(font, cells):
+    """A Colour font's bytes with these cells of its glyphs ((glyph, row, column): colour)
+    painted, by the format's own layout."""
+    changed = bytearray(font)
+    for place, colour in cells.items():
+        mask = gly_layout.expected_glyph_bytes({place: 15})
+        for offset, value in gly_layout.expected_glyph_bytes({place: colour}).items():
+            changed[offset] = changed[offset] & ~mask[offset] | value
+    return bytes(changed)
+
+
 class Tabs(Case):
     """Two tabs of the page on one store."""
 
@@ -892,15 +937,75 @@ class Tabs(Case):
         self.addCleanup(page.front)
         self.addCleanup(self.other.close_tab)
 
-    def test_a_save_over_another_tabs_save_asks_first_and_keeps_its_version_as_the_bak(self):
-        with open(os.path.join(SAMPLES, "EMBER.GLY"), "rb") as file:
-            original = file.read()
-        load = clicks(LIST_DOWN, LIST_DOWN, LIST_OPEN)  # ".", "..", EMBER.GLY
+    def both_load(self, load):
+        """Both tabs open the page, the first on a first visit, and load a font."""
+        page.front()
         page.load()
         page.gestures(load)
         self.other.front()
         self.other.load(fresh=False)
         self.other.gestures(load)
+
+    def generation(self, name):
+        return page.page.evaluate(
+            "new Promise(r => { const o = indexedDB.open('glyfo'); o.onsuccess = () => {"
+            " const g = o.result.transaction('state').objectStore('state').get('generations');"
+            " g.onsuccess = () => { o.result.close(); r((g.result || {})[%s] || 0); }; }; })" % json.dumps(name))
+
+    def test_two_stores_of_one_font_at_once_keep_both_versions_whole(self):
+        with open(os.path.join(SAMPLES, "EMBER.GLY"), "rb") as file:
+            original = file.read()
+        load = clicks(LIST_DOWN, LIST_DOWN, LIST_OPEN)  # ".", "..", EMBER.GLY
+        # Glyph 0's cells: this tab paints one with colour 4, the other another with colour 9.
+        first, second = painted(original, {(0, 0, 0): 4}), painted(original, {(0, 5, 6): 9})
+        for tab in (page, self.other):
+            tab.before_start(HOLD_STORES + HOLD_NEWS)
+        for race in ("the first store done, its news held back", "the second store begun while the first is open"):
+            with self.subTest(race=race):
+                self.other.page.send("Page.navigate", url="about:blank")
+                self.both_load(load)
+                self.other.gestures(clicks(swatch(9), cell(5, 6)))
+                page.front()
+                page.gestures(clicks(swatch(4), cell(0, 0)))
+                before = self.generation("EMBER.GLY")
+                if race.endswith("held back"):
+                    self.other.page.evaluate("window.holdNews = true")
+                    page.click(*SAVE)
+                    self.assertEqual(first, page.stored("EMBER.GLY"))
+                    self.other.front()
+                    self.other.click(*SAVE)
+                    self.other.page.evaluate("releaseNews()")
+                else:
+                    page.page.evaluate("window.holdStores = true")
+                    page.click_unsettled(*SAVE)
+                    page.page.wait_for("window.storesHeld === 1")
+                    begun = self.other.page.evaluate("window.storesBegun")
+                    self.other.front()
+                    self.other.click_unsettled(*SAVE)
+                    self.other.page.wait_for("window.storesBegun > %d" % begun)
+                    page.page.evaluate("window.holdStores = false")
+                self.other.wait_idle()
+                page.wait_idle()
+                # Each editor saved; the store took one whole after the other and
+                # kept the version the later had not seen as the .BAK.
+                for tab in (page, self.other):
+                    self.assertEqual("EMBER.GLY (/glyfo) - Glyfo", tab.page.evaluate("document.title"))
+                self.assertTrue(second == page.stored("EMBER.GLY"), "EMBER.GLY is not the later store's")
+                self.assertTrue(first == page.stored("EMBER.BAK"), "EMBER.BAK is not the earlier store's")
+                self.assertEqual(before + 2, self.generation("EMBER.GLY"))
+                self.assertEqual("Another tab of this page changed EMBER.GLY at the same time: its version is kept "
+                                 "as EMBER.BAK.", self.other.status())
+                # The first tab has the later version in its directory, and says so.
+                page.front()
+                page.page.wait_for("document.getElementById('status').textContent === "
+                                   "'EMBER.BAK, EMBER.GLY were changed in another tab of this page.'")
+                self.assertTrue(second == self.download("EMBER.GLY"), "the first tab's directory differs")
+
+    def test_a_save_over_another_tabs_save_asks_first_and_keeps_its_version_as_the_bak(self):
+        with open(os.path.join(SAMPLES, "EMBER.GLY"), "rb") as file:
+            original = file.read()
+        load = clicks(LIST_DOWN, LIST_DOWN, LIST_OPEN)  # ".", "..", EMBER.GLY
+        self.both_load(load)
         # This tab paints and saves; the other hears of it.
         page.front()
         page.gestures(clicks(swatch(4), cell(0, 0), SAVE))

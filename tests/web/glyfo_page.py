@@ -273,6 +273,12 @@ class GlyfoPage:
     def click(self, x, y):
         self.gesture("click", x, y)
 
+    def click_unsettled(self, x, y):
+        """A click as gesture makes it, without waiting for the page to be idle after."""
+        self.mouse("mouseMoved", x, y, False)
+        self.mouse("mousePressed", x, y, True)
+        self.mouse("mouseReleased", x, y, False)
+
     def gestures(self, gestures):
         for gesture in gestures:
             self.gesture(*gesture)
