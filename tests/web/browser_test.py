@@ -21,7 +21,7 @@ import unittest
 import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from glyfo_page import ALT, CTRL, SHIFT, GlyfoPage, Tools, write_ppm  # noqa: E402
+from glyfo_page import ALT, CTRL, SHIFT, GlyfoPage, Tools, read_png, write_ppm  # noqa: E402
 
 FOLDER, DUMP_SCREEN, FONT_TOOL, SOURCE_DIR = (os.path.abspath(path) for path in sys.argv[1:5])
 SAMPLES = os.path.join(FOLDER, "samples")
@@ -362,6 +362,25 @@ class Files(Case):
         page.wait_idle()
         self.assertEqual(mono, page.stored("MONO.GLY"))
 
+    def test_a_file_of_50_mb_is_refused_and_none_of_it_held(self):
+        page.load()
+        huge = os.path.join(self.work, "huge.gly")
+        with open(huge, "wb") as file:
+            file.truncate(50 * 1024 * 1024)
+
+        def held():
+            """The bytes the page's script holds, its arrays' contents included, once collected."""
+            page.page.send("HeapProfiler.collectGarbage")
+            usage = page.page.send("Runtime.getHeapUsage")
+            return usage["usedSize"] + usage["backingStorageSize"]
+        before = held()
+        page.choose_files("#upload", [huge])
+        page.page.wait_for("document.getElementById('status').textContent.startsWith('Not uploaded')")
+        page.wait_idle()
+        self.assertIn("huge.gly is no .GLY font", page.status())
+        self.assertEqual(sample_names(), self.listed_fonts())
+        self.assertLess(held() - before, 1024 * 1024)
+
     def overview(self):
         """The page's overview as its canvas holds it: rows of (r, g, b)."""
         width, height, data = page.page.evaluate(
@@ -396,6 +415,26 @@ class Files(Case):
         page.click_element("#glyphs", ((25 + 4) * scale, (45 + 4) * scale))
         page.wait_idle()
         self.assertLooksLikeHeadless(SAMPLES, load + clicks(*[(111, 106)] * 42))
+
+    def test_the_sample_line_draws_what_the_font_has_as_glyfo_font_renders_it(self):
+        page.load()
+        page.gestures(clicks(LIST_DOWN, LIST_DOWN, LIST_OPEN))  # ".", "..", EMBER.GLY
+        # The font's glyphs run from "!" to code page 437's "ä": its last five are Ç ü é â ä.
+        for text in ("Çüéâä !~", "Ça über café"):
+            with self.subTest(text=text):
+                page.click_element("#sample")
+                page.key("a", "KeyA", 65, "a", modifiers=CTRL)
+                page.page.send("Input.insertText", text=text)
+                page.wait_idle()
+                rendered = os.path.join(self.work, "sample.png")
+                run = tools.convert("render", os.path.join(SAMPLES, "EMBER.GLY"), text, "-o", rendered, "--force")
+                self.assertEqual(0, run.returncode, run.stderr)
+                with open(rendered, "rb") as file:
+                    width, height, expected = read_png(file.read())
+                self.assertEqual((8 * len(text), 8), (width, height))
+                # The field's first line starts 6 pixels in, 110 down.
+                shown = [row[6:6 + width] for row in self.overview()[110:110 + height]]
+                self.assertTrue(expected == shown, "the sample line is not the text as glyfo-font renders it")
 
     def test_the_font_a_save_writes_names_the_page_and_is_chosen_and_unsaved_work_asks_before_leaving(self):
         page.load()
@@ -634,8 +673,28 @@ class Conversions(Case):
         page.wait_idle()
         self.assertTrue(page.status().startswith("Imported conv.psf.gz as CONV.GLY"), page.status())
         self.assertEqual(sorted(sample_names() + ["CONV.GLY"]), self.listed_fonts())
+        # The editor lists it at once, as at a start with it there.
+        self.assertLooksLikeHeadless(self.headless_folder(os.path.join(self.work, "CONV.GLY")))
         with open(os.path.join(self.work, "CONV.GLY"), "rb") as file:
             self.assertEqual(file.read(), self.download("CONV.GLY"))
+
+    def test_an_import_over_a_font_keeps_the_old_bytes_as_its_bak_and_says_so(self):
+        page.load()
+        with open(os.path.join(SAMPLES, "LIGHT.GLY"), "rb") as file:
+            original = file.read()
+        run, outputs = self.native("EMBER.GLY", "export", "EMBER.GLY", "--to", "psf")
+        self.keep("light.psf", outputs["EMBER.psf"])
+        native = subprocess.run([FONT_TOOL, "import", "light.psf", "-o", "LIGHT.GLY"], cwd=self.work,
+                                capture_output=True, text=True)
+        self.assertEqual(0, native.returncode, native.stderr)
+        page.choose_files("#import", [os.path.join(self.work, "light.psf")])
+        page.page.wait_for("document.getElementById('status').textContent.startsWith('Import')")
+        page.wait_idle()
+        self.assertTrue(page.status().startswith(
+            "Imported light.psf as LIGHT.GLY (the LIGHT.GLY it replaces is kept as LIGHT.BAK)."), page.status())
+        with open(os.path.join(self.work, "LIGHT.GLY"), "rb") as file:
+            self.assertEqual(file.read(), page.stored("LIGHT.GLY"))
+        self.assertEqual(original, page.stored("LIGHT.BAK"))
 
     def test_a_failed_import_shows_glyfo_fonts_message_and_makes_nothing(self):
         page.load()
@@ -883,6 +942,9 @@ class Loading(Case):
                 % json.dumps(icon["src"])))
             self.assertEqual((size, size), struct.unpack(">II", data[16:24]), icon["src"])
         page.page.evaluate("navigator.serviceWorker.getRegistrations().then(rs => Promise.all(rs.map(r => r.unregister())))")
+        # Where a document names no icon, this browser does ask for one.
+        page.page.send("Page.navigate", url=page.server.origin + "/samples/list.txt")
+        self.assertTrue(page.server.await_request("/favicon.ico"), "this browser asks for no icon at all")
 
 
 # While window.holdStores is set, a store's transaction is kept open, a
@@ -1000,6 +1062,21 @@ class Tabs(Case):
                 page.page.wait_for("document.getElementById('status').textContent === "
                                    "'EMBER.BAK, EMBER.GLY were changed in another tab of this page.'")
                 self.assertTrue(second == self.download("EMBER.GLY"), "the first tab's directory differs")
+
+    def test_a_font_made_in_one_tab_is_listed_in_the_others_editor_at_once(self):
+        self.both_load([])
+        page.front()
+        page.click(*NEW_FONT)
+        page.type("fresh\r")
+        self.other.page.wait_for("document.getElementById('status').textContent === "
+                                 "'FRESH.GLY was changed in another tab of this page.'")
+        self.other.wait_idle()
+        self.assertIn("FRESH.GLY", self.other.page.evaluate(
+            "[...document.querySelectorAll('#font option')].map(o => o.value)"))
+        # Its editor's list, as the window's when another program made the font there.
+        self.other.front()
+        self.assertLooksLikeHeadless(SAMPLES, [("put", self.keep("FRESH.GLY", page.stored("FRESH.GLY")))],
+                                     tab=self.other)
 
     def test_a_save_over_another_tabs_save_asks_first_and_keeps_its_version_as_the_bak(self):
         with open(os.path.join(SAMPLES, "EMBER.GLY"), "rb") as file:
