@@ -77,7 +77,7 @@ void EnterListedDirectory(const FileListEntry& slot) {
   BuildFileList();
 }
 
-// The loaded font becomes the edited one and is shown whole.
+// The loaded font becomes the edited one; the caller shows it.
 void TakeLoadedFont(const String& path) {
   StoreText(EditorState.CurrentFontFile, path);
   ShowStatusFace(Face::Smiley);
@@ -85,7 +85,6 @@ void TakeLoadedFont(const String& path) {
   EditorState.CurrentGlyph = 0;
   StoreText(DefaultDescription, ActiveFont.Description);
   WorkGlyphs = ActiveFont.Glyphs;
-  ShowWholeFont();
 }
 
 // By its name in the current directory, which the platform holds open: a
@@ -97,7 +96,7 @@ void LoadListedFont(const FileListEntry& slot) {
 
 }  // namespace
 
-bool LoadNamedFont(std::string_view name) {
+bool TakeNamedFont(std::string_view name) {
   FontStateRecord before;
   TakeFontState(before);
   FileRecord loaded;
@@ -106,6 +105,12 @@ bool LoadNamedFont(std::string_view name) {
   TakeLoadedFont(NamedInCurrentDirectory(name));
   RecordFontChange(before);
   MarkSaved();
+  return true;
+}
+
+bool LoadNamedFont(std::string_view name) {
+  if (!TakeNamedFont(name)) return false;
+  ShowWholeFont();
   return true;
 }
 

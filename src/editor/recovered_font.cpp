@@ -21,7 +21,7 @@ void RestoreRecoveredFont() {
   }
   EditorState.FileListIndex = 1;
   BuildFileList();
-  if (!LoadNamedFont(recovered.FontName)) {
+  if (!TakeNamedFont(recovered.FontName)) {
     ShowFailure("Error Loading Font    ");
     return;
   }

@@ -303,6 +303,13 @@ AwaitExit() {
 }
 Ended() { ! Running "$GLYFO_PID"; }
 
+# Ends the editor as a crash would (SIGKILL), at once.
+KillGlyfo() {
+  kill -KILL "$GLYFO_PID"
+  wait "$GLYFO_PID" 2>/dev/null
+  GLYFO_PID=
+}
+
 # CPU time of all threads of a process in nanoseconds (the scheduler's own
 # count, finer than the clock ticks of /proc/PID/stat).
 CpuNs() {
