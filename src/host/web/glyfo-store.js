@@ -305,9 +305,10 @@ function GlyfoStore(say, arrived) {
       syncing = null;
       if (channel) channel.postMessage(paths.map(nameOf).concat(kept.map(backupNameOf)));
       if (kept.length) {
+        // Listed first: the page's word on an arrival would cover this one.
+        arrived(kept.map(backupNameOf));
         say("Another tab of this page changed " + kept.join(", ") + " at the same time: its version is kept as " +
             kept.map(backupNameOf).join(", ") + ".");
-        arrived(kept.map(backupNameOf));
       } else if (failed) {
         say("Stored in your browser: " + (names.join(", ") || "the changes") + ".");
       }
