@@ -117,7 +117,8 @@ int OsRename(int fromDirectory, const char* from, int toDirectory, const char* t
   return Fails(OsCall::Rename) ? -1 : renameat(fromDirectory, from, toDirectory, to);
 }
 
-int OsRenameNoReplace(int fromDirectory, const char* from, int toDirectory, const char* to) {
+int OsRenameNoReplace([[maybe_unused]] int fromDirectory, [[maybe_unused]] const char* from,
+                      [[maybe_unused]] int toDirectory, [[maybe_unused]] const char* to) {
   if (Fails(OsCall::Rename)) return -1;
 #ifdef __EMSCRIPTEN__
   errno = ENOSYS;  // no such rename in the browser's file system
