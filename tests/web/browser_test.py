@@ -846,6 +846,25 @@ class Recovery(Case):
         self.assertNotEqual(original, page.stored("EMBER.GLY"))
         self.assertEqual([], self.copies())
 
+    def test_the_work_of_a_tab_that_crashed_after_a_paint_is_offered_at_the_next_visit(self):
+        page.load()
+        other = page.another_tab()
+        self.addCleanup(page.front)
+        self.addCleanup(other.close_tab)
+        other.front()
+        other.load(fresh=False)
+        other.gestures(clicks(LIST_DOWN, LIST_DOWN, LIST_OPEN, swatch(12), cell(0, 0)))  # EMBER.GLY
+        self.assertEqual("*EMBER.GLY (/glyfo) - Glyfo", other.page.evaluate("document.title"))
+        # Its page's process ends at once, as in a crash: nothing of the page runs after.
+        other.page.post("Page.crash")
+        page.front()
+        page.page.wait_for("navigator.locks.query().then(locks => locks.held.length === 1)")
+        page.load(fresh=False, reload=True, settled="document.getElementById('recovery').open")
+        self.assertRegex(page.page.evaluate("document.querySelector('#recovery p').textContent"),
+                         r"^Glyfo ended on [-0-9 :]+ with unsaved changes to EMBER\.GLY in /glyfo\. Restore them\?")
+        self.answer("Restore")
+        self.assertEqual("*EMBER.GLY (/glyfo) - Glyfo", page.page.evaluate("document.title"))
+
     def test_work_on_the_start_up_font_is_kept_as_a_font_file_and_said_where(self):
         page.load()
         page.gestures(clicks(swatch(12), cell(0, 0)))

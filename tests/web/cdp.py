@@ -114,6 +114,11 @@ class Page:
             raise RuntimeError("%s: %s" % (method, reply["error"]))
         return reply.get("result", {})
 
+    def post(self, method, **params):
+        """A command whose answer is not awaited (one that ends the page, such as Page.crash)."""
+        self.next_id += 1
+        self._write(json.dumps({"id": self.next_id, "method": method, "params": params}).encode())
+
     def _write(self, message):
         header = bytes([0x81])
         mask = os.urandom(4)

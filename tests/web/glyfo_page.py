@@ -182,6 +182,7 @@ class GlyfoPage:
         tab = copy.copy(self)
         tab.tab_id, tab.page = self.browser.open_tab()
         tab.scripts = []
+        tab.opener = self
         tab._prepare()
         return tab
 
@@ -192,15 +193,20 @@ class GlyfoPage:
     def close_tab(self):
         self.page.close()
         self.browser.close_tab(self.tab_id)
+        # The browser forgets where downloads go with the session that said it.
+        self.opener._allow_downloads()
 
     def _prepare(self):
         self.page.send("Page.enable")
         self.page.send("Emulation.setDeviceMetricsOverride", width=1000, height=1000, deviceScaleFactor=1,
                        mobile=False)
-        self.page.send("Browser.setDownloadBehavior", behavior="allow", downloadPath=self.downloads)
+        self._allow_downloads()
         self.box = None
         self.pointer = None
         self.scripts = []
+
+    def _allow_downloads(self):
+        self.page.send("Browser.setDownloadBehavior", behavior="allow", downloadPath=self.downloads)
 
     def close(self):
         try:
