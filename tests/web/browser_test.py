@@ -536,6 +536,9 @@ class Keys(Case):
         inverted = [[ink] * 8 for _ in range(8)]
         inverted[0][7] = empty
         self.assertEqual(inverted, self.cells())
+        # Ctrl+N, where the browser lets it through, inverts as in the window.
+        page.key("n", "KeyN", 78, "n", modifiers=CTRL)
+        self.assertEqual(turned, self.cells())
         self.assertEqual(before, page.page.evaluate("performance.timeOrigin"), "the browser acted on the key")
 
     def test_ctrl_c_and_ctrl_v_use_the_browsers_clipboard_as_text_art(self):
@@ -808,6 +811,17 @@ class Storage(Case):
                     self.assertIn("may clear them when space runs short", text)
                     self.assertIn("a private window forgets them", text)
                     self.assertTrue(page.page.evaluate(note + ".checkVisibility()"))
+
+    def test_a_private_window_is_told_that_its_fonts_go_with_it(self):
+        private = page.another_tab(private=True)
+        self.addCleanup(page.front)
+        self.addCleanup(private.close_tab)
+        private.front()
+        private.load(fresh=False)
+        note = "document.getElementById('storage-note')"
+        private.page.wait_for(note + ".textContent !== ''")
+        self.assertIn("a private window forgets them when it closes", private.page.evaluate(note + ".textContent"))
+        self.assertTrue(private.page.evaluate(note + ".checkVisibility()"))
 
 
 class Recovery(Case):
