@@ -254,6 +254,14 @@ class Pictures(Case):
             page.wait_idle()
             self.assertIn("PHONY.GLY", self.listed_fonts())
             self.assertEqual("screen", page.page.evaluate("document.activeElement.id"))
+            # The keyboard closed (the field loses the focus) halfway: the name is still read, from the keys.
+            page.tap(*NEW_FONT)
+            page.page.send("Input.insertText", text="kb")
+            page.wait_idle()
+            page.page.evaluate("document.getElementById('typing').blur()")
+            page.wait_idle()
+            page.type("d\r")
+            self.assertIn("KBD.GLY", self.listed_fonts())
         finally:
             page.page.send("Emulation.setTouchEmulationEnabled", enabled=False)
             page.page.send("Emulation.setDeviceMetricsOverride", width=1000, height=1000, deviceScaleFactor=1,
@@ -946,7 +954,7 @@ class Loading(Case):
             finally:
                 page.server.httpd.offline = False
 
-    def test_the_page_names_its_icon_and_manifest_and_asks_for_no_favicon_ico(self):
+    def test_the_page_installs_as_an_app_with_its_icon_and_asks_for_no_favicon_ico(self):
         page.server.httpd.requested.clear()
         page.load()
         page.page.wait_for("navigator.serviceWorker.ready.then(r => !!r.active)")
@@ -960,10 +968,13 @@ class Loading(Case):
                 "fetch(%s).then(r => r.arrayBuffer()).then(b => btoa(String.fromCharCode(...new Uint8Array(b))))"
                 % json.dumps(icon["src"])))
             self.assertEqual((size, size), struct.unpack(">II", data[16:24]), icon["src"])
+        self.assertEqual([], page.page.send("Page.getInstallabilityErrors")["installabilityErrors"])
         page.page.evaluate("navigator.serviceWorker.getRegistrations().then(rs => Promise.all(rs.map(r => r.unregister())))")
-        # Where a document names no icon, this browser does ask for one.
+        # Where a document names no icon, this browser does ask for one, and finds nothing to install.
         page.page.send("Page.navigate", url=page.server.origin + "/samples/list.txt")
         self.assertTrue(page.server.await_request("/favicon.ico"), "this browser asks for no icon at all")
+        page.page.wait_for("location.pathname === '/samples/list.txt' && document.readyState === 'complete'")
+        self.assertNotEqual([], page.page.send("Page.getInstallabilityErrors")["installabilityErrors"])
 
 
 # While window.holdStores is set, a store's transaction is kept open, a
