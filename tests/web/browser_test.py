@@ -806,7 +806,13 @@ class Storage(Case):
                 page.wait_idle()
                 text = page.page.evaluate(note + ".textContent")
                 if granted:
-                    self.assertEqual("", text)
+                    # A first visit may be a private window's, which no browser tells; a later visit is none.
+                    self.assertEqual("If this is a private window, it forgets this page's fonts when it closes: "
+                                     "download the fonts you want to keep.", text)
+                    page.load(fresh=False, reload=True)
+                    page.page.wait_for("window.persistAsked === 1")
+                    page.wait_idle()
+                    self.assertEqual("", page.page.evaluate(note + ".textContent"))
                 else:
                     self.assertIn("may clear them when space runs short", text)
                     self.assertIn("a private window forgets them", text)
@@ -816,11 +822,14 @@ class Storage(Case):
         private = page.another_tab(private=True)
         self.addCleanup(page.front)
         self.addCleanup(private.close_tab)
+        # As this browser answers there once the site is much used: the storage will last.
+        private.before_start(PERSIST % "true")
         private.front()
         private.load(fresh=False)
         note = "document.getElementById('storage-note')"
         private.page.wait_for(note + ".textContent !== ''")
-        self.assertIn("a private window forgets them when it closes", private.page.evaluate(note + ".textContent"))
+        self.assertRegex(private.page.evaluate(note + ".textContent"), "a private window.* forgets (them|this page's "
+                                                                          "fonts) when it closes")
         self.assertTrue(private.page.evaluate(note + ".checkVisibility()"))
 
 
