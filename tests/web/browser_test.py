@@ -334,6 +334,22 @@ class Files(Case):
         # ".", "..", EMBER.GLY, LIGHT.GLY
         self.assertLooksLikeHeadless(SAMPLES, clicks(LIST_DOWN, LIST_DOWN, LIST_DOWN, LIST_OPEN))
 
+    def test_a_font_chosen_while_the_editor_reads_a_description_is_refused_said_and_can_be_chosen_again(self):
+        page.load()
+        page.click(*DESCRIPTION)
+        page.click_element("#font option[value='LIGHT.GLY']")
+        page.wait_idle()
+        self.assertEqual("The editor is reading a name or a description: press Enter there first, then choose the "
+                         "font again.", page.status())
+        self.assertEqual("Glyfo", page.page.evaluate("document.title"))
+        # The description left as it was (Enter, with the keys back on the canvas), the same font chosen
+        # again opens.
+        page.click(100, 5)
+        page.type("\r")
+        page.click_element("#font option[value='LIGHT.GLY']")
+        page.wait_idle()
+        self.assertEqual("LIGHT.GLY (/glyfo) - Glyfo", page.page.evaluate("document.title"))
+
     def test_an_upload_over_a_font_keeps_the_old_bytes_as_its_bak_and_says_so(self):
         page.load()
         with open(os.path.join(SAMPLES, "EMBER.GLY"), "rb") as file:
