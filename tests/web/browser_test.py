@@ -536,6 +536,9 @@ class Keys(Case):
         inverted = [[ink] * 8 for _ in range(8)]
         inverted[0][7] = empty
         self.assertEqual(inverted, self.cells())
+        # Ctrl+N, where the browser lets it through, inverts as in the window.
+        page.key("n", "KeyN", 78, "n", modifiers=CTRL)
+        self.assertEqual(turned, self.cells())
         self.assertEqual(before, page.page.evaluate("performance.timeOrigin"), "the browser acted on the key")
 
     def test_ctrl_c_and_ctrl_v_use_the_browsers_clipboard_as_text_art(self):
@@ -803,11 +806,31 @@ class Storage(Case):
                 page.wait_idle()
                 text = page.page.evaluate(note + ".textContent")
                 if granted:
-                    self.assertEqual("", text)
+                    # A first visit may be a private window's, which no browser tells; a later visit is none.
+                    self.assertEqual("If this is a private window, it forgets this page's fonts when it closes: "
+                                     "download the fonts you want to keep.", text)
+                    page.load(fresh=False, reload=True)
+                    page.page.wait_for("window.persistAsked === 1")
+                    page.wait_idle()
+                    self.assertEqual("", page.page.evaluate(note + ".textContent"))
                 else:
                     self.assertIn("may clear them when space runs short", text)
                     self.assertIn("a private window forgets them", text)
                     self.assertTrue(page.page.evaluate(note + ".checkVisibility()"))
+
+    def test_a_private_window_is_told_that_its_fonts_go_with_it(self):
+        private = page.another_tab(private=True)
+        self.addCleanup(page.front)
+        self.addCleanup(private.close_tab)
+        # As this browser answers there once the site is much used: the storage will last.
+        private.before_start(PERSIST % "true")
+        private.front()
+        private.load(fresh=False)
+        note = "document.getElementById('storage-note')"
+        private.page.wait_for(note + ".textContent !== ''")
+        self.assertRegex(private.page.evaluate(note + ".textContent"), "a private window.* forgets (them|this page's "
+                                                                          "fonts) when it closes")
+        self.assertTrue(private.page.evaluate(note + ".checkVisibility()"))
 
 
 class Recovery(Case):

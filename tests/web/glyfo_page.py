@@ -176,11 +176,12 @@ class GlyfoPage:
         self.downloads = tempfile.mkdtemp(prefix="glyfo-downloads-")
         self._prepare()
 
-    def another_tab(self):
+    def another_tab(self, private=False):
         """A second tab of the same browser on the same server: the same
-        origin's storage; close it with close_tab."""
+        origin's storage, or, private, storage of its own that is gone with
+        it; close it with close_tab."""
         tab = copy.copy(self)
-        tab.tab_id, tab.page = self.browser.open_tab()
+        tab.tab_id, tab.page = self.browser.open_tab(private)
         tab.scripts = []
         tab.opener = self
         tab._prepare()

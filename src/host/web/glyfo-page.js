@@ -466,10 +466,15 @@
     intro.hidden = true;
     canvas.focus();
   });
+  // No browser says that a window is private, and some promise its storage
+  // lasts though it goes with the window; but such a window always starts
+  // with nothing stored, so a first visit is told of it too.
   store.askToLast().then(granted => {
-    document.getElementById("storage-note").textContent = !store.lasting() ? "" : granted
-      ? "" : "Your browser has not promised to keep this page's fonts: it may clear them when space runs short, " +
-             "and a private window forgets them when it closes. Download the fonts you want to keep.";
+    document.getElementById("storage-note").textContent = !store.lasting() ? "" : !granted
+      ? "Your browser has not promised to keep this page's fonts: it may clear them when space runs short, " +
+        "and a private window forgets them when it closes. Download the fonts you want to keep."
+      : store.firstVisit() ? "If this is a private window, it forgets this page's fonts when it closes: download " +
+                             "the fonts you want to keep." : "";
   });
   await offerRecoveredWork();
   listFonts();
