@@ -928,6 +928,18 @@ class Recovery(Case):
         kept = page.stored("RECOVERY.GLY")
         self.assertEqual(b"FNT", kept[22:25])
 
+    def test_an_undo_back_to_the_saved_font_removes_the_copy_and_nothing_is_offered(self):
+        page.load()
+        page.gestures(clicks(LIST_DOWN, LIST_DOWN, LIST_OPEN, swatch(12), cell(0, 0)))  # EMBER.GLY
+        self.assertEqual(1, len(self.copies()))
+        page.key("z", "KeyZ", 90, "z", modifiers=CTRL)
+        self.assertEqual("EMBER.GLY (/glyfo) - Glyfo", page.page.evaluate("document.title"))
+        self.assertEqual([], self.copies())
+        page.page.dialogs = []
+        page.load(fresh=False, reload=True)
+        self.assertFalse(page.page.evaluate("document.getElementById('recovery').open"))
+        self.assertEqual([], page.page.dialogs)
+
     def test_discard_removes_the_work(self):
         self.leave_after_a_paint()
         self.answer("Discard")
