@@ -579,6 +579,25 @@ class Keys(Case):
         self.assertEqual(corners, shown)
 
 
+    def test_ctrl_v_pastes_the_editors_own_copy_where_the_browser_keeps_its_clipboard_closed(self):
+        for permission in ("clipboard-read", "clipboard-write"):
+            page.page.send("Browser.setPermission", permission={"name": permission}, setting="denied",
+                           origin=page.server.origin)
+        self.addCleanup(page.page.send, "Browser.resetPermissions")
+        page.load()
+        self.assertEqual("refused", page.page.evaluate(
+            "navigator.clipboard.readText().then(() => 'read', () => 'refused')"))
+        page.click(*NEW_FONT)
+        page.type("closed\r")
+        page.gestures(clicks(swatch(4), cell(0, 0), cell(7, 7)))
+        copied = self.cells()
+        page.key("c", "KeyC", 67, "c", modifiers=CTRL)
+        page.click(111, 106)
+        self.assertNotEqual(copied, self.cells())
+        page.key("v", "KeyV", 86, "v", modifiers=CTRL)
+        self.assertEqual(copied, self.cells())
+
+
 class Conversions(Case):
     def native(self, name, *args):
         """glyfo-font's own outputs for a copy of a sample font, name by name."""
