@@ -1,19 +1,21 @@
 #!/usr/bin/env python3
 """Measures the editor's web page in headless chromium, served from 127.0.0.1
 as ./run-web.sh serves it (compressed), beside a bare canvas page
-(bench/bare_canvas.html) in the same run, the two taking turns:
+(bench/bare_canvas.html) in the same run, the pages taking turns:
 
   bench/web_bench.py [--before BEFORE-FOLDER] FOLDER [LEAN-FOLDER]
 
 FOLDER is a tools/build-web folder, LEAN-FOLDER one built with --no-formats
-(its sizes only); BEFORE-FOLDER, the page built from another tree, is measured
-in the same rounds as a third page, to compare a change with the tree before. Figures: the page's start to its first painted frame (a
-task queued from the next animation frame, by the page's own clock), for a
-first visit and, the editor's page only, a later one; a release on a grid cell
-(the event's time stamp) to the frame painted after it; the idle page's script
-time over 10 s (DevTools metrics); every file a first visit loads before its
-first painted frame, as the wire carries it, and the gzip -9 sizes of the
-modules and their scripts (the formats' loaded when first asked)."""
+(its sizes only); BEFORE-FOLDER, the page built from another tree, is
+measured in the same rounds as a third page, to compare a change with the
+tree before it. Figures: the page's start to its first painted frame (a task
+queued from the next animation frame, by the page's own clock), for a first
+visit and, the editor's pages only, a later one; a release on a grid cell
+(the event's time stamp) to the frame painted after it; the idle page's
+script time over 10 s (DevTools metrics); every file a first visit loads
+before its first painted frame, as the wire carries it, and the gzip -9
+sizes of the modules and their scripts (the formats' loaded when first
+asked)."""
 import gzip
 import os
 import shutil
@@ -52,6 +54,25 @@ def first_visit_files(page):
         ".map(e => [e.name.replace(location.origin + '/', ''), e.encodedBodySize])")
 
 
+def turn(names, round):
+    """The order of round: each name takes every place in turn (the place
+    matters: a page measured right after another's frame meets the frame
+    clock at another phase), the rotations reversed every other time."""
+    at = round % len(names)
+    order = names[at:] + names[:at]
+    return order if (round // len(names)) % 2 == 0 else order[::-1]
+
+
+def visit(page, fresh):
+    """A visit as a visitor makes one, from another page (about:blank), so
+    that the time of ending the page before (the editor's own, in the
+    round before) is not counted in this one's; its first painted frame."""
+    page.page.send("Page.navigate", url="about:blank")
+    page.page.wait_for("location.href === 'about:blank' && document.readyState === 'complete'", 10)
+    page.load(fresh=fresh, settled="window.glyfoIdle === true && glyfoTimings.painted !== undefined")
+    return page.page.evaluate("glyfoTimings.painted")
+
+
 def median_worst(values):
     return "%.1f ms, slowest %.1f" % (statistics.median(values), max(values))
 
@@ -82,16 +103,13 @@ def main():
             pages[name].page.send("Performance.enable", timeDomain="threadTicks")
         files = []
         for round in range(LOADS):
-            for name in (list(pages) if round % 2 == 0 else list(reversed(pages))):
-                page = pages[name]
-                page.load(settled="window.glyfoIdle === true && glyfoTimings.painted !== undefined")
-                painted[name].append(page.page.evaluate("glyfoTimings.painted"))
+            for name in turn(list(pages), round):
+                painted[name].append(visit(pages[name], fresh=True))
                 if name == "editor":
-                    files = first_visit_files(page)
+                    files = first_visit_files(pages[name])
         for round in range(LOADS):
-            for name in (editors if round % 2 == 0 else list(reversed(editors))):
-                pages[name].load(fresh=False, settled="window.glyfoIdle === true && glyfoTimings.painted !== undefined")
-                later[name].append(pages[name].page.evaluate("glyfoTimings.painted"))
+            for name in turn(editors, round):
+                later[name].append(visit(pages[name], fresh=False))
         # Colour 15 picked, so that every cell painted changes the editor's
         # picture; each release on a cell not painted yet.
         for page in pages.values():
@@ -100,7 +118,7 @@ def main():
             pages[name].click(14 + 11 * 7 + 6, 130 + 11 + 6)
         for i in range(RELEASES):
             row, column = i % 8, (i // 8) % 8
-            for name in (list(pages) if i % 2 == 0 else list(reversed(pages))):
+            for name in turn(list(pages), i):
                 page = pages[name]
                 page.page.evaluate("glyfoTimings.releaseToPaint = null")
                 page.click(15 + 11 * column + 5, 25 + 11 * row + 5)
