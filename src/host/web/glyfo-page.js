@@ -17,9 +17,9 @@
     say(names.join(", ") + (names.length > 1 ? " were" : " was") + " changed in another tab of this page.");
   });
   const toolMessages = [];  // glyfo-font's, through standard error
-  // The module compiled since the page's head began it (index.html); where
-  // that failed (a server that does not say application/wasm), as the module
-  // itself would fetch and compile it.
+  // The module compiled since the page's head began it (index.html), while
+  // it downloaded; where that failed (a server that does not say
+  // application/wasm), fetched and compiled here.
   const compiled = (window.glyfoCompiling || Promise.reject(new Error("no streaming compile")))
     .catch(() => fetch("glyfo.wasm").then(answer => answer.arrayBuffer()).then(bytes => WebAssembly.compile(bytes)));
   const glyfo = await GlyfoModule({
