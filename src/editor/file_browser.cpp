@@ -37,11 +37,11 @@ void FillSlot(FileListEntry& slot, std::string_view name, bool directory) {
 // directory; the font pass takes every entry its mask lets through.
 void ListEntries(std::string_view pattern, uint8_t mask, bool directories) {
   SearchEntry entry;
-  FindFirstEntry(pattern, mask, entry);
+  if (directories) FindFirstDirectory(pattern, entry);
+  else FindFirstEntry(pattern, mask, entry);
   if (directories) EditorState.FileListCount = 1;
   while (SearchError == 0 && EditorState.FileListCount < ListLimit) {
-    if (!directories || entry.Attribute == DirectoryAttribute)
-      FillSlot(EditorState.FileList[EditorState.FileListCount++], entry.Name.View(), directories);
+    FillSlot(EditorState.FileList[EditorState.FileListCount++], entry.Name.View(), directories);
     FindNextEntry(entry);
   }
   EndSearch();  // a full list leaves the rest of a large directory's listing unread
@@ -116,8 +116,11 @@ bool LoadNamedFont(std::string_view name) {
 
 void BuildFileList() {
   for (FileListEntry& slot : EditorState.FileList) FillSlot(slot, "", false);
+  // Both passes from one reading of the directory.
+  BeginDirectoryReading();
   ListEntries("*", DirectoryAttribute, true);
   ListEntries("*.GLY", FontFileMask, false);
+  EndDirectoryReading();
   DrawListFrom(1);
 }
 

@@ -21,7 +21,7 @@ import unittest
 import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from glyfo_page import ALT, CTRL, SHIFT, GlyfoPage, Tools, write_ppm  # noqa: E402
+from glyfo_page import ALT, CTRL, SHIFT, GlyfoPage, Tools, read_png, write_ppm  # noqa: E402
 
 FOLDER, DUMP_SCREEN, FONT_TOOL, SOURCE_DIR = (os.path.abspath(path) for path in sys.argv[1:5])
 SAMPLES = os.path.join(FOLDER, "samples")
@@ -254,6 +254,14 @@ class Pictures(Case):
             page.wait_idle()
             self.assertIn("PHONY.GLY", self.listed_fonts())
             self.assertEqual("screen", page.page.evaluate("document.activeElement.id"))
+            # The keyboard closed (the field loses the focus) halfway: the name is still read, from the keys.
+            page.tap(*NEW_FONT)
+            page.page.send("Input.insertText", text="kb")
+            page.wait_idle()
+            page.page.evaluate("document.getElementById('typing').blur()")
+            page.wait_idle()
+            page.type("d\r")
+            self.assertIn("KBD.GLY", self.listed_fonts())
         finally:
             page.page.send("Emulation.setTouchEmulationEnabled", enabled=False)
             page.page.send("Emulation.setDeviceMetricsOverride", width=1000, height=1000, deviceScaleFactor=1,
@@ -326,6 +334,22 @@ class Files(Case):
         # ".", "..", EMBER.GLY, LIGHT.GLY
         self.assertLooksLikeHeadless(SAMPLES, clicks(LIST_DOWN, LIST_DOWN, LIST_DOWN, LIST_OPEN))
 
+    def test_a_font_chosen_while_the_editor_reads_a_description_is_refused_said_and_can_be_chosen_again(self):
+        page.load()
+        page.click(*DESCRIPTION)
+        page.click_element("#font option[value='LIGHT.GLY']")
+        page.wait_idle()
+        self.assertEqual("The editor is reading a name or a description: press Enter there first, then choose the "
+                         "font again.", page.status())
+        self.assertEqual("Glyfo", page.page.evaluate("document.title"))
+        # The description left as it was (Enter, with the keys back on the canvas), the same font chosen
+        # again opens.
+        page.click(100, 5)
+        page.type("\r")
+        page.click_element("#font option[value='LIGHT.GLY']")
+        page.wait_idle()
+        self.assertEqual("LIGHT.GLY (/glyfo) - Glyfo", page.page.evaluate("document.title"))
+
     def test_an_upload_over_a_font_keeps_the_old_bytes_as_its_bak_and_says_so(self):
         page.load()
         with open(os.path.join(SAMPLES, "EMBER.GLY"), "rb") as file:
@@ -362,6 +386,25 @@ class Files(Case):
         page.wait_idle()
         self.assertEqual(mono, page.stored("MONO.GLY"))
 
+    def test_a_file_of_50_mb_is_refused_and_none_of_it_held(self):
+        page.load()
+        huge = os.path.join(self.work, "huge.gly")
+        with open(huge, "wb") as file:
+            file.truncate(50 * 1024 * 1024)
+
+        def held():
+            """The bytes the page's script holds, its arrays' contents included, once collected."""
+            page.page.send("HeapProfiler.collectGarbage")
+            usage = page.page.send("Runtime.getHeapUsage")
+            return usage["usedSize"] + usage["backingStorageSize"]
+        before = held()
+        page.choose_files("#upload", [huge])
+        page.page.wait_for("document.getElementById('status').textContent.startsWith('Not uploaded')")
+        page.wait_idle()
+        self.assertIn("huge.gly is no .GLY font", page.status())
+        self.assertEqual(sample_names(), self.listed_fonts())
+        self.assertLess(held() - before, 1024 * 1024)
+
     def overview(self):
         """The page's overview as its canvas holds it: rows of (r, g, b)."""
         width, height, data = page.page.evaluate(
@@ -396,6 +439,26 @@ class Files(Case):
         page.click_element("#glyphs", ((25 + 4) * scale, (45 + 4) * scale))
         page.wait_idle()
         self.assertLooksLikeHeadless(SAMPLES, load + clicks(*[(111, 106)] * 42))
+
+    def test_the_sample_line_draws_what_the_font_has_as_glyfo_font_renders_it(self):
+        page.load()
+        page.gestures(clicks(LIST_DOWN, LIST_DOWN, LIST_OPEN))  # ".", "..", EMBER.GLY
+        # The font's glyphs run from "!" to code page 437's "ä": its last five are Ç ü é â ä.
+        for text in ("Çüéâä !~", "Ça über café"):
+            with self.subTest(text=text):
+                page.click_element("#sample")
+                page.key("a", "KeyA", 65, "a", modifiers=CTRL)
+                page.page.send("Input.insertText", text=text)
+                page.wait_idle()
+                rendered = os.path.join(self.work, "sample.png")
+                run = tools.convert("render", os.path.join(SAMPLES, "EMBER.GLY"), text, "-o", rendered, "--force")
+                self.assertEqual(0, run.returncode, run.stderr)
+                with open(rendered, "rb") as file:
+                    width, height, expected = read_png(file.read())
+                self.assertEqual((8 * len(text), 8), (width, height))
+                # The field's first line starts 6 pixels in, 110 down.
+                shown = [row[6:6 + width] for row in self.overview()[110:110 + height]]
+                self.assertTrue(expected == shown, "the sample line is not the text as glyfo-font renders it")
 
     def test_the_font_a_save_writes_names_the_page_and_is_chosen_and_unsaved_work_asks_before_leaving(self):
         page.load()
@@ -489,6 +552,9 @@ class Keys(Case):
         inverted = [[ink] * 8 for _ in range(8)]
         inverted[0][7] = empty
         self.assertEqual(inverted, self.cells())
+        # Ctrl+N, where the browser lets it through, inverts as in the window.
+        page.key("n", "KeyN", 78, "n", modifiers=CTRL)
+        self.assertEqual(turned, self.cells())
         self.assertEqual(before, page.page.evaluate("performance.timeOrigin"), "the browser acted on the key")
 
     def test_ctrl_c_and_ctrl_v_use_the_browsers_clipboard_as_text_art(self):
@@ -634,8 +700,28 @@ class Conversions(Case):
         page.wait_idle()
         self.assertTrue(page.status().startswith("Imported conv.psf.gz as CONV.GLY"), page.status())
         self.assertEqual(sorted(sample_names() + ["CONV.GLY"]), self.listed_fonts())
+        # The editor lists it at once, as at a start with it there.
+        self.assertLooksLikeHeadless(self.headless_folder(os.path.join(self.work, "CONV.GLY")))
         with open(os.path.join(self.work, "CONV.GLY"), "rb") as file:
             self.assertEqual(file.read(), self.download("CONV.GLY"))
+
+    def test_an_import_over_a_font_keeps_the_old_bytes_as_its_bak_and_says_so(self):
+        page.load()
+        with open(os.path.join(SAMPLES, "LIGHT.GLY"), "rb") as file:
+            original = file.read()
+        run, outputs = self.native("EMBER.GLY", "export", "EMBER.GLY", "--to", "psf")
+        self.keep("light.psf", outputs["EMBER.psf"])
+        native = subprocess.run([FONT_TOOL, "import", "light.psf", "-o", "LIGHT.GLY"], cwd=self.work,
+                                capture_output=True, text=True)
+        self.assertEqual(0, native.returncode, native.stderr)
+        page.choose_files("#import", [os.path.join(self.work, "light.psf")])
+        page.page.wait_for("document.getElementById('status').textContent.startsWith('Import')")
+        page.wait_idle()
+        self.assertTrue(page.status().startswith(
+            "Imported light.psf as LIGHT.GLY (the LIGHT.GLY it replaces is kept as LIGHT.BAK)."), page.status())
+        with open(os.path.join(self.work, "LIGHT.GLY"), "rb") as file:
+            self.assertEqual(file.read(), page.stored("LIGHT.GLY"))
+        self.assertEqual(original, page.stored("LIGHT.BAK"))
 
     def test_a_failed_import_shows_glyfo_fonts_message_and_makes_nothing(self):
         page.load()
@@ -759,11 +845,31 @@ class Storage(Case):
                 page.wait_idle()
                 text = page.page.evaluate(note + ".textContent")
                 if granted:
-                    self.assertEqual("", text)
+                    # A first visit may be a private window's, which no browser tells; a later visit is none.
+                    self.assertEqual("If this is a private window, it forgets this page's fonts when it closes: "
+                                     "download the fonts you want to keep.", text)
+                    page.load(fresh=False, reload=True)
+                    page.page.wait_for("window.persistAsked === 1")
+                    page.wait_idle()
+                    self.assertEqual("", page.page.evaluate(note + ".textContent"))
                 else:
                     self.assertIn("may clear them when space runs short", text)
                     self.assertIn("a private window forgets them", text)
                     self.assertTrue(page.page.evaluate(note + ".checkVisibility()"))
+
+    def test_a_private_window_is_told_that_its_fonts_go_with_it(self):
+        private = page.another_tab(private=True)
+        self.addCleanup(page.front)
+        self.addCleanup(private.close_tab)
+        # As this browser answers there once the site is much used: the storage will last.
+        private.before_start(PERSIST % "true")
+        private.front()
+        private.load(fresh=False)
+        note = "document.getElementById('storage-note')"
+        private.page.wait_for(note + ".textContent !== ''")
+        self.assertRegex(private.page.evaluate(note + ".textContent"), "a private window.* forgets (them|this page's "
+                                                                          "fonts) when it closes")
+        self.assertTrue(private.page.evaluate(note + ".checkVisibility()"))
 
 
 class Recovery(Case):
@@ -809,6 +915,25 @@ class Recovery(Case):
         page.click(*SAVE)
         self.assertNotEqual(original, page.stored("EMBER.GLY"))
         self.assertEqual([], self.copies())
+
+    def test_the_work_of_a_tab_that_crashed_after_a_paint_is_offered_at_the_next_visit(self):
+        page.load()
+        other = page.another_tab()
+        self.addCleanup(page.front)
+        self.addCleanup(other.close_tab)
+        other.front()
+        other.load(fresh=False)
+        other.gestures(clicks(LIST_DOWN, LIST_DOWN, LIST_OPEN, swatch(12), cell(0, 0)))  # EMBER.GLY
+        self.assertEqual("*EMBER.GLY (/glyfo) - Glyfo", other.page.evaluate("document.title"))
+        # Its page's process ends at once, as in a crash: nothing of the page runs after.
+        other.page.post("Page.crash")
+        page.front()
+        page.page.wait_for("navigator.locks.query().then(locks => locks.held.length === 1)")
+        page.load(fresh=False, reload=True, settled="document.getElementById('recovery').open")
+        self.assertRegex(page.page.evaluate("document.querySelector('#recovery p').textContent"),
+                         r"^Glyfo ended on [-0-9 :]+ with unsaved changes to EMBER\.GLY in /glyfo\. Restore them\?")
+        self.answer("Restore")
+        self.assertEqual("*EMBER.GLY (/glyfo) - Glyfo", page.page.evaluate("document.title"))
 
     def test_work_on_the_start_up_font_is_kept_as_a_font_file_and_said_where(self):
         page.load()
@@ -905,7 +1030,7 @@ class Loading(Case):
             with open(os.path.join(SAMPLES, name), "rb") as file:
                 self.assertEqual(file.read(), page.stored(name), name)
 
-    def test_the_page_names_its_icon_and_manifest_and_asks_for_no_favicon_ico(self):
+    def test_the_page_installs_as_an_app_with_its_icon_and_asks_for_no_favicon_ico(self):
         page.server.httpd.requested.clear()
         page.load()
         page.page.wait_for("navigator.serviceWorker.ready.then(r => !!r.active)")
@@ -919,7 +1044,13 @@ class Loading(Case):
                 "fetch(%s).then(r => r.arrayBuffer()).then(b => btoa(String.fromCharCode(...new Uint8Array(b))))"
                 % json.dumps(icon["src"])))
             self.assertEqual((size, size), struct.unpack(">II", data[16:24]), icon["src"])
+        self.assertEqual([], page.page.send("Page.getInstallabilityErrors")["installabilityErrors"])
         page.page.evaluate("navigator.serviceWorker.getRegistrations().then(rs => Promise.all(rs.map(r => r.unregister())))")
+        # Where a document names no icon, this browser does ask for one, and finds nothing to install.
+        page.page.send("Page.navigate", url=page.server.origin + "/samples/list.txt")
+        self.assertTrue(page.server.await_request("/favicon.ico"), "this browser asks for no icon at all")
+        page.page.wait_for("location.pathname === '/samples/list.txt' && document.readyState === 'complete'")
+        self.assertNotEqual([], page.page.send("Page.getInstallabilityErrors")["installabilityErrors"])
 
 
 # While window.holdStores is set, a store's transaction is kept open, a
@@ -1037,6 +1168,21 @@ class Tabs(Case):
                 page.page.wait_for("document.getElementById('status').textContent === "
                                    "'EMBER.BAK, EMBER.GLY were changed in another tab of this page.'")
                 self.assertTrue(second == self.download("EMBER.GLY"), "the first tab's directory differs")
+
+    def test_a_font_made_in_one_tab_is_listed_in_the_others_editor_at_once(self):
+        self.both_load([])
+        page.front()
+        page.click(*NEW_FONT)
+        page.type("fresh\r")
+        self.other.page.wait_for("document.getElementById('status').textContent === "
+                                 "'FRESH.GLY was changed in another tab of this page.'")
+        self.other.wait_idle()
+        self.assertIn("FRESH.GLY", self.other.page.evaluate(
+            "[...document.querySelectorAll('#font option')].map(o => o.value)"))
+        # Its editor's list, as the window's when another program made the font there.
+        self.other.front()
+        self.assertLooksLikeHeadless(SAMPLES, [("put", self.keep("FRESH.GLY", page.stored("FRESH.GLY")))],
+                                     tab=self.other)
 
     def test_a_save_over_another_tabs_save_asks_first_and_keeps_its_version_as_the_bak(self):
         with open(os.path.join(SAMPLES, "EMBER.GLY"), "rb") as file:

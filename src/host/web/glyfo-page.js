@@ -409,8 +409,11 @@
   // A font chosen in the page's list opens in the editor, as its own list's tick opens it.
   fontChoice.addEventListener("change", () => {
     if (ended || !fontChoice.value || fontChoice.value === currentFont) return;
-    if (!glyfo.ccall("GlyfoChooseFont", "number", ["string", "number"], [fontChoice.value, performance.now()]))
+    if (!glyfo.ccall("GlyfoChooseFont", "number", ["string", "number"], [fontChoice.value, performance.now()])) {
       say("The editor is reading a name or a description: press Enter there first, then choose the font again.");
+      // Back to the editor's font, so that choosing this one again is a change.
+      fontChoice.value = currentFont;
+    }
     settle();
   });
   // Download and export take the file as last saved: said when the editor
@@ -485,12 +488,17 @@
     intro.hidden = true;
     canvas.focus();
   });
+  // No browser says that a window is private, and some promise its storage
+  // lasts though it goes with the window; but such a window always starts
+  // with nothing stored, so a first visit is told of it too.
   store.askToLast().then(granted => {
     // Fonts that do not stay in this browser are no first visit to it.
     if (!store.lasting()) intro.hidden = true;
-    document.getElementById("storage-note").textContent = !store.lasting() ? "" : granted
-      ? "" : "Your browser has not promised to keep this page's fonts: it may clear them when space runs short, " +
-             "and a private window forgets them when it closes. Download the fonts you want to keep.";
+    document.getElementById("storage-note").textContent = !store.lasting() ? "" : !granted
+      ? "Your browser has not promised to keep this page's fonts: it may clear them when space runs short, " +
+        "and a private window forgets them when it closes. Download the fonts you want to keep."
+      : store.firstVisit() ? "If this is a private window, it forgets this page's fonts when it closes: download " +
+                             "the fonts you want to keep." : "";
   });
   await offerRecoveredWork();
   listFonts();
