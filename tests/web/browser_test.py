@@ -579,6 +579,25 @@ class Keys(Case):
         self.assertEqual(corners, shown)
 
 
+    def test_ctrl_v_pastes_the_editors_own_copy_where_the_browser_keeps_its_clipboard_closed(self):
+        for permission in ("clipboard-read", "clipboard-write"):
+            page.page.send("Browser.setPermission", permission={"name": permission}, setting="denied",
+                           origin=page.server.origin)
+        self.addCleanup(page.page.send, "Browser.resetPermissions")
+        page.load()
+        self.assertEqual("refused", page.page.evaluate(
+            "navigator.clipboard.readText().then(() => 'read', () => 'refused')"))
+        page.click(*NEW_FONT)
+        page.type("closed\r")
+        page.gestures(clicks(swatch(4), cell(0, 0), cell(7, 7)))
+        copied = self.cells()
+        page.key("c", "KeyC", 67, "c", modifiers=CTRL)
+        page.click(111, 106)
+        self.assertNotEqual(copied, self.cells())
+        page.key("v", "KeyV", 86, "v", modifiers=CTRL)
+        self.assertEqual(copied, self.cells())
+
+
 class Conversions(Case):
     def native(self, name, *args):
         """glyfo-font's own outputs for a copy of a sample font, name by name."""
@@ -950,6 +969,18 @@ class Recovery(Case):
         self.assertEqual([], self.copies())
         kept = page.stored("RECOVERY.GLY")
         self.assertEqual(b"FNT", kept[22:25])
+
+    def test_an_undo_back_to_the_saved_font_removes_the_copy_and_nothing_is_offered(self):
+        page.load()
+        page.gestures(clicks(LIST_DOWN, LIST_DOWN, LIST_OPEN, swatch(12), cell(0, 0)))  # EMBER.GLY
+        self.assertEqual(1, len(self.copies()))
+        page.key("z", "KeyZ", 90, "z", modifiers=CTRL)
+        self.assertEqual("EMBER.GLY (/glyfo) - Glyfo", page.page.evaluate("document.title"))
+        self.assertEqual([], self.copies())
+        page.page.dialogs = []
+        page.load(fresh=False, reload=True)
+        self.assertFalse(page.page.evaluate("document.getElementById('recovery').open"))
+        self.assertEqual([], page.page.dialogs)
 
     def test_discard_removes_the_work(self):
         self.leave_after_a_paint()
