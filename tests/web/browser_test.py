@@ -778,6 +778,29 @@ IDBObjectStore.prototype.put = function (...args) {
   }
   return put.apply(this, args);
 };"""
+# IndexedDB's opening held back until the test calls releaseDatabase(), as
+# a slow disk holds it; every open asked meanwhile then goes ahead.
+HELD_OPEN = """
+const open = IDBFactory.prototype.open;
+const waiting = [];
+IDBFactory.prototype.open = function (...args) {
+  const held = { result: null, error: null };
+  waiting.push(() => {
+    const real = open.apply(this, args);
+    for (const kind of ["upgradeneeded", "success", "error", "blocked"]) {
+      real["on" + kind] = event => {
+        try { held.result = real.result; } catch (failed) { held.error = real.error; }
+        if (held["on" + kind]) held["on" + kind].call(held, event);
+      };
+    }
+  });
+  return held;
+};
+window.databaseAsked = () => waiting.length;
+window.releaseDatabase = () => {
+  IDBFactory.prototype.open = open;
+  waiting.splice(0).forEach(go => go());
+};"""
 # The browser's answer to the page's request to keep its storage.
 PERSIST = """
 window.persistAsked = 0;
@@ -1024,6 +1047,20 @@ class Loading(Case):
                 self.assertAnExportWorks()
             finally:
                 page.server.httpd.offline = False
+
+    def test_a_first_visit_starts_on_the_samples_before_its_database_opens_and_stores_them_after(self):
+        page.before_start(HELD_OPEN)
+        page.load(settled="window.glyfoTimings && window.glyfoTimings.painted !== undefined")
+        self.assertEqual(1, page.page.evaluate("databaseAsked()"))
+        self.assertEqual(sample_names(), self.listed_fonts())
+        self.assertLooksLikeHeadless(SAMPLES)
+        # Not stored yet: the page does not count as idle until they are.
+        self.assertFalse(page.page.evaluate("window.glyfoIdle === true"))
+        page.page.evaluate("releaseDatabase()")
+        page.wait_idle()
+        for name in sample_names():
+            with open(os.path.join(SAMPLES, name), "rb") as file:
+                self.assertEqual(file.read(), page.stored(name), name)
 
     def test_the_page_installs_as_an_app_with_its_icon_and_asks_for_no_favicon_ico(self):
         page.server.httpd.requested.clear()
