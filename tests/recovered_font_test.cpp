@@ -137,10 +137,11 @@ uint64_t WindowTakes(HeadlessPc& pc) {
   return pc.Pc().Video.WindowTakes;
 }
 
-// Restoring draws what choosing the font in the list draws (its directory's
-// list, then the font with the work on it, once): the loaded font is not
-// drawn first only to be drawn over.
-TEST_F(Restoring, DrawsTheRestoredFontOnceAsAChoiceInTheListDoes) {
+// Beyond what a start-up draws, restoring draws the font with the work on it
+// once: at least what an undo of it draws (the whole font), and less than
+// choosing the font in the list draws (its directory's list, then the font),
+// since the start-up lists the font's directory in place of its own.
+TEST_F(Restoring, DrawsTheRestoredFontAndTheListOnce) {
   uint64_t startUp = 0;
   {
     HeadlessPc plain;
@@ -153,12 +154,18 @@ TEST_F(Restoring, DrawsTheRestoredFontOnceAsAChoiceInTheListDoes) {
   uint64_t restoring = WindowTakes(Pc) - startUp;
 
   uint64_t before = WindowTakes(Pc);
+  Undo(Pc);
+  ASSERT_EQ(Title(Pc), "WORK.GLY (" + Fonts.string() + ") - Glyfo");
+  uint64_t undoing = WindowTakes(Pc) - before;
+
+  before = WindowTakes(Pc);
   ASSERT_TRUE(host::ChooseFont(Pc.Pc(), "WORK.GLY"));
   Pc.Tick();
-  ASSERT_EQ(Title(Pc), "WORK.GLY (" + Fonts.string() + ") - Glyfo");
+  ASSERT_EQ(UndoSteps(), 2);
   uint64_t choosing = WindowTakes(Pc) - before;
-  EXPECT_GT(choosing, 0u);
-  EXPECT_EQ(restoring, choosing);
+  EXPECT_GT(undoing, 0u);
+  EXPECT_GE(restoring, undoing);
+  EXPECT_LT(restoring, choosing);
 }
 
 TEST_F(Restoring, WorkWhoseFontWillNotLoadLeavesTheEditorAsItStarts) {

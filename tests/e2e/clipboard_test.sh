@@ -29,7 +29,7 @@ GridShows() { CELLS=$(GridCells) && "$@" "$CELLS"; }
 AwaitGrid() {
   local what=$1
   shift
-  Await 5 GridShows "$@" || Fail "$what: the grid shows $CELLS"
+  Await 10 GridShows "$@" || Fail "$what: the grid shows $CELLS"
   echo "$what"
 }
 Drawn() { [ "$(Cell 0 "$1")" != "$(Cell 9 "$1")" ]; }

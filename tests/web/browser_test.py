@@ -254,6 +254,14 @@ class Pictures(Case):
             page.wait_idle()
             self.assertIn("PHONY.GLY", self.listed_fonts())
             self.assertEqual("screen", page.page.evaluate("document.activeElement.id"))
+            # The keyboard closed (the field loses the focus) halfway: the name is still read, from the keys.
+            page.tap(*NEW_FONT)
+            page.page.send("Input.insertText", text="kb")
+            page.wait_idle()
+            page.page.evaluate("document.getElementById('typing').blur()")
+            page.wait_idle()
+            page.type("d\r")
+            self.assertIn("KBD.GLY", self.listed_fonts())
         finally:
             page.page.send("Emulation.setTouchEmulationEnabled", enabled=False)
             page.page.send("Emulation.setDeviceMetricsOverride", width=1000, height=1000, deviceScaleFactor=1,
@@ -325,6 +333,22 @@ class Files(Case):
         self.assertEqual("LIGHT.GLY (/glyfo) - Glyfo", page.page.evaluate("document.title"))
         # ".", "..", EMBER.GLY, LIGHT.GLY
         self.assertLooksLikeHeadless(SAMPLES, clicks(LIST_DOWN, LIST_DOWN, LIST_DOWN, LIST_OPEN))
+
+    def test_a_font_chosen_while_the_editor_reads_a_description_is_refused_said_and_can_be_chosen_again(self):
+        page.load()
+        page.click(*DESCRIPTION)
+        page.click_element("#font option[value='LIGHT.GLY']")
+        page.wait_idle()
+        self.assertEqual("The editor is reading a name or a description: press Enter there first, then choose the "
+                         "font again.", page.status())
+        self.assertEqual("Glyfo", page.page.evaluate("document.title"))
+        # The description left as it was (Enter, with the keys back on the canvas), the same font chosen
+        # again opens.
+        page.click(100, 5)
+        page.type("\r")
+        page.click_element("#font option[value='LIGHT.GLY']")
+        page.wait_idle()
+        self.assertEqual("LIGHT.GLY (/glyfo) - Glyfo", page.page.evaluate("document.title"))
 
     def test_an_upload_over_a_font_keeps_the_old_bytes_as_its_bak_and_says_so(self):
         page.load()
@@ -528,6 +552,9 @@ class Keys(Case):
         inverted = [[ink] * 8 for _ in range(8)]
         inverted[0][7] = empty
         self.assertEqual(inverted, self.cells())
+        # Ctrl+N, where the browser lets it through, inverts as in the window.
+        page.key("n", "KeyN", 78, "n", modifiers=CTRL)
+        self.assertEqual(turned, self.cells())
         self.assertEqual(before, page.page.evaluate("performance.timeOrigin"), "the browser acted on the key")
 
     def test_ctrl_c_and_ctrl_v_use_the_browsers_clipboard_as_text_art(self):
@@ -550,6 +577,25 @@ class Keys(Case):
         self.assertNotEqual(empty, ink)
         corners = [[ink if (r, c) in ((0, 0), (0, 7), (7, 0), (7, 7)) else empty for c in range(8)] for r in range(8)]
         self.assertEqual(corners, shown)
+
+
+    def test_ctrl_v_pastes_the_editors_own_copy_where_the_browser_keeps_its_clipboard_closed(self):
+        for permission in ("clipboard-read", "clipboard-write"):
+            page.page.send("Browser.setPermission", permission={"name": permission}, setting="denied",
+                           origin=page.server.origin)
+        self.addCleanup(page.page.send, "Browser.resetPermissions")
+        page.load()
+        self.assertEqual("refused", page.page.evaluate(
+            "navigator.clipboard.readText().then(() => 'read', () => 'refused')"))
+        page.click(*NEW_FONT)
+        page.type("closed\r")
+        page.gestures(clicks(swatch(4), cell(0, 0), cell(7, 7)))
+        copied = self.cells()
+        page.key("c", "KeyC", 67, "c", modifiers=CTRL)
+        page.click(111, 106)
+        self.assertNotEqual(copied, self.cells())
+        page.key("v", "KeyV", 86, "v", modifiers=CTRL)
+        self.assertEqual(copied, self.cells())
 
 
 class Conversions(Case):
@@ -731,6 +777,29 @@ IDBObjectStore.prototype.put = function (...args) {
   }
   return put.apply(this, args);
 };"""
+# IndexedDB's opening held back until the test calls releaseDatabase(), as
+# a slow disk holds it; every open asked meanwhile then goes ahead.
+HELD_OPEN = """
+const open = IDBFactory.prototype.open;
+const waiting = [];
+IDBFactory.prototype.open = function (...args) {
+  const held = { result: null, error: null };
+  waiting.push(() => {
+    const real = open.apply(this, args);
+    for (const kind of ["upgradeneeded", "success", "error", "blocked"]) {
+      real["on" + kind] = event => {
+        try { held.result = real.result; } catch (failed) { held.error = real.error; }
+        if (held["on" + kind]) held["on" + kind].call(held, event);
+      };
+    }
+  });
+  return held;
+};
+window.databaseAsked = () => waiting.length;
+window.releaseDatabase = () => {
+  IDBFactory.prototype.open = open;
+  waiting.splice(0).forEach(go => go());
+};"""
 # The browser's answer to the page's request to keep its storage.
 PERSIST = """
 window.persistAsked = 0;
@@ -795,11 +864,31 @@ class Storage(Case):
                 page.wait_idle()
                 text = page.page.evaluate(note + ".textContent")
                 if granted:
-                    self.assertEqual("", text)
+                    # A first visit may be a private window's, which no browser tells; a later visit is none.
+                    self.assertEqual("If this is a private window, it forgets this page's fonts when it closes: "
+                                     "download the fonts you want to keep.", text)
+                    page.load(fresh=False, reload=True)
+                    page.page.wait_for("window.persistAsked === 1")
+                    page.wait_idle()
+                    self.assertEqual("", page.page.evaluate(note + ".textContent"))
                 else:
                     self.assertIn("may clear them when space runs short", text)
                     self.assertIn("a private window forgets them", text)
                     self.assertTrue(page.page.evaluate(note + ".checkVisibility()"))
+
+    def test_a_private_window_is_told_that_its_fonts_go_with_it(self):
+        private = page.another_tab(private=True)
+        self.addCleanup(page.front)
+        self.addCleanup(private.close_tab)
+        # As this browser answers there once the site is much used: the storage will last.
+        private.before_start(PERSIST % "true")
+        private.front()
+        private.load(fresh=False)
+        note = "document.getElementById('storage-note')"
+        private.page.wait_for(note + ".textContent !== ''")
+        self.assertRegex(private.page.evaluate(note + ".textContent"), "a private window.* forgets (them|this page's "
+                                                                          "fonts) when it closes")
+        self.assertTrue(private.page.evaluate(note + ".checkVisibility()"))
 
 
 class Recovery(Case):
@@ -846,6 +935,25 @@ class Recovery(Case):
         self.assertNotEqual(original, page.stored("EMBER.GLY"))
         self.assertEqual([], self.copies())
 
+    def test_the_work_of_a_tab_that_crashed_after_a_paint_is_offered_at_the_next_visit(self):
+        page.load()
+        other = page.another_tab()
+        self.addCleanup(page.front)
+        self.addCleanup(other.close_tab)
+        other.front()
+        other.load(fresh=False)
+        other.gestures(clicks(LIST_DOWN, LIST_DOWN, LIST_OPEN, swatch(12), cell(0, 0)))  # EMBER.GLY
+        self.assertEqual("*EMBER.GLY (/glyfo) - Glyfo", other.page.evaluate("document.title"))
+        # Its page's process ends at once, as in a crash: nothing of the page runs after.
+        other.page.post("Page.crash")
+        page.front()
+        page.page.wait_for("navigator.locks.query().then(locks => locks.held.length === 1)")
+        page.load(fresh=False, reload=True, settled="document.getElementById('recovery').open")
+        self.assertRegex(page.page.evaluate("document.querySelector('#recovery p').textContent"),
+                         r"^Glyfo ended on [-0-9 :]+ with unsaved changes to EMBER\.GLY in /glyfo\. Restore them\?")
+        self.answer("Restore")
+        self.assertEqual("*EMBER.GLY (/glyfo) - Glyfo", page.page.evaluate("document.title"))
+
     def test_work_on_the_start_up_font_is_kept_as_a_font_file_and_said_where(self):
         page.load()
         page.gestures(clicks(swatch(12), cell(0, 0)))
@@ -861,6 +969,18 @@ class Recovery(Case):
         self.assertEqual([], self.copies())
         kept = page.stored("RECOVERY.GLY")
         self.assertEqual(b"FNT", kept[22:25])
+
+    def test_an_undo_back_to_the_saved_font_removes_the_copy_and_nothing_is_offered(self):
+        page.load()
+        page.gestures(clicks(LIST_DOWN, LIST_DOWN, LIST_OPEN, swatch(12), cell(0, 0)))  # EMBER.GLY
+        self.assertEqual(1, len(self.copies()))
+        page.key("z", "KeyZ", 90, "z", modifiers=CTRL)
+        self.assertEqual("EMBER.GLY (/glyfo) - Glyfo", page.page.evaluate("document.title"))
+        self.assertEqual([], self.copies())
+        page.page.dialogs = []
+        page.load(fresh=False, reload=True)
+        self.assertFalse(page.page.evaluate("document.getElementById('recovery').open"))
+        self.assertEqual([], page.page.dialogs)
 
     def test_discard_removes_the_work(self):
         self.leave_after_a_paint()
@@ -927,7 +1047,21 @@ class Loading(Case):
             finally:
                 page.server.httpd.offline = False
 
-    def test_the_page_names_its_icon_and_manifest_and_asks_for_no_favicon_ico(self):
+    def test_a_first_visit_starts_on_the_samples_before_its_database_opens_and_stores_them_after(self):
+        page.before_start(HELD_OPEN)
+        page.load(settled="window.glyfoTimings && window.glyfoTimings.painted !== undefined")
+        self.assertEqual(1, page.page.evaluate("databaseAsked()"))
+        self.assertEqual(sample_names(), self.listed_fonts())
+        self.assertLooksLikeHeadless(SAMPLES)
+        # Not stored yet: the page does not count as idle until they are.
+        self.assertFalse(page.page.evaluate("window.glyfoIdle === true"))
+        page.page.evaluate("releaseDatabase()")
+        page.wait_idle()
+        for name in sample_names():
+            with open(os.path.join(SAMPLES, name), "rb") as file:
+                self.assertEqual(file.read(), page.stored(name), name)
+
+    def test_the_page_installs_as_an_app_with_its_icon_and_asks_for_no_favicon_ico(self):
         page.server.httpd.requested.clear()
         page.load()
         page.page.wait_for("navigator.serviceWorker.ready.then(r => !!r.active)")
@@ -941,10 +1075,13 @@ class Loading(Case):
                 "fetch(%s).then(r => r.arrayBuffer()).then(b => btoa(String.fromCharCode(...new Uint8Array(b))))"
                 % json.dumps(icon["src"])))
             self.assertEqual((size, size), struct.unpack(">II", data[16:24]), icon["src"])
+        self.assertEqual([], page.page.send("Page.getInstallabilityErrors")["installabilityErrors"])
         page.page.evaluate("navigator.serviceWorker.getRegistrations().then(rs => Promise.all(rs.map(r => r.unregister())))")
-        # Where a document names no icon, this browser does ask for one.
+        # Where a document names no icon, this browser does ask for one, and finds nothing to install.
         page.page.send("Page.navigate", url=page.server.origin + "/samples/list.txt")
         self.assertTrue(page.server.await_request("/favicon.ico"), "this browser asks for no icon at all")
+        page.page.wait_for("location.pathname === '/samples/list.txt' && document.readyState === 'complete'")
+        self.assertNotEqual([], page.page.send("Page.getInstallabilityErrors")["installabilityErrors"])
 
 
 # While window.holdStores is set, a store's transaction is kept open, a

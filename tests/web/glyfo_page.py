@@ -176,12 +176,14 @@ class GlyfoPage:
         self.downloads = tempfile.mkdtemp(prefix="glyfo-downloads-")
         self._prepare()
 
-    def another_tab(self):
+    def another_tab(self, private=False):
         """A second tab of the same browser on the same server: the same
-        origin's storage; close it with close_tab."""
+        origin's storage, or, private, storage of its own that is gone with
+        it; close it with close_tab."""
         tab = copy.copy(self)
-        tab.tab_id, tab.page = self.browser.open_tab()
+        tab.tab_id, tab.page = self.browser.open_tab(private)
         tab.scripts = []
+        tab.opener = self
         tab._prepare()
         return tab
 
@@ -192,15 +194,20 @@ class GlyfoPage:
     def close_tab(self):
         self.page.close()
         self.browser.close_tab(self.tab_id)
+        # The browser forgets where downloads go with the session that said it.
+        self.opener._allow_downloads()
 
     def _prepare(self):
         self.page.send("Page.enable")
         self.page.send("Emulation.setDeviceMetricsOverride", width=1000, height=1000, deviceScaleFactor=1,
                        mobile=False)
-        self.page.send("Browser.setDownloadBehavior", behavior="allow", downloadPath=self.downloads)
+        self._allow_downloads()
         self.box = None
         self.pointer = None
         self.scripts = []
+
+    def _allow_downloads(self):
+        self.page.send("Browser.setDownloadBehavior", behavior="allow", downloadPath=self.downloads)
 
     def close(self):
         try:
