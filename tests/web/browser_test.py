@@ -331,6 +331,7 @@ class Files(Case):
         page.click_element("#font option[value='LIGHT.GLY']")
         page.wait_idle()
         self.assertEqual("LIGHT.GLY (/glyfo) - Glyfo", page.page.evaluate("document.title"))
+        self.assertEqual("", page.status(), "the page says something of a choice the editor took")
         # ".", "..", EMBER.GLY, LIGHT.GLY
         self.assertLooksLikeHeadless(SAMPLES, clicks(LIST_DOWN, LIST_DOWN, LIST_DOWN, LIST_OPEN))
 

@@ -409,7 +409,9 @@
   // A font chosen in the page's list opens in the editor, as its own list's tick opens it.
   fontChoice.addEventListener("change", () => {
     if (ended || !fontChoice.value || fontChoice.value === currentFont) return;
-    if (!glyfo.ccall("GlyfoChooseFont", "number", ["string", "number"], [fontChoice.value, performance.now()])) {
+    if (glyfo.ccall("GlyfoChooseFont", "number", ["string"], [fontChoice.value])) {
+      call("GlyfoKeysTyped")(performance.now());
+    } else {
       say("The editor is reading a name or a description: press Enter there first, then choose the font again.");
       // Back to the editor's font, so that choosing this one again is a change.
       fontChoice.value = currentFont;
