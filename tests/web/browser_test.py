@@ -854,6 +854,32 @@ class Storage(Case):
         page.load(fresh=False, reload=True)
         self.assertEqual(saved, self.download("KEEP.GLY"))
 
+    def test_the_browsers_own_quota_full_then_freed_stores_what_waited(self):
+        # The browser's quota for the page made one byte: the first visit's samples cannot be stored.
+        page.page.send("Storage.overrideQuotaForOrigin", origin=page.server.origin, quotaSize=1)
+        self.addCleanup(page.page.send, "Storage.overrideQuotaForOrigin", origin=page.server.origin)
+        page.load()
+        self.assertTrue(page.status().startswith("Not stored in your browser: EMBER.GLY, LIGHT.GLY"), page.status())
+        self.assertIsNone(page.stored("EMBER.GLY"))
+        # A font made now cannot be stored either: leaving would lose it, so the browser asks first.
+        page.click(*NEW_FONT)
+        page.type("held\r")
+        self.assertTrue(page.status().startswith("Not stored in your browser: "), page.status())
+        self.assertIn("HELD.GLY", page.status())
+        held = self.download("HELD.GLY")
+        self.assertEqual(["beforeunload"], self.dialogs_of_a_refused_reload())
+        # Room again: the next change stores it all.
+        page.page.send("Storage.overrideQuotaForOrigin", origin=page.server.origin)
+        page.click(*NEW_FONT)
+        page.type("freed\r")
+        self.assertTrue(page.status().startswith("Stored in your browser: "), page.status())
+        self.assertIn("HELD.GLY", page.status())
+        made = self.download("FREED.GLY")
+        page.load(fresh=False, reload=True)
+        self.assertEqual(sorted(sample_names() + ["FREED.GLY", "HELD.GLY"]), self.listed_fonts())
+        self.assertEqual(held, self.download("HELD.GLY"))
+        self.assertEqual(made, self.download("FREED.GLY"))
+
     def test_the_page_asks_for_lasting_storage_and_says_when_the_browser_will_not_promise_it(self):
         note = "document.getElementById('storage-note')"
         for granted in (False, True):
