@@ -1227,6 +1227,21 @@ class Tabs(Case):
                                    "'EMBER.BAK, EMBER.GLY were changed in another tab of this page.'")
                 self.assertTrue(second == self.download("EMBER.GLY"), "the first tab's directory differs")
 
+    def test_a_tabs_unsaved_work_is_not_offered_in_another_while_it_lives(self):
+        page.front()
+        page.load()
+        page.gestures(clicks(LIST_DOWN, LIST_DOWN, LIST_OPEN, swatch(12), cell(0, 0)))  # EMBER.GLY
+        self.assertEqual("*EMBER.GLY (/glyfo) - Glyfo", page.page.evaluate("document.title"))
+        # Its copy is stored (a tab that crashed now would have it offered), and yet the other tab starts as usual.
+        page.page.wait_for("new Promise(r => { const o = indexedDB.open('glyfo'); o.onsuccess = () => {"
+                           " const g = o.result.transaction('state').objectStore('state').getAllKeys();"
+                           " g.onsuccess = () => { o.result.close();"
+                           " r(g.result.some(k => String(k).startsWith('recovery '))); }; }; })")
+        self.other.front()
+        self.other.load(fresh=False)
+        self.assertFalse(self.other.page.evaluate("document.getElementById('recovery').open"))
+        self.assertEqual("Glyfo", self.other.page.evaluate("document.title"))
+
     def test_a_font_made_in_one_tab_is_listed_in_the_others_editor_at_once(self):
         self.both_load([])
         page.front()
