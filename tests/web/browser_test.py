@@ -1088,6 +1088,17 @@ class Loading(Case):
             with open(os.path.join(SAMPLES, name), "rb") as file:
                 self.assertEqual(file.read(), page.stored(name), name)
 
+    def test_a_first_visit_is_told_what_the_page_is_until_it_starts_editing(self):
+        intro = "document.getElementById('intro')"
+        page.load()
+        self.assertTrue(page.page.evaluate(intro + ".checkVisibility()"))
+        self.assertIn("Glyfo edits small bitmap fonts", page.page.evaluate(intro + ".textContent"))
+        page.click_element("#intro-done")
+        self.assertFalse(page.page.evaluate(intro + ".checkVisibility()"))
+        self.assertEqual("screen", page.page.evaluate("document.activeElement.id"))
+        page.load(fresh=False, reload=True)
+        self.assertFalse(page.page.evaluate(intro + ".checkVisibility()"))
+
     def test_the_page_installs_as_an_app_with_its_icon_and_asks_for_no_favicon_ico(self):
         page.server.httpd.requested.clear()
         page.load()
