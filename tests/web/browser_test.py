@@ -1136,6 +1136,17 @@ class Loading(Case):
         self.assertTrue(site.page.evaluate(formats_of_build_2))
         self.assertEqual(["glyfo-page 2"], site.page.evaluate("caches.keys()"))
 
+    def test_a_first_visit_is_told_what_the_page_is_until_it_starts_editing(self):
+        intro = "document.getElementById('intro')"
+        page.load()
+        self.assertTrue(page.page.evaluate(intro + ".checkVisibility()"))
+        self.assertIn("Glyfo edits small bitmap fonts", page.page.evaluate(intro + ".textContent"))
+        page.click_element("#intro-done")
+        self.assertFalse(page.page.evaluate(intro + ".checkVisibility()"))
+        self.assertEqual("screen", page.page.evaluate("document.activeElement.id"))
+        page.load(fresh=False, reload=True)
+        self.assertFalse(page.page.evaluate(intro + ".checkVisibility()"))
+
     def test_the_page_installs_as_an_app_with_its_icon_and_asks_for_no_favicon_ico(self):
         page.server.httpd.requested.clear()
         page.load()
@@ -1274,6 +1285,21 @@ class Tabs(Case):
                 page.page.wait_for("document.getElementById('status').textContent === "
                                    "'EMBER.BAK, EMBER.GLY were changed in another tab of this page.'")
                 self.assertTrue(second == self.download("EMBER.GLY"), "the first tab's directory differs")
+
+    def test_a_tabs_unsaved_work_is_not_offered_in_another_while_it_lives(self):
+        page.front()
+        page.load()
+        page.gestures(clicks(LIST_DOWN, LIST_DOWN, LIST_OPEN, swatch(12), cell(0, 0)))  # EMBER.GLY
+        self.assertEqual("*EMBER.GLY (/glyfo) - Glyfo", page.page.evaluate("document.title"))
+        # Its copy is stored (a tab that crashed now would have it offered), and yet the other tab starts as usual.
+        page.page.wait_for("new Promise(r => { const o = indexedDB.open('glyfo'); o.onsuccess = () => {"
+                           " const g = o.result.transaction('state').objectStore('state').getAllKeys();"
+                           " g.onsuccess = () => { o.result.close();"
+                           " r(g.result.some(k => String(k).startsWith('recovery '))); }; }; })")
+        self.other.front()
+        self.other.load(fresh=False)
+        self.assertFalse(self.other.page.evaluate("document.getElementById('recovery').open"))
+        self.assertEqual("Glyfo", self.other.page.evaluate("document.title"))
 
     def test_a_font_made_in_one_tab_is_listed_in_the_others_editor_at_once(self):
         self.both_load([])
