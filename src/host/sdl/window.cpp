@@ -132,10 +132,15 @@ WindowLayout LayOutHostWindow(const HostWindow& view) {
                       view.Overview.Shown && view.Overview.Drawn.Width > 0);
 }
 
-void MapPalette(const Frame& frame, const SDL_PixelFormat* format, Uint32 (&colours)[256]) {
+const PaletteColours& MapPalette(MappedPalette& mapped, const Frame& frame, const SDL_PixelFormat* format) {
+  if (mapped.Format == format->format && std::memcmp(mapped.Levels, frame.Palette, sizeof mapped.Levels) == 0)
+    return mapped.Colours;
+  std::memcpy(mapped.Levels, frame.Palette, sizeof mapped.Levels);
+  mapped.Format = format->format;
   for (int i = 0; i < 256; ++i)
-    colours[i] = SDL_MapRGB(format, EightBitLevel(frame.Palette[i][0]), EightBitLevel(frame.Palette[i][1]),
-                            EightBitLevel(frame.Palette[i][2]));
+    mapped.Colours[i] = SDL_MapRGB(format, EightBitLevel(frame.Palette[i][0]), EightBitLevel(frame.Palette[i][1]),
+                                   EightBitLevel(frame.Palette[i][2]));
+  return mapped.Colours;
 }
 
 void TakeFrame(HostWindow& view) {
@@ -173,6 +178,7 @@ void FinishHostWindow(HostWindow& view) {
 
 void CloseHostWindow(HostWindow& view) {
   FreeOverview(view.Overview);
+  FreeWindowPut(view.Put);
   SDL_FreeSurface(view.Picture);
   view.Picture = nullptr;
   if (view.Window) SDL_DestroyWindow(view.Window);
@@ -222,8 +228,7 @@ void PresentHostWindow(HostWindow& view, bool whole) {
     SDL_UpdateWindowSurface(view.Window);
     return;
   }
-  Uint32 colours[256];
-  MapPalette(frame, picture->format, colours);
+  const PaletteColours& colours = MapPalette(view.Colours, frame, picture->format);
   std::vector<ScreenRect> drawn;
   for (ScreenRect rect : rects) {
     rect = Clipped(rect, frame.Width, frame.Height);
@@ -250,7 +255,9 @@ void PresentHostWindow(HostWindow& view, bool whole) {
     sent.push_back(InWindow(place, rect));
   }
   PresentOverview(view, target, LayOutHostWindow(view), false, sent);
-  if (!sent.empty()) SDL_UpdateWindowSurfaceRects(view.Window, sent.data(), static_cast<int>(sent.size()));
+  int count = static_cast<int>(sent.size());
+  if (count > 0 && !PutWindowRects(view.Put, view.Window, target, sent.data(), count))
+    SDL_UpdateWindowSurfaceRects(view.Window, sent.data(), count);
 }
 
 bool WindowToPixel(const HostWindow& view, int windowX, int windowY, int& x, int& y) {
