@@ -13,6 +13,7 @@ using PaletteColours = Uint32[256];
 // a motion of the arrow leaves both alone, and mapping 256 colours through
 // SDL at each one cost more than drawing the arrow.
 struct MappedPalette {
+  uint64_t Version = 0;  // of the frame last mapped or found the same
   uint8_t Levels[256][3] = {};
   Uint32 Format = SDL_PIXELFORMAT_UNKNOWN;
   PaletteColours Colours = {};
