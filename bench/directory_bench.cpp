@@ -73,12 +73,13 @@ long StatusKb(const char* field) {
 size_t ListAsTheBrowserDoes(std::string& last) {
   size_t found = 0;
   SearchEntry entry;
-  for (FindFirstEntry("*", 0x10, entry); SearchError == 0; FindNextEntry(entry))
-    found += entry.Attribute & 0x10 ? 1 : 0;
+  BeginDirectoryReading();
+  for (FindFirstDirectory("*", entry); SearchError == 0; FindNextEntry(entry)) ++found;
   for (FindFirstEntry("*.GLY", 0x27, entry); SearchError == 0; FindNextEntry(entry)) {
     ++found;
     last = entry.Name.View();
   }
+  EndDirectoryReading();
   return found;
 }
 

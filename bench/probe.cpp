@@ -460,7 +460,11 @@ int main(int argc, char** argv) {
   Clock::time_point launched = Clock::now();
   pid_t pid = fork();
   if (pid < 0) Die("cannot fork");
+  if (pid > 0) setpgid(pid, pid);  // as the child does, whichever comes first
   if (pid == 0) {
+    // A group of its own, which ends with it: SDL shows a message box from a
+    // process it forks, which a kill of the program alone leaves on the screen.
+    setpgid(0, 0);
     close(ConnectionNumber(display));
     if (chdir(options.Dir.c_str()) != 0) _exit(126);
     int null = open("/dev/null", O_RDWR);
@@ -787,6 +791,7 @@ int main(int argc, char** argv) {
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
   }
+  kill(-pid, SIGKILL);  // whatever of its group outlived it
   std::printf(
       "launch=%s frame=%s rss=%ld pss=%ld%s drag=%s%s drag_cpu=%s drag_server_cpu=%s exit=%s idle_cpu=%s switches=%s "
       "move_cpu=%s server_cpu=%s\n",

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -135,6 +136,37 @@ TEST(FileBrowser, TwoHundredFontFilesFillTheListTo148AndTheLastShowsBlankLines) 
   Select(pc, 1);
   PressUp(pc);
   EXPECT_EQ(EditorState.FileListIndex, 1);
+}
+
+// Listing costs what the list shows, not what the directory holds: one
+// reading of the names, and the look-ups of the fonts listed.
+TEST(FileBrowser, AListAmongThousandsOfFontsReadsTheNamesOnceAndLooksUpNoMoreThanAmongAFew) {
+  std::vector<long> lookUps;
+  for (int fonts : {300, 3000}) {
+    HeadlessPc pc;
+    fs::create_directory(pc.PathOf("SUB"));
+    for (int i = 0; i < fonts; ++i) {
+      char name[16];
+      std::snprintf(name, sizeof name, "F%04d.GLY", i);
+      WriteHostFile(pc.PathOf(name), "");
+    }
+    pc.Start();
+    pc.Tick();
+    std::vector<OsCall> made;
+    OsFaults = {};
+    OsFaults.Trace = &made;
+    host::RelistFiles(pc.Pc());
+    pc.Tick();
+    OsFaults = {};
+    EXPECT_EQ(std::count(made.begin(), made.end(), OsCall::Duplicate), 1) << fonts << " fonts";
+    lookUps.push_back(std::count_if(made.begin(), made.end(),
+                                    [](OsCall call) { return call == OsCall::Access || call == OsCall::Status; }));
+    std::vector<std::string> listed = ListedNames();
+    ASSERT_EQ(listed.size(), 148u);
+    EXPECT_EQ(listed[2], "SUB/");
+    EXPECT_EQ(listed.back(), "F0144.GLY");
+  }
+  EXPECT_EQ(lookUps[0], lookUps[1]);
 }
 
 TEST(FileBrowser, HiddenDirectoriesAreNotListedButHiddenAndReadOnlyFontFilesAre) {

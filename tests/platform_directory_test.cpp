@@ -163,6 +163,97 @@ TEST_F(PlatformDirectory, ASearchHandsOutTheDirectoryAsItsFirstStepReadItEachEnt
   EXPECT_EQ(ReadThrough("BB.GLY"), "new");
 }
 
+// Every directory a search of the directory mask shows as one, and nothing
+// else; the files cost no look-up, however many there are.
+TEST_F(PlatformDirectory, ASearchOfDirectoriesShowsTheDirectoriesOfTheDirectoryMaskAndLooksAtNoFile) {
+  WriteHostFile(PathOf("plain.gly"), "p");
+  WriteHostFile(PathOf("ro"), "r");
+  chmod(PathOf("ro").c_str(), 0444);
+  WriteHostFile(PathOf(".h.gly"), "h");
+  ASSERT_EQ(mkfifo(PathOf("pipe").c_str(), 0644), 0);
+  ASSERT_EQ(symlink("nowhere", PathOf("gone").c_str()), 0);
+  ASSERT_EQ(symlink("plain.gly", PathOf("tofile").c_str()), 0);
+  ASSERT_EQ(symlink("dir", PathOf("todir").c_str()), 0);
+  for (const char* name : {"dir", ".hdir", "a long directory name", "Twin", "sub.gly"})
+    std::filesystem::create_directory(PathOf(name));
+  WriteHostFile(PathOf("TWIN"), "its file twin gives both their aliases");
+  auto directories = [](auto search) {
+    std::vector<Listed> found;
+    SearchEntry entry;
+    for (search(entry); SearchError == 0; FindNextEntry(entry))
+      found.push_back({std::string(entry.Name.View()), entry.Attribute});
+    EXPECT_EQ(SearchError, NoMoreFiles);
+    return found;
+  };
+  auto lookUps = [&](const char* pattern) {
+    std::vector<OsCall> made;
+    OsFaults = {};
+    OsFaults.Trace = &made;
+    directories([pattern](SearchEntry& entry) { FindFirstDirectory(pattern, entry); });
+    OsFaults = {};
+    return std::count_if(made.begin(), made.end(),
+                         [](OsCall call) { return call == OsCall::Access || call == OsCall::Status; });
+  };
+  for (const char* pattern : {"*", "*.GLY", "T*"}) {
+    std::vector<Listed> expected;
+    for (const Listed& listed : List(pattern, DirectoryAttribute))
+      if (listed.Attribute == DirectoryAttribute) expected.push_back(listed);
+    EXPECT_EQ(directories([pattern](SearchEntry& entry) { FindFirstDirectory(pattern, entry); }), expected) << pattern;
+  }
+  EXPECT_EQ(directories([](SearchEntry& entry) { FindFirstDirectory("*", entry); }),
+            (std::vector<Listed>{{".", 0x10},
+                                 {"..", 0x10},
+                                 {"ALO#01TW", 0x10},
+                                 {"DIR", 0x10},
+                                 {"SUB.GLY", 0x10},
+                                 {"TODIR", 0x10},
+                                 {"TWI#JIC3", 0x10}}));
+  auto before = lookUps("*");
+  for (int k = 0; k < 600; ++k) WriteHostFile(PathOf("f" + std::to_string(k) + ".gly"), "");
+  EXPECT_EQ(lookUps("*"), before);
+}
+
+// Searches within one reading hand out the names it read, each entry looked
+// at as it is handed out; a change of directory reads the new one.
+TEST_F(PlatformDirectory, SearchesWithinOneReadingShowTheNamesOfItsFirstSearch) {
+  for (const char* name : {"a.gly", "b.gly", "c.gly"}) WriteHostFile(PathOf(name), name);
+  std::filesystem::create_directory(PathOf("sub"));
+  WriteHostFile(PathOf("sub/in.gly"), "inside");
+  int descriptors = OpenDescriptors();
+  BeginDirectoryReading();
+  SearchEntry entry;
+  FindFirstDirectory("*", entry);
+  EXPECT_EQ(entry.Name.View(), ".");
+  // Behind the program's back, between the searches.
+  WriteHostFile(PathOf("new.gly"), "new");
+  std::filesystem::create_directory(PathOf("newdir"));
+  std::filesystem::remove(PathOf("b.gly"));
+  chmod(PathOf("c.gly").c_str(), 0444);
+  EndSearch();
+  EXPECT_EQ(List("*.GLY", 0x27), (std::vector<Listed>{{"A.GLY", 0x20}, {"C.GLY", 0x21}}));
+  EXPECT_EQ(List("*", 0x10),
+            (std::vector<Listed>{{".", 0x10}, {"..", 0x10}, {"A.GLY", 0x20}, {"C.GLY", 0x21}, {"SUB", 0x10}}));
+  ChangeDirectory("SUB");
+  ASSERT_EQ(TakeIoError(), 0);
+  EXPECT_EQ(List("*.GLY", 0x27), (std::vector<Listed>{{"IN.GLY", 0x20}}));
+  ChangeDirectory("..");
+  EXPECT_EQ(List("*.GLY", 0x27), (std::vector<Listed>{{"A.GLY", 0x20}, {"C.GLY", 0x21}, {"NEW.GLY", 0x20}}));
+  EndDirectoryReading();
+  EXPECT_EQ(OpenDescriptors(), descriptors);
+  FindNextEntry(entry);
+  EXPECT_EQ(SearchError, NoMoreFiles);
+  // Out of the reading, each search reads the directory again.
+  EXPECT_EQ(List("*", 0x10), (std::vector<Listed>{{".", 0x10},
+                                                  {"..", 0x10},
+                                                  {"A.GLY", 0x20},
+                                                  {"C.GLY", 0x21},
+                                                  {"NEW.GLY", 0x20},
+                                                  {"NEWDIR", 0x10},
+                                                  {"SUB", 0x10}}));
+  WriteHostFile(PathOf("later.gly"), "");
+  EXPECT_EQ(List("*.GLY", 0x27).size(), 4u);
+}
+
 // A search ended before its last entry lets its directory go (and its
 // listing's memory with it): no descriptor stays open, and no entry follows.
 TEST_F(PlatformDirectory, ASearchEndedEarlyLetsItsDirectoryGo) {

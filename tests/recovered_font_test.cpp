@@ -132,6 +132,42 @@ TEST_F(Restoring, TheWorkLiesOnItsLoadedFontAsOneUnsavedStepAndASaveWritesIt) {
   EXPECT_TRUE(std::equal(saved.Palette.begin(), saved.Palette.end(), work.Levels));
 }
 
+uint64_t WindowTakes(HeadlessPc& pc) {
+  std::lock_guard<std::mutex> hold(pc.Pc().Lock);
+  return pc.Pc().Video.WindowTakes;
+}
+
+// Beyond what a start-up draws, restoring draws the font with the work on it
+// once: at least what an undo of it draws (the whole font), and less than
+// choosing the font in the list draws (its directory's list, then the font),
+// since the start-up lists the font's directory in place of its own.
+TEST_F(Restoring, DrawsTheRestoredFontAndTheListOnce) {
+  uint64_t startUp = 0;
+  {
+    HeadlessPc plain;
+    plain.Start();
+    startUp = WindowTakes(plain);
+  }
+  host::HandRecoveredFont(Pc.Pc(), Work(Fonts, "WORK.GLY"));
+  Pc.Start();
+  ASSERT_EQ(Title(Pc), "*WORK.GLY (" + Fonts.string() + ") - Glyfo");
+  uint64_t restoring = WindowTakes(Pc) - startUp;
+
+  uint64_t before = WindowTakes(Pc);
+  Undo(Pc);
+  ASSERT_EQ(Title(Pc), "WORK.GLY (" + Fonts.string() + ") - Glyfo");
+  uint64_t undoing = WindowTakes(Pc) - before;
+
+  before = WindowTakes(Pc);
+  ASSERT_TRUE(host::ChooseFont(Pc.Pc(), "WORK.GLY"));
+  Pc.Tick();
+  ASSERT_EQ(UndoSteps(), 2);
+  uint64_t choosing = WindowTakes(Pc) - before;
+  EXPECT_GT(undoing, 0u);
+  EXPECT_GE(restoring, undoing);
+  EXPECT_LT(restoring, choosing);
+}
+
 TEST_F(Restoring, WorkWhoseFontWillNotLoadLeavesTheEditorAsItStarts) {
   std::ofstream(Fonts / "TORN.GLY", std::ios::binary) << OnDisk.substr(0, 100);
   for (std::string_view name : {"GONE.GLY", "TORN.GLY"}) {

@@ -8,7 +8,7 @@
 #include <sys/wait.h>
 #include <sys/xattr.h>
 
-#include <chrono>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -440,10 +440,14 @@ TEST_F(PlatformSaving, ASparseFontIsSavedWithoutFillingItsHoles) {
   std::string old = Pattern(ColourImageSize, 5), mono = Pattern(MonoImageSize, 6);
   WriteHostFile(PathOf("font.gly"), old);
   ASSERT_EQ(truncate(PathOf("font.gly").c_str(), Size), 0);
-  auto started = std::chrono::steady_clock::now();
+  // The holes are not read either: reading them would take thousands of
+  // reads (512 MiB a block at a time), where the data takes a few.
+  std::vector<OsCall> made;
+  OsFaults = {};
+  OsFaults.Trace = &made;
   ASSERT_EQ(SaveBytes("FONT.GLY", mono), 0);
-  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  EXPECT_LT(seconds, 2.0);
+  OsFaults = {};
+  EXPECT_LT(std::count(made.begin(), made.end(), OsCall::Read), 64);
   for (const char* name : {"font.gly", "font.bak"}) {
     struct stat status;
     ASSERT_EQ(stat(PathOf(name).c_str(), &status), 0) << name;

@@ -2,7 +2,10 @@
 // gestures given with the left button (screen pixels, as a person would:
 // a tick after each press, move and release), and writes what the display
 // shows, through its colour registers, as a picture:
-//   dump_screen [OUTPUT.png | OUTPUT.ppm] [in DIRECTORY] [click X Y | drag X1 Y1 X2 Y2]...
+//   dump_screen [OUTPUT.png | OUTPUT.ppm] [in DIRECTORY] [click X Y | drag X1 Y1 X2 Y2 | put FILE]...
+// "put" is another program's save of FILE into the editor's directory (as
+// another tab's save arrives in the web page's): its bytes written beside the
+// file of its name and renamed over it, then the directory listed again.
 // The output defaults to docs/editor-screen.png. With "in", the editor starts
 // among copies of the directory's files. A 6-bit register level L becomes
 // the 8-bit level round(L * 255 / 63).
@@ -28,9 +31,27 @@ picture_file::RgbPicture PictureOf(const host::Frame& frame) {
   return picture_file::ThroughPalette(frame.Pixels, frame.Width, frame.Height, palette8);
 }
 
+// FILE's bytes renamed into place over the file of its name, as a save
+// through a copy puts them; false when it cannot.
+bool PutFile(host::HeadlessPc& pc, const std::filesystem::path& file) {
+  std::error_code failed;
+  std::string arriving = pc.PathOf(".dump-screen-arriving");
+  std::filesystem::copy_file(file, arriving, std::filesystem::copy_options::overwrite_existing, failed);
+  if (!failed) std::filesystem::rename(arriving, pc.PathOf(file.filename().string()), failed);
+  if (failed) std::fprintf(stderr, "dump_screen: cannot put %s: %s\n", file.c_str(), failed.message().c_str());
+  return !failed;
+}
+
 // Runs the gestures of args on pc; false when they do not parse.
 bool MakeGestures(host::HeadlessPc& pc, const std::vector<std::string>& args) {
   for (size_t i = 0; i < args.size();) {
+    if (args[i] == "put" && i + 1 < args.size()) {
+      if (!PutFile(pc, args[i + 1])) return false;
+      RelistFiles(pc.Pc());
+      pc.Tick();
+      i += 2;
+      continue;
+    }
     bool drag = args[i] == "drag";
     size_t count = drag ? 4 : 2;
     if ((!drag && args[i] != "click") || i + count >= args.size()) return false;
@@ -75,8 +96,9 @@ int main(int argc, char** argv) {
     }
     pc.Start();
     if (!MakeGestures(pc, gestures)) {
-      std::fprintf(stderr,
-                   "usage: dump_screen [OUTPUT.png | OUTPUT.ppm] [in DIRECTORY] [click X Y | drag X1 Y1 X2 Y2]...\n");
+      std::fprintf(
+          stderr,
+          "usage: dump_screen [OUTPUT.png | OUTPUT.ppm] [in DIRECTORY] [click X Y | drag X1 Y1 X2 Y2 | put FILE]...\n");
       return 2;
     }
     if (!host::CopyFrameIfNewer(pc.Pc(), 0, frame) || frame.Width != 320 || frame.Height != 200) {

@@ -37,11 +37,11 @@ void FillSlot(FileListEntry& slot, std::string_view name, bool directory) {
 // directory; the font pass takes every entry its mask lets through.
 void ListEntries(std::string_view pattern, uint8_t mask, bool directories) {
   SearchEntry entry;
-  FindFirstEntry(pattern, mask, entry);
+  if (directories) FindFirstDirectory(pattern, entry);
+  else FindFirstEntry(pattern, mask, entry);
   if (directories) EditorState.FileListCount = 1;
   while (SearchError == 0 && EditorState.FileListCount < ListLimit) {
-    if (!directories || entry.Attribute == DirectoryAttribute)
-      FillSlot(EditorState.FileList[EditorState.FileListCount++], entry.Name.View(), directories);
+    FillSlot(EditorState.FileList[EditorState.FileListCount++], entry.Name.View(), directories);
     FindNextEntry(entry);
   }
   EndSearch();  // a full list leaves the rest of a large directory's listing unread
@@ -77,7 +77,7 @@ void EnterListedDirectory(const FileListEntry& slot) {
   BuildFileList();
 }
 
-// The loaded font becomes the edited one and is shown whole.
+// The loaded font becomes the edited one; the caller shows it.
 void TakeLoadedFont(const String& path) {
   StoreText(EditorState.CurrentFontFile, path);
   ShowStatusFace(Face::Smiley);
@@ -85,7 +85,6 @@ void TakeLoadedFont(const String& path) {
   EditorState.CurrentGlyph = 0;
   StoreText(DefaultDescription, ActiveFont.Description);
   WorkGlyphs = ActiveFont.Glyphs;
-  ShowWholeFont();
 }
 
 // By its name in the current directory, which the platform holds open: a
@@ -97,7 +96,7 @@ void LoadListedFont(const FileListEntry& slot) {
 
 }  // namespace
 
-bool LoadNamedFont(std::string_view name) {
+bool TakeNamedFont(std::string_view name) {
   FontStateRecord before;
   TakeFontState(before);
   FileRecord loaded;
@@ -109,10 +108,19 @@ bool LoadNamedFont(std::string_view name) {
   return true;
 }
 
+bool LoadNamedFont(std::string_view name) {
+  if (!TakeNamedFont(name)) return false;
+  ShowWholeFont();
+  return true;
+}
+
 void BuildFileList() {
   for (FileListEntry& slot : EditorState.FileList) FillSlot(slot, "", false);
+  // Both passes from one reading of the directory.
+  BeginDirectoryReading();
   ListEntries("*", DirectoryAttribute, true);
   ListEntries("*.GLY", FontFileMask, false);
+  EndDirectoryReading();
   DrawListFrom(1);
 }
 

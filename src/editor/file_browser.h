@@ -34,3 +34,6 @@ void FollowHostFiles();
 // does, as one step of the history; false, with nothing changed, when it
 // cannot be loaded.
 bool LoadNamedFont(std::string_view name);
+// The same but for the drawing, for a caller that puts more on the font
+// before it shows it whole.
+bool TakeNamedFont(std::string_view name);

@@ -11,19 +11,19 @@
 #include "platform/directory.h"
 #include "platform/runtime.h"
 
-void RestoreRecoveredFont() {
+bool RestoreRecoveredFont() {
   RecoveredFontRecord recovered;
-  if (!TakeRecoveredFont(recovered)) return;
+  if (!TakeRecoveredFont(recovered)) return false;
   ChangeToHostDirectory(recovered.FontDirectory);
   if (TakeIoError() != 0) {
     ShowFailure("Error Opening Dir     ");
-    return;
+    return false;
   }
   EditorState.FileListIndex = 1;
   BuildFileList();
-  if (!LoadNamedFont(recovered.FontName)) {
+  if (!TakeNamedFont(recovered.FontName)) {
     ShowFailure("Error Loading Font    ");
-    return;
+    return true;
   }
   FontStateRecord before;
   TakeFontContents(before);
@@ -37,4 +37,5 @@ void RestoreRecoveredFont() {
   ShowWholeFont();
   RecordContentsChange(before);
   UpdateWindowTitle();
+  return true;
 }

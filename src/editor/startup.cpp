@@ -75,7 +75,6 @@ void StartUp() {
   DrawText(0, "B", SliderLabelX, SliderTextRow[BlueChannel], TextColour, PanelColour);
   DrawText(1, ActiveFont.Description.View(), DescriptionPlace.X, DescriptionPlace.Y, TextColour, FieldColour);
   ShowGlyphNumber();
-  BuildFileList();
 
   MouseReset();
   SetMouseRows(NormalMouseRows.From, NormalMouseRows.To);
@@ -91,7 +90,8 @@ void StartUp() {
   ActiveFont.Mode = Colour;
   RefreshColourPanel();
   UpdateWindowTitle();
-  RestoreRecoveredFont();
+  // Work to restore lists its font's directory: the start one is not read first.
+  if (!RestoreRecoveredFont()) BuildFileList();
 }
 
 // Whatever way the program ends, the tick hook goes first, and graphics mode

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <vector>
 
+#include "directories.h"
 #include "os_calls.h"
 
 namespace {
@@ -132,6 +134,17 @@ bool WriteWhole(int handle, const void* bytes, size_t count) {
   return true;
 }
 
+bool ReadWhole(int handle, std::string& bytes) {
+  char buffer[16384];
+  for (;;) {
+    ssize_t got = OsRead(handle, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) return true;
+    bytes.append(buffer, static_cast<size_t>(got));
+  }
+}
+
 void DropNewFile(int directory, NewFile& file) {
   if (!file.Name.empty()) OsUnlink(directory, file.Name.c_str());
   file.Name.clear();
@@ -153,19 +166,15 @@ std::string ProcessOfNewFile(std::string_view name) {
 }
 
 void RemoveLeftOverNewFiles(int directory) {
-  int streamDescriptor = OsDuplicate(directory);
-  DIR* stream = streamDescriptor < 0 ? nullptr : OsOpenDirectoryStream(streamDescriptor);
-  if (stream == nullptr && streamDescriptor >= 0) OsClose(streamDescriptor);
-  while (dirent* entry = stream == nullptr ? nullptr : OsReadDirectory(stream)) {
-    std::string_view name = entry->d_name;
+  std::vector<std::string> names;
+  ListNames(directory, names);  // what could be read: a later run finds the rest
+  for (const std::string& name : names) {
     std::string process = ProcessOfNewFile(name);
     if (process.empty()) continue;
     struct stat status;
     bool running = process != std::to_string(getpid()) &&
                    OsStatusAt(AT_FDCWD, ("/proc/" + process).c_str(), &status, 0) == 0;
-    std::string copy(name);
-    if (!running && OsStatusAt(directory, copy.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode))
-      OsUnlink(directory, copy.c_str());
+    if (!running && OsStatusAt(directory, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode))
+      OsUnlink(directory, name.c_str());
   }
-  if (stream != nullptr) OsCloseDirectory(stream);
 }

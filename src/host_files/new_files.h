@@ -26,6 +26,9 @@ void DropNewFile(int directory, NewFile& file);
 // Writes every byte to the open file, through short writes and signals;
 // false, with errno set, when one write fails.
 bool WriteWhole(int handle, const void* bytes, size_t count);
+// Reads the open file from where it stands to its end, through short reads
+// and signals, onto bytes; false, with errno set, when one read fails.
+bool ReadWhole(int handle, std::string& bytes);
 
 // The process (its number, as text) that made a hidden new file of this
 // name on this host; empty when the name is no such file's.

@@ -80,6 +80,8 @@ const char* OsCallName(OsCall call) {
       return "set attribute";
     case OsCall::ReadLink:
       return "read link";
+    case OsCall::MakeDirectory:
+      return "make directory";
   }
   return "?";
 }
@@ -115,17 +117,34 @@ int OsRename(int fromDirectory, const char* from, int toDirectory, const char* t
   return Fails(OsCall::Rename) ? -1 : renameat(fromDirectory, from, toDirectory, to);
 }
 
+int OsRenameNoReplace([[maybe_unused]] int fromDirectory, [[maybe_unused]] const char* from,
+                      [[maybe_unused]] int toDirectory, [[maybe_unused]] const char* to) {
+  if (Fails(OsCall::Rename)) return -1;
+#ifdef __EMSCRIPTEN__
+  errno = ENOSYS;  // no such rename in the browser's file system
+  return -1;
+#else
+  return renameat2(fromDirectory, from, toDirectory, to, RENAME_NOREPLACE);
+#endif
+}
+
 int OsLink(int fromDirectory, const char* from, int toDirectory, const char* to, int flags) {
   return Fails(OsCall::Link) ? -1 : linkat(fromDirectory, from, toDirectory, to, flags);
 }
 
 int OsUnlink(int directory, const char* name) { return Fails(OsCall::Unlink) ? -1 : unlinkat(directory, name, 0); }
 
+int OsRemoveDirectory(int directory, const char* name) {
+  return Fails(OsCall::Unlink) ? -1 : unlinkat(directory, name, AT_REMOVEDIR);
+}
+
 DIR* OsOpenDirectoryStream(int descriptor) { return Fails(OsCall::ListDirectory) ? nullptr : fdopendir(descriptor); }
 
 dirent* OsReadDirectory(DIR* stream) { return Fails(OsCall::ListDirectory) ? nullptr : readdir(stream); }
 
 int OsChangeDirectory(const char* path) { return Fails(OsCall::ChangeDirectory) ? -1 : chdir(path); }
+
+int OsMakeDirectory(const char* path, mode_t mode) { return Fails(OsCall::MakeDirectory) ? -1 : mkdir(path, mode); }
 
 char* OsCurrentDirectory(char* buffer, size_t size) {
   return Fails(OsCall::CurrentDirectory) ? nullptr : getcwd(buffer, size);

@@ -42,6 +42,7 @@ enum class OsCall : uint8_t {
   Attributes,        // flistxattr, fgetxattr
   SetAttribute,      // fsetxattr, fremovexattr
   ReadLink,          // readlink
+  MakeDirectory,     // mkdir
 };
 const char* OsCallName(OsCall call);  // for messages
 
@@ -65,11 +66,16 @@ int OsTruncate(int descriptor, off_t length);
 // The descriptor is let go of also when the close fails, as close does.
 int OsClose(int descriptor);
 int OsRename(int fromDirectory, const char* from, int toDirectory, const char* to);
+// As OsRename, but a file already at the new name is kept (EEXIST).
+int OsRenameNoReplace(int fromDirectory, const char* from, int toDirectory, const char* to);
 int OsLink(int fromDirectory, const char* from, int toDirectory, const char* to, int flags);
 int OsUnlink(int directory, const char* name);
+// An empty directory's name, as OsUnlink a file's (counted as Unlink).
+int OsRemoveDirectory(int directory, const char* name);
 DIR* OsOpenDirectoryStream(int descriptor);
 dirent* OsReadDirectory(DIR* stream);  // nullptr with errno 0 at the end
 int OsChangeDirectory(const char* path);
+int OsMakeDirectory(const char* path, mode_t mode);
 char* OsCurrentDirectory(char* buffer, size_t size);
 int OsStatus(int descriptor, struct stat* status);
 int OsStatusOfPath(const char* path, struct stat* status);

@@ -300,6 +300,7 @@ uint8_t PortIn(uint16_t port) {
 uint8_t* ScreenWindow() {
   Machine& pc = Pc();
   std::lock_guard<std::mutex> hold(pc.Lock);
+  ++pc.Video.WindowTakes;
   return pc.Video.Memory.Window(pc.Video.WindowBank);
 }
 

@@ -58,6 +58,9 @@ struct VideoCard {
   uint16_t WindowBank = 0;
   bool RefreshOn = true;
   std::vector<BiosCall> Log;  // capped: see LogCap
+  // How often the program took the window (PutPixel takes it for every
+  // pixel): how much it drew, for tests that count drawing.
+  uint64_t WindowTakes = 0;
 };
 
 constexpr size_t LogCap = 1 << 16;

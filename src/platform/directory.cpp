@@ -18,12 +18,15 @@ uint16_t SearchError = 0;
 
 namespace {
 
-// The running search: the directory as its first step read it, and how far
-// its steps have handed it out.
+// The running search: the directory as a reading made for it (or, within a
+// held reading, for the first search) gave it, and how far its steps have
+// handed it out.
 struct SearchRecord {
   OsListing Listing;
   size_t NextListed = 0;
   uint8_t Mask = 0;
+  bool Held = false;  // between BeginDirectoryReading and EndDirectoryReading
+  bool Read = false;  // within a held reading: Listing is the current directory's
 };
 
 SearchRecord Search;
@@ -35,35 +38,68 @@ constexpr size_t LongestDirectory = 255 - 1 - 12;
 
 }  // namespace
 
-void FindFirstEntry(std::string_view pattern, uint8_t mask, SearchEntry& entry) {
+namespace {
+
+void StartSearch(std::string_view pattern, uint8_t mask, bool directoriesOnly, SearchEntry& entry) {
   Search.NextListed = 0;
   Search.Mask = mask;
-  if (ListOsDirectory(".", pattern, mask, Search.Listing) != 0) {
-    SearchError = PathNotFound;
-    return;
+  if (!Search.Held || !Search.Read) {
+    Search.Read = ListOsDirectory(".", Search.Listing) == 0;
+    if (!Search.Read) {
+      SearchError = PathNotFound;
+      return;
+    }
   }
+  ChooseListed(Search.Listing, pattern, mask, directoriesOnly);
   FindNextEntry(entry);
+}
+
+// The search's listing goes, but a held reading's.
+void FinishSearch() {
+  if (!Search.Held) {
+    ReleaseListing(Search.Listing);
+    Search.Read = false;
+  }
+  Search.NextListed = Search.Listing.Items.size();
+}
+
+}  // namespace
+
+void FindFirstEntry(std::string_view pattern, uint8_t mask, SearchEntry& entry) {
+  StartSearch(pattern, mask, false, entry);
+}
+
+void FindFirstDirectory(std::string_view pattern, SearchEntry& entry) {
+  StartSearch(pattern, DirectoryAttribute, true, entry);
 }
 
 // Each entry is looked at when it is handed out: one that has gone since the
 // search began is passed over, and so is one the mask turns out to exclude.
 void FindNextEntry(SearchEntry& entry) {
-  while (Search.NextListed < Search.Listing.Items.size()) {
+  OsListing& listing = Search.Listing;
+  while (Search.NextListed < listing.Items.size()) {
     size_t index = Search.NextListed++;
     uint8_t attribute = 0;
-    if (!ListedAttribute(Search.Listing, index, attribute) || !PassesMask(attribute, Search.Mask)) continue;
-    const OsListing::Item& item = Search.Listing.Items[index];
-    StoreText(entry.Name, item.Dos());
+    if (!ListedAttribute(listing, index, attribute) || !PassesMask(attribute, Search.Mask)) continue;
+    if (listing.DirectoriesOnly && attribute != DirectoryAttribute) continue;
+    StoreText(entry.Name, listing.Items[index].Dos());
     entry.Attribute = attribute;
     SearchError = 0;
     return;
   }
-  ReleaseListing(Search.Listing);
-  Search.NextListed = 0;
+  FinishSearch();
   SearchError = NoMoreFiles;
 }
 
-void EndSearch() {
+void EndSearch() { FinishSearch(); }
+
+void BeginDirectoryReading() {
+  Search.Held = true;
+  Search.Read = false;
+}
+
+void EndDirectoryReading() {
+  Search.Held = Search.Read = false;
   ReleaseListing(Search.Listing);
   Search.NextListed = 0;
 }
@@ -91,6 +127,7 @@ void ChangeDirectory(std::string_view name) {
     hostName = entry.HostName;
   }
   if (OsChangeDirectory(hostName.c_str()) != 0) return SetIoError(DirectoryErrorOf(errno));
+  Search.Read = false;
   // Out of directories removed from outside, ".." leads on to the nearest
   // parent that still exists (the root always does).
   struct stat status;
@@ -100,12 +137,14 @@ void ChangeDirectory(std::string_view name) {
 
 void ChangeToHostDirectory(std::string_view path) {
   std::string hostPath(path);
-  if (OsChangeDirectory(hostPath.c_str()) != 0) SetIoError(DirectoryErrorOf(errno));
+  if (OsChangeDirectory(hostPath.c_str()) != 0) return SetIoError(DirectoryErrorOf(errno));
+  Search.Read = false;
 }
 
 void ResetDirectoryVariables() {
   ReleaseListing(Search.Listing);
   Search.NextListed = 0;
   Search.Mask = 0;
+  Search.Held = Search.Read = false;
   SearchError = 0;
 }

@@ -26,11 +26,22 @@ struct SearchEntry {
 extern uint16_t SearchError;
 
 void FindFirstEntry(std::string_view pattern, uint8_t mask, SearchEntry& entry);
+// A search for the directories a search of DirectoryAttribute shows, those
+// whose attribute is DirectoryAttribute alone: its files are passed over
+// without a look at them.
+void FindFirstDirectory(std::string_view pattern, SearchEntry& entry);
 void FindNextEntry(SearchEntry& entry);
 // Ends the running search before its last entry: its listing (all of a large
 // directory's names) is given back and the directory let go of; a
 // FindNextEntry after it finds no more.
 void EndSearch();
+// Between these, the searches of the current directory hand out the names of
+// one reading of it, the first search's (each entry still looked at when it
+// is handed out): a listing made of searches in a row, as the file browser's,
+// reads a large directory once. A change of directory reads it again; the
+// end lets the reading go.
+void BeginDirectoryReading();
+void EndDirectoryReading();
 // The host path of the current directory (drive 0: the current drive), with
 // no final separator but in the root; "?", which names nothing, when it
 // cannot be told or is too long to be joined with a name in a String.

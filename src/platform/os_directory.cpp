@@ -209,9 +209,16 @@ void SortListing(OsListing& listing) {
   });
 }
 
+// Whether the running search of the listing may show the item, as far as its
+// name and the type the directory gave tell.
+bool Shows(const OsListing& listing, const OsListing::Item& item) {
+  if (listing.DirectoriesOnly && item.Type == DT_REG) return false;
+  return MayPassMask(listing.HostName(item), item.Type, listing.Mask) && MatchesExpanded(listing.Wanted, item.Dos());
+}
+
 }  // namespace
 
-uint16_t ListOsDirectory(const std::string& path, std::string_view pattern, uint8_t mask, OsListing& listing) {
+uint16_t ListOsDirectory(const std::string& path, OsListing& listing) {
   KeepLargeBuffersMapped();
   off_t size = 0;
   uint16_t code = OpenDirectory(path, listing, size);
@@ -253,32 +260,28 @@ uint16_t ListOsDirectory(const std::string& path, std::string_view pattern, uint
     aliased[k] = (items[k].Type & PlainMark) == 0 ||
                  (k > 0 && (items[k - 1].Type & PlainMark) != 0 && SameDosName(items[k - 1], items[k])) ||
                  (k + 1 < items.size() && (items[k + 1].Type & PlainMark) != 0 && SameDosName(items[k + 1], items[k]));
-  std::string wanted = ExpandPattern(pattern);
-  size_t kept = 0;
+  bool anyAlias = false;
   for (size_t k = 0; k < items.size(); ++k) {
-    OsListing::Item item = items[k];
-    item.Type &= static_cast<uint8_t>(~PlainMark);
-    if (aliased[k]) SetDosName(item, AliasOf(listing.HostName(item)));
-    if (MayPassMask(listing.HostName(item), item.Type, mask) && MatchesExpanded(wanted, item.Dos()))
-      items[kept++] = item;
+    items[k].Type &= static_cast<uint8_t>(~PlainMark);
+    if (!aliased[k]) continue;
+    SetDosName(items[k], AliasOf(listing.HostName(items[k])));
+    anyAlias = true;
   }
-  items.resize(kept);
   std::vector<bool>().swap(aliased);
   // The aliases go to their places among the plain names, which are in order.
-  SortListing(listing);
+  if (anyAlias) SortListing(listing);
   // The dots come first.
   std::vector<OsListing::Item> dots;
-  if (!listing.Root && (mask & DirectoryAttribute) != 0)
-    for (std::string_view name : {".", ".."})
-      if (MatchesExpanded(wanted, name)) {
-        OsListing::Item item;
-        item.Name = static_cast<uint32_t>(listing.Names.size());
-        item.Type = DT_DIR;
-        listing.Names.append(name);
-        listing.Names.push_back('\0');
-        SetDosName(item, name);
-        dots.push_back(item);
-      }
+  if (!listing.Root)
+    for (std::string_view name : {".", ".."}) {
+      OsListing::Item item;
+      item.Name = static_cast<uint32_t>(listing.Names.size());
+      item.Type = DT_DIR;
+      listing.Names.append(name);
+      listing.Names.push_back('\0');
+      SetDosName(item, name);
+      dots.push_back(item);
+    }
   items.insert(items.begin(), dots.begin(), dots.end());
   // What making the listing took is free again: give it back, rather than
   // keep the program's memory at that high-water mark.
@@ -286,27 +289,37 @@ uint16_t ListOsDirectory(const std::string& path, std::string_view pattern, uint
   return 0;
 }
 
+void ChooseListed(OsListing& listing, std::string_view pattern, uint8_t mask, bool directoriesOnly) {
+  listing.Wanted = ExpandPattern(pattern);
+  listing.Mask = mask;
+  listing.DirectoriesOnly = directoriesOnly;
+  if (listing.LookedUpTo != 0)
+    for (OsListing::Item& item : listing.Items) item.LookedUp = 0;
+  listing.LookedUpTo = listing.Stretch = 0;
+}
+
 namespace {
 
-// A listing is looked up ahead in stretches that double from one entry, so
-// that a search that stops early asks for few more than it takes, the first
-// entries are looked at as they are handed out, and the cost of an entry is
-// the same in a directory of any size.
+// A listing is looked up ahead in stretches that double from one entry the
+// search shows, so that a search that stops early asks for few more than it
+// takes, the first entries are looked at as they are handed out, and the
+// cost of an entry is the same in a directory of any size.
 constexpr size_t FirstStretch = 1, LongestStretch = 8192;
 
 void LookUpAhead(OsListing& listing, size_t first) {
   listing.Stretch = listing.Stretch == 0 ? FirstStretch : std::min(listing.Stretch * 2, LongestStretch);
-  size_t end = std::min(listing.Items.size(), first + listing.Stretch);
   std::vector<size_t> indices;
   std::vector<OsLookUp> lookUps;
-  indices.reserve(end - first);
-  lookUps.reserve(end - first);
-  for (size_t i = first; i < end; ++i)
-    if (listing.Items[i].Type == DT_REG) {
-      indices.push_back(i);
-      lookUps.push_back(WritingLookUp(listing, listing.HostName(listing.Items[i])));
-    }
-  OsLookUpMany(listing.Descriptor, lookUps.data(), lookUps.size(), RunSideBySide);
+  size_t end = first;
+  for (size_t shown = 0; end < listing.Items.size() && shown < listing.Stretch; ++end) {
+    const OsListing::Item& item = listing.Items[end];
+    if (!Shows(listing, item)) continue;
+    ++shown;
+    if (item.Type != DT_REG) continue;
+    indices.push_back(end);
+    lookUps.push_back(WritingLookUp(listing, listing.HostName(item)));
+  }
+  if (!lookUps.empty()) OsLookUpMany(listing.Descriptor, lookUps.data(), lookUps.size(), RunSideBySide);
   for (size_t k = 0; k < indices.size(); ++k) listing.Items[indices[k]].LookedUp = ResultOf(listing, lookUps[k]);
   listing.LookedUpTo = end;
 }
@@ -314,8 +327,11 @@ void LookUpAhead(OsListing& listing, size_t first) {
 }  // namespace
 
 bool ListedAttribute(OsListing& listing, size_t index, uint8_t& attribute) {
-  if (index >= listing.LookedUpTo) LookUpAhead(listing, index);
   const OsListing::Item& item = listing.Items[index];
+  if (!Shows(listing, item)) return false;
+  // A search of directories looks no file up; its links and unknown types
+  // are looked at one by one.
+  if (!listing.DirectoriesOnly && index >= listing.LookedUpTo) LookUpAhead(listing, index);
   if (item.LookedUp == 0) return AttributeOf(listing, listing.HostName(item), item.Type, attribute);
   return RegularFileAttribute(listing.HostName(item), static_cast<LookUpResult>(item.LookedUp), attribute);
 }

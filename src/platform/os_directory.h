@@ -15,12 +15,13 @@ struct OsEntry {
   uint8_t Attribute = 0;
 };
 
-// A directory as one search reads it, once: the names whose DOS names match
-// its pattern in the order a listing shows them, "." and ".." first (the root
-// has neither, as on DOS), the rest by DOS name. An entry's attributes are
-// looked up when it is handed out (ListedAttribute), through the directory
-// the listing was read from; in a large listing, the regular files of the
-// next stretch are looked up side by side as the first of them is handed out.
+// A directory as it was read, once: every name in the order a listing shows
+// them, "." and ".." first (the root has neither, as on DOS), the rest by DOS
+// name. A search of it (ChooseListed) hands out the names of its pattern and
+// mask; an entry's attributes are looked up when it is handed out
+// (ListedAttribute), through the directory the listing was read from; in a
+// large listing, the regular files of the next stretch that the search shows
+// are looked up side by side as the first of them is handed out.
 struct OsListing {
   struct Item {
     uint32_t Name = 0;  // where its host name starts in Names
@@ -37,7 +38,12 @@ struct OsListing {
   std::string Names;                // the host names, each ended by a NUL
   std::vector<Item> Items;
   size_t LookedUpTo = 0;  // the items before it are looked up ahead
-  size_t Stretch = 0;     // how many the next look-up ahead takes
+  size_t Stretch = 0;     // how many shown items the next look-up ahead takes
+  // The running search's choice: its pattern expanded, its mask, and whether
+  // it takes directories only, passing the files over without a look.
+  std::string Wanted;
+  uint8_t Mask = 0;
+  bool DirectoriesOnly = false;
 
   OsListing() = default;
   OsListing(const OsListing&) = delete;
@@ -46,13 +52,16 @@ struct OsListing {
   const char* HostName(const Item& item) const { return Names.c_str() + item.Name; }
 };
 
-// Reads the directory at path into listing (whatever it held goes), keeping
-// the entries whose DOS names match a DOS pattern and that the mask may let
-// through. 0, or the DOS code when the directory cannot be read.
-uint16_t ListOsDirectory(const std::string& path, std::string_view pattern, uint8_t mask, OsListing& listing);
+// Reads the directory at path into listing (whatever it held goes). 0, or
+// the DOS code when the directory cannot be read.
+uint16_t ListOsDirectory(const std::string& path, OsListing& listing);
+// Starts a search of the listing: the entries whose DOS names match a DOS
+// pattern and that the mask may let through, or of those the directories
+// only. What an earlier search looked up is looked up again.
+void ChooseListed(OsListing& listing, std::string_view pattern, uint8_t mask, bool directoriesOnly);
 // The attributes of the listing's item at index as they are now (or as the
-// look-up ahead found them); false when it has gone from the directory since
-// it was read.
+// look-up ahead found them); false when the search does not show it, or it
+// has gone from the directory since it was read.
 bool ListedAttribute(OsListing& listing, size_t index, uint8_t& attribute);
 // Lets go of the listing and its directory.
 void ReleaseListing(OsListing& listing);

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # The desktop's clipboard as other programs hold it: a text sent in pieces
 # (INCR) is pasted; one too large to be glyph art is refused and the editor's
-# own copy pasted; an owner that never answers does not hold the editor up
-# (a click during the wait is drawn before the paste gives up and pastes the
-# editor's own copy), and it still owns the clipboard afterwards.
+# own copy pasted; an owner that does not answer does not hold the editor up
+# (a click during the wait is drawn before the paste, which then pastes the
+# editor's own copy), and an owner that never answers is given up on and
+# still owns the clipboard afterwards.
 # SELECTION_OWNER names the tests' clipboard owner (selection_owner.cpp).
 . "$(dirname "$0")/lib.sh"
 StartX
-StartGlyfo
+# A patience no loaded machine's owner runs out of: what these parts wait
+# for is the owner's answers and the window's frames, never its give-up.
+GLYFO_LAUNCHER="env GLYFO_CLIPBOARD_WAIT=600000" StartGlyfo
 
 # The editor takes its inputs in the order they come: a wait is needed only
 # for what the test then reads from the screen.
@@ -26,7 +29,7 @@ GridShows() { CELLS=$(GridCells) && "$@" "$CELLS"; }
 AwaitGrid() {
   local what=$1
   shift
-  Await 5 GridShows "$@" || Fail "$what: the grid shows $CELLS"
+  Await 10 GridShows "$@" || Fail "$what: the grid shows $CELLS"
   echo "$what"
 }
 Drawn() { [ "$(Cell 0 "$1")" != "$(Cell 9 "$1")" ]; }
@@ -42,13 +45,17 @@ StartOwner() {
 }
 StopOwner() { kill "$OWNER_PID" 2>/dev/null; wait "$OWNER_PID" 2>/dev/null; }
 
-timeout 5 xdotool windowfocus --sync "$WINDOW" || Fail "cannot give the window the keyboard"
-PickSwatch 4
-Click "$(CellX 0)" "$(CellY 0)"
-Keys ctrl+c
-AwaitGrid "a cell drawn and the glyph copied" Drawn
-OWN_INK=$(Cell 0 "$CELLS")
-EMPTY=$(Cell 9 "$CELLS")
+# The editor's own copy: one cell of colour 4 at row 0, column 0.
+CopyOwnGlyph() {
+  timeout 5 xdotool windowfocus --sync "$WINDOW" || Fail "cannot give the window the keyboard"
+  PickSwatch 4
+  Click "$(CellX 0)" "$(CellY 0)"
+  Keys ctrl+c
+  AwaitGrid "a cell drawn and the glyph copied" Drawn
+  OWN_INK=$(Cell 0 "$CELLS")
+  EMPTY=$(Cell 9 "$CELLS")
+}
+CopyOwnGlyph
 
 # Glyph art in pieces of 7 bytes.
 NextGlyph
@@ -66,16 +73,33 @@ Keys ctrl+v
 AwaitGrid "a text too large is refused and the editor's own copy pasted" OwnCopy
 StopOwner
 
-# An owner that never answers: the click right after the paste's key is drawn
-# while the paste waits, so the paste, which gives up and lands after it, is
-# the one step an undo takes back, and leaves the click.
+# An owner that holds its answer back: a click once it has been asked is
+# drawn while the paste waits; its refusal then pastes the editor's own copy,
+# which lands after the click as the one step an undo takes back.
+NextGlyph
+StartOwner held
+Keys ctrl+v
+read -r -t 10 line <&"${OWNER[0]}" && [ "$line" = asked ] || Fail "the paste did not ask the owner"
+ClickCell 3 3
+AwaitGrid "the click is drawn while the paste waits" ClickOnly
+echo refuse >&"${OWNER[1]}"
+AwaitGrid "the refused paste pastes the editor's own copy" OwnCopy
+Keys ctrl+z
+AwaitGrid "the paste was the step after the click" ClickOnly
+StopOwner
+Running "$GLYFO_PID" || Fail "the editor ended"
+
+# An owner that never answers, with the patience a window has unless told:
+# the paste gives up and pastes the editor's own copy, and takes nothing
+# from the owner, which still owns the clipboard. A second editor, with
+# copies of unsaved work of its own: the first one's would be offered.
+KillGlyfo
+GLYFO_LAUNCHER="env XDG_STATE_HOME=$WORK/state-default" StartGlyfo
+CopyOwnGlyph
 NextGlyph
 StartOwner silent
-at=$(PixelInWindow "$(CellX 3)" "$(CellY 3)")
-timeout 5 xdotool key ctrl+v mousemove --window "$WINDOW" $at click 1 || Fail "xdotool could not paste and click"
+Keys ctrl+v
 AwaitGrid "the paste gives up and pastes the editor's own copy" OwnCopy
-Keys ctrl+z
-AwaitGrid "the click was drawn during the wait, before the paste" ClickOnly
 Running "$OWNER_PID" || Fail "the silent owner lost the clipboard: $(cat <&"${OWNER[0]}")"
 echo "the silent owner still owns the clipboard"
 StopOwner

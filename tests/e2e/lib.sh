@@ -83,8 +83,9 @@ AwaitFrame() {
 }
 
 # The editor has gone quiet: none of its threads has woken for 200 ms (no
-# tick, no frame), or it has ended. With no button held, it then has taken
-# every input sent before.
+# tick, no frame), and none of them, nor the X server, waits for a core (a
+# loaded machine may leave an input unseen that long), or it has ended. With
+# no button held, it then has taken every input sent before.
 AwaitIdle() {
   QUIET_SWITCHES=
   QUIET_SINCE=0
@@ -95,12 +96,22 @@ Quiet() {
   local now switches
   now=$(Now)
   switches=$(ContextSwitches "$GLYFO_PID")
-  if [ "$switches" != "$QUIET_SWITCHES" ]; then
+  if [ "$switches" != "$QUIET_SWITCHES" ] || Runnable "$GLYFO_PID" || Runnable "$XVFB_PID"; then
     QUIET_SWITCHES=$switches
     QUIET_SINCE=$now
     return 1
   fi
   [ $((now - QUIET_SINCE)) -ge 200 ]
+}
+
+# Whether a thread of the process is runnable (state R: on a core, or waiting
+# for one). A thread's name, in brackets, may hold spaces.
+Runnable() {
+  local stat
+  for stat in /proc/"$1"/task/*/stat; do
+    [ "$(sed 's/.*) //' "$stat" 2>/dev/null | cut -d' ' -f1)" = R ] && return 0
+  done
+  return 1
 }
 
 # A process that has not ended (a zombie child has ended but is not reaped yet).
@@ -302,6 +313,13 @@ AwaitExit() {
   GLYFO_PID=
 }
 Ended() { ! Running "$GLYFO_PID"; }
+
+# Ends the editor as a crash would (SIGKILL), at once.
+KillGlyfo() {
+  kill -KILL "$GLYFO_PID"
+  wait "$GLYFO_PID" 2>/dev/null
+  GLYFO_PID=
+}
 
 # CPU time of all threads of a process in nanoseconds (the scheduler's own
 # count, finer than the clock ticks of /proc/PID/stat).

@@ -44,12 +44,6 @@ sys.exit(0 if data[:826] == bytes(font) and f"\ndirectory {directory}\n" in trai
 PY
 }
 
-KillGlyfo() {
-  kill -KILL "$GLYFO_PID"
-  wait "$GLYFO_PID" 2>/dev/null
-  GLYFO_PID=
-}
-
 # A box of the editor's by its title (SDL types its WM_NAME "UTF-8", which
 # xdotool's search by name does not read, so the window tree is searched).
 FindBox() { xwininfo -root -tree | awk -v title="\"$1\"" 'index($0, title) {print $1; found = 1; exit} END {exit !found}'; }

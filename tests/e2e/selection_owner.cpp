@@ -1,6 +1,8 @@
 // Another program owning the desktop's clipboard, as the tests need one:
 //   selection_owner silent        takes the CLIPBOARD selection and never
 //                                 answers a request for it
+//   selection_owner held          prints "asked" at each request, then
+//                                 refuses it once a line comes on its input
 //   selection_owner pieces FILE N serves FILE's text as UTF8_STRING, always
 //                                 in pieces of N bytes (INCR), to every request
 // Prints "owner" once it owns the selection; exits 3, printing "lost", when
@@ -35,9 +37,10 @@ void Answer(Display* display, const XSelectionRequestEvent& request, Atom proper
 
 int main(int argc, char** argv) {
   bool silent = argc == 2 && std::strcmp(argv[1], "silent") == 0;
+  bool held = argc == 2 && std::strcmp(argv[1], "held") == 0;
   bool pieces = argc == 4 && std::strcmp(argv[1], "pieces") == 0;
-  if (!silent && !pieces) {
-    std::fprintf(stderr, "usage: selection_owner silent | pieces FILE BYTES\n");
+  if (!silent && !held && !pieces) {
+    std::fprintf(stderr, "usage: selection_owner silent | held | pieces FILE BYTES\n");
     return 2;
   }
   std::string text;
@@ -67,6 +70,15 @@ int main(int argc, char** argv) {
       return 3;
     }
     if (silent) continue;
+    if (held && event.type == SelectionRequest) {
+      std::printf("asked\n");
+      std::fflush(stdout);
+      char line[16];
+      if (std::fgets(line, sizeof line, stdin) == nullptr) return 0;
+      Answer(display, event.xselectionrequest, None);
+      XFlush(display);
+      continue;
+    }
     if (event.type == SelectionRequest) {
       const XSelectionRequestEvent& request = event.xselectionrequest;
       Atom property = request.property == None ? request.target : request.property;

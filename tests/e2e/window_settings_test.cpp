@@ -11,47 +11,21 @@
 #include <iterator>
 #include <sstream>
 
-#include "host_files/os_calls.h"
+#include "host_files_fixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string ReadWhole(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), {}};
-}
-
-size_t OpenDescriptors() {
-  return static_cast<size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
-}
-
-class WindowSettingsFaults : public testing::Test {
+class WindowSettingsFaults : public FolderInVariable {
  protected:
+  WindowSettingsFaults() : FolderInVariable("XDG_CONFIG_HOME") {}
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "glyfo-settings-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    Home = pattern;
-    const char* kept = std::getenv("XDG_CONFIG_HOME");
-    if (kept != nullptr) KeptConfig = kept;
-    HadConfig = kept != nullptr;
-    setenv("XDG_CONFIG_HOME", Home.c_str(), 1);
-    fs::create_directories(Home / "glyfo");
+    FolderInVariable::SetUp();
+    fs::create_directories(Folder / "glyfo");
   }
-  void TearDown() override {
-    OsFaults = {};
-    if (HadConfig) setenv("XDG_CONFIG_HOME", KeptConfig.c_str(), 1);
-    else unsetenv("XDG_CONFIG_HOME");
-    std::error_code error;
-    fs::remove_all(Home, error);
-  }
-  fs::path Home;
-  std::string KeptConfig;
-  bool HadConfig = false;
 };
 
 TEST_F(WindowSettingsFaults, AFailedWriteLeavesTheOldSettingsWhole) {
-  const fs::path settings = Home / "glyfo" / "settings";
+  const fs::path settings = Folder / "glyfo" / "settings";
   ASSERT_EQ(host::WindowSettingsPath(), settings.string());
   const std::string old = "colour blue\noverview hidden\nscale 3\n";
   const std::string fresh = "colour blue\nscale 3\noverview shown\n";

@@ -8,6 +8,7 @@ One browser serves every case; each case starts from a first visit unless it
 tests what a visit leaves behind."""
 import base64
 import contextlib
+import importlib.machinery
 import io
 import json
 import os
@@ -20,7 +21,7 @@ import unittest
 import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from glyfo_page import ALT, CTRL, SHIFT, GlyfoPage, Tools  # noqa: E402
+from glyfo_page import ALT, CTRL, SHIFT, GlyfoPage, Tools, read_png, write_ppm  # noqa: E402
 
 FOLDER, DUMP_SCREEN, FONT_TOOL, SOURCE_DIR = (os.path.abspath(path) for path in sys.argv[1:5])
 SAMPLES = os.path.join(FOLDER, "samples")
@@ -52,6 +53,7 @@ def page_formats():
 
 
 EXPORT_FORMATS, IMPORT_FORMATS = page_formats()
+gly_layout = importlib.machinery.SourceFileLoader("gly_layout", GLY_LAYOUT).load_module()
 
 # Places on the editor's screen, in screen pixels.
 NEW_FONT, SAVE, DESCRIPTION = (276, 4), (285, 4), (200, 21)
@@ -105,9 +107,20 @@ class Case(unittest.TestCase):
         self.work = tempfile.mkdtemp(prefix="glyfo-web-test-")
         self.addCleanup(shutil.rmtree, self.work, True)
 
-    def assertLooksLikeHeadless(self, directory, gestures=()):
-        problems = page.differences(tools.headless_picture(directory, gestures))
-        self.assertEqual([], problems[:10], "%d pixels differ from the headless PC's picture" % len(problems))
+    def assertLooksLikeHeadless(self, directory, gestures=(), tab=None):
+        """The page's picture (this tab's, or tab's) is the headless PC's after the gestures;
+        where not, both pictures are written under test-pictures beside the web folder."""
+        expected = tools.headless_picture(directory, gestures)
+        shown = (tab or page).picture()
+        problems = (tab or page).differences(expected, shown)
+        if problems:
+            folder = os.path.join(os.path.dirname(FOLDER), "test-pictures")
+            os.makedirs(folder, exist_ok=True)
+            stem = os.path.join(folder, self.id().split(".", 1)[1].replace(" ", "-"))
+            write_ppm(stem + ".actual.ppm", shown)
+            write_ppm(stem + ".expected.ppm", expected)
+            self.fail("%d pixels differ from the headless PC's picture (both in %s.*.ppm), first %s"
+                      % (len(problems), stem, problems[:10]))
 
     def headless_folder(self, *extra):
         """The samples and these files, as the headless PC's starting directory."""
@@ -241,6 +254,14 @@ class Pictures(Case):
             page.wait_idle()
             self.assertIn("PHONY.GLY", self.listed_fonts())
             self.assertEqual("screen", page.page.evaluate("document.activeElement.id"))
+            # The keyboard closed (the field loses the focus) halfway: the name is still read, from the keys.
+            page.tap(*NEW_FONT)
+            page.page.send("Input.insertText", text="kb")
+            page.wait_idle()
+            page.page.evaluate("document.getElementById('typing').blur()")
+            page.wait_idle()
+            page.type("d\r")
+            self.assertIn("KBD.GLY", self.listed_fonts())
         finally:
             page.page.send("Emulation.setTouchEmulationEnabled", enabled=False)
             page.page.send("Emulation.setDeviceMetricsOverride", width=1000, height=1000, deviceScaleFactor=1,
@@ -310,8 +331,25 @@ class Files(Case):
         page.click_element("#font option[value='LIGHT.GLY']")
         page.wait_idle()
         self.assertEqual("LIGHT.GLY (/glyfo) - Glyfo", page.page.evaluate("document.title"))
+        self.assertEqual("", page.status(), "the page says something of a choice the editor took")
         # ".", "..", EMBER.GLY, LIGHT.GLY
         self.assertLooksLikeHeadless(SAMPLES, clicks(LIST_DOWN, LIST_DOWN, LIST_DOWN, LIST_OPEN))
+
+    def test_a_font_chosen_while_the_editor_reads_a_description_is_refused_said_and_can_be_chosen_again(self):
+        page.load()
+        page.click(*DESCRIPTION)
+        page.click_element("#font option[value='LIGHT.GLY']")
+        page.wait_idle()
+        self.assertEqual("The editor is reading a name or a description: press Enter there first, then choose the "
+                         "font again.", page.status())
+        self.assertEqual("Glyfo", page.page.evaluate("document.title"))
+        # The description left as it was (Enter, with the keys back on the canvas), the same font chosen
+        # again opens.
+        page.click(100, 5)
+        page.type("\r")
+        page.click_element("#font option[value='LIGHT.GLY']")
+        page.wait_idle()
+        self.assertEqual("LIGHT.GLY (/glyfo) - Glyfo", page.page.evaluate("document.title"))
 
     def test_an_upload_over_a_font_keeps_the_old_bytes_as_its_bak_and_says_so(self):
         page.load()
@@ -349,6 +387,25 @@ class Files(Case):
         page.wait_idle()
         self.assertEqual(mono, page.stored("MONO.GLY"))
 
+    def test_a_file_of_50_mb_is_refused_and_none_of_it_held(self):
+        page.load()
+        huge = os.path.join(self.work, "huge.gly")
+        with open(huge, "wb") as file:
+            file.truncate(50 * 1024 * 1024)
+
+        def held():
+            """The bytes the page's script holds, its arrays' contents included, once collected."""
+            page.page.send("HeapProfiler.collectGarbage")
+            usage = page.page.send("Runtime.getHeapUsage")
+            return usage["usedSize"] + usage["backingStorageSize"]
+        before = held()
+        page.choose_files("#upload", [huge])
+        page.page.wait_for("document.getElementById('status').textContent.startsWith('Not uploaded')")
+        page.wait_idle()
+        self.assertIn("huge.gly is no .GLY font", page.status())
+        self.assertEqual(sample_names(), self.listed_fonts())
+        self.assertLess(held() - before, 1024 * 1024)
+
     def overview(self):
         """The page's overview as its canvas holds it: rows of (r, g, b)."""
         width, height, data = page.page.evaluate(
@@ -383,6 +440,26 @@ class Files(Case):
         page.click_element("#glyphs", ((25 + 4) * scale, (45 + 4) * scale))
         page.wait_idle()
         self.assertLooksLikeHeadless(SAMPLES, load + clicks(*[(111, 106)] * 42))
+
+    def test_the_sample_line_draws_what_the_font_has_as_glyfo_font_renders_it(self):
+        page.load()
+        page.gestures(clicks(LIST_DOWN, LIST_DOWN, LIST_OPEN))  # ".", "..", EMBER.GLY
+        # The font's glyphs run from "!" to code page 437's "ä": its last five are Ç ü é â ä.
+        for text in ("Çüéâä !~", "Ça über café"):
+            with self.subTest(text=text):
+                page.click_element("#sample")
+                page.key("a", "KeyA", 65, "a", modifiers=CTRL)
+                page.page.send("Input.insertText", text=text)
+                page.wait_idle()
+                rendered = os.path.join(self.work, "sample.png")
+                run = tools.convert("render", os.path.join(SAMPLES, "EMBER.GLY"), text, "-o", rendered, "--force")
+                self.assertEqual(0, run.returncode, run.stderr)
+                with open(rendered, "rb") as file:
+                    width, height, expected = read_png(file.read())
+                self.assertEqual((8 * len(text), 8), (width, height))
+                # The field's first line starts 6 pixels in, 110 down.
+                shown = [row[6:6 + width] for row in self.overview()[110:110 + height]]
+                self.assertTrue(expected == shown, "the sample line is not the text as glyfo-font renders it")
 
     def test_the_font_a_save_writes_names_the_page_and_is_chosen_and_unsaved_work_asks_before_leaving(self):
         page.load()
@@ -476,6 +553,9 @@ class Keys(Case):
         inverted = [[ink] * 8 for _ in range(8)]
         inverted[0][7] = empty
         self.assertEqual(inverted, self.cells())
+        # Ctrl+N, where the browser lets it through, inverts as in the window.
+        page.key("n", "KeyN", 78, "n", modifiers=CTRL)
+        self.assertEqual(turned, self.cells())
         self.assertEqual(before, page.page.evaluate("performance.timeOrigin"), "the browser acted on the key")
 
     def test_ctrl_c_and_ctrl_v_use_the_browsers_clipboard_as_text_art(self):
@@ -498,6 +578,25 @@ class Keys(Case):
         self.assertNotEqual(empty, ink)
         corners = [[ink if (r, c) in ((0, 0), (0, 7), (7, 0), (7, 7)) else empty for c in range(8)] for r in range(8)]
         self.assertEqual(corners, shown)
+
+
+    def test_ctrl_v_pastes_the_editors_own_copy_where_the_browser_keeps_its_clipboard_closed(self):
+        for permission in ("clipboard-read", "clipboard-write"):
+            page.page.send("Browser.setPermission", permission={"name": permission}, setting="denied",
+                           origin=page.server.origin)
+        self.addCleanup(page.page.send, "Browser.resetPermissions")
+        page.load()
+        self.assertEqual("refused", page.page.evaluate(
+            "navigator.clipboard.readText().then(() => 'read', () => 'refused')"))
+        page.click(*NEW_FONT)
+        page.type("closed\r")
+        page.gestures(clicks(swatch(4), cell(0, 0), cell(7, 7)))
+        copied = self.cells()
+        page.key("c", "KeyC", 67, "c", modifiers=CTRL)
+        page.click(111, 106)
+        self.assertNotEqual(copied, self.cells())
+        page.key("v", "KeyV", 86, "v", modifiers=CTRL)
+        self.assertEqual(copied, self.cells())
 
 
 class Conversions(Case):
@@ -621,8 +720,28 @@ class Conversions(Case):
         page.wait_idle()
         self.assertTrue(page.status().startswith("Imported conv.psf.gz as CONV.GLY"), page.status())
         self.assertEqual(sorted(sample_names() + ["CONV.GLY"]), self.listed_fonts())
+        # The editor lists it at once, as at a start with it there.
+        self.assertLooksLikeHeadless(self.headless_folder(os.path.join(self.work, "CONV.GLY")))
         with open(os.path.join(self.work, "CONV.GLY"), "rb") as file:
             self.assertEqual(file.read(), self.download("CONV.GLY"))
+
+    def test_an_import_over_a_font_keeps_the_old_bytes_as_its_bak_and_says_so(self):
+        page.load()
+        with open(os.path.join(SAMPLES, "LIGHT.GLY"), "rb") as file:
+            original = file.read()
+        run, outputs = self.native("EMBER.GLY", "export", "EMBER.GLY", "--to", "psf")
+        self.keep("light.psf", outputs["EMBER.psf"])
+        native = subprocess.run([FONT_TOOL, "import", "light.psf", "-o", "LIGHT.GLY"], cwd=self.work,
+                                capture_output=True, text=True)
+        self.assertEqual(0, native.returncode, native.stderr)
+        page.choose_files("#import", [os.path.join(self.work, "light.psf")])
+        page.page.wait_for("document.getElementById('status').textContent.startsWith('Import')")
+        page.wait_idle()
+        self.assertTrue(page.status().startswith(
+            "Imported light.psf as LIGHT.GLY (the LIGHT.GLY it replaces is kept as LIGHT.BAK)."), page.status())
+        with open(os.path.join(self.work, "LIGHT.GLY"), "rb") as file:
+            self.assertEqual(file.read(), page.stored("LIGHT.GLY"))
+        self.assertEqual(original, page.stored("LIGHT.BAK"))
 
     def test_a_failed_import_shows_glyfo_fonts_message_and_makes_nothing(self):
         page.load()
@@ -658,6 +777,29 @@ IDBObjectStore.prototype.put = function (...args) {
     throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
   }
   return put.apply(this, args);
+};"""
+# IndexedDB's opening held back until the test calls releaseDatabase(), as
+# a slow disk holds it; every open asked meanwhile then goes ahead.
+HELD_OPEN = """
+const open = IDBFactory.prototype.open;
+const waiting = [];
+IDBFactory.prototype.open = function (...args) {
+  const held = { result: null, error: null };
+  waiting.push(() => {
+    const real = open.apply(this, args);
+    for (const kind of ["upgradeneeded", "success", "error", "blocked"]) {
+      real["on" + kind] = event => {
+        try { held.result = real.result; } catch (failed) { held.error = real.error; }
+        if (held["on" + kind]) held["on" + kind].call(held, event);
+      };
+    }
+  });
+  return held;
+};
+window.databaseAsked = () => waiting.length;
+window.releaseDatabase = () => {
+  IDBFactory.prototype.open = open;
+  waiting.splice(0).forEach(go => go());
 };"""
 # The browser's answer to the page's request to keep its storage.
 PERSIST = """
@@ -712,6 +854,32 @@ class Storage(Case):
         page.load(fresh=False, reload=True)
         self.assertEqual(saved, self.download("KEEP.GLY"))
 
+    def test_the_browsers_own_quota_full_then_freed_stores_what_waited(self):
+        # The browser's quota for the page made one byte: the first visit's samples cannot be stored.
+        page.page.send("Storage.overrideQuotaForOrigin", origin=page.server.origin, quotaSize=1)
+        self.addCleanup(page.page.send, "Storage.overrideQuotaForOrigin", origin=page.server.origin)
+        page.load()
+        self.assertTrue(page.status().startswith("Not stored in your browser: EMBER.GLY, LIGHT.GLY"), page.status())
+        self.assertIsNone(page.stored("EMBER.GLY"))
+        # A font made now cannot be stored either: leaving would lose it, so the browser asks first.
+        page.click(*NEW_FONT)
+        page.type("held\r")
+        self.assertTrue(page.status().startswith("Not stored in your browser: "), page.status())
+        self.assertIn("HELD.GLY", page.status())
+        held = self.download("HELD.GLY")
+        self.assertEqual(["beforeunload"], self.dialogs_of_a_refused_reload())
+        # Room again: the next change stores it all.
+        page.page.send("Storage.overrideQuotaForOrigin", origin=page.server.origin)
+        page.click(*NEW_FONT)
+        page.type("freed\r")
+        self.assertTrue(page.status().startswith("Stored in your browser: "), page.status())
+        self.assertIn("HELD.GLY", page.status())
+        made = self.download("FREED.GLY")
+        page.load(fresh=False, reload=True)
+        self.assertEqual(sorted(sample_names() + ["FREED.GLY", "HELD.GLY"]), self.listed_fonts())
+        self.assertEqual(held, self.download("HELD.GLY"))
+        self.assertEqual(made, self.download("FREED.GLY"))
+
     def test_the_page_asks_for_lasting_storage_and_says_when_the_browser_will_not_promise_it(self):
         note = "document.getElementById('storage-note')"
         for granted in (False, True):
@@ -723,11 +891,31 @@ class Storage(Case):
                 page.wait_idle()
                 text = page.page.evaluate(note + ".textContent")
                 if granted:
-                    self.assertEqual("", text)
+                    # A first visit may be a private window's, which no browser tells; a later visit is none.
+                    self.assertEqual("If this is a private window, it forgets this page's fonts when it closes: "
+                                     "download the fonts you want to keep.", text)
+                    page.load(fresh=False, reload=True)
+                    page.page.wait_for("window.persistAsked === 1")
+                    page.wait_idle()
+                    self.assertEqual("", page.page.evaluate(note + ".textContent"))
                 else:
                     self.assertIn("may clear them when space runs short", text)
                     self.assertIn("a private window forgets them", text)
                     self.assertTrue(page.page.evaluate(note + ".checkVisibility()"))
+
+    def test_a_private_window_is_told_that_its_fonts_go_with_it(self):
+        private = page.another_tab(private=True)
+        self.addCleanup(page.front)
+        self.addCleanup(private.close_tab)
+        # As this browser answers there once the site is much used: the storage will last.
+        private.before_start(PERSIST % "true")
+        private.front()
+        private.load(fresh=False)
+        note = "document.getElementById('storage-note')"
+        private.page.wait_for(note + ".textContent !== ''")
+        self.assertRegex(private.page.evaluate(note + ".textContent"), "a private window.* forgets (them|this page's "
+                                                                          "fonts) when it closes")
+        self.assertTrue(private.page.evaluate(note + ".checkVisibility()"))
 
 
 class Recovery(Case):
@@ -774,6 +962,25 @@ class Recovery(Case):
         self.assertNotEqual(original, page.stored("EMBER.GLY"))
         self.assertEqual([], self.copies())
 
+    def test_the_work_of_a_tab_that_crashed_after_a_paint_is_offered_at_the_next_visit(self):
+        page.load()
+        other = page.another_tab()
+        self.addCleanup(page.front)
+        self.addCleanup(other.close_tab)
+        other.front()
+        other.load(fresh=False)
+        other.gestures(clicks(LIST_DOWN, LIST_DOWN, LIST_OPEN, swatch(12), cell(0, 0)))  # EMBER.GLY
+        self.assertEqual("*EMBER.GLY (/glyfo) - Glyfo", other.page.evaluate("document.title"))
+        # Its page's process ends at once, as in a crash: nothing of the page runs after.
+        other.page.post("Page.crash")
+        page.front()
+        page.page.wait_for("navigator.locks.query().then(locks => locks.held.length === 1)")
+        page.load(fresh=False, reload=True, settled="document.getElementById('recovery').open")
+        self.assertRegex(page.page.evaluate("document.querySelector('#recovery p').textContent"),
+                         r"^Glyfo ended on [-0-9 :]+ with unsaved changes to EMBER\.GLY in /glyfo\. Restore them\?")
+        self.answer("Restore")
+        self.assertEqual("*EMBER.GLY (/glyfo) - Glyfo", page.page.evaluate("document.title"))
+
     def test_work_on_the_start_up_font_is_kept_as_a_font_file_and_said_where(self):
         page.load()
         page.gestures(clicks(swatch(12), cell(0, 0)))
@@ -789,6 +996,18 @@ class Recovery(Case):
         self.assertEqual([], self.copies())
         kept = page.stored("RECOVERY.GLY")
         self.assertEqual(b"FNT", kept[22:25])
+
+    def test_an_undo_back_to_the_saved_font_removes_the_copy_and_nothing_is_offered(self):
+        page.load()
+        page.gestures(clicks(LIST_DOWN, LIST_DOWN, LIST_OPEN, swatch(12), cell(0, 0)))  # EMBER.GLY
+        self.assertEqual(1, len(self.copies()))
+        page.key("z", "KeyZ", 90, "z", modifiers=CTRL)
+        self.assertEqual("EMBER.GLY (/glyfo) - Glyfo", page.page.evaluate("document.title"))
+        self.assertEqual([], self.copies())
+        page.page.dialogs = []
+        page.load(fresh=False, reload=True)
+        self.assertFalse(page.page.evaluate("document.getElementById('recovery').open"))
+        self.assertEqual([], page.page.dialogs)
 
     def test_discard_removes_the_work(self):
         self.leave_after_a_paint()
@@ -855,7 +1074,32 @@ class Loading(Case):
             finally:
                 page.server.httpd.offline = False
 
-    def test_the_page_names_its_icon_and_manifest_and_asks_for_no_favicon_ico(self):
+    def test_a_first_visit_starts_on_the_samples_before_its_database_opens_and_stores_them_after(self):
+        page.before_start(HELD_OPEN)
+        page.load(settled="window.glyfoTimings && window.glyfoTimings.painted !== undefined")
+        self.assertEqual(1, page.page.evaluate("databaseAsked()"))
+        self.assertEqual(sample_names(), self.listed_fonts())
+        self.assertLooksLikeHeadless(SAMPLES)
+        # Not stored yet: the page does not count as idle until they are.
+        self.assertFalse(page.page.evaluate("window.glyfoIdle === true"))
+        page.page.evaluate("releaseDatabase()")
+        page.wait_idle()
+        for name in sample_names():
+            with open(os.path.join(SAMPLES, name), "rb") as file:
+                self.assertEqual(file.read(), page.stored(name), name)
+
+    def test_a_first_visit_is_told_what_the_page_is_until_it_starts_editing(self):
+        intro = "document.getElementById('intro')"
+        page.load()
+        self.assertTrue(page.page.evaluate(intro + ".checkVisibility()"))
+        self.assertIn("Glyfo edits small bitmap fonts", page.page.evaluate(intro + ".textContent"))
+        page.click_element("#intro-done")
+        self.assertFalse(page.page.evaluate(intro + ".checkVisibility()"))
+        self.assertEqual("screen", page.page.evaluate("document.activeElement.id"))
+        page.load(fresh=False, reload=True)
+        self.assertFalse(page.page.evaluate(intro + ".checkVisibility()"))
+
+    def test_the_page_installs_as_an_app_with_its_icon_and_asks_for_no_favicon_ico(self):
         page.server.httpd.requested.clear()
         page.load()
         page.page.wait_for("navigator.serviceWorker.ready.then(r => !!r.active)")
@@ -869,7 +1113,56 @@ class Loading(Case):
                 "fetch(%s).then(r => r.arrayBuffer()).then(b => btoa(String.fromCharCode(...new Uint8Array(b))))"
                 % json.dumps(icon["src"])))
             self.assertEqual((size, size), struct.unpack(">II", data[16:24]), icon["src"])
+        self.assertEqual([], page.page.send("Page.getInstallabilityErrors")["installabilityErrors"])
         page.page.evaluate("navigator.serviceWorker.getRegistrations().then(rs => Promise.all(rs.map(r => r.unregister())))")
+        # Where a document names no icon, this browser does ask for one, and finds nothing to install.
+        page.page.send("Page.navigate", url=page.server.origin + "/samples/list.txt")
+        self.assertTrue(page.server.await_request("/favicon.ico"), "this browser asks for no icon at all")
+        page.page.wait_for("location.pathname === '/samples/list.txt' && document.readyState === 'complete'")
+        self.assertNotEqual([], page.page.send("Page.getInstallabilityErrors")["installabilityErrors"])
+
+
+# While window.holdStores is set, a store's transaction is kept open, a
+# request asked after each one answered, so that another tab's store of the
+# same files must wait for it; window.storesBegun counts the stores begun.
+HOLD_STORES = """
+window.storesBegun = 0;
+window.storesHeld = 0;
+const transaction = IDBDatabase.prototype.transaction;
+IDBDatabase.prototype.transaction = function (scope, mode, ...rest) {
+  const begun = transaction.call(this, scope, mode, ...rest);
+  if (mode === "readwrite" && [].concat(scope).includes("files")) {
+    window.storesBegun += 1;
+    if (window.holdStores) {
+      window.storesHeld += 1;
+      const files = begun.objectStore("files");
+      const again = () => { if (window.holdStores) files.count().onsuccess = again; };
+      again();
+    }
+  }
+  return begun;
+};"""
+# While window.holdNews is set, what other tabs announce of their stores waits
+# until releaseNews().
+HOLD_NEWS = """
+window.heldNews = [];
+window.BroadcastChannel = class extends BroadcastChannel {
+  set onmessage(handler) {
+    super.onmessage = news => window.holdNews ? window.heldNews.push(() => handler(news)) : handler(news);
+  }
+};
+window.releaseNews = () => { window.holdNews = false; window.heldNews.splice(0).forEach(deliver => deliver()); };"""
+
+
+def painted(font, cells):
+    """A Colour font's bytes with these cells of its glyphs ((glyph, row, column): colour)
+    painted, by the format's own layout."""
+    changed = bytearray(font)
+    for place, colour in cells.items():
+        mask = gly_layout.expected_glyph_bytes({place: 15})
+        for offset, value in gly_layout.expected_glyph_bytes({place: colour}).items():
+            changed[offset] = changed[offset] & ~mask[offset] | value
+    return bytes(changed)
 
 
 class Tabs(Case):
@@ -881,15 +1174,105 @@ class Tabs(Case):
         self.addCleanup(page.front)
         self.addCleanup(self.other.close_tab)
 
-    def test_a_save_over_another_tabs_save_asks_first_and_keeps_its_version_as_the_bak(self):
-        with open(os.path.join(SAMPLES, "EMBER.GLY"), "rb") as file:
-            original = file.read()
-        load = clicks(LIST_DOWN, LIST_DOWN, LIST_OPEN)  # ".", "..", EMBER.GLY
+    def both_load(self, load):
+        """Both tabs open the page, the first on a first visit, and load a font."""
+        page.front()
         page.load()
         page.gestures(load)
         self.other.front()
         self.other.load(fresh=False)
         self.other.gestures(load)
+
+    def generation(self, name):
+        return page.page.evaluate(
+            "new Promise(r => { const o = indexedDB.open('glyfo'); o.onsuccess = () => {"
+            " const g = o.result.transaction('state').objectStore('state').get('generations');"
+            " g.onsuccess = () => { o.result.close(); r((g.result || {})[%s] || 0); }; }; })" % json.dumps(name))
+
+    def test_two_stores_of_one_font_at_once_keep_both_versions_whole(self):
+        with open(os.path.join(SAMPLES, "EMBER.GLY"), "rb") as file:
+            original = file.read()
+        load = clicks(LIST_DOWN, LIST_DOWN, LIST_OPEN)  # ".", "..", EMBER.GLY
+        # Glyph 0's cells: this tab paints one with colour 4, the other another with colour 9.
+        first, second = painted(original, {(0, 0, 0): 4}), painted(original, {(0, 5, 6): 9})
+        for tab in (page, self.other):
+            tab.before_start(HOLD_STORES + HOLD_NEWS)
+        for race in ("the first store done, its news held back", "the second store begun while the first is open"):
+            with self.subTest(race=race):
+                self.other.page.send("Page.navigate", url="about:blank")
+                self.both_load(load)
+                self.other.gestures(clicks(swatch(9), cell(5, 6)))
+                page.front()
+                page.gestures(clicks(swatch(4), cell(0, 0)))
+                before = self.generation("EMBER.GLY")
+                if race.endswith("held back"):
+                    self.other.page.evaluate("window.holdNews = true")
+                    page.click(*SAVE)
+                    self.assertEqual(first, page.stored("EMBER.GLY"))
+                    self.other.front()
+                    self.other.click(*SAVE)
+                    self.other.page.evaluate("releaseNews()")
+                else:
+                    page.page.evaluate("window.holdStores = true")
+                    page.click_unsettled(*SAVE)
+                    page.page.wait_for("window.storesHeld === 1")
+                    begun = self.other.page.evaluate("window.storesBegun")
+                    self.other.front()
+                    self.other.click_unsettled(*SAVE)
+                    self.other.page.wait_for("window.storesBegun > %d" % begun)
+                    page.page.evaluate("window.holdStores = false")
+                self.other.wait_idle()
+                page.wait_idle()
+                # Each editor saved; the store took one whole after the other and
+                # kept the version the later had not seen as the .BAK.
+                for tab in (page, self.other):
+                    self.assertEqual("EMBER.GLY (/glyfo) - Glyfo", tab.page.evaluate("document.title"))
+                self.assertTrue(second == page.stored("EMBER.GLY"), "EMBER.GLY is not the later store's")
+                self.assertTrue(first == page.stored("EMBER.BAK"), "EMBER.BAK is not the earlier store's")
+                self.assertEqual(before + 2, self.generation("EMBER.GLY"))
+                self.assertEqual("Another tab of this page changed EMBER.GLY at the same time: its version is kept "
+                                 "as EMBER.BAK.", self.other.status())
+                # The first tab has the later version in its directory, and says so.
+                page.front()
+                page.page.wait_for("document.getElementById('status').textContent === "
+                                   "'EMBER.BAK, EMBER.GLY were changed in another tab of this page.'")
+                self.assertTrue(second == self.download("EMBER.GLY"), "the first tab's directory differs")
+
+    def test_a_tabs_unsaved_work_is_not_offered_in_another_while_it_lives(self):
+        page.front()
+        page.load()
+        page.gestures(clicks(LIST_DOWN, LIST_DOWN, LIST_OPEN, swatch(12), cell(0, 0)))  # EMBER.GLY
+        self.assertEqual("*EMBER.GLY (/glyfo) - Glyfo", page.page.evaluate("document.title"))
+        # Its copy is stored (a tab that crashed now would have it offered), and yet the other tab starts as usual.
+        page.page.wait_for("new Promise(r => { const o = indexedDB.open('glyfo'); o.onsuccess = () => {"
+                           " const g = o.result.transaction('state').objectStore('state').getAllKeys();"
+                           " g.onsuccess = () => { o.result.close();"
+                           " r(g.result.some(k => String(k).startsWith('recovery '))); }; }; })")
+        self.other.front()
+        self.other.load(fresh=False)
+        self.assertFalse(self.other.page.evaluate("document.getElementById('recovery').open"))
+        self.assertEqual("Glyfo", self.other.page.evaluate("document.title"))
+
+    def test_a_font_made_in_one_tab_is_listed_in_the_others_editor_at_once(self):
+        self.both_load([])
+        page.front()
+        page.click(*NEW_FONT)
+        page.type("fresh\r")
+        self.other.page.wait_for("document.getElementById('status').textContent === "
+                                 "'FRESH.GLY was changed in another tab of this page.'")
+        self.other.wait_idle()
+        self.assertIn("FRESH.GLY", self.other.page.evaluate(
+            "[...document.querySelectorAll('#font option')].map(o => o.value)"))
+        # Its editor's list, as the window's when another program made the font there.
+        self.other.front()
+        self.assertLooksLikeHeadless(SAMPLES, [("put", self.keep("FRESH.GLY", page.stored("FRESH.GLY")))],
+                                     tab=self.other)
+
+    def test_a_save_over_another_tabs_save_asks_first_and_keeps_its_version_as_the_bak(self):
+        with open(os.path.join(SAMPLES, "EMBER.GLY"), "rb") as file:
+            original = file.read()
+        load = clicks(LIST_DOWN, LIST_DOWN, LIST_OPEN)  # ".", "..", EMBER.GLY
+        self.both_load(load)
         # This tab paints and saves; the other hears of it.
         page.front()
         page.gestures(clicks(swatch(4), cell(0, 0), SAVE))
@@ -897,14 +1280,21 @@ class Tabs(Case):
         self.assertTrue(mine != original, "the first tab's save is not stored")
         self.other.page.wait_for("document.getElementById('status').textContent === "
                                  "'EMBER.BAK, EMBER.GLY were changed in another tab of this page.'")
-        # The other paints and saves: its editor finds the file changed and writes nothing.
+        # The other paints and saves: its editor finds the file changed and writes nothing,
+        # its screen as the window's when another program's save arrived so.
         self.other.front()
-        self.other.gestures(clicks(swatch(9), cell(5, 6), SAVE))
+        paint = clicks(swatch(9), cell(5, 6), SAVE)
+        self.other.gestures(paint)
         self.assertEqual("*EMBER.GLY (/glyfo) - Glyfo", self.other.page.evaluate("document.title"))
         self.assertTrue(mine == page.stored("EMBER.GLY"), "the other tab's save wrote over the first's")
+        arrived = [("put", self.keep("EMBER.GLY", mine)), ("put", self.keep("EMBER.BAK", original))]
+        asked = tools.headless_picture(SAMPLES, load + arrived + paint)
+        self.assertNotEqual(tools.headless_picture(SAMPLES, load + paint), asked, "the headless PC saved")
+        self.assertLooksLikeHeadless(SAMPLES, load + arrived + paint, tab=self.other)
         # Saved again, it writes over that version and keeps it as the .BAK.
         self.other.click(*SAVE)
         self.assertEqual("EMBER.GLY (/glyfo) - Glyfo", self.other.page.evaluate("document.title"))
+        self.assertLooksLikeHeadless(SAMPLES, load + arrived + paint + clicks(SAVE), tab=self.other)
         theirs = page.stored("EMBER.GLY")
         self.assertTrue(theirs not in (original, mine), "the other tab's second save is not stored")
         self.assertTrue(mine == page.stored("EMBER.BAK"), "EMBER.BAK is not the first tab's version")

@@ -47,19 +47,41 @@ class Browser:
                     raise
                 time.sleep(0.05)
         self.page = Page(page["webSocketDebuggerUrl"])
+        self.browser_session = None  # the browser's own, for contexts
+        self.private_contexts = {}   # tab: its context
 
-    def open_tab(self):
-        """Another tab of the same browser (and profile), on about:blank."""
-        request = urllib.request.Request(self.endpoint + "/json/new?about:blank", method="PUT")
-        target = json.load(urllib.request.urlopen(request, timeout=10))
-        return target["id"], Page(target["webSocketDebuggerUrl"])
+    def open_tab(self, private=False):
+        """Another tab of the same browser on about:blank: of the same profile, or
+        private, in a context of its own that keeps nothing once closed (as a
+        private window)."""
+        if not private:
+            request = urllib.request.Request(self.endpoint + "/json/new?about:blank", method="PUT")
+            target = json.load(urllib.request.urlopen(request, timeout=10))
+            return target["id"], Page(target["webSocketDebuggerUrl"])
+        browser = self._browser_session()
+        context = browser.send("Target.createBrowserContext")["browserContextId"]
+        identifier = browser.send("Target.createTarget", url="about:blank", browserContextId=context)["targetId"]
+        self.private_contexts[identifier] = context
+        return identifier, Page("ws://%s/devtools/page/%s" % (self.endpoint.split("//", 1)[1], identifier))
 
     def close_tab(self, identifier):
+        if identifier in self.private_contexts:
+            self._browser_session().send("Target.disposeBrowserContext",
+                                         browserContextId=self.private_contexts.pop(identifier))
+            return
         urllib.request.urlopen(self.endpoint + "/json/close/" + identifier, timeout=10).read()
+
+    def _browser_session(self):
+        if self.browser_session is None:
+            version = json.load(urllib.request.urlopen(self.endpoint + "/json/version", timeout=10))
+            self.browser_session = Page(version["webSocketDebuggerUrl"])
+        return self.browser_session
 
     def close(self):
         try:
             self.page.close()
+            if self.browser_session:
+                self.browser_session.close()
         finally:
             self.process.terminate()
             try:
@@ -113,6 +135,11 @@ class Page:
         if "error" in reply:
             raise RuntimeError("%s: %s" % (method, reply["error"]))
         return reply.get("result", {})
+
+    def post(self, method, **params):
+        """A command whose answer is not awaited (one that ends the page, such as Page.crash)."""
+        self.next_id += 1
+        self._write(json.dumps({"id": self.next_id, "method": method, "params": params}).encode())
 
     def _write(self, message):
         header = bytes([0x81])

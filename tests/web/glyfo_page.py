@@ -40,7 +40,9 @@ class QuietHandler(_serve_web.CompressedHandler):
         pass
 
     def do_GET(self):
-        self.server.requested.append(self.path.split("?")[0])
+        with self.server.asked:
+            self.server.requested.append(self.path.split("?")[0])
+            self.server.asked.notify_all()
         if self.server.offline:
             # As with no network: the connection ends without an answer.
             self.close_connection = True
@@ -58,8 +60,14 @@ class Server:
         self.httpd.handle_error = lambda request, address: None
         self.httpd.offline = False  # set: every request fails as without a network
         self.httpd.requested = []   # the paths asked for, in order
+        self.httpd.asked = threading.Condition()
         self.origin = "http://127.0.0.1:%d" % self.httpd.server_address[1]
         threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+
+    def await_request(self, path, seconds=10):
+        """Whether path is asked for within that time (or was since requested was last cleared)."""
+        with self.httpd.asked:
+            return self.httpd.asked.wait_for(lambda: path in self.httpd.requested, seconds)
 
     def close(self):
         self.httpd.shutdown()
@@ -67,29 +75,32 @@ class Server:
 
 
 def read_png(data):
-    """Width, height and rows of (r, g, b) of an 8-bit RGB or RGBA PNG."""
+    """Width, height and rows of (r, g, b) of a PNG of 8-bit RGB or RGBA, or of a palette."""
     assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
-    at, idat = 8, b""
+    at, idat, palette = 8, b"", []
     while at < len(data):
         length, kind = struct.unpack(">I4s", data[at:at + 8])
         body = data[at + 8:at + 8 + length]
         if kind == b"IHDR":
             width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
-            assert depth == 8 and colour in (2, 6) and interlace == 0, "an unusual PNG"
+            assert (depth == 8 and colour in (2, 6) or colour == 3) and interlace == 0, "an unusual PNG"
+        elif kind == b"PLTE":
+            palette = [tuple(body[i:i + 3]) for i in range(0, length, 3)]
         elif kind == b"IDAT":
             idat += body
         at += 12 + length
-    channels = 3 if colour == 2 else 4
-    stride = width * channels
+    channels = {2: 3, 6: 4, 3: 1}[colour]
+    stride = (width * channels * depth + 7) // 8
+    step = max(1, channels * depth // 8)  # the bytes the filters look back
     raw = zlib.decompress(idat)
     rows, previous = [], bytearray(stride)
     for y in range(height):
         kind = raw[y * (stride + 1)]
         line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
         for i in range(stride):
-            left = line[i - channels] if i >= channels else 0
+            left = line[i - step] if i >= step else 0
             up = previous[i]
-            corner = previous[i - channels] if i >= channels else 0
+            corner = previous[i - step] if i >= step else 0
             if kind == 1:
                 line[i] = (line[i] + left) & 255
             elif kind == 2:
@@ -100,9 +111,19 @@ def read_png(data):
                 p = left + up - corner
                 pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
                 line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
-        rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(width)])
+        if colour == 3:
+            bits = [line[x * depth // 8] >> (8 - depth - x * depth % 8) & (1 << depth) - 1 for x in range(width)]
+            rows.append([palette[index] for index in bits])
+        else:
+            rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(width)])
         previous = line
     return width, height, rows
+
+
+def write_ppm(path, pixels):
+    """A 320 x 200 picture of (r, g, b) pixels, row by row, as a binary PPM."""
+    with open(path, "wb") as file:
+        file.write(b"P6\n%d %d\n255\n" % (WIDTH, HEIGHT) + bytes(level for pixel in pixels for level in pixel))
 
 
 def read_ppm(path):
@@ -155,12 +176,14 @@ class GlyfoPage:
         self.downloads = tempfile.mkdtemp(prefix="glyfo-downloads-")
         self._prepare()
 
-    def another_tab(self):
+    def another_tab(self, private=False):
         """A second tab of the same browser on the same server: the same
-        origin's storage; close it with close_tab."""
+        origin's storage, or, private, storage of its own that is gone with
+        it; close it with close_tab."""
         tab = copy.copy(self)
-        tab.tab_id, tab.page = self.browser.open_tab()
+        tab.tab_id, tab.page = self.browser.open_tab(private)
         tab.scripts = []
+        tab.opener = self
         tab._prepare()
         return tab
 
@@ -171,15 +194,20 @@ class GlyfoPage:
     def close_tab(self):
         self.page.close()
         self.browser.close_tab(self.tab_id)
+        # The browser forgets where downloads go with the session that said it.
+        self.opener._allow_downloads()
 
     def _prepare(self):
         self.page.send("Page.enable")
         self.page.send("Emulation.setDeviceMetricsOverride", width=1000, height=1000, deviceScaleFactor=1,
                        mobile=False)
-        self.page.send("Browser.setDownloadBehavior", behavior="allow", downloadPath=self.downloads)
+        self._allow_downloads()
         self.box = None
         self.pointer = None
         self.scripts = []
+
+    def _allow_downloads(self):
+        self.page.send("Browser.setDownloadBehavior", behavior="allow", downloadPath=self.downloads)
 
     def close(self):
         try:
@@ -266,6 +294,12 @@ class GlyfoPage:
 
     def click(self, x, y):
         self.gesture("click", x, y)
+
+    def click_unsettled(self, x, y):
+        """A click as gesture makes it, without waiting for the page to be idle after."""
+        self.mouse("mouseMoved", x, y, False)
+        self.mouse("mousePressed", x, y, True)
+        self.mouse("mouseReleased", x, y, False)
 
     def gestures(self, gestures):
         for gesture in gestures:
@@ -354,10 +388,11 @@ class GlyfoPage:
                 pixels.append(colour)
         return pixels
 
-    def differences(self, expected):
-        """Where the page's picture differs from the headless PC's, but for the
-        arrow's own pixels (black and white, at the pointer) when it is shown."""
-        shown = self.picture()
+    def differences(self, expected, shown=None):
+        """Where the page's picture (shown, or read now) differs from the headless
+        PC's, but for the arrow's own pixels (black and white, at the pointer)
+        when it is shown."""
+        shown = shown or self.picture()
         px, py = self.pointer if self.pointer else (None, None)
         problems = []
         for i, (mine, theirs) in enumerate(zip(shown, expected)):

@@ -1,7 +1,6 @@
 #include "recovery.h"
 
 #include <SDL.h>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -19,6 +18,7 @@
 #include <vector>
 
 #include "font_codec/font_codec.h"
+#include "host_files/directories.h"
 #include "host_files/new_files.h"
 #include "host_files/os_calls.h"
 #include "host/shared/recovery_image.h"
@@ -37,15 +37,6 @@ std::string StateDirectory() {
   const char* home = std::getenv("HOME");
   if (home == nullptr || home[0] != '/') return "";
   return std::string(home) + "/.local/state/glyfo/recovery";
-}
-
-// Each directory of the path made where it is missing, private to the user.
-bool MakeDirectories(const std::string& path) {
-  for (size_t end = 1; end <= path.size(); ++end) {
-    if (end < path.size() && path[end] != '/') continue;
-    if (mkdir(path.substr(0, end).c_str(), 0700) != 0 && errno != EEXIST) return false;
-  }
-  return true;
 }
 
 // A copy is R and seven hex digits; one kept, not to be offered again, K and the same.
@@ -147,17 +138,6 @@ bool ReadCopy(const std::string& bytes, KeptWork& work) {
   return ended && palette && timed;
 }
 
-bool ReadAll(int file, std::string& bytes) {
-  char buffer[16384];
-  for (;;) {
-    ssize_t got = read(file, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return false;
-    if (got == 0) return true;
-    bytes.append(buffer, static_cast<size_t>(got));
-  }
-}
-
 int OpenDirectory(const std::string& directory) {
   return OsOpen(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
@@ -182,7 +162,8 @@ void TellCopyFailure(RecoveryCopy& copy, const char* what) {
 bool WriteCopy(RecoveryCopy& copy, TickTime now) {
   if (copy.Directory.empty()) {
     std::string directory = StateDirectory();
-    if (directory.empty() || !MakeDirectories(directory)) return false;
+    // Private to the user, as the work in it is.
+    if (directory.empty() || !MakeDirectories(directory, 0700)) return false;
     copy.Directory = directory;
   }
   int directory = OpenDirectory(copy.Directory);
@@ -220,9 +201,9 @@ bool WriteCopy(RecoveryCopy& copy, TickTime now) {
 void RemoveCopy(RecoveryCopy& copy) {
   if (copy.Name.empty()) return;
   std::string path = copy.Directory + "/" + copy.Name;
-  if (unlink(path.c_str()) != 0 && errno != ENOENT) TellCopyFailure(copy, "remove");
+  if (OsUnlink(AT_FDCWD, path.c_str()) != 0 && errno != ENOENT) TellCopyFailure(copy, "remove");
   else SyncDirectory(copy.Directory);
-  if (copy.Lock >= 0) close(copy.Lock);
+  if (copy.Lock >= 0) OsClose(copy.Lock);
   copy.Lock = -1;
   copy.Name.clear();
   copy.Written.clear();
@@ -240,15 +221,15 @@ struct FoundCopy {
 // just replaced), and whole; else closed and false.
 bool TakeCopy(const std::string& directory, const std::string& name, FoundCopy& found) {
   std::string path = directory + "/" + name;
-  int file = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  int file = OsOpen(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (file < 0) return false;
   struct stat held, named;
   std::string bytes;
-  bool taken = flock(file, LOCK_EX | LOCK_NB) == 0 && fstat(file, &held) == 0 && held.st_nlink > 0 &&
-               stat(path.c_str(), &named) == 0 && named.st_ino == held.st_ino && named.st_dev == held.st_dev &&
-               ReadAll(file, bytes) && ReadCopy(bytes, found.Work);
+  bool taken = OsLock(file, LOCK_EX | LOCK_NB) == 0 && OsStatus(file, &held) == 0 && held.st_nlink > 0 &&
+               OsStatusOfPath(path.c_str(), &named) == 0 && named.st_ino == held.st_ino &&
+               named.st_dev == held.st_dev && ReadWhole(file, bytes) && ReadCopy(bytes, found.Work);
   if (!taken) {
-    close(file);
+    OsClose(file);
     return false;
   }
   found.Name = name;
@@ -260,10 +241,10 @@ bool TakeCopy(const std::string& directory, const std::string& name, FoundCopy& 
 void RemoveLeftOverWrites(const std::string& directory, const std::vector<std::string>& names) {
   for (const std::string& name : names) {
     std::string path = directory + "/" + name;
-    int file = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    int file = OsOpen(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (file < 0) continue;
-    if (flock(file, LOCK_EX | LOCK_NB) == 0) unlink(path.c_str());
-    close(file);
+    if (OsLock(file, LOCK_EX | LOCK_NB) == 0) OsUnlink(AT_FDCWD, path.c_str());
+    OsClose(file);
   }
 }
 
@@ -283,11 +264,11 @@ std::string FontNamed(const KeptWork& work) {
 // The font's file is there and loads: it is what the work lies on.
 bool FontFileLoads(const KeptWork& work) {
   if (work.Font.FontDirectory.empty() || work.HostName.empty()) return false;
-  int file = open((work.Font.FontDirectory + "/" + work.HostName).c_str(), O_RDONLY | O_CLOEXEC);
+  int file = OsOpen((work.Font.FontDirectory + "/" + work.HostName).c_str(), O_RDONLY | O_CLOEXEC);
   if (file < 0) return false;
   std::string bytes;
-  bool read = ReadAll(file, bytes);
-  close(file);
+  bool read = ReadWhole(file, bytes);
+  OsClose(file);
   FontImage image;
   return read &&
          DecodeFontImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), image) == FontImageCheck::Whole;
@@ -329,21 +310,18 @@ void TellKept(const KeptWork& work, const std::string& path) {
 void OfferRecoveredWork(Machine& pc, RecoveryCopy& copy) {
   std::string directory = StateDirectory();
   if (directory.empty()) return;
-  DIR* listing = opendir(directory.c_str());
-  if (listing == nullptr) return;
-  std::vector<std::string> copies, leftOvers;
-  while (dirent* entry = readdir(listing)) {
-    std::string name = entry->d_name;
+  int handle = OpenDirectory(directory);
+  if (handle < 0) return;
+  std::vector<std::string> names, copies, leftOvers;
+  ListNames(handle, names);  // what could be read: the rest waits for a later start
+  for (const std::string& name : names) {
     if (IsCopyName(name, 'R')) copies.push_back(name);
     else if (name.size() == 17 && name[0] == '.' && name.ends_with(".tmp") && IsCopyName(name.substr(1, 12), 'R'))
       leftOvers.push_back(name);  // an earlier version's
   }
-  closedir(listing);
   RemoveLeftOverWrites(directory, leftOvers);
-  if (int handle = OpenDirectory(directory); handle >= 0) {
-    RemoveLeftOverNewFiles(handle);
-    OsClose(handle);
-  }
+  RemoveLeftOverNewFiles(handle);
+  OsClose(handle);
   std::vector<FoundCopy> found;
   for (const std::string& name : copies) {
     FoundCopy taken;
@@ -355,24 +333,24 @@ void OfferRecoveredWork(Machine& pc, RecoveryCopy& copy) {
   for (FoundCopy& each : found) {
     std::string path = directory + "/" + each.Name;
     if (restoring) {
-      close(each.Lock);  // offered at a later start
+      OsClose(each.Lock);  // offered at a later start
       continue;
     }
     if (!FontFileLoads(each.Work)) {
       std::string kept = directory + "/K" + each.Name.substr(1);
-      if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, kept.c_str(), RENAME_NOREPLACE) == 0) TellKept(each.Work, kept);
-      close(each.Lock);
+      if (OsRenameNoReplace(AT_FDCWD, path.c_str(), AT_FDCWD, kept.c_str()) == 0) TellKept(each.Work, kept);
+      OsClose(each.Lock);
       continue;
     }
     Offer answer = Offer::Discard;
     if (!AskToRestore(each.Work, answer)) {
-      close(each.Lock);
+      OsClose(each.Lock);
       restoring = true;  // no box to ask in: every copy waits for a start that can
       continue;
     }
     if (answer == Offer::Discard) {
-      unlink(path.c_str());
-      close(each.Lock);
+      OsUnlink(AT_FDCWD, path.c_str());
+      OsClose(each.Lock);
       continue;
     }
     HandRecoveredFont(pc, each.Work.Font);

@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 
 #include <climits>
+#include <cstdlib>
 
 #include "host/shared/desktop_text.h"
 
@@ -65,6 +66,15 @@ std::optional<std::string> Received(SelectionState& state) { return EndRead(stat
 
 }  // namespace
 
+TickTime ClipboardPatience() {
+  const char* wait = std::getenv("GLYFO_CLIPBOARD_WAIT");
+  if (wait == nullptr || *wait == 0) return SelectionPatience;
+  char* end = nullptr;
+  long milliseconds = std::strtol(wait, &end, 10);
+  if (*end != 0 || milliseconds < 1 || milliseconds > 600000) return SelectionPatience;
+  return TickTime(std::chrono::milliseconds(milliseconds));
+}
+
 void WriteSelection(SelectionState& state, SDL_Window* window, const std::string& text) {
   SDL_SetClipboardText(Cp437ToUtf8(text).c_str());
   if (!Connect(state, window)) return;
@@ -85,7 +95,7 @@ std::optional<std::string> BeginSelectionRead(SelectionState& state, SDL_Window*
   state.Reading = true;
   state.InPieces = false;
   state.Received.clear();
-  state.Deadline = now + SelectionPatience;
+  state.Deadline = now + ClipboardPatience();
   return std::nullopt;
 }
 
@@ -103,7 +113,7 @@ std::optional<std::string> FollowSelectionEvent(SelectionState& state, const SDL
     if (type == state.Incremental) {
       // The pieces follow, each as the property's new value, until an empty one.
       state.InPieces = true;
-      state.Deadline = now + SelectionPatience;
+      state.Deadline = now + ClipboardPatience();
       return std::nullopt;
     }
     if (value.size() > LongestSelection) return EndRead(state, std::string());
@@ -122,7 +132,7 @@ std::optional<std::string> FollowSelectionEvent(SelectionState& state, const SDL
     // the property's deletion ends with its own patience.
     if (state.Received.size() + piece.size() > LongestSelection) return EndRead(state, std::string());
     state.Received += piece;
-    state.Deadline = now + SelectionPatience;
+    state.Deadline = now + ClipboardPatience();
   }
   return std::nullopt;
 }

@@ -16,7 +16,7 @@ namespace host {
 // waiting for its owner. A read asks the owner to convert it into a property
 // of the window and goes on; the answer comes as an event of SDL's (also when
 // it comes in pieces, INCR). An owner that does not answer within
-// SelectionPatience gives "no text", and nothing is ever taken from it: a
+// ClipboardPatience gives "no text", and nothing is ever taken from it: a
 // read never makes the window the owner. Glyfo's own copy is answered at
 // once from what it wrote.
 struct SelectionState {
@@ -32,6 +32,9 @@ struct SelectionState {
 };
 
 constexpr TickTime SelectionPatience = std::chrono::milliseconds(200);
+// The patience a read has: GLYFO_CLIPBOARD_WAIT milliseconds (1 to 600000)
+// where it is set, for a display far away or a slow owner, else SelectionPatience.
+TickTime ClipboardPatience();
 // A text larger than this is refused as "no text": no glyph art is so long.
 constexpr size_t LongestSelection = size_t{1} << 20;
 

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "host_files/directories.h"
 #include "host_files/new_files.h"
 #include "host_files/os_calls.h"
 #include "host_files/path_parts.h"
@@ -25,17 +26,6 @@ std::string ConfigurationDirectory() {
   const char* home = std::getenv("HOME");
   if (home == nullptr || home[0] == 0) return "";
   return std::string(home) + "/.config/glyfo";
-}
-
-// Each directory of the path made where it is missing, private to the user
-// as a configuration directory is.
-bool MakeDirectories(const std::string& path) {
-  for (size_t end = 1; end <= path.size(); ++end) {
-    if (end < path.size() && path[end] != '/') continue;
-    std::string part = path.substr(0, end);
-    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-  }
-  return true;
 }
 
 std::string SettingOf(const std::string& line) { return line.substr(0, line.find(' ')); }
@@ -59,7 +49,8 @@ bool OverviewRemembered() {
 
 bool RememberOverview(bool shown) {
   std::string path = WindowSettingsPath();
-  if (path.empty() || !MakeDirectories(std::string(SplitPath(path).Directory))) return false;
+  // Private to the user, as a configuration directory is.
+  if (path.empty() || !MakeDirectories(std::string(SplitPath(path).Directory), 0700)) return false;
   std::ostringstream kept;
   {
     std::ifstream file(path);

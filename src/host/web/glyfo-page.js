@@ -17,7 +17,19 @@
     say(names.join(", ") + (names.length > 1 ? " were" : " was") + " changed in another tab of this page.");
   });
   const toolMessages = [];  // glyfo-font's, through standard error
-  const glyfo = await GlyfoModule({ printErr: line => toolMessages.push(line) });
+  // The module compiled since the page's head began it (index.html), while
+  // it downloaded; where that failed (a server that does not say
+  // application/wasm), fetched and compiled here.
+  const compiled = (window.glyfoCompiling || Promise.reject(new Error("no streaming compile")))
+    .catch(() => fetch("glyfo.wasm").then(answer => answer.arrayBuffer()).then(bytes => WebAssembly.compile(bytes)));
+  const glyfo = await GlyfoModule({
+    printErr: line => toolMessages.push(line),
+    instantiateWasm: (imports, receive) => {
+      compiled.then(module => WebAssembly.instantiate(module, imports).then(instance => receive(instance, module)))
+        .catch(error => say("The editor's module did not start (" + (error.message || error.name) + ")."));
+      return {};
+    },
+  });
   const call = name => glyfo["_" + name];
   const timings = window.glyfoTimings = {};
   let releasedAt = null;
@@ -115,7 +127,7 @@
     followTitle();
     followTyping();
     followClipboard();
-    store.flush().then(() => {
+    Promise.all([store.flush(), formatsListed]).then(() => {
       listFonts();
       offerFormats();
       return followRecovery();
@@ -341,27 +353,45 @@
   // The export buttons and the import's file names come from glyfo-font's
   // table (formats.json, written from it by the build), without loading the
   // formats themselves; a build without them offers no exports or imports.
-  const formats = await fetch("formats.json").then(answer => answer.ok ? answer.json() : []).catch(() => []);
+  // Listed beside the program's start, not before it.
+  let formats = [];
   const exportGroup = document.getElementById("export");
-  for (const format of formats.filter(format => format.exports)) {
-    const button = document.createElement("button");
-    button.type = "button";
-    button.dataset.format = format.name;
-    button.title = format.title;
-    button.textContent = format.label;
-    exportGroup.append(" ", button);
-  }
-  const importing = formats.filter(format => format.endings.length > 0);
   const importLabel = document.getElementById("import").closest("label");
-  const importInput = document.getElementById("import");
-  // A browser matches the last part of a name: .psf.gz is offered as .gz.
-  importInput.accept = [...new Set(importing.flatMap(format => format.endings.map(ending =>
-    ending.replace(/^.*(\.[^.]+)$/, "$1"))))].join(",");
-  const labels = importing.map(format => format.label);
-  importLabel.firstChild.textContent = "Import " + (labels.length > 1 ? labels.slice(0, -1).join(", ") + " or " +
-    labels[labels.length - 1] : labels.join("")) + " ";
-  exportGroup.hidden = !formats.some(format => format.exports);
-  importLabel.hidden = importing.length === 0;
+  exportGroup.hidden = importLabel.hidden = document.getElementById("scaling").hidden = true;
+  const formatsListed = fetch("formats.json").then(answer => answer.ok ? answer.json() : []).catch(() => [])
+    .then(listed => {
+      formats = listed;
+      offerFormatButtons();
+    });
+  function offerFormatButtons() {
+    for (const format of formats.filter(format => format.exports)) {
+      const button = document.createElement("button");
+      button.type = "button";
+      button.dataset.format = format.name;
+      button.title = format.title;
+      button.textContent = format.label;
+      button.addEventListener("click", async () => {
+        if (!fontChoice.value) return say("Choose a font in the list first.");
+        const name = fontChoice.value;
+        say(await files.exportFont(name, format.name,
+                                   format.scales ? Math.min(64, Math.max(1, Math.round(Number(scale.value) || 1))) : 1) +
+            unsavedNote(name));
+      });
+      exportGroup.append(" ", button);
+    }
+    const importing = formats.filter(format => format.endings.length > 0);
+    const importInput = document.getElementById("import");
+    // A browser matches the last part of a name: .psf.gz is offered as .gz.
+    importInput.accept = [...new Set(importing.flatMap(format => format.endings.map(ending =>
+      ending.replace(/^.*(\.[^.]+)$/, "$1"))))].join(",");
+    const labels = importing.map(format => format.label);
+    importLabel.firstChild.textContent = "Import " + (labels.length > 1 ? labels.slice(0, -1).join(", ") + " or " +
+      labels[labels.length - 1] : labels.join("")) + " ";
+    exportGroup.hidden = !formats.some(format => format.exports);
+    importLabel.hidden = importing.length === 0;
+    document.getElementById("scaling").hidden = !formats.some(format => format.scales);
+    offerFormats();
+  }
   const fontChoice = document.getElementById("font");
   function listFonts() {
     const names = files.fonts();
@@ -379,8 +409,13 @@
   // A font chosen in the page's list opens in the editor, as its own list's tick opens it.
   fontChoice.addEventListener("change", () => {
     if (ended || !fontChoice.value || fontChoice.value === currentFont) return;
-    if (!glyfo.ccall("GlyfoChooseFont", "number", ["string", "number"], [fontChoice.value, performance.now()]))
+    if (glyfo.ccall("GlyfoChooseFont", "number", ["string"], [fontChoice.value])) {
+      call("GlyfoKeysTyped")(performance.now());
+    } else {
       say("The editor is reading a name or a description: press Enter there first, then choose the font again.");
+      // Back to the editor's font, so that choosing this one again is a change.
+      fontChoice.value = currentFont;
+    }
     settle();
   });
   // Download and export take the file as last saved: said when the editor
@@ -396,16 +431,6 @@
     say("Downloaded " + fontChoice.value + "." + unsavedNote(fontChoice.value));
   });
   const scale = document.getElementById("scale");
-  for (const button of document.querySelectorAll("#export button")) {
-    button.addEventListener("click", async () => {
-      if (!fontChoice.value) return say("Choose a font in the list first.");
-      const takesScale = formats.some(format => format.name === button.dataset.format && format.scales);
-      const name = fontChoice.value;
-      say(await files.exportFont(name, button.dataset.format,
-                                 takesScale ? Math.min(64, Math.max(1, Math.round(Number(scale.value) || 1))) : 1) +
-          unsavedNote(name));
-    });
-  }
   // A format for Colour fonts only is offered only for one.
   function offerFormats() {
     const colour = fontChoice.value ? files.isColour(fontChoice.value) : false;
@@ -415,7 +440,6 @@
     }
   }
   fontChoice.addEventListener("change", offerFormats);
-  document.getElementById("scaling").hidden = !formats.some(format => format.scales);
   document.getElementById("upload").addEventListener("change", async event => {
     status.textContent = await files.upload([...event.target.files]);
     event.target.value = "";
@@ -466,10 +490,17 @@
     intro.hidden = true;
     canvas.focus();
   });
+  // No browser says that a window is private, and some promise its storage
+  // lasts though it goes with the window; but such a window always starts
+  // with nothing stored, so a first visit is told of it too.
   store.askToLast().then(granted => {
-    document.getElementById("storage-note").textContent = !store.lasting() ? "" : granted
-      ? "" : "Your browser has not promised to keep this page's fonts: it may clear them when space runs short, " +
-             "and a private window forgets them when it closes. Download the fonts you want to keep.";
+    // Fonts that do not stay in this browser are no first visit to it.
+    if (!store.lasting()) intro.hidden = true;
+    document.getElementById("storage-note").textContent = !store.lasting() ? "" : !granted
+      ? "Your browser has not promised to keep this page's fonts: it may clear them when space runs short, " +
+        "and a private window forgets them when it closes. Download the fonts you want to keep."
+      : store.firstVisit() ? "If this is a private window, it forgets this page's fonts when it closes: download " +
+                             "the fonts you want to keep." : "";
   });
   await offerRecoveredWork();
   listFonts();

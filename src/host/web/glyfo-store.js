@@ -16,9 +16,82 @@
 // there says "File Changed: Save?". A tab that stores over a version it never
 // saw (the two stores raced) keeps that version as the file's .BAK.
 "use strict";
-// Reading starts at once, beside the module's loading; open(glyfo) puts what
-// was read into the module's file system. say(text) tells the person;
-// arrived(names) is called when other tabs changed these files here.
+const glyfoRequest = (operation) => new Promise((resolve, reject) => {
+  operation.onsuccess = () => resolve(operation.result);
+  operation.onerror = event => { event.preventDefault(); reject(operation.error); };
+});
+
+function glyfoOpenDatabase() {
+  return new Promise((resolve, reject) => {
+    const opening = indexedDB.open("glyfo", 1);
+    opening.onupgradeneeded = () => {
+      opening.result.createObjectStore("files");
+      opening.result.createObjectStore("state");
+    };
+    opening.onsuccess = () => {
+      // Another tab's newer page may need the database changed.
+      opening.result.onversionchange = () => opening.result.close();
+      resolve(opening.result);
+    };
+    opening.onerror = event => { event.preventDefault(); reject(opening.error); };
+    opening.onblocked = () => reject(new Error("another page holds an older copy of the store open"));
+  });
+}
+
+// The stored files, their generations, and whether this is a later visit.
+async function glyfoReadStored(database) {
+  const reading = database.transaction(["files", "state"], "readonly");
+  const files = reading.objectStore("files");
+  const state = reading.objectStore("state");
+  const [seeded, generations, names, contents] = await Promise.all([
+    glyfoRequest(state.get("seeded")), glyfoRequest(state.get("generations")), glyfoRequest(files.getAllKeys()),
+    glyfoRequest(files.getAll())]);
+  return { seeded: seeded === true, generations: generations || {},
+           files: names.map((name, i) => [name, contents[i]]) };
+}
+
+// The sample fonts a first visit finds in its directory, named in the page's head.
+function glyfoFetchSamples() {
+  const names = document.querySelector("meta[name=glyfo-samples]").content.split(" ").filter(Boolean);
+  return Promise.all(names.map(async name => {
+    const answer = await fetch("samples/" + name);
+    if (!answer.ok) throw new Error("samples/" + name + " did not load");
+    return [name, new Uint8Array(await answer.arrayBuffer())];
+  }));
+}
+
+// Begun as this script runs, in the page's head, so that the database opens
+// and is read while the module downloads and compiles. Where the browser says
+// the page has no database yet, nothing is stored: a first visit starts on
+// the samples at once, and the database, created meanwhile, stores them with
+// the first change. A page no service worker controls is most likely a first
+// visit: its samples are fetched at once, beside the database.
+const glyfoStoreReading = (() => {
+  const early = navigator.serviceWorker && navigator.serviceWorker.controller ? null : glyfoFetchSamples();
+  if (early) early.catch(() => {});  // a failure is met where the samples are wanted
+  const samples = () => early || glyfoFetchSamples();
+  if (typeof indexedDB === "undefined") {
+    const database = Promise.reject(new Error("this browser offers no IndexedDB"));
+    database.catch(() => {});
+    return Promise.resolve({ fresh: true, database });
+  }
+  // Asked before the database is opened, which would create it.
+  const none = typeof indexedDB.databases === "function"
+    ? indexedDB.databases().then(list => !list.some(known => known.name === "glyfo"), () => false)
+    : Promise.resolve(false);
+  const database = glyfoOpenDatabase();
+  database.catch(() => {});  // said where it is wanted
+  const stored = database.then(opened => glyfoReadStored(opened));
+  stored.catch(() => {});
+  return Promise.race([none.then(fresh => fresh ? "fresh" : stored), stored]).then(
+    found => found === "fresh" ? { fresh: true, database, samples: samples() }
+                               : { fresh: false, database, stored: found, samples: found.seeded ? [] : samples() },
+    () => ({ fresh: true, database, samples: samples() }));
+})();
+
+// open(glyfo) puts what was read into the module's file system. say(text)
+// tells the person; arrived(names) is called when other tabs changed these
+// files here.
 function GlyfoStore(say, arrived) {
   let FS = null;
   // The name the editor keeps a file's bytes under before it writes over
@@ -39,69 +112,45 @@ function GlyfoStore(say, arrived) {
   let syncing = null;
   let failed = false;
   let firstVisit = false;     // the samples were fetched: nothing was stored here before
+  let samplesPlaced = [];     // [name, bytes] of the samples put into the directory
+  let refused = false;        // the database would not open
+  let settled = false;        // whether it has opened or been refused
+  let fresh = false;          // there was no database before this page: nothing is stored
   let applying = false;       // the store's own writes into the directory, not the program's
   const channel = typeof BroadcastChannel === "function" ? new BroadcastChannel("glyfo-store") : null;
 
-  const request = (operation) => new Promise((resolve, reject) => {
-    operation.onsuccess = () => resolve(operation.result);
-    operation.onerror = event => { event.preventDefault(); reject(operation.error); };
-  });
+  const request = glyfoRequest;
+  const openDatabase = glyfoOpenDatabase;
+  const readStored = () => glyfoReadStored(database);
   const reason = error => (error && (error.message || error.name)) || String(error);
   const nameOf = path => path.slice(directory.length + 1);
 
-  function openDatabase() {
-    return new Promise((resolve, reject) => {
-      const opening = indexedDB.open("glyfo", 1);
-      opening.onupgradeneeded = () => {
-        opening.result.createObjectStore("files");
-        opening.result.createObjectStore("state");
-      };
-      opening.onsuccess = () => {
-        // Another tab's newer page may need the database changed.
-        opening.result.onversionchange = () => opening.result.close();
-        resolve(opening.result);
-      };
-      opening.onerror = event => { event.preventDefault(); reject(opening.error); };
-      opening.onblocked = () => reject(new Error("another page holds an older copy of the store open"));
-    });
-  }
-
-  // The stored files, their generations, and whether this is a later visit.
-  async function readStored() {
-    const reading = database.transaction(["files", "state"], "readonly");
-    const files = reading.objectStore("files");
-    const state = reading.objectStore("state");
-    const [seeded, generations, names, contents] = await Promise.all([
-      request(state.get("seeded")), request(state.get("generations")), request(files.getAllKeys()),
-      request(files.getAll())]);
-    return { seeded: seeded === true, generations: generations || {},
-             files: names.map((name, i) => [name, contents[i]]) };
-  }
-
-  async function fetchSamples() {
-    const list = await (await fetch("samples/list.txt")).text();
-    return Promise.all(list.split("\n").filter(Boolean).map(async name =>
-      [name, new Uint8Array(await (await fetch("samples/" + name)).arrayBuffer())]));
-  }
-
+  // Settles once the database has opened, or has been found refused.
+  let ready = null;
   async function read() {
-    try {
-      if (typeof indexedDB === "undefined") throw new Error("this browser offers no IndexedDB");
-      database = await openDatabase();
+    const begun = await glyfoStoreReading;
+    fresh = begun.fresh;
+    ready = begun.database.then(opened => {
+      database = opened;
       lasting = true;
-      const stored = await readStored();
-      for (const [name, generation] of Object.entries(stored.generations)) known.set(name, generation);
-      for (const [name, contents] of stored.files) held.set(name, contents);
-      return stored.seeded ? { files: stored.files, samples: [] } : { files: stored.files, samples: await fetchSamples() };
-    } catch (error) {
+      settled = true;
+    }, error => {
       // Storage refused (private mode, a policy, a broken database): the editor
       // still runs, on a directory that lasts as long as the page.
       database = null;
       lasting = false;
+      refused = settled = true;
+      // The samples are no work of the person's: leaving does not ask for them.
+      for (const [name] of samplesPlaced) changed.delete(directory + "/" + name);
       say("Your browser's storage could not be opened (" + reason(error) +
           "): fonts are kept only until the page is closed. Download them to keep them.");
-      return { files: [], samples: await fetchSamples() };
+    });
+    if (!begun.fresh) {
+      await ready;
+      for (const [name, generation] of Object.entries(begun.stored.generations)) known.set(name, generation);
+      for (const [name, contents] of begun.stored.files) held.set(name, contents);
     }
+    return { files: begun.fresh ? [] : begun.stored.files, samples: await begun.samples };
   }
   const reading = read();
 
@@ -125,18 +174,19 @@ function GlyfoStore(say, arrived) {
   async function open(glyfo) {
     FS = glyfo.FS;
     const { files, samples } = await reading;
-    firstVisit = samples.length > 0 && lasting;
+    firstVisit = samples.length > 0 && !refused;
     FS.mkdir(directory);
     for (const [name, contents] of files) {
       const path = directory + "/" + name;
       FS.mkdirTree(path.slice(0, path.lastIndexOf("/")));
       FS.writeFile(path, contents);
     }
-    // A first visit's samples are stored with the first change.
+    // A first visit's samples are stored by the first store, once the first frame is out.
     for (const [name, contents] of samples) {
       FS.writeFile(directory + "/" + name, contents);
-      if (database) changed.add(directory + "/" + name);
+      if (!refused) changed.add(directory + "/" + name);
     }
+    samplesPlaced = samples;
     FS.chdir(directory);
     // The program's closes, renames and deletions reach the file system
     // through these; each one marks what is to be stored.
@@ -268,8 +318,9 @@ function GlyfoStore(say, arrived) {
   // A failed store may leave the connection closing: every later one would
   // fail on it, so the next store opens the database anew (once for all).
   let reopening = null;
-  function opened() {
-    if (!reopen) return Promise.resolve();
+  async function opened() {
+    await ready;
+    if (!reopen) return;
     if (!reopening) {
       try { database.close(); } catch (closed) { /* closed already */ }
       reopening = openDatabase().then(fresh => {
@@ -288,6 +339,7 @@ function GlyfoStore(say, arrived) {
   // Stores what changed; a failure says which files were not stored, keeps
   // what was stored before, and is tried again at the next change.
   function flush() {
+    if (!settled) return ready.then(flush);
     if (!lasting || changed.size === 0) return syncing || Promise.resolve();
     if (syncing) return syncing.then(flush);
     // A file opened for writing and closed unwritten (the editor opens a font
@@ -305,9 +357,10 @@ function GlyfoStore(say, arrived) {
       syncing = null;
       if (channel) channel.postMessage(paths.map(nameOf).concat(kept.map(backupNameOf)));
       if (kept.length) {
+        // Listed first: the page's word on an arrival would cover this one.
+        arrived(kept.map(backupNameOf));
         say("Another tab of this page changed " + kept.join(", ") + " at the same time: its version is kept as " +
             kept.map(backupNameOf).join(", ") + ".");
-        arrived(kept.map(backupNameOf));
       } else if (failed) {
         say("Stored in your browser: " + (names.join(", ") || "the changes") + ".");
       }
@@ -328,6 +381,7 @@ function GlyfoStore(say, arrived) {
   // Asks the browser to keep the store under pressure; false when it will not
   // promise to (a private window, or it may evict the site's data).
   async function askToLast() {
+    await ready;
     if (!lasting) return false;
     try {
       return !!(navigator.storage && navigator.storage.persist && await navigator.storage.persist());
@@ -385,7 +439,7 @@ function GlyfoStore(say, arrived) {
   }
   // The copies of tabs that are gone, oldest first.
   async function leftRecoveries() {
-    if (!database) return [];
+    if (!database || fresh) return [];
     const held = navigator.locks ? new Set((await navigator.locks.query()).held.map(lock => lock.name)) : new Set();
     const reading = database.transaction("state", "readonly").objectStore("state");
     const [keys, values] = await Promise.all([request(reading.getAllKeys()), request(reading.getAll())]);
@@ -401,6 +455,6 @@ function GlyfoStore(say, arrived) {
   // those whose store failed, and every change while there is no store.
   return { open, flush, noteChanged, directory, askToLast, backupNameOf, keepRecovery, dropRecovery, leftRecoveries,
            removeRecovery, inheritRecovery, recovering: () => recovering,
-           lasting: () => lasting, firstVisit: () => firstVisit, storing: () => syncing !== null,
+           lasting: () => lasting, firstVisit: () => firstVisit, ready: () => ready, storing: () => syncing !== null,
            pending: () => syncing !== null || changed.size > 0 };
 }

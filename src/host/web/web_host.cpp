@@ -261,13 +261,11 @@ EMSCRIPTEN_KEEPALIVE void GlyfoClickOverview(int x, int y, double now) {
 
 // A font chosen in the page's list of the directory (its DOS name): the
 // editor loads it as its own list's select button does; false while a text
-// field reads keys. And the directory changed from the page (an upload, an
-// import, another tab's save): the editor lists it again.
-EMSCRIPTEN_KEEPALIVE int GlyfoChooseFont(const char* name, double now) {
-  if (!ChooseFont(*Pc, name)) return 0;
-  TickForInput(*Pc, Ticks, Input::KeyStroke, FromMilliseconds(now), 0);
-  return 1;
-}
+// field reads keys. Its tick comes with GlyfoKeysTyped, as a key's does: a
+// call that runs the program returns no value to the page (the fiber's
+// switch unwinds it). And the directory changed from the page (an upload,
+// an import, another tab's save): the editor lists it again.
+EMSCRIPTEN_KEEPALIVE int GlyfoChooseFont(const char* name) { return ChooseFont(*Pc, name) ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE void GlyfoRelistFiles(double now) {
   RelistFiles(*Pc);
   TickForInput(*Pc, Ticks, Input::KeyStroke, FromMilliseconds(now), 0);
