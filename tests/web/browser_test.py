@@ -12,11 +12,13 @@ import importlib.machinery
 import io
 import json
 import os
+import re
 import shutil
 import struct
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 import zipfile
 
@@ -1067,7 +1069,11 @@ class Loading(Case):
             asked = len(page.server.httpd.requested)
             try:
                 page.load(fresh=False, reload=True)
-                self.assertGreater(len(page.server.httpd.requested), asked, "the reload never tried the network")
+                # The page comes from the kept copy first; the browser still asks for a new build's worker.
+                deadline = time.time() + 10
+                while "/glyfo-offline.js" not in page.server.httpd.requested[asked:] and time.time() < deadline:
+                    time.sleep(0.02)
+                self.assertIn("/glyfo-offline.js", page.server.httpd.requested[asked:], "the reload never tried the network")
                 self.assertEqual(sample_names(), self.listed_fonts())
                 self.assertLooksLikeHeadless(SAMPLES)
                 self.assertAnExportWorks()
@@ -1087,6 +1093,48 @@ class Loading(Case):
         for name in sample_names():
             with open(os.path.join(SAMPLES, name), "rb") as file:
                 self.assertEqual(file.read(), page.stored(name), name)
+
+    def test_a_new_build_serves_the_visits_once_no_page_of_the_build_before_is_open(self):
+        served = os.path.join(self.work, "page")
+        shutil.copytree(FOLDER, served)
+        site = GlyfoPage(served)
+        self.addCleanup(site.close)
+        site.load()
+        site.page.wait_for("navigator.serviceWorker.ready.then(r => !!r.active).then(async active => active &&"
+                           " !!(await caches.match('glyfo-files.js')))")
+
+        def rewrite(name, change):
+            path = os.path.join(served, name)
+            with open(path) as file:
+                text = file.read()
+            with open(path, "w") as file:
+                file.write(change(text))
+            if os.path.exists(path + ".gz"):
+                os.unlink(path + ".gz")
+        # A new build on the server: two of its scripts and its worker, whose build name changes.
+        rewrite("glyfo-files.js", lambda text: text + "\nwindow.glyfoBuild = 2;\n")
+        rewrite("glyfo-formats.js", lambda text: text + "\nwindow.glyfoBuild = 2;\n")
+        rewrite("glyfo-offline.js", lambda text: re.sub(r'const build = "[^"]*"', 'const build = "2"', text))
+        formats_of_build_2 = "fetch('glyfo-formats.js').then(r => r.text()).then(t => t.includes('glyfoBuild = 2'))"
+        # The next visit is still the build before, whole, its module of formats included,
+        # while the new build's worker waits beside it with the new files.
+        site.load(fresh=False, reload=True)
+        site.page.wait_for("navigator.serviceWorker.getRegistration().then(r => !!r.waiting)")
+        self.assertIsNone(site.page.evaluate("window.glyfoBuild"))
+        self.assertFalse(site.page.evaluate(formats_of_build_2))
+        # Once no page of the build before is open, the new build's worker takes over (the
+        # browser tells each worker's state) and the next visit is the new build, whole.
+        site.page.send("ServiceWorker.enable")
+        site.page.send("Page.navigate", url="about:blank")
+        states, deadline = {}, time.time() + 20
+        while len(states) < 2 or not set(states.values()) <= {"activated", "redundant"}:
+            event = site.page.wait_event("ServiceWorker.workerVersionUpdated", max(0.1, deadline - time.time()))
+            states.update((version["versionId"], version["status"]) for version in event["versions"])
+        site.page.send("ServiceWorker.disable")
+        site.load(fresh=False)
+        self.assertEqual(2, site.page.evaluate("window.glyfoBuild"))
+        self.assertTrue(site.page.evaluate(formats_of_build_2))
+        self.assertEqual(["glyfo-page 2"], site.page.evaluate("caches.keys()"))
 
     def test_a_first_visit_is_told_what_the_page_is_until_it_starts_editing(self):
         intro = "document.getElementById('intro')"
