@@ -150,8 +150,8 @@ void PresentOverview(HostWindow& view, SDL_Surface* target, const WindowLayout& 
   }
   std::vector<ScreenRect> rects = whole ? std::vector<ScreenRect>{{0, 0, frame.Width, frame.Height}} : pane.Changed;
   pane.Changed.clear();
-  Uint32 colours[256];
-  MapPalette(frame, pane.Picture->format, colours);
+  if (rects.empty()) return;  // a motion of the arrow over the screen alone
+  const PaletteColours& colours = MapPalette(pane.Colours, frame, pane.Picture->format);
   Placement place{layout.Scale, layout.OverviewX, layout.OverviewY};
   bool copied = pane.Picture->format->format == target->format->format && place.X >= 0 && place.Y >= 0 &&
                 place.X + frame.Width * place.Scale <= target->w && place.Y + frame.Height * place.Scale <= target->h;

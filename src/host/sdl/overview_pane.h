@@ -6,6 +6,7 @@
 #include "host/shared/font_overview.h"
 #include "machine/frame_changes.h"
 #include "machine/machine.h"
+#include "mapped_palette.h"
 
 namespace host {
 
@@ -21,6 +22,7 @@ struct OverviewPane {
   Frame Incoming;                   // where the next one is drawn
   std::vector<ScreenRect> Changed;  // of Drawn, not on the window yet
   SDL_Surface* Picture = nullptr;   // Drawn through its palette, in the window's format
+  MappedPalette Colours;            // that palette in Picture's format
   bool WantsTick = false;           // a glyph was chosen: the program takes it at a tick
   bool Dirty = true;                // the sample or the choice to show it changed
   bool PasteWanted = false;         // the sample line asked for the clipboard's text

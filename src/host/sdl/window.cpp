@@ -89,6 +89,33 @@ void MakePresent(SDL_Surface* target) {
   madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
 }
 
+// One row of count pixels, each repeated scale times: the common scales
+// with the repeat known, so that it is a few stores a pixel.
+template <int Scale>
+void WidenRow(const uint32_t* from, int count, int, uint32_t* out) {
+  for (int x = 0; x < count; ++x, out += Scale)
+    for (int k = 0; k < Scale; ++k) out[k] = from[x];
+}
+template <>
+void WidenRow<0>(const uint32_t* from, int count, int scale, uint32_t* out) {
+  for (int x = 0; x < count; ++x, out += scale) std::fill_n(out, scale, from[x]);
+}
+using RowWidener = void (*)(const uint32_t*, int, int, uint32_t*);
+RowWidener WidenerFor(int scale) {
+  switch (scale) {
+    case 1:
+      return WidenRow<1>;
+    case 2:
+      return WidenRow<2>;
+    case 3:
+      return WidenRow<3>;
+    case 4:
+      return WidenRow<4>;
+    default:
+      return WidenRow<0>;
+  }
+}
+
 }  // namespace
 
 // The frame's pixels in rect through its palette, into the picture.
@@ -109,12 +136,11 @@ void ScaleRect(SDL_Surface* picture, SDL_Surface* target, Placement place, Scree
   auto* to = static_cast<uint8_t*>(target->pixels);
   int fromStride = picture->pitch / 4, scale = place.Scale;
   size_t rowBytes = static_cast<size_t>(rect.Width * scale) * 4;
+  RowWidener widen = WidenerFor(scale);
   for (int y = rect.Y; y < rect.Y + rect.Height; ++y) {
     auto* first = reinterpret_cast<uint32_t*>(to + static_cast<ptrdiff_t>(place.Y + y * scale) * target->pitch) +
                   place.X + rect.X * scale;
-    uint32_t* out = first;
-    for (int x = rect.X; x < rect.X + rect.Width; ++x)
-      for (int k = 0; k < scale; ++k) *out++ = from[y * fromStride + x];
+    widen(from + y * fromStride + rect.X, rect.Width, scale, first);
     for (int k = 1; k < scale; ++k)
       std::memcpy(reinterpret_cast<uint8_t*>(first) + static_cast<ptrdiff_t>(k) * target->pitch, first, rowBytes);
   }
@@ -132,10 +158,19 @@ WindowLayout LayOutHostWindow(const HostWindow& view) {
                       view.Overview.Shown && view.Overview.Drawn.Width > 0);
 }
 
-void MapPalette(const Frame& frame, const SDL_PixelFormat* format, Uint32 (&colours)[256]) {
+const PaletteColours& MapPalette(MappedPalette& mapped, const Frame& frame, const SDL_PixelFormat* format) {
+  if (mapped.Format == format->format &&
+      (mapped.Version == frame.Version || std::memcmp(mapped.Levels, frame.Palette, sizeof mapped.Levels) == 0)) {
+    mapped.Version = frame.Version;
+    return mapped.Colours;
+  }
+  std::memcpy(mapped.Levels, frame.Palette, sizeof mapped.Levels);
+  mapped.Format = format->format;
+  mapped.Version = frame.Version;
   for (int i = 0; i < 256; ++i)
-    colours[i] = SDL_MapRGB(format, EightBitLevel(frame.Palette[i][0]), EightBitLevel(frame.Palette[i][1]),
-                            EightBitLevel(frame.Palette[i][2]));
+    mapped.Colours[i] = SDL_MapRGB(format, EightBitLevel(frame.Palette[i][0]), EightBitLevel(frame.Palette[i][1]),
+                                   EightBitLevel(frame.Palette[i][2]));
+  return mapped.Colours;
 }
 
 void TakeFrame(HostWindow& view) {
@@ -173,6 +208,7 @@ void FinishHostWindow(HostWindow& view) {
 
 void CloseHostWindow(HostWindow& view) {
   FreeOverview(view.Overview);
+  FreeWindowPut(view.Put);
   SDL_FreeSurface(view.Picture);
   view.Picture = nullptr;
   if (view.Window) SDL_DestroyWindow(view.Window);
@@ -222,8 +258,7 @@ void PresentHostWindow(HostWindow& view, bool whole) {
     SDL_UpdateWindowSurface(view.Window);
     return;
   }
-  Uint32 colours[256];
-  MapPalette(frame, picture->format, colours);
+  const PaletteColours& colours = MapPalette(view.Colours, frame, picture->format);
   std::vector<ScreenRect> drawn;
   for (ScreenRect rect : rects) {
     rect = Clipped(rect, frame.Width, frame.Height);
@@ -250,7 +285,9 @@ void PresentHostWindow(HostWindow& view, bool whole) {
     sent.push_back(InWindow(place, rect));
   }
   PresentOverview(view, target, LayOutHostWindow(view), false, sent);
-  if (!sent.empty()) SDL_UpdateWindowSurfaceRects(view.Window, sent.data(), static_cast<int>(sent.size()));
+  int count = static_cast<int>(sent.size());
+  if (count > 0 && !PutWindowRects(view.Put, view.Window, target, sent.data(), count))
+    SDL_UpdateWindowSurfaceRects(view.Window, sent.data(), count);
 }
 
 bool WindowToPixel(const HostWindow& view, int windowX, int windowY, int& x, int& y) {

@@ -6,7 +6,9 @@
 #include "machine/frame_changes.h"
 #include "machine/machine.h"
 #include "host/shared/pointer.h"
+#include "mapped_palette.h"
 #include "overview_pane.h"
+#include "window_put.h"
 
 namespace host {
 
@@ -22,10 +24,12 @@ struct HostWindow {
   PointerPlace Pointer;             // where the arrow is to be
   PointerPlace Drawn;               // where it was last drawn
   SDL_Surface* Target = nullptr;    // the window surface last drawn on, all of it
+  MappedPalette Colours;            // Shown's palette in Picture's format
   bool HostCursorShown = true;
   bool FirstFrame = true;   // none drawn in the window yet
   bool OpenFailed = false;  // no window could be had: the run ends
   OverviewPane Overview;
+  WindowPut Put;  // the small changes' way to the server
 };
 
 // Where a picture goes in the window: each of its pixels a square of scale.
@@ -34,9 +38,9 @@ struct Placement {
   int X, Y;  // top-left corner of the picture in the window
 };
 // What the screen and the overview share to get onto the window: a frame's
-// palette in a surface's format, its rectangle composed into a one-to-one
-// picture of that format, and the picture's rectangle scaled onto the window.
-void MapPalette(const Frame& frame, const SDL_PixelFormat* format, Uint32 (&colours)[256]);
+// palette in a surface's format (mapped_palette.h), its rectangle composed
+// into a one-to-one picture of that format, and the picture's rectangle
+// scaled onto the window.
 void ComposeRect(SDL_Surface* picture, const Frame& frame, const Uint32 (&colours)[256], ScreenRect rect);
 void ScaleRect(SDL_Surface* picture, SDL_Surface* target, Placement place, ScreenRect rect);
 SDL_Rect InWindow(Placement place, ScreenRect rect);
