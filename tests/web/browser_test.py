@@ -1197,9 +1197,9 @@ class Loading(Case):
         self.assertEqual([], page.page.send("Page.getInstallabilityErrors")["installabilityErrors"])
         page.page.evaluate("navigator.serviceWorker.getRegistrations().then(rs => Promise.all(rs.map(r => r.unregister())))")
         # Where a document names no icon, this browser does ask for one, and finds nothing to install.
-        page.page.send("Page.navigate", url=page.server.origin + "/samples/list.txt")
+        page.page.send("Page.navigate", url=page.server.origin + "/cached-files.txt")
         self.assertTrue(page.server.await_request("/favicon.ico"), "this browser asks for no icon at all")
-        page.page.wait_for("location.pathname === '/samples/list.txt' && document.readyState === 'complete'")
+        page.page.wait_for("location.pathname === '/cached-files.txt' && document.readyState === 'complete'")
         self.assertNotEqual([], page.page.send("Page.getInstallabilityErrors")["installabilityErrors"])
 
 

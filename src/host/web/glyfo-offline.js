@@ -12,13 +12,14 @@ const build = "@GLYFO_BUILD@";  // written by tools/build-web from the files' co
 const keptFiles = "glyfo-page " + build;
 
 // Every file of the page (the editor, the formats, the samples, the icons),
-// as tools/build-web lists them, from the server itself (the browser's cache
-// may still hold some of the build before).
+// as tools/build-web lists them, each as the server has it now: the browser's
+// cache may hold some of the build before, so each is asked again (a file
+// the browser holds and the server has not changed costs no more than asking).
 self.addEventListener("install", event => {
   event.waitUntil((async () => {
     const cache = await caches.open(keptFiles);
     const list = await (await fetch("cached-files.txt", { cache: "no-cache" })).text();
-    await cache.addAll(list.split("\n").filter(Boolean).map(file => new Request(file, { cache: "reload" })));
+    await cache.addAll(list.split("\n").filter(Boolean).map(file => new Request(file, { cache: "no-cache" })));
   })());
 });
 
