@@ -162,6 +162,12 @@ class Case(unittest.TestCase):
         shown = page.picture()
         return [[shown[cell(r, c)[1] * 320 + cell(r, c)[0]] for c in range(8)] for r in range(8)]
 
+    def files_said(self, opening):
+        """The files the page's status names after opening ("Not stored in your browser: "), sorted."""
+        status = page.status()
+        self.assertTrue(status.startswith(opening), status)
+        return sorted(re.split(r", ", re.match(r"([^(]*?)(?: \(|\.$)", status[len(opening):]).group(1)))
+
     def keep(self, name, data):
         path = os.path.join(self.work, name)
         with open(path, "wb") as file:
@@ -839,8 +845,7 @@ class Storage(Case):
 
         page.page.evaluate("window.storageFull = true")
         page.gestures(clicks(swatch(4), cell(2, 3), SAVE))
-        self.assertTrue(page.status().startswith("Not stored in your browser: "), page.status())
-        self.assertIn("KEEP.GLY", page.status())
+        self.assertEqual(["KEEP.BAK", "KEEP.GLY"], self.files_said("Not stored in your browser: "))
         self.assertIn("(The quota has been exceeded.)", page.status())
         self.assertEqual(created, page.stored("KEEP.GLY"))
         # Leaving now would lose the save: the browser asks first, and staying keeps the page.
@@ -848,8 +853,7 @@ class Storage(Case):
         # The editor goes on; the next save stores the file.
         page.page.evaluate("window.storageFull = false")
         page.gestures(clicks(cell(4, 4), SAVE))
-        self.assertTrue(page.status().startswith("Stored in your browser: "), page.status())
-        self.assertIn("KEEP.GLY", page.status())
+        self.assertEqual(["KEEP.BAK", "KEEP.GLY"], self.files_said("Stored in your browser: "))
         saved = self.download("KEEP.GLY")
         self.assertNotEqual(created, saved)
         self.assertEqual(saved, page.stored("KEEP.GLY"))
@@ -861,21 +865,21 @@ class Storage(Case):
         page.page.send("Storage.overrideQuotaForOrigin", origin=page.server.origin, quotaSize=1)
         self.addCleanup(page.page.send, "Storage.overrideQuotaForOrigin", origin=page.server.origin)
         page.load()
-        self.assertTrue(page.status().startswith("Not stored in your browser: EMBER.GLY, LIGHT.GLY"), page.status())
+        # The person is told of their fonts only, not of the empty file the editor makes at its start.
+        self.assertEqual(sample_names(), self.files_said("Not stored in your browser: "))
         self.assertIsNone(page.stored("EMBER.GLY"))
         # A font made now cannot be stored either: leaving would lose it, so the browser asks first.
         page.click(*NEW_FONT)
         page.type("held\r")
-        self.assertTrue(page.status().startswith("Not stored in your browser: "), page.status())
-        self.assertIn("HELD.GLY", page.status())
+        self.assertEqual(sorted(sample_names() + ["HELD.GLY"]), self.files_said("Not stored in your browser: "))
         held = self.download("HELD.GLY")
         self.assertEqual(["beforeunload"], self.dialogs_of_a_refused_reload())
         # Room again: the next change stores it all.
         page.page.send("Storage.overrideQuotaForOrigin", origin=page.server.origin)
         page.click(*NEW_FONT)
         page.type("freed\r")
-        self.assertTrue(page.status().startswith("Stored in your browser: "), page.status())
-        self.assertIn("HELD.GLY", page.status())
+        # What waited is said stored (the new font, stored after it, is no news).
+        self.assertEqual(sorted(sample_names() + ["HELD.GLY"]), self.files_said("Stored in your browser: "))
         made = self.download("FREED.GLY")
         page.load(fresh=False, reload=True)
         self.assertEqual(sorted(sample_names() + ["FREED.GLY", "HELD.GLY"]), self.listed_fonts())

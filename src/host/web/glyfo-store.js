@@ -103,6 +103,7 @@ function GlyfoStore(say, arrived) {
     return name.slice(0, dot) + (/[a-z]/.test(extension) && !/[A-Z]/.test(extension) ? ".bak" : ".BAK");
   };
   const directory = "/glyfo";
+  const editorsOwn = "GLYFO.TMP";  // the empty file the editor makes in its directory at its start
   const changed = new Set();  // paths under directory written since the last store
   const known = new Map();    // name: the generation this tab holds
   const held = new Map();     // name: the bytes of that generation (none: no such file)
@@ -350,8 +351,10 @@ function GlyfoStore(say, arrived) {
     if (changed.size === 0) return Promise.resolve();
     const paths = [...changed];
     // The files a person would miss: those still there (not a save's
-    // temporary file, renamed away since).
-    const names = paths.filter(path => contentsOf(path) !== null).map(nameOf);
+    // temporary file, renamed away since), but the empty one the editor
+    // makes at its start, which is stored as any other and is no font of theirs.
+    const theirs = paths.filter(path => nameOf(path) !== editorsOwn);
+    const names = theirs.filter(path => contentsOf(path) !== null).map(nameOf);
     changed.clear();
     syncing = storeAnew(paths).then(kept => {
       syncing = null;
@@ -367,9 +370,10 @@ function GlyfoStore(say, arrived) {
       failed = false;
     }, error => {
       syncing = null;
-      failed = true;
       reopen = true;
       paths.forEach(path => changed.add(path));
+      if (!theirs.length) return;
+      failed = true;
       say("Not stored in your browser: " + (names.join(", ") || "a removal") + " (" + reason(error) +
           "). The copy stored before is kept; storing it is tried again at the next change.");
     });
