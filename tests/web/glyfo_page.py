@@ -25,8 +25,6 @@ WIDTH, HEIGHT = 320, 200
 ALT, CTRL, SHIFT = 1, 2, 8
 # The mouse driver's arrow: 11 x 16 pixels from its hot spot, black and white.
 ARROW_WIDTH, ARROW_HEIGHT = 11, 16
-# One tick of the PC's timer is 55 ms: long enough for the program to see a move.
-TICK_SECONDS = 0.055
 
 
 # The page's own server (./run-web.sh's), whose handler sends the gzip copies.
@@ -272,15 +270,21 @@ class GlyfoPage:
                        buttons=1 if held else 0, clickCount=1 if kind != "mouseMoved" else 0)
         self.pointer = (x, y)
 
+    def taken(self, x, y, buttons, seconds=10):
+        """Until the program has taken the pointer at screen pixel (x, y) with
+        these buttons held, and the tick that input gets."""
+        self.page.wait_for("String(window.glyfoPointerTaken) === '%d,%d,%d'" % (x, y, buttons), seconds)
+
     def gesture(self, kind, *place):
         """As dump_screen makes it: press at the first place, move to the
-        second while held (a drag), release; then until the page is idle."""
+        second while held (a drag), each taken with its tick before the
+        next, release; then until the page is idle."""
         self.mouse("mouseMoved", place[0], place[1], False)
         self.mouse("mousePressed", place[0], place[1], True)
         if kind == "drag":
-            time.sleep(TICK_SECONDS * 2)
+            self.taken(place[0], place[1], 1)
             self.mouse("mouseMoved", place[2], place[3], True)
-            time.sleep(TICK_SECONDS * 2)
+            self.taken(place[2], place[3], 1)
         self.mouse("mouseReleased", *self.pointer, False)
         self.wait_idle()
 

@@ -303,6 +303,9 @@
     if (event.type === "pointerup") releasedAt = event.timeStamp;
     const [x, y] = pixelOf(event);
     call("GlyfoPointer")(x, y, buttonsOf(event), performance.now());
+    // What the program has taken (an input's tick runs within the call), for
+    // a test to wait on before its next input.
+    window.glyfoPointerTaken = [x, y, buttonsOf(event)];
     settle();
   }
   canvas.addEventListener("pointerdown", event => { canvas.setPointerCapture(event.pointerId); canvas.focus(); onPointer(event); });
