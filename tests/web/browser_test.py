@@ -920,6 +920,39 @@ class Storage(Case):
         self.assertTrue(private.page.evaluate(note + ".checkVisibility()"))
 
 
+# Each timer the page's script arms, when it fires (performance.now()).
+TIMER_WAKES = """
+window.timerWakes = [];
+const arm = window.setTimeout;
+window.setTimeout = (work, ...rest) => arm(() => { window.timerWakes.push(performance.now()); work(); }, ...rest);"""
+# The PC's timer: 65536 periods of its 1193182 Hz clock, in milliseconds.
+TICK_MILLISECONDS = 65536 * 1000 / 1193182
+
+
+class Ticks(Case):
+    def test_a_held_button_wakes_the_page_once_a_tick_of_the_pcs_timer(self):
+        # A held button gets every tick: the page must wake for each when it falls due,
+        # and not again between two. Each wake runs the ticks due by then, so wakes
+        # come at most once a beat: WAKES of them span at least WAKES - 1 beats, but
+        # for how late the first came.
+        wakes = 12
+        page.before_start(TIMER_WAKES)
+        page.load()
+        page.mouse("mouseMoved", 300, 190, False)
+        page.mouse("mousePressed", 300, 190, True)
+        try:
+            page.page.evaluate("window.timerWakes = []")
+            page.page.wait_for("window.timerWakes.length >= %d" % wakes, 10)
+            times = page.page.evaluate("window.timerWakes")
+        finally:
+            page.mouse("mouseReleased", 300, 190, False)
+            page.wait_idle()
+        span = times[wakes - 1] - times[0]
+        self.assertGreaterEqual(span, (wakes - 2) * TICK_MILLISECONDS,
+                                "%d wakes of the page in %.0f ms: %s" % (wakes, span,
+                                                                       [round(t - times[0]) for t in times]))
+
+
 class Recovery(Case):
     """A tab closed after a paint, its work offered back at the next visit."""
 

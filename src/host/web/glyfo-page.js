@@ -116,11 +116,14 @@
     if (finish()) return;
     draw();
     clearTimeout(tickTimer);
-    const due = call("GlyfoRunTicks")(performance.now());
+    call("GlyfoRunTicks")(performance.now());
+    const due = call("GlyfoNextTickDue")();
     draw();
     if (finish()) return;
     tickArmed = due >= 0;
-    if (tickArmed) tickTimer = setTimeout(settle, Math.max(0, due - performance.now()));
+    // A timer takes whole milliseconds, cut down: rounded up, it wakes once
+    // the tick is due, not just before it and again at once.
+    if (tickArmed) tickTimer = setTimeout(settle, Math.max(0, Math.ceil(due - performance.now())));
     // Idle once no tick is due and what the program wrote is stored (or its
     // store has failed, which the page has said).
     window.glyfoIdle = false;

@@ -134,10 +134,13 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* GlyfoRecoveryCopy() { return RecoveryCopy.da
 EMSCRIPTEN_KEEPALIVE int GlyfoRecoveryImageSize() { return static_cast<int>(RecoveryImage.size()); }
 EMSCRIPTEN_KEEPALIVE const uint8_t* GlyfoRecoveryImage() { return RecoveryImage.data(); }
 
-// Runs the ticks due by now; the next one's time in milliseconds, or -1 while
-// the ticks are held back until an input comes.
-EMSCRIPTEN_KEEPALIVE double GlyfoRunTicks(double now) {
-  RunDueTicks(*Pc, Ticks, FromMilliseconds(now), 0);
+// Runs the ticks due by now. The next one's time comes from a call of its
+// own: a call that runs the program returns no value to the page (the
+// fiber's switch unwinds it, and the page reads 0: a tick due at once).
+EMSCRIPTEN_KEEPALIVE void GlyfoRunTicks(double now) { RunDueTicks(*Pc, Ticks, FromMilliseconds(now), 0); }
+// The next tick's time in milliseconds, or -1 while the ticks are held back
+// until an input comes.
+EMSCRIPTEN_KEEPALIVE double GlyfoNextTickDue() {
   TickTime due = NextTickDue(*Pc, Ticks);
   if (due == NoTickDue) return -1;
   return std::chrono::duration<double, std::milli>(due).count();
