@@ -1107,10 +1107,8 @@ class Loading(Case):
             try:
                 page.load(fresh=False, reload=True)
                 # The page comes from the kept copy first; the browser still asks for a new build's worker.
-                deadline = time.time() + 10
-                while "/glyfo-offline.js" not in page.server.httpd.requested[asked:] and time.time() < deadline:
-                    time.sleep(0.02)
-                self.assertIn("/glyfo-offline.js", page.server.httpd.requested[asked:], "the reload never tried the network")
+                self.assertTrue(page.server.await_request("/glyfo-offline.js", since=asked),
+                                "the reload never tried the network")
                 self.assertEqual(sample_names(), self.listed_fonts())
                 self.assertLooksLikeHeadless(SAMPLES)
                 self.assertAnExportWorks()
