@@ -24,7 +24,6 @@ namespace {
 struct SearchRecord {
   OsListing Listing;
   size_t NextListed = 0;
-  uint8_t Mask = 0;
   bool Held = false;  // between BeginDirectoryReading and EndDirectoryReading
   bool Read = false;  // within a held reading: Listing is the current directory's
 };
@@ -42,7 +41,6 @@ namespace {
 
 void StartSearch(std::string_view pattern, uint8_t mask, bool directoriesOnly, SearchEntry& entry) {
   Search.NextListed = 0;
-  Search.Mask = mask;
   if (!Search.Held || !Search.Read) {
     Search.Read = ListOsDirectory(".", Search.Listing) == 0;
     if (!Search.Read) {
@@ -80,7 +78,7 @@ void FindNextEntry(SearchEntry& entry) {
   while (Search.NextListed < listing.Items.size()) {
     size_t index = Search.NextListed++;
     uint8_t attribute = 0;
-    if (!ListedAttribute(listing, index, attribute) || !PassesMask(attribute, Search.Mask)) continue;
+    if (!ListedAttribute(listing, index, attribute) || !PassesMask(attribute, listing.Mask)) continue;
     if (listing.DirectoriesOnly && attribute != DirectoryAttribute) continue;
     StoreText(entry.Name, listing.Items[index].Dos());
     entry.Attribute = attribute;
@@ -144,7 +142,6 @@ void ChangeToHostDirectory(std::string_view path) {
 void ResetDirectoryVariables() {
   ReleaseListing(Search.Listing);
   Search.NextListed = 0;
-  Search.Mask = 0;
   Search.Held = Search.Read = false;
   SearchError = 0;
 }

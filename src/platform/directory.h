@@ -32,8 +32,8 @@ void FindFirstEntry(std::string_view pattern, uint8_t mask, SearchEntry& entry);
 void FindFirstDirectory(std::string_view pattern, SearchEntry& entry);
 void FindNextEntry(SearchEntry& entry);
 // Ends the running search before its last entry: its listing (all of a large
-// directory's names) is given back and the directory let go of; a
-// FindNextEntry after it finds no more.
+// directory's names) is given back and the directory let go of, within a held
+// reading at that reading's end; a FindNextEntry after it finds no more.
 void EndSearch();
 // Between these, the searches of the current directory hand out the names of
 // one reading of it, the first search's (each entry still looked at when it

@@ -1107,10 +1107,8 @@ class Loading(Case):
             try:
                 page.load(fresh=False, reload=True)
                 # The page comes from the kept copy first; the browser still asks for a new build's worker.
-                deadline = time.time() + 10
-                while "/glyfo-offline.js" not in page.server.httpd.requested[asked:] and time.time() < deadline:
-                    time.sleep(0.02)
-                self.assertIn("/glyfo-offline.js", page.server.httpd.requested[asked:], "the reload never tried the network")
+                self.assertTrue(page.server.await_request("/glyfo-offline.js", since=asked),
+                                "the reload never tried the network")
                 self.assertEqual(sample_names(), self.listed_fonts())
                 self.assertLooksLikeHeadless(SAMPLES)
                 self.assertAnExportWorks()
@@ -1268,8 +1266,8 @@ class Tabs(Case):
         self.other.load(fresh=False)
         self.other.gestures(load)
 
-    def generation(self, name):
-        return page.page.evaluate(
+    def generation(self, name, tab=None):
+        return (tab or page).page.evaluate(
             "new Promise(r => { const o = indexedDB.open('glyfo'); o.onsuccess = () => {"
             " const g = o.result.transaction('state').objectStore('state').get('generations');"
             " g.onsuccess = () => { o.result.close(); r((g.result || {})[%s] || 0); }; }; })" % json.dumps(name))
@@ -1322,6 +1320,29 @@ class Tabs(Case):
                 page.page.wait_for("document.getElementById('status').textContent === "
                                    "'EMBER.BAK, EMBER.GLY were changed in another tab of this page.'")
                 self.assertTrue(second == self.download("EMBER.GLY"), "the first tab's directory differs")
+
+    def test_two_first_visits_at_once_keep_no_copies_and_say_nothing_of_the_same_bytes(self):
+        # The first tab's database held back from opening until the second has stored the samples it
+        # started on: the first then stores the same bytes over them, unseen.
+        page.front()
+        page.before_start(HELD_OPEN)
+        page.load(settled="window.glyfoTimings && window.glyfoTimings.painted !== undefined")
+        self.other.front()
+        self.other.load(fresh=False)
+        # Read in the second tab: the first one's opening is held back.
+        before = self.generation("EMBER.GLY", self.other)
+        page.front()
+        page.page.evaluate("releaseDatabase()")
+        page.wait_idle()
+        self.other.wait_idle()
+        self.assertEqual(before + 1, self.generation("EMBER.GLY"), "the first tab's store did not happen")
+        # Nothing of either tab's was lost: no .BAK of it, and neither tab says anything.
+        for name in ("EMBER.BAK", "LIGHT.BAK", "GLYFO.BAK"):
+            self.assertTrue(self.other.stored(name) is None, "%s is stored" % name)
+        for tab in (page, self.other):
+            self.assertEqual("", tab.status())
+            self.assertEqual(sample_names(), tab.page.evaluate(
+                "[...document.querySelectorAll('#font option')].map(o => o.value)"))
 
     def test_a_tabs_unsaved_work_is_not_offered_in_another_while_it_lives(self):
         page.front()

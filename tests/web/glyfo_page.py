@@ -62,10 +62,11 @@ class Server:
         self.origin = "http://127.0.0.1:%d" % self.httpd.server_address[1]
         threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
 
-    def await_request(self, path, seconds=10):
-        """Whether path is asked for within that time (or was since requested was last cleared)."""
+    def await_request(self, path, seconds=10, since=0):
+        """Whether path is asked for within that time, or was already after the
+        first `since` requests (all of them, where since is 0)."""
         with self.httpd.asked:
-            return self.httpd.asked.wait_for(lambda: path in self.httpd.requested, seconds)
+            return self.httpd.asked.wait_for(lambda: path in self.httpd.requested[since:], seconds)
 
     def close(self):
         self.httpd.shutdown()

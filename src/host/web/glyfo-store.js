@@ -240,8 +240,10 @@ function GlyfoStore(say, arrived) {
     for (const name of names) {
       const generation = stored.generations[name] || 0;
       if (changed.has(directory + "/" + name) || generation <= (known.get(name) || 0)) continue;
-      place(name, contents.get(name) || null);
       known.set(name, generation);
+      // The same bytes as this tab holds: no change the editor or the person need hear of.
+      if (same(contents.get(name), held.get(name))) continue;
+      place(name, contents.get(name) || null);
       held.set(name, contents.get(name));
       brought.push(name);
     }
@@ -289,7 +291,8 @@ function GlyfoStore(say, arrived) {
                 const backup = backupNameOf(name);
                 const theirs = files.get(name);
                 theirs.onsuccess = () => {
-                  if (!theirs.result || backup === name) return;
+                  // Their version the same bytes as this one (two first visits' samples): nothing to keep.
+                  if (!theirs.result || backup === name || same(theirs.result, contents)) return;
                   try {
                     files.put(theirs.result, backup);
                     settled.push([backup, next(backup), theirs.result]);

@@ -234,6 +234,8 @@ EMSCRIPTEN_KEEPALIVE void GlyfoClose() {
 }
 
 EMSCRIPTEN_KEEPALIVE int GlyfoEnded() { return ProgramHasEnded(*Pc) ? 1 : 0; }
+// Asked once GlyfoEnded says so: the fiber has returned, so joining it runs
+// nothing and the value reaches the page.
 EMSCRIPTEN_KEEPALIVE int GlyfoExitCode() { return JoinProgram(*Pc); }
 
 // The picture as the page shows it (320 x 200 RGBA), composed when it changed.
