@@ -62,6 +62,22 @@ TEST(FrameChanges, AColourRegisterChangesThePixelsThatShowIt) {
   EXPECT_EQ(ChangedRects(before, after), (std::vector<ScreenRect>{{0, 0, 320, 200}}));
 }
 
+// However many registers change at once (a slider's step changes one, a
+// palette loaded all of them), the pixels that show them are found.
+TEST(FrameChanges, AnyNumberOfChangedRegistersGivesThePixelsThatShowThem) {
+  Frame before = Screen();
+  Paint(before, {40, 130, 10, 10}, 4);
+  Paint(before, {300, 20, 3, 2}, 4);
+  Paint(before, {120, 60, 2, 2}, 9);
+  for (int changed : {1, 2, 8, 9, 100}) {
+    Frame after = before;
+    after.Palette[4][0] = 42;
+    for (int k = 1; k < changed; ++k) after.Palette[100 + k][1] = 5;  // registers no pixel shows
+    EXPECT_EQ(ChangedRects(before, after), (std::vector<ScreenRect>{{300, 20, 3, 2}, {40, 130, 10, 10}}))
+        << changed << " registers changed";
+  }
+}
+
 TEST(FrameChanges, TheModeOrTheRefreshSwitchChangesTheWholeScreen) {
   const ScreenRect whole{0, 0, 320, 200};
   Frame before = Screen();

@@ -31,23 +31,31 @@ std::vector<ScreenRect> ChangedRects(const Frame& before, const Frame& after) {
   // A pixel changes where its colour register does (a slider's every step
   // changes one), and only there.
   bool recoloured[256] = {};
-  bool anyRecoloured = false;
+  uint8_t recolouredList[256];
+  int recolouredCount = 0;
   for (int i = 0; i < 256; ++i) {
     recoloured[i] = std::memcmp(before.Palette[i], after.Palette[i], sizeof before.Palette[i]) != 0;
-    anyRecoloured = anyRecoloured || recoloured[i];
+    if (recoloured[i]) recolouredList[recolouredCount++] = static_cast<uint8_t>(i);
   }
   auto differs = [&](const uint8_t* old, const uint8_t* now, int x) { return old[x] != now[x] || recoloured[now[x]]; };
+  auto width = static_cast<size_t>(after.Width);
+  // Most rows change nothing: with a few registers recoloured, a row is
+  // passed over by a comparison and a search for each of them, not pixel by pixel.
+  constexpr int FewRecoloured = 8;
+  auto rowChanged = [&](const uint8_t* old, const uint8_t* now) {
+    if (std::memcmp(old, now, width) != 0) return true;
+    for (int k = 0; k < recolouredCount; ++k)
+      if (std::memchr(now, recolouredList[k], width) != nullptr) return true;
+    return false;
+  };
   std::vector<ScreenRect> rects;
   ScreenRect run;  // the run of changed rows so far
-  auto width = static_cast<size_t>(after.Width);
   for (int y = 0; y < after.Height; ++y) {
     const uint8_t* old = before.Pixels.data() + static_cast<size_t>(y) * width;
     const uint8_t* now = after.Pixels.data() + static_cast<size_t>(y) * width;
     int first = 0, last = after.Width - 1;
-    if (anyRecoloured) {
+    if (recolouredCount > FewRecoloured || rowChanged(old, now)) {
       while (first < after.Width && !differs(old, now, first)) ++first;
-    } else if (std::memcmp(old, now, width) != 0) {
-      while (old[first] == now[first]) ++first;
     } else {
       first = after.Width;
     }
