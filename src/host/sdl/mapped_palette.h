@@ -11,7 +11,7 @@ using PaletteColours = Uint32[256];
 
 // A frame's palette in a surface's format, kept from one present to the next:
 // a motion of the arrow leaves both alone, and mapping 256 colours through
-// SDL at each one cost more than drawing the arrow.
+// SDL at each one cost as much as drawing the arrow.
 struct MappedPalette {
   uint64_t Version = 0;  // of the frame last mapped or found the same
   uint8_t Levels[256][3] = {};

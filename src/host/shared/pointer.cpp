@@ -44,10 +44,10 @@ void DrawMousePointer(uint32_t* pixels, int stride, int width, int height, Point
   if (right <= left) return;
   auto inside = static_cast<unsigned>(((1u << (right - left)) - 1) << left);
   for (int row = std::max(0, -place.Y); row < std::min(MousePointerHeight, height - place.Y); ++row) {
-    uint32_t* line = pixels + (place.Y + row) * stride + place.X;
+    int arrowLeft = (place.Y + row) * stride + place.X;  // may lie left of the picture
     for (unsigned drawn = (Rows[row].Outline | Rows[row].Fill) & inside; drawn != 0; drawn &= drawn - 1) {
       int column = std::countr_zero(drawn);
-      line[column] = (Rows[row].Outline >> column & 1) != 0 ? black : white;
+      pixels[arrowLeft + column] = (Rows[row].Outline >> column & 1) != 0 ? black : white;
     }
   }
 }
