@@ -32,6 +32,13 @@ FontImage SampleMonoFont() {
   return font;
 }
 
+FontNames TinyNames() {
+  FontNames names;
+  names.Family = "Tiny";
+  names.Copyright = "(c) 2027 Someone";
+  return names;
+}
+
 FontImage SampleColourFont() {
   FontImage font = SampleMonoFont();
   font.Mode = Colour;

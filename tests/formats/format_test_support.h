@@ -14,6 +14,8 @@ FontImage SampleMonoFont();
 // Every pixel of the built-in glyphs coloured 1 to 15 by its place, the blank
 // ones of a few glyphs coloured too, and a palette of 16 different colours.
 FontImage SampleColourFont();
+// A family and a copyright to give an export, as a user names a font.
+FontNames TinyNames();
 
 Bytes ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const Bytes& bytes);

@@ -12,9 +12,7 @@
 namespace {
 
 TEST(Pcf, FreeTypeReadsTheExportWithItsNamesMetricsAndEveryGlyph) {
-  FontNames names;
-  names.Family = "Tiny";
-  names.Copyright = "(c) 2027 Someone";
+  FontNames names = TinyNames();
   FontImage font = SampleColourFont();
   FreeTypeFace face(ExportPcf(font, names));
   ASSERT_NE(face.Face, nullptr);

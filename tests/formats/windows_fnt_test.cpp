@@ -43,9 +43,7 @@ void ExpectBdfHoldsTheCells(const Bytes& bdf, const FontImage& font) {
 }
 
 TEST(WindowsFnt, FreeTypeReadsTheExportAsAnOemFontOfItsPixels) {
-  FontNames names;
-  names.Family = "Tiny";
-  names.Copyright = "(c) 2027 Someone";
+  FontNames names = TinyNames();
   FontImage font = SampleColourFont();
   FreeTypeFace face(ExportWindowsFnt(font, names));
   ASSERT_NE(face.Face, nullptr);
